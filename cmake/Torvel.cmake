@@ -1,0 +1,74 @@
+# One policy for every target: warnings, the shared precompiled header, explicit sources.
+
+# Qt's interface definitions differ between a QtCore-only and a widget target; defining
+# them everywhere keeps the one precompiled header valid for all targets.
+add_compile_definitions(QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_PRINTSUPPORT_LIB
+                        QT_NETWORK_LIB QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+
+add_library(torvel_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(torvel_pch PUBLIC Qt6::Core)
+target_compile_options(torvel_pch PRIVATE -Wall -Wextra)
+target_precompile_headers(torvel_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+
+function(_torvel_policy target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${target} REUSE_FROM torvel_pch)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# torvel_library(name SOURCES ... [LIBS ...])
+function(torvel_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  _torvel_policy(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# torvel_program(name SOURCES ... [LIBS ...])
+function(torvel_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _torvel_policy(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  add_dependencies(${name} firebird_root)
+endfunction()
+
+# torvel_test(name SOURCES ... [LIBS ...] [DB] [TIMEOUT s])
+# DB marks a test that uses databases: it gets the label "db", runs again against a
+# Firebird server in CI, and waits for the template databases.
+function(torvel_test name)
+  cmake_parse_arguments(A "DB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  _torvel_policy(${name})
+  target_link_libraries(${name} PRIVATE torvel_testmain ${A_LIBS})
+  add_dependencies(${name} firebird_root)
+  set(_labels unit)
+  if(A_DB)
+    set(_labels db)
+    target_link_libraries(${name} PRIVATE torvel_testdb)
+    add_dependencies(${name} template_databases)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${_labels}"
+    ENVIRONMENT "TORVEL_TEMPLATES=${TORVEL_TEMPLATE_DIR};TORVEL_SQL_DIR=${CMAKE_SOURCE_DIR}/sql;QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# torvel_benchmark(name SOURCES ... [LIBS ...])
+function(torvel_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _torvel_policy(${name})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${A_LIBS})
+  add_dependencies(${name} firebird_root template_databases)
+  # CI runs every benchmark once, at its smallest size.
+  add_test(NAME bench.${name}
+           COMMAND ${name} --benchmark_filter=/0$|_Smallest --benchmark_min_time=0)
+  set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300
+    ENVIRONMENT "TORVEL_TEMPLATES=${TORVEL_TEMPLATE_DIR};QT_QPA_PLATFORM=offscreen;TORVEL_BENCH_SMOKE=1")
+endfunction()

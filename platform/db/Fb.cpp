@@ -1,0 +1,58 @@
+#include "platform/db/Fb.h"
+
+#include <ibase.h>
+
+#include "platform/db/Environment.h"
+
+namespace db::fb {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* m = [] {
+        prepareEnvironment();
+        return Firebird::fb_get_master_interface();
+    }();
+    return m;
+}
+
+Firebird::IUtil* util() { return master()->getUtilInterface(); }
+
+Status::Status() : status_(master()->getStatus()), wrapper_(status_) { }
+
+Status::~Status() { status_->dispose(); }
+
+bool Status::failed() const
+{
+    return (wrapper_.getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+}
+
+Error Status::error() const
+{
+    auto* self = const_cast<Status*>(this);
+    const intptr_t* vector = self->wrapper_.getErrors();
+    std::vector<long> codes;
+    for (const intptr_t* p = vector; *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        if (kind == isc_arg_gds)
+            codes.push_back(static_cast<long>(*p));
+        if (kind == isc_arg_cstring)
+            p += 2;
+        else
+            ++p;
+    }
+    char text[2048];
+    util()->formatStatus(text, sizeof text, &self->wrapper_);
+    const int sqlcode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(vector)));
+    return Error(std::move(codes), sqlcode, QString::fromUtf8(text).trimmed());
+}
+
+void Status::check()
+{
+    if (failed()) {
+        Error e = error();
+        wrapper_.init();
+        throw e;
+    }
+}
+
+} // namespace db::fb

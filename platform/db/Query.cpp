@@ -1,0 +1,552 @@
+#include "platform/db/Query.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/db/Fb.h"
+
+namespace db {
+namespace {
+
+constexpr unsigned CharsetUtf8 = 4;
+
+unsigned baseType(Firebird::IMessageMetadata* m, unsigned i)
+{
+    return fb::call([&](auto* s) { return m->getType(s, i); }) & ~1u;
+}
+
+bool isTextType(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
+
+QString trimRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)
+{
+    fb::Status st;
+    Firebird::IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
+    st.check();
+    QByteArray data;
+    char chunk[16384];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+        if (r == Firebird::IStatus::RESULT_NO_DATA)
+            break;
+        st.check();
+        data.append(chunk, got);
+    }
+    blob->close(&st);
+    st.check();
+    return data;
+}
+
+ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, const QByteArray& data)
+{
+    fb::Status st;
+    ISC_QUAD id{};
+    Firebird::IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+    st.check();
+    for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
+        const qsizetype n = std::min<qsizetype>(32768, data.size() - pos);
+        blob->putSegment(&st, unsigned(n), data.constData() + pos);
+        st.check();
+    }
+    blob->close(&st);
+    st.check();
+    return id;
+}
+
+Value readValue(Firebird::IMessageMetadata* m, unsigned i, const unsigned char* buf, Firebird::IAttachment* att,
+                Firebird::ITransaction* tra)
+{
+    fb::Status st;
+    const unsigned nullOffset = m->getNullOffset(&st, i);
+    if (*reinterpret_cast<const short*>(buf + nullOffset))
+        return {};
+    const unsigned offset = m->getOffset(&st, i);
+    const unsigned type = m->getType(&st, i) & ~1u;
+    const int scale = m->getScale(&st, i);
+    const unsigned length = m->getLength(&st, i);
+    const int subType = m->getSubType(&st, i);
+    st.check();
+    const unsigned char* p = buf + offset;
+    auto scaled = [&](qint64 units) -> Value {
+        if (scale < 0)
+            return Value(Numeric{units, -scale});
+        qint64 v = units;
+        for (int k = 0; k < scale; ++k)
+            v *= 10;
+        return Value(v);
+    };
+    switch (type) {
+    case SQL_TEXT: return Value(trimRight(QString::fromUtf8(reinterpret_cast<const char*>(p), length)));
+    case SQL_VARYING: {
+        const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
+        return Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+    }
+    case SQL_SHORT: return scaled(*reinterpret_cast<const short*>(p));
+    case SQL_LONG: return scaled(*reinterpret_cast<const int*>(p));
+    case SQL_INT64: return scaled(*reinterpret_cast<const qint64*>(p));
+    case SQL_FLOAT: return Value(double(*reinterpret_cast<const float*>(p)));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return Value(*reinterpret_cast<const double*>(p));
+    case SQL_BOOLEAN: return Value(qint64(*p ? 1 : 0));
+    case SQL_TIMESTAMP: {
+        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
+        unsigned y, mo, d, h, mi, s, frac;
+        fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
+        fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
+        return Value(QDateTime(QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10))));
+    }
+    case SQL_TYPE_DATE: {
+        unsigned y, mo, d;
+        fb::util()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &mo, &d);
+        return Value(QDate(int(y), int(mo), int(d)));
+    }
+    case SQL_TYPE_TIME: {
+        unsigned h, mi, s, frac;
+        fb::util()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &frac);
+        return Value(QTime(int(h), int(mi), int(s), int(frac / 10)).toString(QStringLiteral("HH:mm:ss")));
+    }
+    case SQL_BLOB: {
+        const QByteArray data = readBlob(att, tra, *reinterpret_cast<const ISC_QUAD*>(p));
+        return subType == 1 ? Value(QString::fromUtf8(data)) : Value(data);
+    }
+    default:
+        fail(Error::BadValue, QStringLiteral("Type de colonne non géré : %1").arg(type));
+    }
+}
+
+template <typename Int> Int checkedUnits(const Value& v, int scale)
+{
+    const qint64 units = v.toNumeric(scale).units;
+    if (units < qint64(std::numeric_limits<Int>::min()) || units > qint64(std::numeric_limits<Int>::max()))
+        fail(Error::BadValue, QStringLiteral("Valeur trop grande pour la colonne : %1").arg(v.toString()));
+    return Int(units);
+}
+
+} // namespace
+
+ParsedSql parseParameters(const QString& sql)
+{
+    ParsedSql out;
+    out.sql.reserve(sql.size());
+    const qsizetype n = sql.size();
+    auto identStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    auto identPart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.sql += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n;
+            out.sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out.sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && identStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && identPart(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            qsizetype idx = out.names.indexOf(name);
+            if (idx < 0) {
+                out.names.append(name);
+                idx = out.names.size() - 1;
+            }
+            out.slots.push_back(int(idx));
+            out.sql += QLatin1Char('?');
+            i = j;
+        } else {
+            out.sql += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+Query::Query(Transaction& transaction, const QString& sql, const QString& componentName)
+    : Query(transaction, transaction.database(), sql, componentName)
+{
+}
+
+Query::Query(Transaction& transaction, Database& database, const QString& sql, const QString& componentName)
+    : transaction_(&transaction), database_(&database), componentName_(componentName)
+{
+    transaction_->addUser(this);
+    database_->addUser(this);
+    if (!sql.isEmpty())
+        setSql(sql);
+}
+
+Query::~Query()
+{
+    try {
+        unprepare();
+    } catch (...) {
+    }
+    if (transaction_)
+        transaction_->removeUser(this);
+    if (database_)
+        database_->removeUser(this);
+}
+
+void Query::setTransaction(Transaction& t)
+{
+    if (&t == transaction_)
+        return;
+    unprepare();
+    if (transaction_)
+        transaction_->removeUser(this);
+    if (database_)
+        database_->removeUser(this);
+    transaction_ = &t;
+    database_ = &t.database();
+    transaction_->addUser(this);
+    database_->addUser(this);
+}
+
+void Query::setSql(const QString& sql)
+{
+    unprepare();
+    sql_ = sql;
+    if (paramCheck_) {
+        ParsedSql parsed = parseParameters(sql);
+        engineSql_ = parsed.sql;
+        // Values already set for a name the new text keeps stay set.
+        std::vector<Value> values(size_t(parsed.names.size()));
+        for (qsizetype i = 0; i < parsed.names.size(); ++i) {
+            const qsizetype old = paramNames_.indexOf(parsed.names[i]);
+            if (old >= 0 && size_t(old) < paramValues_.size())
+                values[size_t(i)] = paramValues_[size_t(old)];
+        }
+        paramNames_ = parsed.names;
+        paramSlots_ = parsed.slots;
+        paramValues_ = std::move(values);
+    } else {
+        engineSql_ = sql;
+        paramNames_.clear();
+        paramSlots_.clear();
+        paramValues_.clear();
+    }
+}
+
+void Query::setParamCheck(bool check)
+{
+    paramCheck_ = check;
+    setSql(sql_);
+}
+
+void Query::prepare()
+{
+    if (statement_)
+        return;
+    if (!transaction_)
+        fail(Error::NotActive, QStringLiteral("%1 : pas de transaction").arg(componentName_));
+    if (!database_->connected())
+        fail(Error::NotConnected, QStringLiteral("Base de données non connectée : %1").arg(database_->name()));
+    if (engineSql_.trimmed().isEmpty())
+        fail(Error::NoStatement, QStringLiteral("%1 : aucune requête").arg(componentName_));
+    transaction_->ensureActive();
+    const QByteArray text = engineSql_.toUtf8();
+    statement_ = fb::call([&](auto* s) {
+        return database_->handle()->prepare(s, transaction_->handleFor(*database_), unsigned(text.size()), text.constData(), 1,
+                                            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    });
+    const unsigned type = fb::call([&](auto* s) { return statement_->getType(s); });
+    isSelect_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    outMeta_ = fb::call([&](auto* s) { return statement_->getOutputMetadata(s); });
+    const unsigned count = fb::call([&](auto* s) { return outMeta_->getCount(s); });
+    columns_.clear();
+    for (unsigned i = 0; i < count; ++i) {
+        fb::Status st;
+        Column c;
+        c.name = QString::fromUtf8(outMeta_->getAlias(&st, i)).trimmed().toUpper();
+        c.relation = QString::fromUtf8(outMeta_->getRelation(&st, i)).trimmed();
+        c.field = QString::fromUtf8(outMeta_->getField(&st, i)).trimmed();
+        c.type = outMeta_->getType(&st, i) & ~1u;
+        c.scale = outMeta_->getScale(&st, i);
+        c.length = outMeta_->getLength(&st, i);
+        c.subType = outMeta_->getSubType(&st, i);
+        c.nullable = outMeta_->isNullable(&st, i);
+        st.check();
+        columns_.push_back(c);
+    }
+    outBuffer_.assign(fb::call([&](auto* s) { return outMeta_->getMessageLength(s); }), 0);
+}
+
+void Query::unprepare()
+{
+    close();
+    if (outMeta_) {
+        outMeta_->release();
+        outMeta_ = nullptr;
+    }
+    if (statement_) {
+        fb::Status st;
+        statement_->free(&st);
+        if (st.failed())
+            statement_->release();
+        statement_ = nullptr;
+    }
+}
+
+bool Query::hasParam(const QString& name) const { return paramNames_.contains(name.toUpper()); }
+
+void Query::setParam(const QString& name, const Value& value)
+{
+    const qsizetype i = paramNames_.indexOf(name.toUpper());
+    if (i < 0)
+        fail(Error::UnknownParameter, QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
+    paramValues_[size_t(i)] = value;
+}
+
+Value Query::param(const QString& name) const
+{
+    const qsizetype i = paramNames_.indexOf(name.toUpper());
+    if (i < 0)
+        fail(Error::UnknownParameter, QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
+    return paramValues_[size_t(i)];
+}
+
+void Query::clearParams()
+{
+    for (Value& v : paramValues_)
+        v = Value();
+}
+
+std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta)
+{
+    *meta = nullptr;
+    fb::Ref<Firebird::IMessageMetadata> described(fb::call([&](auto* s) { return statement_->getInputMetadata(s); }));
+    const unsigned count = fb::call([&](auto* s) { return described->getCount(s); });
+    if (count == 0)
+        return {};
+    if (count != paramSlots_.size())
+        fail(Error::UnknownParameter, QStringLiteral("%1 : paramètres incohérents").arg(componentName_));
+    // Text goes as UTF8 of its own length (the engine checks the column's length);
+    // other values are converted here to the type the engine described.
+    std::vector<QByteArray> texts(count);
+    fb::Ref<Firebird::IMetadataBuilder> builder(fb::call([&](auto* s) { return described->getBuilder(s); }));
+    for (unsigned i = 0; i < count; ++i) {
+        const Value& v = paramValues_[size_t(paramSlots_[i])];
+        const unsigned t = baseType(described.get(), i);
+        if (isTextType(t) || t == SQL_NULL) {
+            texts[i] = v.toString().toUtf8();
+            fb::call([&](auto* s) {
+                builder->setType(s, i, SQL_VARYING + 1);
+                builder->setLength(s, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+                builder->setCharSet(s, i, CharsetUtf8);
+            });
+        }
+    }
+    Firebird::IMessageMetadata* m = fb::call([&](auto* s) { return builder->getMetadata(s); });
+    *meta = m;
+    std::vector<unsigned char> buf(fb::call([&](auto* s) { return m->getMessageLength(s); }), 0);
+    for (unsigned i = 0; i < count; ++i) {
+        const Value& v = paramValues_[size_t(paramSlots_[i])];
+        fb::Status st;
+        const unsigned offset = m->getOffset(&st, i);
+        const unsigned nullOffset = m->getNullOffset(&st, i);
+        const unsigned t = m->getType(&st, i) & ~1u;
+        const int scale = m->getScale(&st, i);
+        st.check();
+        unsigned char* p = buf.data() + offset;
+        *reinterpret_cast<short*>(buf.data() + nullOffset) = v.isNull() ? -1 : 0;
+        if (v.isNull())
+            continue;
+        switch (t) {
+        case SQL_VARYING: {
+            const QByteArray& b = texts[i];
+            *reinterpret_cast<unsigned short*>(p) = static_cast<unsigned short>(b.size());
+            std::memcpy(p + 2, b.constData(), size_t(b.size()));
+            break;
+        }
+        case SQL_SHORT: *reinterpret_cast<short*>(p) = checkedUnits<short>(v, -scale); break;
+        case SQL_LONG: *reinterpret_cast<int*>(p) = checkedUnits<int>(v, -scale); break;
+        case SQL_INT64: *reinterpret_cast<qint64*>(p) = checkedUnits<qint64>(v, -scale); break;
+        case SQL_FLOAT: *reinterpret_cast<float*>(p) = float(v.toDouble()); break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: *reinterpret_cast<double*>(p) = v.toDouble(); break;
+        case SQL_BOOLEAN: *p = v.toInt64() != 0 ? 1 : 0; break;
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid())
+                fail(Error::BadValue, QStringLiteral("Date invalide : %1").arg(v.toString()));
+            auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
+            ts->timestamp_date = fb::util()->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()),
+                                                        unsigned(dt.date().day()));
+            ts->timestamp_time = fb::util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
+                                                        unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            const QDate d = v.toDate();
+            if (!d.isValid())
+                fail(Error::BadValue, QStringLiteral("Date invalide : %1").arg(v.toString()));
+            *reinterpret_cast<ISC_DATE*>(p)
+                = fb::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+            break;
+        }
+        case SQL_BLOB:
+            *reinterpret_cast<ISC_QUAD*>(p) = writeBlob(database_->handle(), transaction_->handleFor(*database_), v.toBytes());
+            break;
+        default:
+            fail(Error::BadValue, QStringLiteral("Type de paramètre non géré : %1").arg(t));
+        }
+    }
+    return buf;
+}
+
+void Query::open()
+{
+    close();
+    prepare();
+    transaction_->ensureActive();
+    Firebird::IMessageMetadata* inMeta = nullptr;
+    std::vector<unsigned char> in = inputMessage(&inMeta);
+    fb::Ref<Firebird::IMessageMetadata> inRef(inMeta);
+    if (!isSelect_) {
+        // A procedure or a RETURNING clause gives one row.
+        execute();
+        return;
+    }
+    cursor_ = fb::call([&](auto* s) {
+        return statement_->openCursor(s, transaction_->handleFor(*database_), inMeta, in.empty() ? nullptr : in.data(),
+                                      outMeta_, 0);
+    });
+    eof_ = false;
+    next();
+}
+
+void Query::next()
+{
+    if (singleRowOpen_) {
+        eof_ = true;
+        row_.clear();
+        return;
+    }
+    if (!cursor_ || eof_)
+        return;
+    fb::Status st;
+    const int r = cursor_->fetchNext(&st, outBuffer_.data());
+    st.check();
+    if (r == Firebird::IStatus::RESULT_NO_DATA) {
+        eof_ = true;
+        row_.clear();
+        return;
+    }
+    readRow();
+}
+
+void Query::readRow()
+{
+    row_.clear();
+    row_.reserve(columns_.size());
+    for (unsigned i = 0; i < columns_.size(); ++i)
+        row_.push_back(readValue(outMeta_, i, outBuffer_.data(), database_->handle(), transaction_->handleFor(*database_)));
+}
+
+void Query::close()
+{
+    if (cursor_) {
+        fb::Status st;
+        cursor_->close(&st);
+        if (st.failed())
+            cursor_->release();
+        cursor_ = nullptr;
+    }
+    singleRowOpen_ = false;
+    eof_ = true;
+    row_.clear();
+}
+
+void Query::execute()
+{
+    close();
+    prepare();
+    transaction_->ensureActive();
+    Firebird::IMessageMetadata* inMeta = nullptr;
+    std::vector<unsigned char> in = inputMessage(&inMeta);
+    fb::Ref<Firebird::IMessageMetadata> inRef(inMeta);
+    const bool hasOutput = !columns_.empty() && !isSelect_;
+    if (isSelect_) {
+        // Running a SELECT as a statement: open and close it.
+        cursor_ = fb::call([&](auto* s) {
+            return statement_->openCursor(s, transaction_->handleFor(*database_), inMeta, in.empty() ? nullptr : in.data(),
+                                          outMeta_, 0);
+        });
+        close();
+        rowsAffected_ = 0;
+        return;
+    }
+    fb::call([&](auto* s) {
+        statement_->execute(s, transaction_->handleFor(*database_), inMeta, in.empty() ? nullptr : in.data(),
+                            hasOutput ? outMeta_ : nullptr, hasOutput ? outBuffer_.data() : nullptr);
+    });
+    rowsAffected_ = qint64(fb::call([&](auto* s) { return statement_->getAffectedRecords(s); }));
+    if (hasOutput) {
+        readRow();
+        singleRowOpen_ = true;
+        eof_ = false;
+    }
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    const QString upper = name.toUpper();
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name == upper)
+            return int(i);
+    return -1;
+}
+
+Value Query::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        fail(Error::UnknownField, QStringLiteral("%1 : champ inconnu %2").arg(componentName_, name));
+    return field(i);
+}
+
+Value Query::field(int index) const
+{
+    if (eof_ || size_t(index) >= row_.size())
+        fail(Error::NoCurrentRow, QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
+    return row_[size_t(index)];
+}
+
+void Query::transactionEnding() { close(); }
+
+void Query::transactionGone()
+{
+    close();
+    transaction_ = nullptr;
+}
+
+void Query::attachmentClosing() { unprepare(); }
+
+} // namespace db

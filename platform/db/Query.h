@@ -1,0 +1,128 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Value.h"
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace db {
+
+// Description of one column of a result.
+struct Column {
+    QString name;     // alias, upper case
+    QString relation; // table, when the column comes from one
+    QString field;    // column of that table
+    unsigned type = 0;
+    int scale = 0;
+    unsigned length = 0;
+    int subType = 0;
+    bool nullable = true;
+};
+
+// One statement with ":NAME" parameters, run in a transaction.
+//
+//   Query q(tr, "SELECT ART_LIBELLE FROM ARTICLE WHERE ART_ID = :ID");
+//   q.setParam("ID", 12);
+//   for (q.open(); !q.eof(); q.next()) use(q.field("ART_LIBELLE"));
+//
+// The transaction starts when the query needs it. Ending the transaction closes the
+// cursor. Dialect 1 on every prepare.
+class Query : public TransactionUser, public AttachmentUser {
+public:
+    explicit Query(Transaction& transaction, const QString& sql = {}, const QString& componentName = {});
+    // A statement on one of the databases of a transaction over several.
+    Query(Transaction& transaction, Database& database, const QString& sql = {},
+          const QString& componentName = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    QString componentName() const { return componentName_; }
+    Transaction& transaction() const { return *transaction_; }
+    void setTransaction(Transaction& t);
+
+    void setSql(const QString& sql);
+    QString sql() const { return sql_; }
+    // Without parameter check the text goes to the engine as written (PSQL blocks).
+    void setParamCheck(bool check);
+
+    void prepare();
+    bool prepared() const { return statement_ != nullptr; }
+    void unprepare();
+
+    QStringList paramNames() const { return paramNames_; }
+    bool hasParam(const QString& name) const;
+    void setParam(const QString& name, const Value& value);
+    Value param(const QString& name) const;
+    void clearParams();
+
+    // Runs a SELECT and stands on its first row.
+    void open();
+    bool isOpen() const { return cursor_ != nullptr || singleRowOpen_; }
+    bool eof() const { return eof_; }
+    void next();
+    void close();
+
+    // Runs a statement; a RETURNING clause or a procedure fills the fields.
+    void execute();
+    // Rows changed by the last execute.
+    qint64 rowsAffected() const { return rowsAffected_; }
+
+    int fieldCount() const { return int(columns_.size()); }
+    const std::vector<Column>& columns() const { return columns_; }
+    int fieldIndex(const QString& name) const; // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    Value field(const QString& name) const;
+    Value field(int index) const;
+    // The whole current row.
+    std::vector<Value> row() const { return row_; }
+
+    void transactionEnding() override;
+    void transactionGone() override;
+    void attachmentClosing() override;
+
+private:
+    void readRow();
+    std::vector<unsigned char> inputMessage(Firebird::IMessageMetadata** meta);
+
+    Transaction* transaction_;
+    Database* database_;
+    QString componentName_;
+    QString sql_;
+    QString engineSql_;
+    bool paramCheck_ = true;
+    QStringList paramNames_;             // distinct names
+    std::vector<int> paramSlots_;        // for each "?", its index in paramNames_
+    std::vector<Value> paramValues_;
+    Firebird::IStatement* statement_ = nullptr;
+    Firebird::IResultSet* cursor_ = nullptr;
+    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    std::vector<unsigned char> outBuffer_;
+    std::vector<Column> columns_;
+    std::vector<Value> row_;
+    bool eof_ = true;
+    bool singleRowOpen_ = false;
+    bool isSelect_ = false;
+    qint64 rowsAffected_ = 0;
+};
+
+// Splits ":NAME" parameters out of a statement; quoted text and comments are left alone.
+struct ParsedSql {
+    QString sql;                 // with "?" in place of each parameter
+    QStringList names;           // distinct names, upper case, in order of appearance
+    std::vector<int> slots;      // for each "?", its index in names
+};
+ParsedSql parseParameters(const QString& sql);
+
+} // namespace db

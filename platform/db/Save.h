@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+
+#include <vector>
+
+#include "platform/db/Transaction.h"
+
+namespace db {
+
+// Something whose pending changes a save applies and which forgets them only once the
+// save has committed (a dataset's cached edits).
+class SaveParticipant {
+public:
+    virtual void saveCommitted() = 0;
+
+protected:
+    ~SaveParticipant() = default;
+};
+
+// The scope of one user action's writes: one transaction of its own (read committed,
+// wait, lock timeout), over one database or, as one two-phase transaction, several.
+// Nothing commits on scope exit: a save not committed is rolled back by the destructor.
+//
+//   db::Save save(stock);
+//   articles.applyUpdates(save);      // the dataset keeps its edits until the commit
+//   engine.applyEntry(save, entry);
+//   save.commit();
+class Save {
+public:
+    explicit Save(Database& db, const QString& componentName = QStringLiteral("Save"));
+    explicit Save(std::vector<Database*> databases, const QString& componentName = QStringLiteral("Save"));
+    ~Save();
+    Save(const Save&) = delete;
+    Save& operator=(const Save&) = delete;
+
+    Transaction& transaction() { return transaction_; }
+    void addParticipant(SaveParticipant* p);
+    void commit();
+    void rollback();
+    bool committed() const { return committed_; }
+
+private:
+    Transaction transaction_;
+    std::vector<SaveParticipant*> participants_;
+    bool committed_ = false;
+};
+
+} // namespace db

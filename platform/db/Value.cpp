@@ -1,0 +1,258 @@
+#include "platform/db/Value.h"
+
+#include <cmath>
+
+#include "platform/db/Error.h"
+
+namespace db {
+namespace {
+
+qint64 pow10(int n)
+{
+    qint64 r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
+
+std::optional<double> parseDouble(const QString& s)
+{
+    bool ok = false;
+    QString t = s.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double d = t.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<QDate> parseDate(const QString& s)
+{
+    const QString t = s.trimmed();
+    for (const char* f : {"dd/MM/yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t.left(10), QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+double Numeric::toDouble() const { return double(units) / double(pow10(scale)); }
+
+QString Numeric::toString() const
+{
+    if (scale == 0)
+        return QString::number(units);
+    const qint64 p = pow10(scale);
+    const qint64 a = units < 0 ? -units : units;
+    return QStringLiteral("%1%2.%3")
+        .arg(units < 0 ? QStringLiteral("-") : QString())
+        .arg(a / p)
+        .arg(a % p, scale, 10, QLatin1Char('0'));
+}
+
+Numeric Numeric::rescaled(int newScale) const
+{
+    if (newScale >= scale)
+        return {units * pow10(newScale - scale), newScale};
+    const qint64 p = pow10(scale - newScale);
+    const qint64 a = units < 0 ? -units : units;
+    qint64 q = a / p;
+    if ((a % p) * 2 >= p)
+        ++q;
+    return {units < 0 ? -q : q, newScale};
+}
+
+Numeric Numeric::fromDouble(double v, int scale)
+{
+    if (!std::isfinite(v))
+        fail(Error::BadValue, QStringLiteral("Valeur numérique invalide"));
+    // The decimal text of v to 15 significant digits, then rounded half away from zero.
+    const QString text = QString::number(v, 'e', 14); // d.dddddddddddddde±x
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const qsizetype ePos = text.indexOf(QLatin1Char('e'));
+    QString mantissa = text.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));
+    mantissa.remove(QLatin1Char('.'));
+    const int exponent = text.mid(ePos + 1).toInt();
+    // value = 0.mantissa * 10^(exponent+1); keep digits up to `scale` decimals
+    const int keep = exponent + 1 + scale; // number of mantissa digits kept
+    qint64 units = 0;
+    if (keep > 18)
+        fail(Error::BadValue, QStringLiteral("Valeur numérique trop grande"));
+    if (keep >= 0) {
+        for (int i = 0; i < keep; ++i)
+            units = units * 10 + (i < mantissa.size() ? mantissa[i].digitValue() : 0);
+        if (keep < mantissa.size() && mantissa[keep].digitValue() >= 5)
+            ++units;
+    }
+    return {negative ? -units : units, scale};
+}
+
+bool Numeric::operator==(const Numeric& o) const
+{
+    const int s = std::max(scale, o.scale);
+    return rescaled(s).units == o.rescaled(s).units;
+}
+
+Value::Value(const QDate& v)
+{
+    if (v.isValid())
+        v_ = v;
+}
+
+Value::Value(const QDateTime& v)
+{
+    if (v.isValid())
+        v_ = v;
+}
+
+qint64 Value::toInt64() const
+{
+    switch (kind()) {
+    case Kind::Null: return 0;
+    case Kind::Integer: return std::get<qint64>(v_);
+    case Kind::Numeric: return std::get<Numeric>(v_).rescaled(0).units;
+    case Kind::Double: return std::llround(std::get<double>(v_));
+    case Kind::Text: {
+        bool ok = false;
+        const qint64 i = std::get<QString>(v_).trimmed().toLongLong(&ok);
+        if (ok)
+            return i;
+        if (const auto d = parseDouble(std::get<QString>(v_)))
+            return std::llround(*d);
+        fail(Error::BadValue, QStringLiteral("Valeur entière invalide : ") + std::get<QString>(v_));
+    }
+    default: fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
+    }
+}
+
+double Value::toDouble() const
+{
+    switch (kind()) {
+    case Kind::Null: return 0.0;
+    case Kind::Integer: return double(std::get<qint64>(v_));
+    case Kind::Numeric: return std::get<Numeric>(v_).toDouble();
+    case Kind::Double: return std::get<double>(v_);
+    case Kind::Text:
+        if (const auto d = parseDouble(std::get<QString>(v_)))
+            return *d;
+        fail(Error::BadValue, QStringLiteral("Valeur numérique invalide : ") + std::get<QString>(v_));
+    default: fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
+    }
+}
+
+Numeric Value::toNumeric(int scale) const
+{
+    switch (kind()) {
+    case Kind::Null: return {0, scale};
+    case Kind::Integer: return Numeric{std::get<qint64>(v_), 0}.rescaled(scale);
+    case Kind::Numeric: return std::get<Numeric>(v_).rescaled(scale);
+    default: return Numeric::fromDouble(toDouble(), scale);
+    }
+}
+
+QString Value::toString() const
+{
+    switch (kind()) {
+    case Kind::Null: return {};
+    case Kind::Integer: return QString::number(std::get<qint64>(v_));
+    case Kind::Numeric: return std::get<Numeric>(v_).toString();
+    case Kind::Double: return QString::number(std::get<double>(v_), 'g', 15);
+    case Kind::Text: return std::get<QString>(v_);
+    case Kind::Date: return std::get<QDate>(v_).toString(QStringLiteral("dd/MM/yyyy"));
+    case Kind::Timestamp: {
+        const QDateTime& t = std::get<QDateTime>(v_);
+        return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(v_));
+    }
+    return {};
+}
+
+QDate Value::toDate() const
+{
+    switch (kind()) {
+    case Kind::Date: return std::get<QDate>(v_);
+    case Kind::Timestamp: return std::get<QDateTime>(v_).date();
+    case Kind::Text:
+        if (const auto d = parseDate(std::get<QString>(v_)))
+            return *d;
+        fail(Error::BadValue, QStringLiteral("Date invalide : ") + std::get<QString>(v_));
+    case Kind::Null: return {};
+    default: fail(Error::BadValue, QStringLiteral("Valeur qui n'est pas une date"));
+    }
+}
+
+QDateTime Value::toDateTime() const
+{
+    if (kind() == Kind::Timestamp)
+        return std::get<QDateTime>(v_);
+    const QDate d = toDate();
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+QByteArray Value::toBytes() const
+{
+    if (kind() == Kind::Blob)
+        return std::get<QByteArray>(v_);
+    return toString().toUtf8();
+}
+
+QVariant Value::toVariant() const
+{
+    switch (kind()) {
+    case Kind::Null: return {};
+    case Kind::Integer: return QVariant(std::get<qint64>(v_));
+    case Kind::Numeric: return QVariant(std::get<Numeric>(v_).toDouble());
+    case Kind::Double: return QVariant(std::get<double>(v_));
+    case Kind::Text: return QVariant(std::get<QString>(v_));
+    case Kind::Date: return QVariant(std::get<QDate>(v_));
+    case Kind::Timestamp: return QVariant(std::get<QDateTime>(v_));
+    case Kind::Blob: return QVariant(std::get<QByteArray>(v_));
+    }
+    return {};
+}
+
+Value Value::fromVariant(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::Long: return Value(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return Value(v.toDouble());
+    case QMetaType::QDate: return Value(v.toDate());
+    case QMetaType::QDateTime: return Value(v.toDateTime());
+    case QMetaType::QByteArray: return Value(v.toByteArray());
+    case QMetaType::Bool: return Value(v.toBool() ? 1 : 0);
+    default: return Value(v.toString());
+    }
+}
+
+bool Value::operator==(const Value& o) const
+{
+    if (isNull() || o.isNull())
+        return isNull() && o.isNull();
+    const auto numeric = [](Kind k) { return k == Kind::Integer || k == Kind::Numeric || k == Kind::Double; };
+    if (numeric(kind()) && numeric(o.kind())) {
+        if (kind() == Kind::Double || o.kind() == Kind::Double)
+            return toDouble() == o.toDouble();
+        const auto exact = [](const Value& x) {
+            return x.kind() == Kind::Integer ? Numeric{std::get<qint64>(x.v_), 0} : std::get<Numeric>(x.v_);
+        };
+        return exact(*this) == exact(o);
+    }
+    if ((kind() == Kind::Date || kind() == Kind::Timestamp)
+        && (o.kind() == Kind::Date || o.kind() == Kind::Timestamp))
+        return toDateTime() == o.toDateTime();
+    if (kind() == Kind::Blob || o.kind() == Kind::Blob)
+        return toBytes() == o.toBytes();
+    return toString() == o.toString();
+}
+
+} // namespace db

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/db/Script.h"
+#include "platform/db/tests/DbTestSupport.h"
+
+using namespace db;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override { stock = attached(dbs.copy(QStringLiteral("stock"))); }
+    testing_db::TestDatabases dbs;
+    std::unique_ptr<Database> stock;
+};
+
+TEST_F(QueryTest, Win1252TextRoundTripsThroughTheUtf8Connection)
+{
+    const QString label = QStringLiteral("Œufs 5€ à l'étuvée");
+    {
+        Save save(*stock);
+        insertArticle(save.transaction(), label);
+        save.commit();
+    }
+    Transaction t(*stock);
+    Query q(t, QStringLiteral("SELECT ART_LIBELLE FROM ARTICLE WHERE ART_LIBELLE = :L"));
+    q.setParam(QStringLiteral("L"), label);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(QStringLiteral("ART_LIBELLE")).toString(), label);
+}
+
+TEST_F(QueryTest, ACharacterThatWin1252CannotHoldIsRefusedClearly)
+{
+    Save save(*stock);
+    try {
+        insertArticle(save.transaction(), QStringLiteral("Crème → ő"));
+        FAIL() << "a character outside WIN1252 was stored";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isTransliteration()) << e.text().toStdString();
+    }
+}
+
+TEST_F(QueryTest, AParameterHoldingAQuoteIsAValueNotSql)
+{
+    const QString tricky = QStringLiteral("l'un' OR 1=1 --");
+    Save save(*stock);
+    const qint64 id = insertArticle(save.transaction(), tricky);
+    EXPECT_GT(id, 0);
+    Query sel(save.transaction(), QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = :L AND ART_ID = :ID"));
+    sel.setParam(QStringLiteral("l"), tricky);
+    sel.setParam(QStringLiteral("id"), id);
+    sel.open();
+    EXPECT_EQ(sel.field(0).toInt(), 1);
+}
+
+TEST_F(QueryTest, DialectOneDatesAndScaledNumericsAreExact)
+{
+    struct Case {
+        Value rate;
+        qint64 expectedUnits; // hundredths stored in NUMERIC(4,2)
+    } cases[] = {
+        {Value(5.5), 550}, {Value(2.675), 268}, {Value(19.6), 1960}, {Value(Numeric{7, 0}), 700},
+        {Value(QStringLiteral("0,05")), 5}, {Value(-0.005), -1},
+    };
+    Save save(*stock);
+    for (const Case& c : cases) {
+        Query q(save.transaction(),
+                QStringLiteral("INSERT INTO TAXE (TAX_LIBELLE, TAX_TAUX) VALUES (:L, :T) RETURNING TAX_ID, TAX_TAUX"));
+        q.setParam(QStringLiteral("L"), QStringLiteral("T%1").arg(&c - cases));
+        q.setParam(QStringLiteral("T"), c.rate);
+        q.execute();
+        const Value stored = q.field(QStringLiteral("TAX_TAUX"));
+        ASSERT_EQ(stored.kind(), Value::Kind::Numeric) << c.rate.toString().toStdString();
+        EXPECT_EQ(stored.toNumeric(2).units, c.expectedUnits) << c.rate.toString().toStdString();
+    }
+    // A dialect-1 DATE is a timestamp; a date goes in as a date and comes back at midnight.
+    Query upd(save.transaction(), QStringLiteral("UPDATE PARAMETRE SET PAR_DATETRAVAIL = :D"));
+    upd.setParam(QStringLiteral("D"), QDate(2024, 3, 12));
+    upd.execute();
+    Query sel(save.transaction(), QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE"));
+    sel.open();
+    EXPECT_EQ(sel.field(0).toDate(), QDate(2024, 3, 12));
+    EXPECT_EQ(sel.field(0).toDateTime(), QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
+    EXPECT_EQ(sel.field(0).toString(), QStringLiteral("12/03/2024"));
+}
+
+TEST_F(QueryTest, AValueTooLargeForItsColumnIsAnErrorNotATruncation)
+{
+    Save save(*stock);
+    Query q(save.transaction(), QStringLiteral("INSERT INTO TAXE (TAX_LIBELLE, TAX_TAUX) VALUES ('X', :T)"));
+    q.setParam(QStringLiteral("T"), 400.0); // NUMERIC(4,2) is a 16-bit integer of hundredths
+    EXPECT_THROW(q.execute(), Error);
+    Query t(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"));
+    t.setParam(QStringLiteral("L"), QString(200, QLatin1Char('x')));
+    EXPECT_THROW(t.execute(), Error);
+}
+
+TEST_F(QueryTest, NullCrossesAsAnEmptyValue)
+{
+    Transaction t(*stock);
+    Query q(t, QStringLiteral("SELECT PAR_ANNEE, PAR_DATETRAVAIL FROM PARAMETRE"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_TRUE(q.field(QStringLiteral("PAR_ANNEE")).isNull());
+    EXPECT_FALSE(q.field(QStringLiteral("PAR_DATETRAVAIL")).toDate().isValid());
+}
+
+TEST_F(QueryTest, EndingATransactionClosesTheQueriesWorkingInIt)
+{
+    Transaction t(*stock);
+    Query q(t, QStringLiteral("SELECT CAT_CODE FROM CATEGORIE"));
+    q.open();
+    ASSERT_TRUE(q.isOpen());
+    t.commit();
+    EXPECT_FALSE(q.isOpen());
+    EXPECT_TRUE(q.eof());
+    // The query is still prepared and runs again in the restarted transaction.
+    q.open();
+    EXPECT_FALSE(q.eof());
+}
+
+TEST_F(QueryTest, UnknownFieldsAndParametersAreNamedInTheError)
+{
+    Transaction t(*stock);
+    Query q(t, QStringLiteral("SELECT CAT_CODE FROM CATEGORIE WHERE CAT_CODE > :MINI"), QStringLiteral("ibqCategories"));
+    EXPECT_THROW(q.setParam(QStringLiteral("MAXI"), 1), Error);
+    q.setParam(QStringLiteral("MINI"), 0);
+    q.open();
+    try {
+        q.field(QStringLiteral("CAT_LIB"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("ibqCategories")));
+        EXPECT_TRUE(e.text().contains(QStringLiteral("CAT_LIB")));
+    }
+}
+
+TEST_F(QueryTest, AFailingStatementIsAnErrorWithFirebirdsCodeAndText)
+{
+    Transaction t(*stock);
+    Query q(t, QStringLiteral("SELECT NOPE FROM ARTICLE"));
+    try {
+        q.open();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_NE(e.gdsCode(), 0);
+        EXPECT_NE(e.sqlCode(), 0);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("NOPE"))) << e.text().toStdString();
+    }
+}
+
+TEST_F(QueryTest, GeneratorsAreReadAndSet)
+{
+    stock->setGenerator(QStringLiteral("GEN_COMMANDE_ID"), 2024LL * 100000);
+    EXPECT_EQ(stock->generatorValue(QStringLiteral("GEN_COMMANDE_ID")), 202400000);
+    EXPECT_THROW(stock->setGenerator(QStringLiteral("GEN_X; DROP TABLE ARTICLE"), 1), Error);
+}
+
+TEST(Blobs, RoundTripThroughAParameter)
+{
+    testing_db::TestDatabases dbs;
+    auto profiles = attached(dbs.copy(QStringLiteral("profiles")));
+    QByteArray icon(70000, '\0');
+    for (int i = 0; i < icon.size(); ++i)
+        icon[i] = char(i * 7);
+    Save save(*profiles);
+    Query q(save.transaction(), QStringLiteral("UPDATE DOMAINE SET ICO_DOMAINE = :I WHERE COD_DOMAINE = 'GAL'"));
+    q.setParam(QStringLiteral("I"), icon);
+    q.execute();
+    Query r(save.transaction(), QStringLiteral("SELECT ICO_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"));
+    r.open();
+    EXPECT_EQ(r.field(0).toBytes(), icon);
+}
+
+TEST(ParseParameters, SkipsQuotedTextAndComments)
+{
+    const ParsedSql p = parseParameters(
+        QStringLiteral("SELECT ':NOT', \"x:NO\" FROM T -- :NOPE\nWHERE A = :A AND B = :b /* :NO */ OR A = :a"));
+    EXPECT_EQ(p.names, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(p.slots, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(p.sql.count(QLatin1Char('?')), 3);
+    EXPECT_TRUE(p.sql.contains(QStringLiteral("':NOT'")));
+}
+
+TEST(SplitScript, HandlesTerminatorsCommentsAndQuotes)
+{
+    const QStringList s = splitScript(QStringLiteral(
+        "SET SQL DIALECT 1;\n-- a comment; still a comment\nCREATE TABLE A (X VARCHAR(5));\n"
+        "INSERT INTO A VALUES ('a;b''c');\nCOMMIT;\nSET TERM ^ ;\n"
+        "CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 'y'; END^\nSET TERM ; ^\n/* x; */SELECT 1 FROM A;"));
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_EQ(s[1], QStringLiteral("INSERT INTO A VALUES ('a;b''c')"));
+    EXPECT_TRUE(s[2].endsWith(QStringLiteral("NEW.X = 'y'; END")));
+    EXPECT_EQ(s[3].trimmed(), QStringLiteral("SELECT 1 FROM A"));
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <thread>
+
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/db/tests/DbTestSupport.h"
+#include "platform/system/Settings.h"
+
+using namespace db;
+
+namespace {
+
+QString worker() { return QCoreApplication::applicationDirPath() + QStringLiteral("/db_worker"); }
+
+int runWorker(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(worker(), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+// Transactions in limbo as Firebird's own tool lists them (the login passed to the child only).
+int limboSeenByGfix(const QString& database)
+{
+    QProcess gfix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const Credentials login = Credentials::suite();
+    env.insert(QStringLiteral("ISC_USER"), login.user);
+    env.insert(QStringLiteral("ISC_PASSWORD"), login.password);
+    gfix.setProcessEnvironment(env);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-list"), database});
+    gfix.waitForFinished(30000);
+    return int(QString::fromLocal8Bit(gfix.readAll()).count(QStringLiteral("is in limbo")));
+}
+
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stock = attached(dbs.copy(QStringLiteral("stock")), QStringLiteral("STOCKDatabase"));
+        profiles = attached(dbs.copy(QStringLiteral("profiles")), QStringLiteral("PROFILSDatabase"));
+        Save save(*stock);
+        article = insertArticle(save.transaction(), QStringLiteral("Lait demi-écrémé"), 10.0);
+        save.commit();
+    }
+    double stockOf(Database& d) const
+    {
+        return scalar(d, QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(article)).toDouble();
+    }
+    QString domainName() const
+    {
+        return scalar(*profiles, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'")).toString();
+    }
+    void exec(Transaction& t, const QString& sql, Database* on = nullptr)
+    {
+        Query q(t, on ? *on : t.database(), sql);
+        q.execute();
+    }
+
+    testing_db::TestDatabases dbs;
+    std::unique_ptr<Database> stock;
+    std::unique_ptr<Database> profiles;
+    qint64 article = 0;
+};
+
+TEST_F(SaveTest, ASaveWhoseThirdStatementFailsChangesNothing)
+{
+    const qint64 units = scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM UNITE")).toInt64();
+    {
+        Save save(*stock);
+        exec(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
+        exec(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')"));
+        EXPECT_THROW(exec(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')")), Error);
+        // Leaving the scope without a commit rolls everything back.
+    }
+    EXPECT_EQ(stockOf(*stock), 10.0);
+    EXPECT_EQ(scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM UNITE")).toInt64(), units);
+}
+
+TEST_F(SaveTest, ASaveOverTwoDatabasesIsAllOrNothing)
+{
+    const QString before = domainName();
+    {
+        Save save({stock.get(), profiles.get()});
+        exec(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
+        exec(save.transaction(), QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"), profiles.get());
+        EXPECT_THROW(exec(save.transaction(), QStringLiteral("UPDATE DOMAINE SET COD_DOMAINE = 'PRO'"), profiles.get()), Error);
+    }
+    EXPECT_EQ(stockOf(*stock), 10.0);
+    EXPECT_EQ(domainName(), before);
+
+    Save save({stock.get(), profiles.get()});
+    exec(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 12 WHERE ART_ID = %1").arg(article));
+    exec(save.transaction(), QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
+         profiles.get());
+    save.commit();
+    EXPECT_EQ(stockOf(*stock), 12.0);
+    EXPECT_EQ(domainName(), QStringLiteral("Cuisine"));
+}
+
+TEST_F(SaveTest, AProcessKilledBetweenPrepareAndCommitLeavesNoLimboAfterTheNextAttach)
+{
+    const QString stockName = stock->name();
+    const QString profilesName = profiles->name();
+    const QString before = domainName();
+    stock->detach();
+    profiles->detach();
+    ASSERT_EQ(runWorker({QStringLiteral("die-after-prepare"), stockName, profilesName, QString::number(article)}), 3);
+    EXPECT_EQ(limboSeenByGfix(stockName), 1);
+    EXPECT_EQ(limboSeenByGfix(profilesName), 1);
+
+    Database again(QStringLiteral("STOCKDatabase"));
+    again.attach(stockName, Credentials::suite());
+    EXPECT_TRUE(again.limboTransactions().empty());
+    EXPECT_EQ(stockOf(again), 10.0);
+    Database otherAgain;
+    otherAgain.attach(profilesName, Credentials::suite());
+    EXPECT_TRUE(otherAgain.limboTransactions().empty());
+    EXPECT_EQ(scalar(otherAgain, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'")).toString(),
+              before);
+}
+
+TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
+{
+    const QString stockName = stock->name();
+    const QString profilesName = profiles->name();
+    stock->detach();
+    profiles->detach();
+    ASSERT_EQ(runWorker({QStringLiteral("die-after-first-commit"), stockName, profilesName, QString::number(article)}), 3);
+    EXPECT_EQ(limboSeenByGfix(stockName), 0);
+    EXPECT_EQ(limboSeenByGfix(profilesName), 1);
+
+    // The profiles database is attached first: its limbo part follows the stock part, committed.
+    Database p;
+    p.attach(profilesName, Credentials::suite());
+    EXPECT_TRUE(p.limboTransactions().empty());
+    EXPECT_EQ(scalar(p, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'")).toString(),
+              QStringLiteral("Cuisine"));
+    Database s;
+    s.attach(stockName, Credentials::suite());
+    EXPECT_EQ(stockOf(s), 99.0);
+}
+
+TEST_F(SaveTest, TwoWorkstationsOnOneArticleNeverLoseAnUpdate)
+{
+    sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
+    auto second = attached(stock->name());
+
+    Save first(*stock);
+    Query lock1(first.transaction(),
+                QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+    lock1.setParam(QStringLiteral("ID"), article);
+    lock1.open();
+    const double seen = lock1.field(0).toDouble();
+    exec(first.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = %1 WHERE ART_ID = %2").arg(seen + 5).arg(article));
+
+    // The second workstation waits for the lock, then gets a conflict it can report.
+    {
+        Save other(*second);
+        Query lock2(other.transaction(),
+                    QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+        lock2.setParam(QStringLiteral("ID"), article);
+        try {
+            lock2.open();
+            FAIL() << "the second workstation read a locked running figure";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.isLockConflict()) << e.text().toStdString();
+        }
+    }
+    first.commit();
+
+    // Once the first save is committed, the second one starts again and sees its work.
+    Save retry(*second);
+    Query lock2(retry.transaction(), QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+    lock2.setParam(QStringLiteral("ID"), article);
+    lock2.open();
+    const double now = lock2.field(0).toDouble();
+    exec(retry.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = %1 WHERE ART_ID = %2").arg(now - 3).arg(article));
+    retry.commit();
+    EXPECT_EQ(stockOf(*stock), 12.0);
+}
+
+TEST_F(SaveTest, ConcurrentLockingSavesFromThreadsAddUpExactly)
+{
+    const QString name = stock->name();
+    auto post = [&](int times) {
+        Database d;
+        d.attach(name, Credentials::suite());
+        for (int i = 0; i < times;) {
+            try {
+                Save save(d);
+                Query q(save.transaction(),
+                        QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+                q.setParam(QStringLiteral("ID"), article);
+                q.open();
+                const double s = q.field(0).toDouble();
+                Query u(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = :S WHERE ART_ID = :ID"));
+                u.setParam(QStringLiteral("S"), s + 1);
+                u.setParam(QStringLiteral("ID"), article);
+                u.execute();
+                save.commit();
+                ++i;
+            } catch (const Error& e) {
+                if (!e.isLockConflict())
+                    throw;
+            }
+        }
+    };
+    std::thread a(post, 50);
+    std::thread b(post, 50);
+    a.join();
+    b.join();
+    EXPECT_EQ(stockOf(*stock), 110.0);
+}
+
+TEST_F(SaveTest, TwoProcessesShareOneDatabase)
+{
+    // This process keeps the database attached while another one writes to it.
+    ASSERT_EQ(runWorker({QStringLiteral("insert-unit"), stock->name(), QStringLiteral("botte")}), 0);
+    EXPECT_EQ(scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM UNITE WHERE UNI_LIBELLE = 'botte'")).toInt(), 1);
+}
+
+TEST_F(SaveTest, DetachingRollsBackWhatWasNotCommitted)
+{
+    Transaction t(*stock);
+    exec(t, QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
+    stock->detach();
+    EXPECT_FALSE(t.active());
+    stock->attach(stock->name(), Credentials::suite());
+    EXPECT_EQ(stockOf(*stock), 10.0);
+}
+
+TEST(Connection, AMissingDatabaseIsAConnectionError)
+{
+    testing_db::TestDatabases dbs;
+    Database d;
+    try {
+        d.attach(dbs.nameOf(QStringLiteral("absent.fdb")), Credentials::suite());
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isConnection()) << e.text().toStdString();
+    }
+    EXPECT_FALSE(d.connected());
+}
+
+TEST(Connection, AWrongPasswordIsRefusedByTheServer)
+{
+    if (!testing_db::TestDatabases::serverMode())
+        GTEST_SKIP() << "the embedded engine checks no password";
+    testing_db::TestDatabases dbs;
+    Database d;
+    Credentials wrong = Credentials::suite();
+    wrong.password += QStringLiteral("x");
+    try {
+        d.attach(dbs.copy(QStringLiteral("stock")), wrong);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isLoginRefused()) << e.text().toStdString();
+    }
+}
+
+} // namespace
