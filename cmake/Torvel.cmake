@@ -1,3 +1,6 @@
+# Template databases made from sql/ (see sql/CMakeLists.txt); tests copy them.
+set(TORVEL_TEMPLATE_DIR ${CMAKE_BINARY_DIR}/templates)
+
 # One policy for every target: warnings, the shared precompiled header, explicit sources.
 
 # Qt's interface definitions differ between a QtCore-only and a widget target; defining
