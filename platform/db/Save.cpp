@@ -14,7 +14,13 @@ Save::Save(std::vector<Database*> databases, const QString& componentName)
     transaction_.start();
 }
 
-Save::~Save() = default; // the transaction rolls back what was not committed
+Save::~Save()
+{
+    // The transaction rolls back what was not committed; the participants keep their edits.
+    if (!committed_)
+        for (SaveParticipant* p : participants_)
+            p->saveAbandoned();
+}
 
 void Save::addParticipant(SaveParticipant* p)
 {
@@ -33,6 +39,8 @@ void Save::commit()
 
 void Save::rollback()
 {
+    for (SaveParticipant* p : participants_)
+        p->saveAbandoned();
     participants_.clear();
     if (transaction_.active())
         transaction_.rollback();

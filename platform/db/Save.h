@@ -12,6 +12,8 @@ namespace db {
 class SaveParticipant {
 public:
     virtual void saveCommitted() = 0;
+    // The save rolled back or was left without a commit.
+    virtual void saveAbandoned() = 0;
 
 protected:
     ~SaveParticipant() = default;

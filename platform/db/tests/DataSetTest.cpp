@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/db/tests/DbTestSupport.h"
+
+using namespace db;
+
+namespace {
+
+struct Recorder : DataSetListener {
+    std::vector<std::pair<DataSetEvent, QString>> events;
+    void dataSetEvent(DataSet&, DataSetEvent e, const QString& f) override { events.emplace_back(e, f); }
+    int count(DataSetEvent e) const
+    {
+        return int(std::count_if(events.begin(), events.end(), [&](const auto& p) { return p.first == e; }));
+    }
+};
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stock = attached(dbs.copy(QStringLiteral("stock")), QStringLiteral("STOCKDatabase"));
+        Save save(*stock);
+        for (const char* label : {"Beurre doux", "Crème fraîche", "Œufs frais", "écrémé 1L"})
+            insertArticle(save.transaction(), QString::fromUtf8(label), 4.0);
+        save.commit();
+        read = std::make_unique<Transaction>(*stock, TransactionOptions{}, QStringLiteral("ibtArticles"));
+        articles = std::make_unique<DataSet>(*read, QStringLiteral("ibdsArticles"));
+        articles->setSelectSql(QStringLiteral("SELECT ART_ID, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE, ART_PMP "
+                                              "FROM ARTICLE ORDER BY ART_LIBELLE COLLATE PXW_INTL"));
+        articles->setUpdateTable(QStringLiteral("ARTICLE"), {QStringLiteral("ART_ID")});
+    }
+    QVariant dbValue(const QString& sql) { return scalar(*stock, sql).toVariant(); }
+
+    testing_db::TestDatabases dbs;
+    std::unique_ptr<Database> stock;
+    std::unique_ptr<Transaction> read;
+    std::unique_ptr<DataSet> articles;
+};
+
+TEST_F(DataSetTest, OpensAndMovesOverItsRowsInFrenchOrder)
+{
+    articles->open();
+    ASSERT_EQ(articles->recordCount(), 4);
+    QStringList seen;
+    for (articles->first(); !articles->eof(); articles->next())
+        seen << articles->value(QStringLiteral("ART_LIBELLE")).toString();
+    // PXW_INTL orders accented letters with their base letter.
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Beurre doux"), QStringLiteral("Crème fraîche"),
+                                 QStringLiteral("écrémé 1L"), QStringLiteral("Œufs frais")}));
+    EXPECT_TRUE(articles->eof());
+    articles->prior();
+    EXPECT_FALSE(articles->eof());
+    articles->first();
+    articles->prior();
+    EXPECT_TRUE(articles->bof());
+}
+
+TEST_F(DataSetTest, EditsAreHeldUntilASaveCommitsThem)
+{
+    articles->open();
+    ASSERT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Beurre doux")));
+    const qint64 id = articles->value(QStringLiteral("ART_ID")).toInt64();
+    articles->edit();
+    articles->setValue(QStringLiteral("ART_STOCKQTE"), 7.5);
+    articles->post();
+    EXPECT_TRUE(articles->hasPendingChanges());
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id)).toDouble(), 4.0);
+
+    Save save(*stock);
+    articles->applyUpdates(save);
+    save.commit();
+    EXPECT_FALSE(articles->hasPendingChanges());
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id)).toDouble(), 7.5);
+    EXPECT_EQ(articles->oldValue(QStringLiteral("ART_STOCKQTE")).toDouble(), 7.5);
+}
+
+TEST_F(DataSetTest, AFailedSaveKeepsTheEditsAndTheNextSaveWritesThemOnce)
+{
+    articles->open();
+    articles->append();
+    articles->setValue(QStringLiteral("ART_LIBELLE"), QStringLiteral("Lait entier"));
+    articles->setValue(QStringLiteral("UNI_ID"), 1);
+    articles->setValue(QStringLiteral("TVA_ID"), 1);
+    articles->post();
+    articles->first();
+    articles->edit();
+    articles->setValue(QStringLiteral("ART_STOCKQTE"), 1.0);
+    articles->post();
+    {
+        Save save(*stock);
+        articles->applyUpdates(save);
+        // The inserted row got its key from the trigger, inside the save.
+        ASSERT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Lait entier")));
+        EXPECT_FALSE(articles->value(QStringLiteral("ART_ID")).isNull());
+        Query fails(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (NULL)"));
+        EXPECT_THROW(fails.execute(), Error);
+    } // abandoned: rolled back
+    EXPECT_TRUE(articles->hasPendingChanges());
+    ASSERT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Lait entier")));
+    EXPECT_TRUE(articles->value(QStringLiteral("ART_ID")).isNull()) << "a key of a rolled-back save stayed";
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt(), 4);
+
+    Save again(*stock);
+    articles->applyUpdates(again);
+    again.commit();
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = 'Lait entier'")).toInt(), 1);
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_LIBELLE = 'Beurre doux'")).toDouble(), 1.0);
+    EXPECT_EQ(articles->value(QStringLiteral("ART_ID")).toInt64(),
+              dbValue(QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_LIBELLE = 'Lait entier'")).toLongLong());
+}
+
+TEST_F(DataSetTest, ARowChangedElsewhereIsAConflictNotALostUpdate)
+{
+    articles->open();
+    articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Beurre doux"));
+    const qint64 id = articles->value(QStringLiteral("ART_ID")).toInt64();
+    articles->edit();
+    articles->setValue(QStringLiteral("ART_STOCKQTE"), 1.0);
+    articles->post();
+    {
+        // Another workstation changes the same figure and commits first.
+        auto other = attached(stock->name());
+        Save save(*other);
+        Query q(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 9 WHERE ART_ID = :ID"));
+        q.setParam(QStringLiteral("ID"), id);
+        q.execute();
+        save.commit();
+    }
+    Save save(*stock);
+    try {
+        articles->applyUpdates(save);
+        FAIL() << "the other workstation's change was overwritten";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isLockConflict());
+        EXPECT_TRUE(e.text().contains(QStringLiteral("ibdsArticles")));
+    }
+    save.rollback();
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id)).toDouble(), 9.0);
+    EXPECT_TRUE(articles->hasPendingChanges());
+}
+
+TEST_F(DataSetTest, DeletesAndCancelledUpdatesComeBack)
+{
+    articles->open();
+    articles->first();
+    articles->deleteRecord();
+    EXPECT_EQ(articles->recordCount(), 3);
+    articles->edit();
+    articles->setValue(QStringLiteral("ART_LIBELLE"), QStringLiteral("Autre"));
+    articles->post();
+    articles->cancelUpdates();
+    EXPECT_EQ(articles->recordCount(), 4);
+    EXPECT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Beurre doux")));
+    EXPECT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Crème fraîche")));
+    EXPECT_FALSE(articles->hasPendingChanges());
+
+    articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Beurre doux"));
+    articles->deleteRecord();
+    Save save(*stock);
+    articles->applyUpdates(save);
+    save.commit();
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = 'Beurre doux'")).toInt(), 0);
+}
+
+TEST_F(DataSetTest, CancelDropsAnAppendedRow)
+{
+    articles->open();
+    articles->append();
+    EXPECT_EQ(articles->state(), DataSetState::Insert);
+    EXPECT_EQ(articles->recordCount(), 5);
+    articles->cancel();
+    EXPECT_EQ(articles->recordCount(), 4);
+    EXPECT_FALSE(articles->hasPendingChanges());
+}
+
+TEST_F(DataSetTest, LocateIsExactOrPartialAndCaseInsensitiveWithoutDroppingAccents)
+{
+    articles->open();
+    struct Case {
+        QString text;
+        LocateOptions options;
+        bool found;
+    } cases[] = {
+        {QStringLiteral("beurre doux"), {true, false}, true},
+        {QStringLiteral("beurre doux"), {false, false}, false},
+        {QStringLiteral("CRÈME"), {true, true}, true},
+        {QStringLiteral("CREME"), {true, true}, false},
+        {QStringLiteral("ÉCRÉMÉ"), {true, true}, true},
+        {QStringLiteral("Beurre"), {false, false}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(articles->locate(QStringLiteral("ART_LIBELLE"), c.text, c.options), c.found) << c.text.toStdString();
+}
+
+TEST_F(DataSetTest, BookmarksAreKeysAndSurviveARefresh)
+{
+    articles->open();
+    articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Œufs frais"));
+    const Bookmark b = articles->bookmark();
+    {
+        Save save(*stock);
+        insertArticle(save.transaction(), QStringLiteral("Abricots"));
+        save.commit();
+    }
+    articles->refresh();
+    EXPECT_EQ(articles->recordCount(), 5);
+    EXPECT_EQ(articles->value(QStringLiteral("ART_LIBELLE")).toString(), QStringLiteral("Œufs frais"));
+    articles->first();
+    ASSERT_TRUE(articles->gotoBookmark(b));
+    EXPECT_EQ(articles->value(QStringLiteral("ART_LIBELLE")).toString(), QStringLiteral("Œufs frais"));
+}
+
+TEST_F(DataSetTest, CalculatedAndLookupFields)
+{
+    {
+        Save save(*stock);
+        Query q(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_ID, UNI_LIBELLE) VALUES (1, 'kg')"));
+        q.execute();
+        save.commit();
+    }
+    Transaction units(*stock);
+    DataSet unites(units, QStringLiteral("ibdsUnites"));
+    unites.setSelectSql(QStringLiteral("SELECT UNI_ID, UNI_LIBELLE FROM UNITE"));
+    unites.open();
+    ASSERT_FALSE(unites.isEmpty());
+    articles->addLookupField(QStringLiteral("UNITE"), QStringLiteral("UNI_ID"), unites, QStringLiteral("UNI_ID"),
+                             QStringLiteral("UNI_LIBELLE"));
+    articles->addCalculatedField(QStringLiteral("VALEUR"));
+    articles->onCalcFields = [](DataSet& d) {
+        d.setValue(QStringLiteral("VALEUR"),
+                   d.value(QStringLiteral("ART_STOCKQTE")).toDouble() * d.value(QStringLiteral("ART_PMP")).toDouble());
+    };
+    articles->open();
+    EXPECT_EQ(articles->value(QStringLiteral("UNITE")).toString(), QStringLiteral("kg"));
+    articles->edit();
+    articles->setValue(QStringLiteral("ART_PMP"), 2.5);
+    EXPECT_EQ(articles->value(QStringLiteral("VALEUR")).toDouble(), 10.0);
+    EXPECT_THROW(articles->setValue(QStringLiteral("VALEUR"), 1.0), Error);
+    articles->post();
+    Save save(*stock);
+    articles->applyUpdates(save); // the calculated and lookup fields are not written
+    save.commit();
+}
+
+TEST_F(DataSetTest, EndingItsTransactionClosesTheDataSet)
+{
+    Recorder r;
+    articles->addListener(&r);
+    articles->open();
+    read->commit();
+    EXPECT_FALSE(articles->active());
+    EXPECT_EQ(r.count(DataSetEvent::Opened), 1);
+    EXPECT_EQ(r.count(DataSetEvent::Closed), 1);
+    articles->removeListener(&r);
+}
+
+TEST_F(DataSetTest, ListenersHearFieldChangesOnlyForRealChanges)
+{
+    Recorder r;
+    articles->open();
+    articles->addListener(&r);
+    articles->edit();
+    articles->setValue(QStringLiteral("ART_STOCKQTE"), 4.0); // unchanged value
+    articles->setValue(QStringLiteral("ART_STOCKQTE"), 5.0);
+    articles->cancel();
+    EXPECT_EQ(r.count(DataSetEvent::FieldChanged), 1);
+    EXPECT_EQ(articles->value(QStringLiteral("ART_STOCKQTE")).toDouble(), 4.0);
+    articles->removeListener(&r);
+}
+
+TEST_F(DataSetTest, AStatementCanBeReplacedAndRestored)
+{
+    articles->setSelectSql(QStringLiteral("SELECT ART_ID, ART_LIBELLE FROM ARTICLE WHERE ART_LIBELLE STARTING WITH :P"));
+    articles->setParam(QStringLiteral("P"), QStringLiteral("C"));
+    articles->open();
+    EXPECT_EQ(articles->recordCount(), 1);
+    articles->restoreDesignSql();
+    articles->open();
+    EXPECT_EQ(articles->recordCount(), 4);
+}
+
+TEST_F(DataSetTest, AnEmptyResultHasNoCurrentRow)
+{
+    articles->setSelectSql(QStringLiteral("SELECT ART_ID, ART_LIBELLE FROM ARTICLE WHERE ART_ID < 0"));
+    articles->open();
+    EXPECT_TRUE(articles->isEmpty());
+    EXPECT_TRUE(articles->eof());
+    EXPECT_TRUE(articles->bof());
+    EXPECT_TRUE(articles->value(QStringLiteral("ART_LIBELLE")).isNull());
+    EXPECT_THROW(articles->edit(), Error);
+}
+
+} // namespace
