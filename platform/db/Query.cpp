@@ -62,19 +62,14 @@ ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, cons
     return id;
 }
 
-Value readValue(Firebird::IMessageMetadata* m, unsigned i, const unsigned char* buf, Firebird::IAttachment* att,
-                Firebird::ITransaction* tra)
+Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const unsigned char* buf,
+                Firebird::IAttachment* att, Firebird::ITransaction* tra)
 {
-    fb::Status st;
-    const unsigned nullOffset = m->getNullOffset(&st, i);
     if (*reinterpret_cast<const short*>(buf + nullOffset))
         return {};
-    const unsigned offset = m->getOffset(&st, i);
-    const unsigned type = m->getType(&st, i) & ~1u;
-    const int scale = m->getScale(&st, i);
-    const unsigned length = m->getLength(&st, i);
-    const int subType = m->getSubType(&st, i);
-    st.check();
+    const unsigned type = col.type;
+    const int scale = col.scale;
+    const unsigned length = col.length;
     const unsigned char* p = buf + offset;
     auto scaled = [&](qint64 units) -> Value {
         if (scale < 0)
@@ -116,7 +111,7 @@ Value readValue(Firebird::IMessageMetadata* m, unsigned i, const unsigned char* 
     }
     case SQL_BLOB: {
         const QByteArray data = readBlob(att, tra, *reinterpret_cast<const ISC_QUAD*>(p));
-        return subType == 1 ? Value(QString::fromUtf8(data)) : Value(data);
+        return col.subType == 1 ? Value(QString::fromUtf8(data)) : Value(data);
     }
     default:
         fail(Error::BadValue, QStringLiteral("Type de colonne non géré : %1").arg(type));
@@ -281,6 +276,7 @@ void Query::prepare()
     outMeta_ = fb::call([&](auto* s) { return statement_->getOutputMetadata(s); });
     const unsigned count = fb::call([&](auto* s) { return outMeta_->getCount(s); });
     columns_.clear();
+    slots_.clear();
     for (unsigned i = 0; i < count; ++i) {
         fb::Status st;
         Column c;
@@ -292,8 +288,10 @@ void Query::prepare()
         c.length = outMeta_->getLength(&st, i);
         c.subType = outMeta_->getSubType(&st, i);
         c.nullable = outMeta_->isNullable(&st, i);
+        const Slot slot{outMeta_->getOffset(&st, i), outMeta_->getNullOffset(&st, i)};
         st.check();
         columns_.push_back(c);
+        slots_.push_back(slot);
     }
     outBuffer_.assign(fb::call([&](auto* s) { return outMeta_->getMessageLength(s); }), 0);
 }
@@ -466,8 +464,10 @@ void Query::readRow()
 {
     row_.clear();
     row_.reserve(columns_.size());
+    Firebird::ITransaction* tra = transaction_->handleFor(*database_);
     for (unsigned i = 0; i < columns_.size(); ++i)
-        row_.push_back(readValue(outMeta_, i, outBuffer_.data(), database_->handle(), transaction_->handleFor(*database_)));
+        row_.push_back(readValue(columns_[i], slots_[i].offset, slots_[i].nullOffset, outBuffer_.data(),
+                                 database_->handle(), tra));
 }
 
 void Query::close()

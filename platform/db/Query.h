@@ -110,6 +110,10 @@ private:
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     std::vector<unsigned char> outBuffer_;
     std::vector<Column> columns_;
+    struct Slot {
+        unsigned offset, nullOffset;
+    };
+    std::vector<Slot> slots_; // where each column lies in the output message
     std::vector<Value> row_;
     bool eof_ = true;
     bool singleRowOpen_ = false;
