@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/DecimalDigits.h"
 #include "platform/db/Error.h"
 
 namespace db {
@@ -67,25 +68,15 @@ Numeric Numeric::fromDouble(double v, int scale)
 {
     if (!std::isfinite(v))
         fail(Error::BadValue, QStringLiteral("Valeur numérique invalide"));
-    // The decimal text of v to 15 significant digits, then rounded half away from zero.
-    const QString text = QString::number(v, 'e', 14); // d.dddddddddddddde±x
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const qsizetype ePos = text.indexOf(QLatin1Char('e'));
-    QString mantissa = text.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));
-    mantissa.remove(QLatin1Char('.'));
-    const int exponent = text.mid(ePos + 1).toInt();
-    // value = 0.mantissa * 10^(exponent+1); keep digits up to `scale` decimals
-    const int keep = exponent + 1 + scale; // number of mantissa digits kept
-    qint64 units = 0;
-    if (keep > 18)
+    // The value rounding of the suite: 15 significant digits, then half away from zero.
+    const core::detail::DecimalDigits d = core::detail::decimalDigits(v, 15, scale);
+    const std::string digits = d.integerDigits() + d.fractionDigits(scale);
+    if (digits.size() > 18)
         fail(Error::BadValue, QStringLiteral("Valeur numérique trop grande"));
-    if (keep >= 0) {
-        for (int i = 0; i < keep; ++i)
-            units = units * 10 + (i < mantissa.size() ? mantissa[i].digitValue() : 0);
-        if (keep < mantissa.size() && mantissa[keep].digitValue() >= 5)
-            ++units;
-    }
-    return {negative ? -units : units, scale};
+    qint64 units = 0;
+    for (char ch : digits)
+        units = units * 10 + (ch - '0');
+    return {d.negative ? -units : units, scale};
 }
 
 bool Numeric::operator==(const Numeric& o) const
