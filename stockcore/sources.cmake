@@ -1,0 +1,4 @@
+# Sources of the stock program's core folder (see stockcore/CMakeLists.txt).
+set(PART_SOURCES
+  WorkingState.cpp
+)
