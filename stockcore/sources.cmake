@@ -2,4 +2,12 @@
 set(PART_SOURCES
   MainMenu.cpp
   WorkingState.cpp
+  # Data modules, dataset routines, message catalogue.
+  DatasetRoutines.cpp
+  MessageCatalogue.cpp
+  RunningFigureLocks.cpp
+  SaveFailure.cpp
+  TdmMain.cpp
+  TdmProfils.cpp
+  WriteStatement.cpp
 )

@@ -1,0 +1,4 @@
+# Sources of the budget folder (see stockcore/CMakeLists.txt).
+set(PART_SOURCES
+  TDmBudget.cpp
+)

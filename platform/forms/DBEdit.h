@@ -1,0 +1,33 @@
+#pragma once
+#include <QLineEdit>
+
+#include "platform/forms/FieldLink.h"
+
+namespace forms {
+
+// A line edit showing a field of the current row (numbers with the field's display format).
+// What the user types goes into the field at once (a browsing dataset goes into edit);
+// a text that is no value of the field is kept on screen and, when the edit is left, refused
+// with a message and replaced by the field's value. Text columns limit the length typed.
+class DBEdit : public QLineEdit {
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source) { link_.setDataSource(source); }
+    void setDataField(const QString& field) { link_.setDataField(field); }
+    FieldLink& link() { return link_; }
+    // The text is no value of the field.
+    bool invalid() const { return invalid_; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void refresh();
+    void edited(const QString& text);
+
+    FieldLink link_;
+    bool invalid_ = false;
+};
+
+} // namespace forms

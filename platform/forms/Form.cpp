@@ -1,0 +1,178 @@
+#include "platform/forms/Form.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
+#include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
+#include "platform/forms/ShowHelp.h"
+
+namespace forms {
+
+Form::Form(QWidget* parent) : QDialog(parent), closeQuestion_(kCloseWithoutSavingQuestion)
+{
+    // Dialogs of the suite have no "What's this?" button.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+Form::~Form() = default;
+
+void Form::setModalResult(int result)
+{
+    if (isVisible() && result != mrNone) {
+        done(result);
+        return;
+    }
+    modalResult_ = result;
+}
+
+int Form::showModal()
+{
+    modalResult_ = mrNone;
+    lastClosing_ = Closing::None;
+    lastButtonName_.clear();
+    const int result = execModal(*this);
+    if (modalResult_ == mrNone)
+        modalResult_ = result;
+    return modalResult_;
+}
+
+void Form::setLastClosing(Closing closing, QAbstractButton* button)
+{
+    lastClosing_ = closing;
+    lastButtonName_ = button ? button->objectName() : QString();
+}
+
+void Form::closeCompleted(int result, QAbstractButton* button)
+{
+    setLastClosing(Closing::Completed, button);
+    done(result);
+}
+
+void Form::closeCancelled(int result, QAbstractButton* button)
+{
+    setLastClosing(Closing::Cancelled, button);
+    done(result);
+}
+
+void Form::setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+
+void Form::setDefaultButton(QAbstractButton* button) { defaultButton_ = button; }
+
+QAbstractButton* Form::cancelButton() const { return cancelButton_; }
+
+QAbstractButton* Form::defaultButton() const { return defaultButton_; }
+
+void Form::abandonCancels(db::DataSet& dataSet) { abandonDataSets_.push_back(&dataSet); }
+
+void Form::abandonRollsBack(db::Transaction& transaction)
+{
+    abandonTransactions_.push_back(&transaction);
+}
+
+void Form::showHelp() { forms::showHelp(helpContext_); }
+
+bool Form::FormCloseQuery()
+{
+    if (lastClosing_ != Closing::None)
+        return true;
+    if (closeQuestionNeeded() && !closeQuestion_.isEmpty() && !confirmCloseWithoutSaving(closeQuestion_))
+        return false;
+    abandon();
+    return true;
+}
+
+void Form::abandon()
+{
+    try {
+        for (db::DataSet* ds : abandonDataSets_) {
+            if (!ds->active())
+                continue;
+            const db::DataSetState s = ds->state();
+            if (s == db::DataSetState::Edit || s == db::DataSetState::Insert)
+                ds->cancel();
+            if (ds->hasPendingChanges())
+                ds->cancelUpdates();
+        }
+        for (db::Transaction* t : abandonTransactions_) {
+            if (t->active())
+                t->rollback();
+        }
+    } catch (const db::Error& e) {
+        abandonFailed(e);
+    }
+}
+
+void Form::abandonFailed(const db::Error& e) { error(e.text()); }
+
+void Form::done(int result)
+{
+    if (!isVisible()) {
+        // Not shown (its preparation): the result is only recorded.
+        modalResult_ = result;
+        setResult(result);
+        return;
+    }
+    if (closing_)
+        return;
+    closing_ = true;
+    const bool allowed = FormCloseQuery();
+    if (allowed)
+        FormClose();
+    closing_ = false;
+    if (!allowed) {
+        // A refused close leaves the form open, its closing button forgotten.
+        setLastClosing(Closing::None);
+        return;
+    }
+    modalResult_ = result;
+    QDialog::done(result);
+}
+
+void Form::reject() { done(mrCancel); }
+
+void Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
+            cancelButton_->click();
+        event->accept();
+        return;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget()); focused && focused->isEnabled())
+            focused->click();
+        else if (defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible())
+            defaultButton_->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+int showIfReady(Form& form)
+{
+    if (form.modalResult() != mrOk)
+        return form.modalResult();
+    return form.showModal();
+}
+
+} // namespace forms

@@ -1,0 +1,44 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace forms {
+
+// A message box as the modal seam hands it on: what the user would read and may answer.
+struct MessageBoxRequest {
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text; // as the program wrote it ("\r\n" kept)
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Where the modal boxes and dialogs go instead of the screen: a test's script.
+class ModalHandler {
+public:
+    virtual ~ModalHandler() = default;
+    // Answers a box without showing it; the answer is one of its buttons.
+    virtual QMessageBox::StandardButton messageBox(const MessageBoxRequest& box) = 0;
+    // Drives a dialog that would run modally and closes it; returns its result.
+    virtual int dialog(QDialog& dialog) = 0;
+    virtual void beep() = 0;
+};
+
+// Installs the handler (nullptr: the screen again); returns the one it replaces.
+ModalHandler* setModalHandler(ModalHandler* handler);
+ModalHandler* modalHandler();
+
+// Every modal exec of the suite goes through this function: dialogs, file, print and preview
+// dialogs. Returns the dialog's result. With a handler installed the handler drives the
+// dialog; without one, on a platform where nobody can answer (offscreen), the program stops
+// with a message instead of waiting for ever.
+int execModal(QDialog& dialog);
+
+// Shows a message box through the seam and returns the button chosen. The box's parent is
+// the active modal window, else the active window.
+QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& box);
+
+} // namespace forms

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/tests/Printers.h"
+
+namespace {
+
+using forms::KeyContext;
+using forms::NumericRule;
+
+struct KeyCase {
+    const char* text;
+    int cursor;
+    int selectionStart;
+    int selectionLength;
+    char key;
+    NumericRule rule;
+    const char* result; // the character inserted, or "" when the key is refused
+};
+
+TEST(NumericKeys, JudgeTheTextTheKeyWouldGive)
+{
+    const NumericRule price{3, 6, false}; // unit price of an establishment with 2 decimals
+    const NumericRule rate{2, 2, false};  // discount rate
+    const NumericRule whole{0, -1, false};
+    const NumericRule signedAmount{2, -1, true};
+    const KeyCase cases[] = {
+        {"12", 2, -1, 0, '5', price, "5"},
+        {"12", 2, -1, 0, '.', price, ","},       // the point becomes the decimal comma
+        {"12", 2, -1, 0, ',', price, ","},
+        {"12,5", 4, -1, 0, ',', price, ""},      // a second separator
+        {"12,5", 4, -1, 0, '.', price, ""},
+        {"12,5", 0, 0, 4, ',', price, ","},      // the whole text selected: replaced
+        {"12,345", 6, -1, 0, '6', price, ""},     // a fourth decimal
+        {"12,345", 0, -1, 0, '6', price, "6"},    // at the caret before the comma: an integer digit
+        {"12,345", 5, 4, 2, '6', price, "6"},     // two decimals selected and replaced
+        {"123456", 6, -1, 0, '7', price, ""},     // a seventh integer digit
+        {"123456", 6, -1, 0, ',', price, ","},
+        {"99", 2, -1, 0, '9', rate, ""},          // a rate under 100
+        {"99", 2, -1, 0, ',', rate, ","},
+        {"12", 2, -1, 0, 'a', price, ""},
+        {"12", 2, -1, 0, ' ', price, ""},
+        {"12", 2, -1, 0, ',', whole, ""},
+        {"12", 2, -1, 0, '3', whole, "3"},
+        {"12", 0, -1, 0, '-', whole, ""},
+        {"12", 0, -1, 0, '-', signedAmount, "-"},
+        {"12", 1, -1, 0, '-', signedAmount, ""},  // a sign inside the number
+        {"-12", 0, -1, 0, '-', signedAmount, ""},
+        {"-12,5", 5, -1, 0, '0', signedAmount, "0"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " + '" + c.key + "'");
+        KeyContext k{QString::fromLatin1(c.text), c.cursor, c.selectionStart, c.selectionLength,
+                     QChar::fromLatin1(c.key)};
+        const auto got = forms::numericKeys(c.rule)(k);
+        EXPECT_EQ(got ? QString(*got) : QString(), QString::fromLatin1(c.result));
+    }
+}
+
+TEST(KeyFilter, AnEditRefusesASecondSeparatorAndTurnsThePointIntoAComma)
+{
+    QLineEdit edit;
+    edit.setObjectName(QStringLiteral("dbedtQuantite"));
+    forms::installKeyRule(&edit, forms::numericKeys({3, 6, false}));
+    QTest::keyClicks(&edit, QStringLiteral("12.5.6a7"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12,567"));
+    QTest::keyClicks(&edit, QStringLiteral("8"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12,567")); // three decimals at most
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), QStringLiteral("12,56"));
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral(",5"));
+    EXPECT_EQ(edit.text(), QStringLiteral(",5"));
+}
+
+TEST(KeyFilter, RulesChainAndUpperCaseFollowsTyping)
+{
+    QLineEdit edit;
+    forms::installKeyRule(&edit, forms::noDigitKeys());
+    forms::setUpperCase(&edit);
+    QTest::keyClicks(&edit, QStringLiteral("Ville 12"));
+    QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_Eacute, QStringLiteral("é"), Qt::NoModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("VILLE É"));
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#pragma once
+#include <QTest>
+#include <QWidget>
+
+// Types a text key by key, accented letters included (QTest::keyClicks takes ASCII only).
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}

@@ -1,0 +1,69 @@
+#include "platform/system/Help.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+
+namespace sys {
+namespace {
+
+QString& helpFile()
+{
+    static QString path;
+    return path;
+}
+
+Help::Opener& opener()
+{
+    static Help::Opener o;
+    return o;
+}
+
+QString anchor(int context) { return QStringLiteral("contexte-%1").arg(context); }
+
+} // namespace
+
+void Help::setFile(const QString& path) { helpFile() = path; }
+
+QString Help::file() { return helpFile(); }
+
+QUrl Help::contextUrl(const QString& file, int context)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    if (context <= 0)
+        return url;
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        url.setFragment(QStringLiteral("nameddest=") + anchor(context));
+    else if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+        url.setFragment(anchor(context));
+    return url;
+}
+
+bool Help::showContext(int context, QString* error)
+{
+    const QString path = helpFile();
+    if (path.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Aucun fichier d'aide n'est défini pour cette installation.");
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("Le fichier d'aide « %1 » est introuvable.")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    const QUrl url = contextUrl(path, context);
+    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (!opened && error)
+        *error = QStringLiteral("Le fichier d'aide « %1 » n'a pas pu être ouvert.")
+                     .arg(QDir::toNativeSeparators(path));
+    return opened;
+}
+
+bool Help::showContents(QString* error) { return showContext(0, error); }
+
+void Help::setOpener(Opener o) { opener() = std::move(o); }
+
+} // namespace sys

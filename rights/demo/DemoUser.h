@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace rights::demo {
+
+// What the demo installation gives its user, as rightsdesk would: the user (names in
+// upper case), attached to the establishment, default display options ("O", "O", "V"),
+// one profile covering the food domain "GAL" and held in the establishment, with the
+// right on every menu item of "GAL". Rows that exist are kept; the password is set to
+// `password` (hashed) every time. Also points the establishment's "GAL" installation at
+// `stockProgram`. All in one transaction. Throws db::Error, or std::runtime_error when
+// the establishment or its "GAL" installation is missing.
+void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login, const QString& password,
+                     const QString& stockProgram);
+
+// A new password of 8 capitals and digits (the login dialog takes at most 8 characters).
+QString newDemoPassword();
+
+inline const QString kDemoProfile = QStringLiteral("DEMONSTRATION");
+
+} // namespace rights::demo

@@ -1,0 +1,15 @@
+// rightsinit: registers an establishment, an application and the profiles administration
+// in the profiles database (see TfmRightsinit). Exit code 0 when the run went to its end.
+#include <QApplication>
+
+#include "platform/forms/Translation.h"
+#include "rights/maintenance/TfmRightsinit.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("rightsinit"));
+    forms::installFrenchTranslation();
+    rights::TfmRightsinit form(QApplication::arguments().mid(1));
+    return form.succeeded() ? 0 : 1;
+}

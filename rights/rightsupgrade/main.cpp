@@ -1,0 +1,15 @@
+// rightsupgrade: stamps a new version on the installations of the profiles database (see
+// TfmRightsupgrade). Exit code 0 when the stamping was committed.
+#include <QApplication>
+
+#include "platform/forms/Translation.h"
+#include "rights/maintenance/TfmRightsupgrade.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("rightsupgrade"));
+    forms::installFrenchTranslation();
+    rights::TfmRightsupgrade form(QApplication::arguments().mid(1));
+    return form.succeeded() ? 0 : 1;
+}

@@ -1,0 +1,155 @@
+#include "rights/startdesk/TFm_ChangePasse.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "platform/forms/Messages.h"
+#include "rights/startdesk/Globale.h"
+#include "rights/startdesk/TDm_Chargement.h"
+#include "rights/startdesk/UOutils.h"
+#include "rights/toolbox/ECompErreur.h"
+#include "rights/toolbox/PasswordHash.h"
+
+namespace startdesk {
+
+bool CaracteresMotPasseValides(const QString& upperPassword)
+{
+    for (QChar c : upperPassword) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent) : forms::Form(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("Fm_ChangePasse"));
+    setCloseQuestion({});
+    setHelpContext(2);
+
+    auto makeEdit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(8);
+        e->setEchoMode(QLineEdit::Password);
+        connect(e, &QLineEdit::textChanged, this, [this] { edtChange(); });
+        return e;
+    };
+    edtAncienPasse = makeEdit("edtAncienPasse");
+    edtNouveauPasse = makeEdit("edtNouveauPasse");
+    edtConfirmation = makeEdit("edtConfirmation");
+
+    auto* group = new QGroupBox(QStringLiteral(" Gestion du mot de passe "), this);
+    auto* fields = new QFormLayout(group);
+    fields->addRow(QStringLiteral("Ancien mot de passe"), edtAncienPasse);
+    fields->addRow(QStringLiteral("Nouveau mot de passe"), edtNouveauPasse);
+    fields->addRow(QStringLiteral("Confirmation"), edtConfirmation);
+
+    btbOK = new QPushButton(QStringLiteral("OK"), this);
+    btbOK->setObjectName(QStringLiteral("btbOK"));
+    btbOK->setDefault(true);
+    btbAnnul = new QPushButton(QStringLiteral("Annuler"), this);
+    btbAnnul->setObjectName(QStringLiteral("btbAnnul"));
+    BtnAide = new QPushButton(QStringLiteral("Aide"), this);
+    BtnAide->setObjectName(QStringLiteral("BtnAide"));
+    setDefaultButton(btbOK);
+    setCancelButton(btbAnnul);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btbOK, btbAnnul, BtnAide})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(btbOK, &QPushButton::clicked, this, [this] { btbOKClick(); });
+    connect(btbAnnul, &QPushButton::clicked, this, [this] { btbAnnulClick(); });
+    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+
+    FormCreate();
+}
+
+void TFm_ChangePasse::FormCreate()
+{
+    edtAncienPasse->clear();
+    edtNouveauPasse->clear();
+    edtConfirmation->clear();
+    btbOK->setEnabled(false);
+    setModalResult(forms::mrOk);
+}
+
+void TFm_ChangePasse::edtChange()
+{
+    btbOK->setEnabled(!edtAncienPasse->text().trimmed().isEmpty() && !edtNouveauPasse->text().trimmed().isEmpty()
+                      && !edtConfirmation->text().trimmed().isEmpty());
+}
+
+void TFm_ChangePasse::refuse(const QString& text, QLineEdit* focus)
+{
+    forms::error(text);
+    focus->setFocus();
+}
+
+void TFm_ChangePasse::btbOKClick()
+{
+    const QString nouveau = edtNouveauPasse->text().trimmed().toUpper();
+    gAncienMotPasse = edtAncienPasse->text();
+    if (!CaracteresMotPasseValides(nouveau)) {
+        refuse(QStringLiteral("Caractère[s] invalide[s] dans votre mot de passe. Valeurs autorisées:\r\n"
+                              "- les lettres de 'a' ('A') à 'z' ('Z')\r\n"
+                              "- les chiffres de '0' à '9' \r\n"
+                              "- les tirets '-' ou '_' "),
+               edtNouveauPasse);
+        return;
+    }
+    if (nouveau != edtConfirmation->text().trimmed().toUpper()) {
+        refuse(QStringLiteral("La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie."),
+               edtNouveauPasse);
+        return;
+    }
+    if (!VerifieMotPasse(dm_, gLogin, gAncienMotPasse)) {
+        refuse(QStringLiteral("Utilisateur inconnu ou\r\nAncien mot de passe incorrect"), edtAncienPasse);
+        try {
+            dm_.ferme();
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    try {
+        gMotPasse = edtNouveauPasse->text().trimmed();
+        dm_.gTransaction = &dm_.IBTrnChangePasse;
+        dm_.DebuteTransaction();
+        db::Query& q = dm_.IBQryChangePasse;
+        q.setParam(QStringLiteral("PASSWD"), rights::hashPassword(gMotPasse));
+        q.setParam(QStringLiteral("LOGIN"), gLogin);
+        q.execute();
+        if (q.rowsAffected() == 0)
+            throw rights::ECompErreur();
+        dm_.ValideTransaction();
+        dm_.ferme();
+    } catch (const std::exception&) {
+        // The stored password stays as it was.
+        try {
+            if (dm_.IBTrnChangePasse.active())
+                dm_.IBTrnChangePasse.rollback();
+            dm_.ferme();
+        } catch (const std::exception&) {
+        }
+        forms::error(QStringLiteral("Impossible de Mettre à jour le mot de passe dans la base de données.\r\n"
+                                    "Retentez votre demande."));
+        closeCancelled(forms::mrCancel);
+        return;
+    }
+    closeCompleted(forms::mrOk, btbOK);
+}
+
+void TFm_ChangePasse::btbAnnulClick() { closeCancelled(forms::mrCancel, btbAnnul); }
+
+} // namespace startdesk

@@ -1,0 +1,129 @@
+#include "rights/startdesk/TFm_Connexion.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/forms/Messages.h"
+#include "rights/startdesk/Globale.h"
+#include "rights/startdesk/TDm_Chargement.h"
+#include "rights/startdesk/TFm_ChangePasse.h"
+#include "rights/startdesk/UOutils.h"
+#include "rights/toolbox/UBOTorvel.h"
+
+namespace startdesk {
+
+TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent) : forms::Form(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("Fm_Connexion"));
+    setWindowTitle(QStringLiteral("Connexion"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setCloseQuestion({});
+    setHelpContext(1);
+
+    edtLogin = new QLineEdit(this);
+    edtLogin->setObjectName(QStringLiteral("edtLogin"));
+    edtLogin->setMaxLength(100);
+    edtMotPasse = new QLineEdit(this);
+    edtMotPasse->setObjectName(QStringLiteral("edtMotPasse"));
+    edtMotPasse->setMaxLength(8);
+    edtMotPasse->setEchoMode(QLineEdit::Password);
+
+    btbChangerMotPasse = new QPushButton(QStringLiteral("Changer le mot de passe"), this);
+    btbChangerMotPasse->setObjectName(QStringLiteral("btbChangerMotPasse"));
+    btbOk = new QPushButton(QStringLiteral("OK"), this);
+    btbOk->setObjectName(QStringLiteral("btbOk"));
+    btbOk->setDefault(true);
+    btbAnnul = new QPushButton(QStringLiteral("Annuler"), this);
+    btbAnnul->setObjectName(QStringLiteral("btbAnnul"));
+    BtnAide = new QPushButton(QStringLiteral("Aide"), this);
+    BtnAide->setObjectName(QStringLiteral("BtnAide"));
+    setDefaultButton(btbOk);
+    setCancelButton(btbAnnul);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Login utilisateur"), edtLogin);
+    fields->addRow(QStringLiteral("Mot de passe"), edtMotPasse);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btbChangerMotPasse, btbOk, btbAnnul, BtnAide})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(edtLogin, &QLineEdit::textChanged, this, [this] { edtLoginChange(); });
+    connect(edtMotPasse, &QLineEdit::textChanged, this, [this] { edtMotPasseChange(); });
+    connect(btbOk, &QPushButton::clicked, this, [this] { btbOkClick(); });
+    connect(btbChangerMotPasse, &QPushButton::clicked, this, [this] { btbChangerMotPasseClick(); });
+    connect(btbAnnul, &QPushButton::clicked, this, [this] { btbAnnulClick(); });
+    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+
+    FormCreate();
+}
+
+void TFm_Connexion::FormCreate()
+{
+    edtLogin->clear();
+    edtMotPasse->clear();
+    btbOk->setEnabled(false);
+    btbChangerMotPasse->setEnabled(false);
+    setModalResult(forms::mrOk);
+}
+
+void TFm_Connexion::edtLoginChange()
+{
+    // What is typed becomes capitals.
+    const QString upper = edtLogin->text().toUpper();
+    if (upper != edtLogin->text()) {
+        const int pos = edtLogin->cursorPosition();
+        edtLogin->setText(upper);
+        edtLogin->setCursorPosition(pos);
+        return; // the change of the new text runs this again
+    }
+    if (!edtLogin->text().isEmpty()) {
+        btbChangerMotPasse->setEnabled(true);
+    } else {
+        btbChangerMotPasse->setEnabled(false);
+        btbOk->setEnabled(false);
+        edtMotPasse->clear();
+    }
+}
+
+void TFm_Connexion::edtMotPasseChange()
+{
+    btbOk->setEnabled(!edtLogin->text().isEmpty() && !edtMotPasse->text().isEmpty());
+}
+
+void TFm_Connexion::btbOkClick()
+{
+    gLogin = edtLogin->text().trimmed();
+    gMotPasse = edtMotPasse->text().trimmed();
+    if (!rights::ConnecteBaseProfils(dm_.IBDtbTorvel, gCheminProfils)) {
+        edtLogin->setFocus();
+        return;
+    }
+    if (!VerifieMotPasse(dm_, gLogin, gMotPasse)) {
+        forms::error(QStringLiteral("Impossible de se connecter à la base de données Profils.\r\n"
+                                    "Utilisateur ou mot de passe incorrect."));
+        edtLogin->setFocus();
+        return;
+    }
+    closeCompleted(forms::mrOk, btbOk);
+}
+
+void TFm_Connexion::btbChangerMotPasseClick()
+{
+    gLogin = edtLogin->text().trimmed();
+    gMotPasse = edtMotPasse->text().trimmed();
+    TFm_ChangePasse dialog(dm_, this);
+    dialog.setWindowTitle(QStringLiteral("Mot de Passe utilisateur : ") + gLogin);
+    if (forms::showIfReady(dialog) == forms::mrOk)
+        edtMotPasse->setText(gMotPasse);
+}
+
+void TFm_Connexion::btbAnnulClick() { closeCancelled(forms::mrCancel, btbAnnul); }
+
+} // namespace startdesk

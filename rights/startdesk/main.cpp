@@ -1,0 +1,18 @@
+// startdesk: the launcher of the suite (login, choice of the establishment, one icon per
+// module the user may start).
+#include <QApplication>
+
+#include "platform/forms/Translation.h"
+#include "rights/startdesk/TFm_Module.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Lancement application TORVEL"));
+    forms::installFrenchTranslation();
+    startdesk::TFm_Module window;
+    if (!window.started())
+        return 0;
+    window.show();
+    return app.exec();
+}

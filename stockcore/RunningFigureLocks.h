@@ -1,0 +1,77 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include "platform/db/Save.h"
+#include "platform/db/Value.h"
+
+namespace stock
+{
+
+// One row read with a lock: its columns by name.
+class LockedRow
+{
+public:
+    LockedRow(QStringList names, std::vector<db::Value> values);
+    db::Value value(const QString& name) const; // throws db::Error for an unknown column
+    const QStringList& names() const { return names_; }
+
+private:
+    QStringList names_;
+    std::vector<db::Value> values_;
+};
+
+// The rows that hold running figures (stock quantity, weighted average price, totals,
+// counters), read with "SELECT ... WITH LOCK" in the save that is going to change them,
+// before they are changed. Another workstation's save that wants the same row waits for
+// this one to end (up to the lock timeout) and then fails with a conflict
+// (db::Error::isLockConflict()): it never overwrites this save's figures with stale ones.
+//
+// Every save locks its rows in one order, so that two saves cannot wait for each other:
+//   1. the establishment (ETABLISSEMENT), 2. activities by ACT_ID, 3. articles by ART_ID,
+//   4. suppliers by FOU_ID, 5. contract lines (PAA) by MAR_ID, ART_ID,
+//   6. milk-subsidy rows (ONILAIT) by LAI_ID, 7. order lines (LIGNECDE) by CDE_ID, ART_ID,
+//   LIG_DATE.
+// A lock asked out of that order is a programming error (std::logic_error); reading a row
+// already locked again is allowed. A row that does not exist gives nothing.
+class RunningFigureLocks
+{
+public:
+    // Locks in the save's transaction, on `stock` (the save's first database by default).
+    explicit RunningFigureLocks(db::Save& save);
+    RunningFigureLocks(db::Save& save, db::Database& stock);
+
+    std::optional<LockedRow> etablissement();
+    std::optional<LockedRow> activite(qint64 actId);
+    std::optional<LockedRow> article(qint64 artId);
+    // The articles of `artIds` (any order, repeats allowed), locked by increasing ART_ID;
+    // the rows come back in that order, missing articles left out.
+    std::vector<LockedRow> articles(std::vector<qint64> artIds);
+    std::optional<LockedRow> fournisseur(qint64 fouId);
+    std::optional<LockedRow> ligneMarche(qint64 marId, qint64 artId);
+    std::optional<LockedRow> onilait(qint64 laiId);
+    std::optional<LockedRow> ligneCommande(qint64 cdeId, qint64 artId, const QDateTime& ligDate);
+
+private:
+    enum Stage {
+        Etablissement,
+        Activite,
+        Article,
+        Fournisseur,
+        LigneMarche,
+        Onilait,
+        LigneCommande
+    };
+    std::optional<LockedRow> lock(Stage stage, std::vector<qint64> order, const QString& sql,
+        const std::vector<std::pair<QString, db::Value>>& params);
+
+    db::Save& save_;
+    db::Database& stock_;
+    std::vector<qint64> last_; // stage, then the key, of the last row locked
+};
+
+} // namespace stock
