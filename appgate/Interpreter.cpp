@@ -1,0 +1,343 @@
+#include "appgate/Interpreter.h"
+
+#include "appgate/Tokeniser.h"
+
+#include <QThread>
+
+namespace appgate
+{
+
+using Kind = NamedObject::Kind;
+
+Interpreter::Interpreter(Host& host, TraceLog& log, Options options)
+    : host_(host)
+    , log_(log)
+    , options_(std::move(options))
+{
+    if (!options_.sleep)
+        options_.sleep = [](int ms) { QThread::msleep(ulong(ms)); };
+}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::fail(const char* messageWithLine) const
+{
+    throw ScriptError { QString::fromUtf8(messageWithLine).arg(line_) };
+}
+
+void Interpreter::limit(const QString& message) const
+{
+    throw ScriptError { message, true };
+}
+
+void Interpreter::push(int index)
+{
+    if (int(stack_.size()) >= options_.maxStackDepth)
+        limit(QStringLiteral("Pile d'appels pleine (%1)").arg(line_));
+    stack_.push_back(index);
+}
+
+void Interpreter::spendStep()
+{
+    if (options_.maxSteps > 0 && ++steps_ > options_.maxSteps)
+        limit(
+            QStringLiteral("Script arrêté après %1 étapes (%2)").arg(options_.maxSteps).arg(line_));
+}
+
+void Interpreter::checkLength(qsizetype length) const
+{
+    if (length > options_.maxStringLength)
+        limit(QStringLiteral("Chaîne de plus de %1 caractères (%2)")
+                  .arg(options_.maxStringLength)
+                  .arg(line_));
+}
+
+void Interpreter::clean()
+{
+    cleanScript(script_);
+}
+
+void Interpreter::collectDeclarations()
+{
+    for (QString& line : script_) {
+        line_ = line;
+        Tokeniser t(line);
+        const QString first = t.next();
+        if (first == QLatin1String("CONST")) {
+            const int index = objects_.size();
+            objects_.add(Kind::Constant, t.next());
+            if (t.next() != QLatin1String("="))
+                fail("Constante %1 mal déclarée");
+            const QString word = t.next();
+            Value value;
+            if (word == QLatin1String("\"")) {
+                const std::optional<QString> text = t.readString();
+                if (!text)
+                    fail("Chaîne mal déclarée (%1)");
+                value = Value::string(*text);
+            } else {
+                const std::optional<qint32> number = wordToInteger(word);
+                if (!number)
+                    fail("Constante %1 mal déclarée");
+                value = Value::integer(*number);
+            }
+            objects_.at(index).value = value;
+            line.clear();
+        } else if (first == QLatin1String("VAR")) {
+            const QString name = t.next();
+            if (name.isEmpty())
+                fail("Variable mal déclarée (%1)");
+            objects_.add(Kind::Variable, name);
+            line.clear();
+        }
+    }
+    cleanScript(script_);
+}
+
+void Interpreter::collectLabels()
+{
+    for (int i = 0; i < script_.size(); ++i) {
+        line_ = script_[i];
+        Tokeniser t(line_);
+        if (t.next() != QLatin1String(":"))
+            continue;
+        const QString name = t.next();
+        if (name.isEmpty())
+            fail("Label mal déclaré (%1)");
+        objects_.add(Kind::Label, name).value = Value::integer(i + 1);
+    }
+}
+
+void Interpreter::parseFlag(Tokeniser& t)
+{
+    const QString flag = t.next();
+    bool* target = flag == QLatin1String("TRACE") ? &trace_
+        : flag == QLatin1String("COPY")           ? &copy_
+        : flag == QLatin1String("EXEC")           ? &exec_
+                                                  : nullptr;
+    if (!target)
+        fail("Flag inconnu (%1)");
+    const QString state = t.next();
+    if (state == QLatin1String("ON"))
+        *target = true;
+    else if (state == QLatin1String("OFF"))
+        *target = false;
+    else
+        fail("Erreur de syntaxe (%1)");
+}
+
+int Interpreter::jumpTarget(Tokeniser& t)
+{
+    const int target = objects_.label(t.next()).value.number;
+    if (target >= script_.size())
+        fail("Libellé de saut hors script (%1)");
+    return target;
+}
+
+int Interpreter::findEnd(int from, const QString& open, const QString& close, const char* missing)
+{
+    int depth = 0;
+    for (int i = from + 1; i < script_.size(); ++i) {
+        const QString first = Tokeniser(script_[i]).next();
+        if (first == open) {
+            ++depth;
+        } else if (first == close) {
+            if (depth == 0) {
+                log(QStringLiteral("Ligne : ") + script_[i]);
+                return i;
+            }
+            --depth;
+        }
+    }
+    fail(missing);
+}
+
+void Interpreter::run()
+{
+    int i = 0;
+    while (i < script_.size()) {
+        line_ = script_[i];
+        spendStep();
+        log(QStringLiteral("Ligne : ") + line_);
+        Tokeniser t(line_);
+        const QString first = t.next();
+        if (first == QLatin1String("EXIT"))
+            return;
+        if (first == QLatin1String(":")) {
+            ++i;
+        } else if (first == QLatin1String("$")) {
+            parseFlag(t);
+            ++i;
+        } else if (first == QLatin1String("GOTO")) {
+            i = jumpTarget(t);
+            ifDepth_ = 0;
+        } else if (first == QLatin1String("GOSUB")) {
+            push(i);
+            i = jumpTarget(t);
+        } else if (first == QLatin1String("RETURN")) {
+            if (stack_.empty())
+                fail("RETURN sans GOSUB (%1)");
+            i = stack_.back() + 1;
+            stack_.pop_back();
+        } else if (first == QLatin1String("IF")) {
+            if (condition(t)) {
+                ++ifDepth_;
+                ++i;
+            } else {
+                i = findEnd(
+                        i, QStringLiteral("IF"), QStringLiteral("ENDIF"), "ENDIF non trouvé (%1)")
+                    + 1;
+            }
+        } else if (first == QLatin1String("ENDIF")) {
+            if (ifDepth_ <= 0)
+                fail("ENDIF sans IF trouvé (%1)");
+            --ifDepth_;
+            ++i;
+        } else if (first == QLatin1String("REPEAT")) {
+            push(i + 1);
+            ++i;
+        } else if (first == QLatin1String("UNTIL")) {
+            const bool done = condition(t);
+            if (stack_.empty())
+                fail("UNTIL sans REPEAT (%1)");
+            if (done) {
+                stack_.pop_back();
+                ++i;
+            } else {
+                i = stack_.back();
+            }
+        } else if (first == QLatin1String("WHILE")) {
+            const int top = stack_.empty() ? -1 : stack_.back();
+            if (condition(t)) {
+                if (top != i)
+                    push(i);
+                ++i;
+            } else {
+                if (top == i)
+                    stack_.pop_back();
+                i = findEnd(i, QStringLiteral("WHILE"), QStringLiteral("ENDWHILE"),
+                        "ENDWHILE non trouvé (%1)")
+                    + 1;
+            }
+        } else if (first == QLatin1String("ENDWHILE")) {
+            if (stack_.empty())
+                fail("ENDWHILE sans WHILE (%1)");
+            i = stack_.back();
+            stack_.pop_back();
+        } else {
+            const int index = objects_.indexOf(first);
+            const Kind kind = index < 0 ? Kind::Constant : objects_.at(index).kind;
+            if (kind == Kind::Variable) {
+                if (t.next() != QLatin1String("="))
+                    fail("Erreur de syntaxe (%1)");
+                const Value value = evaluate(t);
+                objects_.at(index).value = value;
+            } else if (kind == Kind::Method) {
+                callMethod(objects_.at(index).value.number, t);
+            } else {
+                fail("Commande inconnue (%1)");
+            }
+            ++i;
+        }
+    }
+}
+
+qint32 Interpreter::checkedSum(qint64 value) const
+{
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        fail("Dépassement de capacité des entiers (%1)");
+    return qint32(value);
+}
+
+Value Interpreter::operand(Tokeniser& t)
+{
+    const QString token = t.next();
+    if (token == QLatin1String("\"")) {
+        const std::optional<QString> text = t.readString();
+        if (!text)
+            fail("Chaîne mal déclarée (%1)");
+        return Value::string(*text);
+    }
+    const int index = objects_.indexOf(token);
+    if (index < 0) {
+        const std::optional<qint32> number = wordToInteger(token);
+        if (!number)
+            fail("Valeur numérique incorrecte (%1)");
+        return Value::integer(*number);
+    }
+    const NamedObject& object = objects_.at(index);
+    switch (object.kind) {
+    case Kind::Variable:
+    case Kind::Constant:
+        return object.value;
+    case Kind::Method:
+        return callMethod(object.value.number, t);
+    case Kind::Label:
+        break;
+    }
+    fail("Identifiant incorrect (%1)");
+}
+
+Value Interpreter::evaluate(Tokeniser& t)
+{
+    Value result = operand(t);
+    for (;;) {
+        const QString next = t.peek();
+        if (next != QLatin1String("+") && next != QLatin1String("-"))
+            return result;
+        t.next();
+        const bool plus = next == QLatin1String("+");
+        const Value right = operand(t);
+        if (right.type != result.type)
+            fail("Calcul ou concaténation sur des types différents (%1)");
+        if (result.isInteger()) {
+            result.number = checkedSum(
+                plus ? qint64(result.number) + right.number : qint64(result.number) - right.number);
+        } else {
+            if (!plus)
+                fail("Opération de calcul interdite sur des chaînes (%1)");
+            checkLength(result.text.size() + right.text.size());
+            result.text += right.text;
+        }
+    }
+}
+
+bool Interpreter::condition(Tokeniser& t)
+{
+    const Value left = evaluate(t);
+    const QString op = t.next();
+    const Value right = evaluate(t);
+    if (left.type != right.type)
+        fail("Types d'opérandes incompatibles (%1)");
+    int order;
+    QString shown;
+    if (left.isInteger()) {
+        order = left.number < right.number ? -1 : left.number > right.number ? 1 : 0;
+        shown = QStringLiteral("%1 %2 %3").arg(left.number).arg(op).arg(right.number);
+    } else {
+        const int c = QString::compare(left.text, right.text, Qt::CaseSensitive);
+        order = c < 0 ? -1 : c > 0 ? 1 : 0;
+        shown = QLatin1Char('"') + left.text + QLatin1String("\" ") + op + QLatin1String(" \"")
+            + right.text + QLatin1Char('"');
+    }
+    bool result;
+    if (op == QLatin1String("="))
+        result = order == 0;
+    else if (op == QLatin1String(">"))
+        result = order > 0;
+    else if (op == QLatin1String("<"))
+        result = order < 0;
+    else if (op == QLatin1String(">="))
+        result = order >= 0;
+    else if (op == QLatin1String("<="))
+        result = order <= 0;
+    else if (op == QLatin1String("<>"))
+        result = order != 0;
+    else
+        fail("Opérateur de comparaison incorrect (%1)");
+    log(QStringLiteral("Evaluation Condition %1 = %2")
+            .arg(shown, result ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+    return result;
+}
+
+} // namespace appgate

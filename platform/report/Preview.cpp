@@ -1,0 +1,139 @@
+#include "platform/report/Preview.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "platform/forms/Modal.h"
+#include "platform/report/Document.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Report.h"
+
+namespace report
+{
+
+namespace
+{
+
+QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+PreviewDialog::PreviewDialog(Report& report, const Document& document, QWidget* parent)
+    : QDialog(parent)
+    , report_(report)
+    , doc_(document)
+{
+    setObjectName(QStringLiteral("PreviewDialog"));
+    setWindowTitle(document.title);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    layout->addLayout(bar);
+    auto* print = button(this, bar, "btnPrint", QStringLiteral("&Imprimer"));
+    btnFirst_ = button(this, bar, "btnFirst", QStringLiteral("|<"));
+    btnPrior_ = button(this, bar, "btnPrior", QStringLiteral("<"));
+    lblPage_ = new QLabel(this);
+    lblPage_->setObjectName(QStringLiteral("lblPage"));
+    bar->addWidget(lblPage_);
+    btnNext_ = button(this, bar, "btnNext", QStringLiteral(">"));
+    btnLast_ = button(this, bar, "btnLast", QStringLiteral(">|"));
+    auto* whole = button(this, bar, "btnWholePage", QStringLiteral("Page entière"));
+    auto* width = button(this, bar, "btnPageWidth", QStringLiteral("Largeur de page"));
+    auto* actual = button(this, bar, "btnZoom100", QStringLiteral("100 %"));
+    bar->addStretch();
+    auto* close = button(this, bar, "btnClose", QStringLiteral("&Fermer"));
+
+    area_ = new QScrollArea(this);
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area_->setBackgroundRole(QPalette::Dark);
+    canvas_ = new QLabel;
+    canvas_->setObjectName(QStringLiteral("pageCanvas"));
+    area_->setWidget(canvas_);
+    layout->addWidget(area_, 1);
+
+    connect(print, &QPushButton::clicked, this, [this] { printPages(); });
+    connect(btnFirst_, &QPushButton::clicked, this, [this] { showPage(0); });
+    connect(btnPrior_, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
+    connect(btnNext_, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
+    connect(btnLast_, &QPushButton::clicked, this, [this] { showPage(doc_.pageCount() - 1); });
+    connect(whole, &QPushButton::clicked, this, [this] { setZoom(Zoom::WholePage); });
+    connect(width, &QPushButton::clicked, this, [this] { setZoom(Zoom::PageWidth); });
+    connect(actual, &QPushButton::clicked, this, [this] { setZoom(Zoom::Actual); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    showPage(0);
+}
+
+void PreviewDialog::showPage(int index)
+{
+    page_ = std::clamp(index, 0, std::max(0, doc_.pageCount() - 1));
+    lblPage_->setText(QStringLiteral("Page %1 / %2").arg(page_ + 1).arg(doc_.pageCount()));
+    btnFirst_->setEnabled(page_ > 0);
+    btnPrior_->setEnabled(page_ > 0);
+    btnNext_->setEnabled(page_ + 1 < doc_.pageCount());
+    btnLast_->setEnabled(page_ + 1 < doc_.pageCount());
+    render();
+}
+
+void PreviewDialog::setZoom(Zoom zoom)
+{
+    zoom_ = zoom;
+    render();
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    render();
+}
+
+void PreviewDialog::render()
+{
+    if (doc_.pageCount() == 0)
+        return;
+    const double widthMm = doc_.page.width();
+    const double heightMm = doc_.page.height();
+    const QSize view = area_->viewport()->size() - QSize(8, 8);
+    double dotsPerMm = logicalDpiX() / 25.4;
+    if (zoom_ == Zoom::PageWidth)
+        dotsPerMm = std::max(1.0, view.width() / widthMm);
+    else if (zoom_ == Zoom::WholePage)
+        dotsPerMm = std::max(1.0, std::min(view.width() / widthMm, view.height() / heightMm));
+    QImage image(int(widthMm * dotsPerMm), int(heightMm * dotsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dotsPerMm * 1000));
+    image.setDotsPerMeterY(int(dotsPerMm * 1000));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PagePainter(doc_, painter).paint(page_);
+    }
+    canvas_->setPixmap(QPixmap::fromImage(image));
+    canvas_->resize(image.size());
+}
+
+void PreviewDialog::printPages()
+{
+    report_.printDocument(doc_, report_.showPrintDialog, this);
+}
+
+void showPreview(Report& report, const Document& document, QWidget* parent)
+{
+    PreviewDialog dialog(report, document, parent);
+    forms::execModal(dialog);
+}
+
+} // namespace report

@@ -1,0 +1,81 @@
+#include "platform/report/SystemPrinter.h"
+
+#include <QAbstractPrintDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
+#include "platform/report/Document.h"
+#include "platform/report/PagePainter.h"
+
+namespace report
+{
+
+namespace
+{
+
+void applySetup(QPrinter& printer, const PrinterSetup& setup)
+{
+    if (!setup.printerName.isEmpty())
+        printer.setPrinterName(setup.printerName);
+    printer.setCopyCount(std::max(1, setup.copies));
+    printer.setCollateCopies(setup.collate);
+}
+
+} // namespace
+
+std::optional<PrintJob> SystemPrinter::printDialog(
+    const PrintJob& job, int pageCount, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    applySetup(printer, job.setup);
+    printer.setDocName(job.title);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, pageCount > 0 ? pageCount : 9999);
+    if (forms::execModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    PrintJob settled = job;
+    settled.setup.printerName = printer.printerName();
+    settled.setup.copies = printer.copyCount();
+    settled.setup.collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange) {
+        settled.fromPage = printer.fromPage();
+        settled.toPage = printer.toPage();
+    }
+    return settled;
+}
+
+bool SystemPrinter::print(const Document& document, const PrintJob& job)
+{
+    prepareForManyPages();
+    QPrinter printer(QPrinter::HighResolution);
+    applySetup(printer, job.setup);
+    printer.setDocName(job.title);
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(document.page));
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    const int first = std::max(1, job.fromPage);
+    const int last
+        = job.toPage > 0 ? std::min(job.toPage, document.pageCount()) : document.pageCount();
+    QPainter painter;
+    if (first > last || !painter.begin(&printer)) {
+        forms::error(QStringLiteral("L'impression n'a pas pu être lancée sur l'imprimante."));
+        return false;
+    }
+    PagePainter pages(document, painter);
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        pages.paint(i - 1);
+    }
+    return painter.end();
+}
+
+} // namespace report

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace report
+{
+struct Document;
+}
+
+// Helpers for the tests of reports.
+//
+//   report::RecordingPrinter printer;          // platform/report/RecordingPrinter.h
+//   report::UsePrinter use(printer);
+//   ... holder.report().print() ...
+//   const QString text = holder.report().renderText();
+//   EXPECT_EQ(report_testing::compareWithReference(REFERENCE_DIR, "liste.txt", text), "");
+namespace report_testing
+{
+
+// The texts of a document, one "page/number band item: text" line each (page is the rank in
+// the document, number the one printed), for compact assertions.
+QStringList texts(const report::Document& doc);
+// The lines of `lines` (from texts()) whose item is one of `items`.
+QStringList only(const QStringList& lines, const QStringList& items);
+
+// Compares a rendering with the reference file `fileName` of `directory` (kept beside the
+// tests): an empty string when they are equal, else what differs. A missing reference is a
+// failure; its rendering is then written to the temporary folder for inspection. With the
+// environment variable REPORT_UPDATE_REFERENCES=1 the reference is written instead: references
+// are regenerated only on purpose.
+QString compareWithReference(
+    const QString& directory, const QString& fileName, const QString& actual);
+
+// The text of each page of a PDF file as poppler's pdftotext reads it, blanks (no-break
+// spaces included) folded to single spaces; empty when the file cannot be read.
+QStringList pdfPages(const QString& path);
+
+} // namespace report_testing

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "platform/forms/testing/ModalScript.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/RecordingPrinter.h"
+#include "platform/report/Report.h"
+#include "platform/report/SystemPrinter.h"
+#include "platform/report/testing/ReportTesting.h"
+
+using namespace report;
+
+namespace
+{
+
+// A two-page report that records its handlers.
+class OutputTest : public ::testing::Test
+{
+protected:
+    OutputTest()
+    {
+        r.caption = QStringLiteral("Edition test");
+        r.page.paperHeight = 100;
+        r.page.margins = Margins { 10, 10, 10, 10 };
+        r.setPipeline(&rows);
+        for (int i = 1; i <= 10; ++i)
+            rows.addRow({ QStringLiteral("Pâté n°%1").arg(i), db::Value(i * 1000.5) });
+        auto& header = r.pageHeader(10);
+        header.addLabel("lblPage", { 150, 0, 10, 4 }, "Page");
+        header.addSystemValue("sysPage", { 162, 0, 10, 4 }, SystemValue::Kind::PageNumber);
+        auto& detail = r.detail(10);
+        detail.addDBText("txtArt", { 0, 0, 60, 4 }, "ART");
+        detail.addDBText("txtMontant", { 100, 0, 30, 4 }, "MONTANT").displayFormat
+            = "#,0.00;-#,0.00";
+        r.beforePrint = [this] { trace << "beforePrint"; };
+        r.printJobSent = [this] { trace << "printJobSent"; };
+        r.printingComplete = [this] { trace << "printingComplete"; };
+        r.afterPrint = [this] { trace << "afterPrint"; };
+    }
+
+    MemoryPipeline rows { QStringLiteral("rows"), { "ART", "MONTANT" } };
+    Report r { QStringLiteral("ppReportTest") };
+    QStringList trace;
+    RecordingPrinter printer;
+    UsePrinter usePrinter { printer };
+};
+
+struct PrintCase {
+    const char* name;
+    bool showDialog;
+    bool cancelDialog;
+    bool failJob;
+    PrintOutcome expected;
+    QStringList trace;
+};
+
+class PrintFacts : public OutputTest, public ::testing::WithParamInterface<PrintCase>
+{
+};
+
+TEST_P(PrintFacts, ThePrinterReportsWhatBecameOfTheJob)
+{
+    const PrintCase& c = GetParam();
+    r.showPrintDialog = c.showDialog;
+    if (c.cancelDialog)
+        printer.cancelNextDialog();
+    if (c.failJob)
+        printer.failNextJob();
+
+    const PrintOutcome o = r.print();
+
+    EXPECT_EQ(o.dialogShown, c.expected.dialogShown);
+    EXPECT_EQ(o.dialogCancelled, c.expected.dialogCancelled);
+    EXPECT_EQ(o.jobSent, c.expected.jobSent);
+    EXPECT_EQ(o.completed, c.expected.completed);
+    EXPECT_EQ(o.pageCount, c.expected.pageCount);
+    EXPECT_EQ(o.pagesPrinted, c.expected.pagesPrinted);
+    EXPECT_EQ(trace, c.trace);
+    EXPECT_EQ(printer.dialogs().size(), c.showDialog ? 1u : 0u);
+    ASSERT_EQ(printer.jobs().size(), c.expected.jobSent ? 1u : 0u);
+    if (o.jobSent) {
+        EXPECT_EQ(printer.jobs()[0].pageNumbers, (std::vector<int> { 1, 2 }));
+        EXPECT_TRUE(printer.jobs()[0].text.contains("\"Pâté n°10\""));
+        EXPECT_EQ(printer.jobs()[0].job.title, "Edition test");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintFacts,
+    ::testing::Values(
+        PrintCase { "DialogAccepted", true, false, false, { false, true, false, true, true, 2, 2 },
+            { "beforePrint", "printJobSent", "printingComplete", "afterPrint" } },
+        // Cancelling the dialog prints nothing and runs no handler at all.
+        PrintCase {
+            "DialogCancelled", true, true, false, { false, true, true, false, false, 0, 0 }, {} },
+        PrintCase { "WithoutDialog", false, false, false, { false, false, false, true, true, 2, 2 },
+            { "beforePrint", "printJobSent", "printingComplete", "afterPrint" } },
+        PrintCase { "PrinterFails", true, false, true, { false, true, false, false, false, 2, 0 },
+            { "beforePrint", "afterPrint" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutputTest, ThePrinterSetupChosenForOneReportCarriesToTheNextWithoutDialog)
+{
+    const PrinterSetup chosen { QStringLiteral("Economat"), 2, true };
+    printer.answerDialog({ true, chosen, 2, 2 });
+    const PrintOutcome first = r.print();
+    EXPECT_EQ(r.printerSetup, chosen);
+    EXPECT_EQ(first.pagesPrinted, 1);
+    EXPECT_EQ(printer.jobs().at(0).pageNumbers, (std::vector<int> { 2 }));
+
+    Report next(QStringLiteral("ppReportSuite"));
+    next.detail(10).addLabel("lblX", { 0, 0, 10, 4 }, "x");
+    next.printerSetup = r.printerSetup;
+    next.showPrintDialog = false;
+    EXPECT_TRUE(next.print().completed);
+    ASSERT_EQ(printer.jobs().size(), 2u);
+    EXPECT_EQ(printer.jobs()[1].job.setup, chosen);
+    EXPECT_EQ(printer.jobs()[1].job.reportName, "ppReportSuite");
+    EXPECT_EQ(printer.dialogs().size(), 1u);
+}
+
+TEST_F(OutputTest, AnAbortedReportPrintsNothing)
+{
+    r.detail().beforePrint = [this] { r.abort(); };
+    const PrintOutcome o = r.print();
+    EXPECT_TRUE(o.aborted);
+    EXPECT_FALSE(o.jobSent);
+    EXPECT_TRUE(printer.jobs().empty());
+    EXPECT_EQ(trace, (QStringList { "beforePrint" }));
+}
+
+TEST_F(OutputTest, APreviewClosedWithoutPrintingPrintsNothing)
+{
+    forms::ModalScript script;
+    script.dialog("PreviewDialog", [](QDialog& d) {
+        auto* page = d.findChild<QLabel*>("lblPage");
+        EXPECT_EQ(page->text(), "Page 1 / 2");
+        d.findChild<QPushButton*>("btnNext")->click();
+        EXPECT_EQ(page->text(), "Page 2 / 2");
+        EXPECT_FALSE(d.findChild<QPushButton*>("btnNext")->isEnabled());
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    const PrintOutcome o = r.preview();
+    EXPECT_FALSE(o.jobSent);
+    EXPECT_FALSE(o.completed);
+    EXPECT_EQ(o.pageCount, 2);
+    EXPECT_TRUE(printer.jobs().empty());
+    EXPECT_EQ(trace, (QStringList { "beforePrint", "afterPrint" }));
+}
+
+TEST_F(OutputTest, PrintingFromThePreviewSendsThePagesAlreadyLaidOut)
+{
+    forms::ModalScript script;
+    script.dialog("PreviewDialog", [](QDialog& d) {
+        d.findChild<QPushButton*>("btnPrint")->click();
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    const PrintOutcome o = r.preview();
+    EXPECT_TRUE(o.dialogShown);
+    EXPECT_TRUE(o.jobSent);
+    EXPECT_TRUE(o.completed);
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(printer.jobs()[0].pageNumbers, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(printer.dialogs().at(0).pageCount, 2);
+    EXPECT_EQ(
+        trace, (QStringList { "beforePrint", "printJobSent", "printingComplete", "afterPrint" }));
+}
+
+TEST_F(OutputTest, CancellingThePrintDialogOfThePreviewLeavesPrintingUndone)
+{
+    printer.cancelNextDialog();
+    forms::ModalScript script;
+    script.dialog("PreviewDialog", [](QDialog& d) {
+        d.findChild<QPushButton*>("btnPrint")->click();
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    const PrintOutcome o = r.preview();
+    EXPECT_TRUE(o.dialogCancelled);
+    EXPECT_FALSE(o.completed);
+    EXPECT_TRUE(printer.jobs().empty());
+    EXPECT_EQ(trace, (QStringList { "beforePrint", "afterPrint" }));
+}
+
+TEST_F(OutputTest, ThePdfFileHoldsTheTextsInFrenchFormatWithTheirAccents)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.pdf"));
+    EXPECT_TRUE(r.exportPdf(path));
+    EXPECT_TRUE(trace == QStringList { "beforePrint" })
+        << trace.join(',').toStdString(); // no printing facts
+    EXPECT_TRUE(printer.jobs().empty());
+    const QStringList pages = report_testing::pdfPages(path);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Pâté n°1 ")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("1 000,50"));
+    EXPECT_TRUE(pages[1].contains("Pâté n°10"));
+    EXPECT_TRUE(pages[1].contains("10 005,00"));
+    EXPECT_TRUE(pages[1].contains("Page 2")) << pages[1].toStdString();
+}
+
+TEST_F(OutputTest, APdfThatCannotBeWrittenIsReported)
+{
+    EXPECT_FALSE(r.exportPdf(QStringLiteral("/nonexistent-folder/liste.pdf")));
+}
+
+TEST(SystemPrinter, ThePrintDialogRunsThroughTheModalSeamWithoutPrintingToAFile)
+{
+    SystemPrinter printer;
+    const PrintJob job { QStringLiteral("ppReportTest"), QStringLiteral("Edition test"), {}, 1, 0 };
+    forms::ModalScript script;
+    script
+        .dialog("PrintDialog",
+            [](QDialog& d) {
+                auto* dialog = qobject_cast<QPrintDialog*>(&d);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+                EXPECT_EQ(dialog->maxPage(), 3);
+                d.reject();
+            })
+        .dialog("PrintDialog", [](QDialog& d) { d.accept(); });
+    EXPECT_FALSE(printer.printDialog(job, 3, nullptr).has_value());
+    const auto accepted = printer.printDialog(job, 3, nullptr);
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ(accepted->reportName, "ppReportTest");
+    EXPECT_GE(accepted->setup.copies, 1);
+}
+
+} // namespace

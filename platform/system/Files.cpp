@@ -1,0 +1,153 @@
+#include "platform/system/Files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys
+{
+namespace
+{
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+QString systemErrorText(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT:
+        return QStringLiteral("fichier ou dossier introuvable");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé");
+    case EEXIST:
+        return QStringLiteral("la cible existe déjà");
+    case ENOTEMPTY:
+        return QStringLiteral("dossier non vide");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case EISDIR:
+        return QStringLiteral("la cible est un dossier");
+    case ENOSPC:
+        return QStringLiteral("plus de place sur le disque");
+    case EROFS:
+        return QStringLiteral("système de fichiers en lecture seule");
+    case EXDEV:
+        return QStringLiteral("la cible est sur un autre système de fichiers");
+    case EBUSY:
+        return QStringLiteral("ressource occupée");
+    case ENAMETOOLONG:
+        return QStringLiteral("nom trop long");
+    case EINVAL:
+        return QStringLiteral("opération impossible sur ce chemin");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
+bool copyFile(const QString& source, const QString& target, QString* error)
+{
+    const QByteArray src = QFile::encodeName(source);
+    const QByteArray dst = QFile::encodeName(target);
+    struct stat from {
+    };
+    if (source.isEmpty() || ::stat(src.constData(), &from) != 0)
+        return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(errno)));
+    if (!S_ISREG(from.st_mode))
+        return fail(error, QStringLiteral("%1 n'est pas un fichier").arg(source));
+    struct stat to {
+    };
+    if (::stat(dst.constData(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+        return fail(error, QStringLiteral("%1 et %2 sont le même fichier").arg(source, target));
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(
+            error, QStringLiteral("%1 : lecture impossible (%2)").arg(source, in.errorString()));
+    QSaveFile out(target);
+    out.setDirectWriteFallback(true);
+    if (target.isEmpty() || !out.open(QIODevice::WriteOnly))
+        return fail(
+            error, QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
+
+    // The buffer holds the whole file when it is small, 60 KiB chunks otherwise.
+    const qint64 chunk = std::clamp<qint64>(from.st_size, 1, 61440);
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), chunk);
+        if (n < 0) {
+            out.cancelWriting();
+            return fail(error,
+                QStringLiteral("%1 : lecture impossible (%2)").arg(source, in.errorString()));
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n) {
+            out.cancelWriting();
+            return fail(error,
+                QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
+        }
+    }
+    if (!out.commit())
+        return fail(
+            error, QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
+
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = from.st_mtim;
+    ::utimensat(AT_FDCWD, dst.constData(), times, 0);
+    ::chmod(dst.constData(), from.st_mode & 0777);
+    return true;
+}
+
+bool movePath(const QString& source, const QString& target, QString* error)
+{
+    const QByteArray src = QFile::encodeName(source);
+    const QByteArray dst = QFile::encodeName(target);
+    struct stat from {
+    };
+    if (source.isEmpty() || ::lstat(src.constData(), &from) != 0)
+        return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(errno)));
+    struct stat to {
+    };
+    if (target.isEmpty())
+        return fail(error, QStringLiteral("cible non renseignée"));
+    if (::lstat(dst.constData(), &to) == 0)
+        return fail(error, QStringLiteral("%1 : %2").arg(target, systemErrorText(EEXIST)));
+
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // A file system without the no-replace flag: the check above stands in for it.
+        if (::rename(src.constData(), dst.constData()) == 0)
+            return true;
+        err = errno;
+    }
+    if (err == EXDEV && S_ISREG(from.st_mode)) {
+        if (!copyFile(source, target, error))
+            return false;
+        if (::unlink(src.constData()) != 0) {
+            const int unlinkError = errno;
+            ::unlink(dst.constData());
+            return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(unlinkError)));
+        }
+        return true;
+    }
+    return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(err)));
+}
+
+} // namespace sys

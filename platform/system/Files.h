@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace sys
+{
+
+// French text of a C library error number, for messages shown to users and written to logs.
+QString systemErrorText(int errorNumber);
+
+// One attempt at copying a regular file. The target is replaced as a whole (a failed copy
+// leaves it as it was) and then takes the source's modification time and permissions.
+// Fails, with a French reason in `error`, when the source is not a readable regular file,
+// when source and target are one and the same file, or when the target cannot be written.
+bool copyFile(const QString& source, const QString& target, QString* error = nullptr);
+
+// Renames or moves a file or a folder, never replacing an existing target. A file moves to
+// another file system by a copy and a removal; a folder cannot leave its file system.
+bool movePath(const QString& source, const QString& target, QString* error = nullptr);
+
+} // namespace sys
