@@ -33,6 +33,8 @@ DataSet::DataSet(Transaction& transaction, const QString& componentName)
 
 DataSet::~DataSet()
 {
+    notify(DataSetEvent::Destroyed);
+    listeners_.clear();
     select_.reset();
     if (transaction_)
         transaction_->removeUser(this);
@@ -801,9 +803,11 @@ void DataSet::removeListener(DataSetListener* l)
 
 void DataSet::notify(DataSetEvent e, const QString& field)
 {
+    // A listener may remove others (or itself) while it is told: each is checked first.
     const std::vector<DataSetListener*> listeners = listeners_;
     for (DataSetListener* l : listeners)
-        l->dataSetEvent(*this, e, field);
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
+            l->dataSetEvent(*this, e, field);
 }
 
 void DataSet::transactionEnding() { close(); }

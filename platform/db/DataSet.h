@@ -25,6 +25,7 @@ enum class DataSetEvent {
     StateChanged, // browse / edit / insert
     FieldChanged, // a value of the current row changed (field name given)
     RowChanged,   // the current row was posted, cancelled, inserted or deleted
+    Destroyed,    // the dataset is going away: forget it
 };
 
 class DataSetListener {

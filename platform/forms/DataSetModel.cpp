@@ -161,6 +161,8 @@ void DataSetModel::dataEvent(db::DataSetEvent event, const QString&)
         if (onScrolled)
             onScrolled();
         break;
+    case db::DataSetEvent::Destroyed: // the data source turns it into Closed
+        break;
     }
 }
 

@@ -44,6 +44,11 @@ void DataSource::removeClient(DataSourceClient* client)
 
 void DataSource::dataSetEvent(db::DataSet&, db::DataSetEvent event, const QString& field)
 {
+    if (event == db::DataSetEvent::Destroyed) {
+        // The controls see an empty source from now on.
+        dataSet_ = nullptr;
+        event = db::DataSetEvent::Closed;
+    }
     // A client may leave (or another arrive) while the event goes round.
     const auto clients = clients_;
     for (DataSourceClient* c : clients)

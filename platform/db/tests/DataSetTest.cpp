@@ -295,3 +295,38 @@ TEST_F(DataSetTest, AnEmptyResultHasNoCurrentRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DataSetListeners, HearTheDataSetGoAndAreNotCalledOnceRemoved)
+{
+    testing_db::TestDatabases dbs;
+    auto stock = attached(dbs.copy(QStringLiteral("stock")));
+    db::Transaction t(*stock);
+    struct Remover : db::DataSetListener {
+        db::DataSetListener* other = nullptr;
+        int calls = 0;
+        bool destroyed = false;
+        void dataSetEvent(db::DataSet& ds, db::DataSetEvent e, const QString&) override
+        {
+            ++calls;
+            if (e == db::DataSetEvent::Destroyed)
+                destroyed = true;
+            else if (other)
+                ds.removeListener(other);
+        }
+    } first, second;
+    {
+        db::DataSet ds(t, QStringLiteral("ibdsUnite"));
+        ds.setSelectSql(QStringLiteral("SELECT UNI_ID FROM UNITE"));
+        first.other = &second;
+        ds.addListener(&first);
+        ds.addListener(&second);
+        ds.open(); // first removes second before second is told
+        EXPECT_EQ(second.calls, 0);
+        first.other = nullptr;
+    }
+    EXPECT_TRUE(first.destroyed);
+}
+
+} // namespace
