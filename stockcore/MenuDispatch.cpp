@@ -33,6 +33,7 @@ void registerMenuHandlers()
         return;
     done = true;
     registerStartupMenuHandlers();
+    registerParametersMenuHandlers();
     registerReferenceMenuHandlers();
     registerReferenceEditionMenuHandlers();
 }

@@ -5,7 +5,11 @@
 namespace stock {
 
 void registerStartupMenuHandlers();          // the about box (stockcore/StartupMenu.cpp)
-void registerReferenceMenuHandlers();        // reference data (stockcore/ReferenceMenu.cpp)
+void registerParametersMenuHandlers();       // working date, periods, establishment, options,
+                                             // activities, categories, headcounts
+                                             // (stockcore/ParametersMenu.cpp)
+void registerReferenceMenuHandlers();        // articles, suppliers, units, locations, taxes,
+                                             // natures, justifications (stockcore/ReferenceMenu.cpp)
 void registerReferenceEditionMenuHandlers(); // milk-subsidy and meals-served editions
                                              // (stockcore/ReferenceEditionMenu.cpp)
 

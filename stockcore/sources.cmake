@@ -2,6 +2,7 @@
 set(PART_SOURCES
   MainMenu.cpp
   MenuDispatch.cpp
+  ParametersMenu.cpp
   ReferenceEditionMenu.cpp
   ReferenceMenu.cpp
   StartupMenu.cpp
@@ -15,3 +16,8 @@ set(PART_SOURCES
   TdmProfils.cpp
   WriteStatement.cpp
 )
+
+# Each group of features lists its own sources in its own file.
+foreach(_group startup parameters reference onilait)
+  include(${CMAKE_CURRENT_LIST_DIR}/${_group}.cmake OPTIONAL)
+endforeach()
