@@ -103,26 +103,20 @@ void Database::create(const QString& name, const Credentials& login, const Creat
 
 void Database::detach()
 {
-    if (!attachment_)
-        return;
-    for (Transaction* t : std::vector<Transaction*>(transactions_))
-        t->databaseClosing();
-    for (AttachmentUser* u : std::vector<AttachmentUser*>(users_))
-        u->attachmentClosing();
-    Firebird::IAttachment* att = attachment_;
-    attachment_ = nullptr;
-    fb::Status st;
-    att->detach(&st);
-    if (st.failed()) {
-        att->release();
-        throw st.error();
-    }
+    if (attachment_)
+        release(false);
 }
 
 void Database::drop()
 {
     if (!attachment_)
         fail(Error::NotConnected, QStringLiteral("Base de données non connectée : %1").arg(name_));
+    release(true);
+}
+
+void Database::release(bool dropIt)
+{
+    // Transactions roll back and statements go before the attachment does.
     for (Transaction* t : std::vector<Transaction*>(transactions_))
         t->databaseClosing();
     for (AttachmentUser* u : std::vector<AttachmentUser*>(users_))
@@ -130,7 +124,10 @@ void Database::drop()
     Firebird::IAttachment* att = attachment_;
     attachment_ = nullptr;
     fb::Status st;
-    att->dropDatabase(&st);
+    if (dropIt)
+        att->dropDatabase(&st);
+    else
+        att->detach(&st);
     if (st.failed()) {
         att->release();
         throw st.error();

@@ -82,6 +82,8 @@ public:
     void removeTransaction(Transaction* t);
 
 private:
+    void release(bool drop);
+
     QString componentName_;
     QString name_;
     Credentials login_;

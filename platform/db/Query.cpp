@@ -419,7 +419,11 @@ std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta
     return buf;
 }
 
-void Query::open()
+void Query::open() { run(true); }
+
+void Query::execute() { run(false); }
+
+void Query::run(bool keepCursor)
 {
     close();
     prepare();
@@ -427,17 +431,31 @@ void Query::open()
     Firebird::IMessageMetadata* inMeta = nullptr;
     std::vector<unsigned char> in = inputMessage(&inMeta);
     fb::Ref<Firebird::IMessageMetadata> inRef(inMeta);
-    if (!isSelect_) {
-        // A procedure or a RETURNING clause gives one row.
-        execute();
+    Firebird::ITransaction* tra = transaction_->handleFor(*database_);
+    void* inData = in.empty() ? nullptr : in.data();
+    if (isSelect_) {
+        cursor_ = fb::call([&](auto* s) { return statement_->openCursor(s, tra, inMeta, inData, outMeta_, 0); });
+        rowsAffected_ = 0;
+        if (keepCursor) {
+            eof_ = false;
+            next();
+        } else {
+            close(); // a SELECT run as a statement
+        }
         return;
     }
-    cursor_ = fb::call([&](auto* s) {
-        return statement_->openCursor(s, transaction_->handleFor(*database_), inMeta, in.empty() ? nullptr : in.data(),
-                                      outMeta_, 0);
+    // A procedure or a RETURNING clause gives one row.
+    const bool hasOutput = !columns_.empty();
+    fb::call([&](auto* s) {
+        statement_->execute(s, tra, inMeta, inData, hasOutput ? outMeta_ : nullptr,
+                            hasOutput ? outBuffer_.data() : nullptr);
     });
-    eof_ = false;
-    next();
+    rowsAffected_ = qint64(fb::call([&](auto* s) { return statement_->getAffectedRecords(s); }));
+    if (hasOutput) {
+        readRow();
+        singleRowOpen_ = true;
+        eof_ = false;
+    }
 }
 
 void Query::next()
@@ -482,37 +500,6 @@ void Query::close()
     singleRowOpen_ = false;
     eof_ = true;
     row_.clear();
-}
-
-void Query::execute()
-{
-    close();
-    prepare();
-    transaction_->ensureActive();
-    Firebird::IMessageMetadata* inMeta = nullptr;
-    std::vector<unsigned char> in = inputMessage(&inMeta);
-    fb::Ref<Firebird::IMessageMetadata> inRef(inMeta);
-    const bool hasOutput = !columns_.empty() && !isSelect_;
-    if (isSelect_) {
-        // Running a SELECT as a statement: open and close it.
-        cursor_ = fb::call([&](auto* s) {
-            return statement_->openCursor(s, transaction_->handleFor(*database_), inMeta, in.empty() ? nullptr : in.data(),
-                                          outMeta_, 0);
-        });
-        close();
-        rowsAffected_ = 0;
-        return;
-    }
-    fb::call([&](auto* s) {
-        statement_->execute(s, transaction_->handleFor(*database_), inMeta, in.empty() ? nullptr : in.data(),
-                            hasOutput ? outMeta_ : nullptr, hasOutput ? outBuffer_.data() : nullptr);
-    });
-    rowsAffected_ = qint64(fb::call([&](auto* s) { return statement_->getAffectedRecords(s); }));
-    if (hasOutput) {
-        readRow();
-        singleRowOpen_ = true;
-        eof_ = false;
-    }
 }
 
 int Query::fieldIndex(const QString& name) const

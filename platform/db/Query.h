@@ -94,6 +94,7 @@ public:
 
 private:
     void readRow();
+    void run(bool keepCursor);
     std::vector<unsigned char> inputMessage(Firebird::IMessageMetadata** meta);
 
     Transaction* transaction_;
