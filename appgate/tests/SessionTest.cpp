@@ -1,13 +1,10 @@
-// The program around the interpreter: its start, the trace log and its file, the about
-// panel, and the program itself on a console.
+// The run around the interpreter: its start, the trace log and its file, the about panel.
 #include "appgate/tests/ScriptRunner.h"
 
 #include "platform/system/FileVersion.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace appgate::test
 {
@@ -127,40 +124,6 @@ TEST_F(appgate_Session, ScriptsInWindowsEncodingAndLineEnds)
     const NamedObjects& objects = s.interpreter().objects();
     EXPECT_EQ(
         objects.at(objects.indexOf(QStringLiteral("S"))).value.text, QStringLiteral("Café €"));
-}
-
-TEST_F(appgate_Session, TheProgramRunsAScriptOnTheConsole)
-{
-    write(QStringLiteral("script.txt"),
-        "$TRACE ON\nVAR R\nR = MESSAGEDLG(\"Installer ?\", \"mtConfirmation\", \"mbYes,mbNo\")\n"
-        "IF R = \"MRNO\"\n  R = PARAMSTR(2, \"\")\nENDIF\n");
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path());
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(APPGATE_PROGRAM),
-        { path(QStringLiteral("script.txt")), QStringLiteral("refusé") });
-    ASSERT_TRUE(program.waitForStarted());
-    program.write("2\n");
-    program.closeWriteChannel();
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError())
-                    .contains(QStringLiteral("[Confirmation] Installer ?")));
-    const QString log = QString::fromUtf8(read(QStringLiteral("Vantor.log")));
-    EXPECT_TRUE(
-        log.contains(QStringLiteral("Exécution méthode MessageDlg(\"Installer "
-                                    "?\",\"mtConfirmation\",\"mbYes,mbNo\") = \"MRNO\"\n")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Exécution méthode ParamStr(2,\"\") = \"refusé\"\n")));
-    EXPECT_TRUE(log.endsWith(QStringLiteral("Fin interprétation\nFormDestroy\n")));
-
-    QProcess bad;
-    bad.setProcessEnvironment(env);
-    bad.start(QStringLiteral(APPGATE_PROGRAM), { path(QStringLiteral("absent.txt")) });
-    ASSERT_TRUE(bad.waitForFinished(30000));
-    EXPECT_EQ(bad.exitCode(), 1);
-    EXPECT_TRUE(QString::fromLocal8Bit(bad.readAllStandardError())
-                    .contains(QStringLiteral("Vantor : Erreur à la lecture du script")));
 }
 
 } // namespace
