@@ -119,8 +119,11 @@ void Database::release(bool dropIt)
     // Transactions roll back and statements go before the attachment does.
     for (Transaction* t : std::vector<Transaction*>(transactions_))
         t->databaseClosing();
+    // A user may free others while it closes (a dataset frees its statement): each is
+    // checked before it is told.
     for (AttachmentUser* u : std::vector<AttachmentUser*>(users_))
-        u->attachmentClosing();
+        if (std::find(users_.begin(), users_.end(), u) != users_.end())
+            u->attachmentClosing();
     Firebird::IAttachment* att = attachment_;
     attachment_ = nullptr;
     fb::Status st;

@@ -330,3 +330,23 @@ TEST(DataSetListeners, HearTheDataSetGoAndAreNotCalledOnceRemoved)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DataSetDetach, DetachingWithOpenDataSetsFreesEverythingOnce)
+{
+    testing_db::TestDatabases dbs;
+    auto stock = attached(dbs.copy(QStringLiteral("stock")));
+    db::Transaction t(*stock);
+    db::DataSet a(t, QStringLiteral("ibdsUnite"));
+    a.setSelectSql(QStringLiteral("SELECT UNI_ID FROM UNITE"));
+    a.open();
+    db::DataSet b(t, QStringLiteral("ibdsCategorie"));
+    b.setSelectSql(QStringLiteral("SELECT CAT_CODE FROM CATEGORIE"));
+    b.open();
+    stock->detach();
+    EXPECT_FALSE(a.active());
+    EXPECT_FALSE(b.active());
+}
+
+} // namespace
