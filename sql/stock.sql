@@ -360,6 +360,10 @@ CREATE TABLE MOUVEMENT (
     CONSTRAINT PK_MOUVEMENT PRIMARY KEY (MVT_ID)
 );
 
+-- The movements of one article in movement order: the running-stock replay and the
+-- last price read them.
+CREATE INDEX IDX_MOUVEMENT_ARTICLE ON MOUVEMENT (ART_ID, MVT_ID);
+
 -- HISTORIQUE: movements of the closed years, copied at each year-end
 -- closing with the labels of their article, unit, supplier and contract so
 -- that they stay readable after those change.

@@ -1,0 +1,68 @@
+#pragma once
+// The start of the stock program: the check of its launch line and the single-instance
+// rule. The launcher starts it with six arguments: login, the stored password form,
+// establishment id, domain code, establishment code UAJ, user id.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace db {
+class Database;
+}
+
+namespace stock {
+
+// The launch line's values as the program keeps them.
+struct LigneLancement {
+    QString login;
+    QString motDePasse; // the stored form of the password, as the launcher passes it
+    int etabId = 0;
+    QString codeDomaine;
+    QString uaj;
+    int utilisateurId = 0;
+};
+
+inline const QString kErreurNombreParametres
+    = QStringLiteral("Erreur lors du lancement du module de gestion des stocks :\r\n"
+                     "   nombre de paramètres de lancement erroné");
+inline const QString kErreurParametres
+    = QStringLiteral("Erreur lors du lancement du module de gestion des stocks\r\n"
+                     "   paramètres de lancement erronés");
+
+// Reads the six arguments (without the program's name). Shows the reason in an error box
+// and gives nothing when: the count is not six (kErreurNombreParametres); the third or
+// sixth argument is not a whole number (the conversion error); the establishment id is 0,
+// or the domain code is empty or not one to three letters or digits (kErreurParametres; a
+// domain code names a picture file).
+std::optional<LigneLancement> lisLigneLancement(const QStringList& arguments);
+
+// True when the launch line names a real user: login, stored password form and id are one
+// UTILISATEUR row, the user holds a profile in the establishment, and the UAJ is that
+// establishment's. A query that fails counts as false.
+bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne);
+
+// The launch line's check: lisLigneLancement, then utilisateurReconnu on the profiles
+// database that the settings name (kErreurParametres when the user is not recognised; the
+// profiles module shows its own message when the database cannot be reached). On success
+// fills globale::gLogin, gEtabId, gCodeDomaine, gUAJ, gUtilisateurId and returns true.
+bool VerifieParametresLancement(const QStringList& arguments);
+
+// The title of the run: globale::gTitreApplication + " " + domain + " " + login + " " +
+// establishment id, written back into gTitreApplication. When a run of the same title and
+// system user exists, it is asked to come to the front, restored, and false is returned
+// (this run ends without a word). Otherwise this run now answers later starts and true is
+// returned.
+bool ActiveInstancePrecedente();
+
+// The window that a later start brings to the front (the main window once it exists; until
+// then the window in front of this run).
+void setFenetreInstance(QWidget* window);
+// Restores, raises and activates a window.
+void activeFenetre(QWidget* window);
+// Stops answering later starts (end of the run; tests).
+void finInstance();
+
+} // namespace stock
