@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+namespace report
+{
+class Band;
+class Label;
+} // namespace report
+
+// The establishment block that heads the stock program's editions.
+namespace stock
+{
+
+struct WorkingState;
+
+// Places at the top of `band`, over `width` mm, the establishment as the run knows it:
+// "ACADEMIE" and the academy's label, "ETABLISSEMENT" with the establishment's code, name,
+// two address lines, postcode ("00000") and town, "Année" with the exercise year, "Page"
+// with the page number, the date of the day and the domain's name. Returns the height used
+// (mm).
+double addEstablishmentHeader(report::Band& band, const WorkingState& state, double width);
+
+// A centred bold title of the edition in a rounded frame, at `top` of `band`.
+report::Label& addEditionTitle(
+    report::Band& band, const QString& text, double top, double width, double frameWidth);
+
+} // namespace stock
