@@ -1,3 +1,4 @@
+#include "stockcore/FormParts.h"
 #include "stockcore/OnilaitViewer.h"
 
 #include <QHBoxLayout>
@@ -41,8 +42,7 @@ OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton* b = namedButton(this, name, text);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;

@@ -1,3 +1,4 @@
+#include "stockcore/FormParts.h"
 #include "stockcore/TfmMontantsOnilait.h"
 
 #include <QAction>
@@ -55,8 +56,7 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton* b = namedButton(this, name, text);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
