@@ -12,7 +12,8 @@
 #include "platform/db/Environment.h"
 #include "platform/db/Save.h"
 
-namespace {
+namespace
+{
 
 // One database with the rows of the largest size, made once per run.
 struct Fixture {
@@ -21,14 +22,17 @@ struct Fixture {
     explicit Fixture(int rows)
     {
         name = QDir(dir.path()).filePath(QStringLiteral("stock.fdb"));
-        QFile::copy(QDir(qEnvironmentVariable("TORVEL_TEMPLATES")).filePath(QStringLiteral("stock.fdb")), name);
+        QFile::copy(
+            QDir(qEnvironmentVariable("TORVEL_TEMPLATES")).filePath(QStringLiteral("stock.fdb")),
+            name);
         QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db::Database d;
         d.attach(name, db::Credentials::suite());
         db::Save save(d);
         db::Query q(save.transaction(),
-                    QStringLiteral("INSERT INTO ARTICLE (ART_LIBELLE, ART_CODE, UNI_ID, TVA_ID, ART_STOCKQTE, ART_PMP) "
-                                   "VALUES (:L, :C, 1, 1, :Q, :P)"));
+            QStringLiteral("INSERT INTO ARTICLE (ART_LIBELLE, ART_CODE, UNI_ID, TVA_ID, "
+                           "ART_STOCKQTE, ART_PMP) "
+                           "VALUES (:L, :C, 1, 1, :Q, :P)"));
         for (int i = 0; i < rows; ++i) {
             q.setParam(QStringLiteral("L"), QStringLiteral("Article n° %1 é").arg(i));
             q.setParam(QStringLiteral("C"), QString::number(i));
@@ -46,8 +50,8 @@ Fixture& fixture()
     return f;
 }
 
-const QString Select = QStringLiteral(
-    "SELECT ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, ART_STOCKQTE, ART_PMP FROM ARTICLE WHERE ART_ID <= :N");
+const QString Select = QStringLiteral("SELECT ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, ART_STOCKQTE, "
+                                      "ART_PMP FROM ARTICLE WHERE ART_ID <= :N");
 
 void FetchThroughDataSet(benchmark::State& state)
 {
@@ -80,11 +84,13 @@ void FetchThroughBareApi(benchmark::State& state)
     dpb->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IAttachment* att = master->getDispatcher()->attachDatabase(&st, fixture().name.toUtf8().constData(),
-                                                               dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    IAttachment* att = master->getDispatcher()->attachDatabase(
+        &st, fixture().name.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-    const QByteArray sql = QString(Select).replace(QStringLiteral(":N"), QStringLiteral("?")).toUtf8();
-    IStatement* stmt = att->prepare(&st, tra, 0, sql.constData(), 1, IStatement::PREPARE_PREFETCH_METADATA);
+    const QByteArray sql
+        = QString(Select).replace(QStringLiteral(":N"), QStringLiteral("?")).toUtf8();
+    IStatement* stmt
+        = att->prepare(&st, tra, 0, sql.constData(), 1, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* in = stmt->getInputMetadata(&st);
     IMessageMetadata* out = stmt->getOutputMetadata(&st);
     std::vector<unsigned char> inBuf(in->getMessageLength(&st)), outBuf(out->getMessageLength(&st));
@@ -99,7 +105,9 @@ void FetchThroughBareApi(benchmark::State& state)
         while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK) {
             sum += *reinterpret_cast<double*>(outBuf.data() + pmp);
             const auto len = *reinterpret_cast<unsigned short*>(outBuf.data() + label);
-            chars += QString::fromUtf8(reinterpret_cast<const char*>(outBuf.data() + label + 2), len).size();
+            chars
+                += QString::fromUtf8(reinterpret_cast<const char*>(outBuf.data() + label + 2), len)
+                       .size();
         }
         rs->close(&st);
         benchmark::DoNotOptimize(sum);

@@ -8,7 +8,8 @@
 
 #include "platform/db/DataSet.h"
 
-namespace globale {
+namespace globale
+{
 
 // Launch line.
 inline QString gLogin;
@@ -64,6 +65,9 @@ inline db::Bookmark gSignetFournisseur;
 
 // The food stock's domain code.
 inline const QString CodeDomaineAlimentaire = QStringLiteral("GAL");
-inline bool domaineAlimentaire() { return gCodeDomaine == CodeDomaineAlimentaire; }
+inline bool domaineAlimentaire()
+{
+    return gCodeDomaine == CodeDomaineAlimentaire;
+}
 
 } // namespace globale

@@ -16,8 +16,10 @@
 #include "stockcore/Globale.h"
 #include "stockcore/TdmProfils.h"
 
-namespace stock {
-namespace {
+namespace stock
+{
+namespace
+{
 
 std::optional<int> entier(const QString& text)
 {

@@ -9,11 +9,13 @@
 
 class QWidget;
 
-namespace db {
+namespace db
+{
 class Database;
 }
 
-namespace stock {
+namespace stock
+{
 
 // The launch line's values as the program keeps them.
 struct LigneLancement {

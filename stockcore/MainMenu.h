@@ -6,13 +6,14 @@
 
 #include <vector>
 
-namespace stock {
+namespace stock
+{
 
 struct MenuEntry {
-    QString name;    // component name; empty for a separator
+    QString name; // component name; empty for a separator
     QString caption; // "&" marks the access key
-    QString parent;  // component name of the parent; empty for a top-level menu
-    QString hint;    // shown in the status bar
+    QString parent; // component name of the parent; empty for a top-level menu
+    QString hint; // shown in the status bar
     bool checkable = false;
 };
 

@@ -4,8 +4,10 @@
 
 #include "stockcore/MenuGroups.h"
 
-namespace stock {
-namespace {
+namespace stock
+{
+namespace
+{
 
 QHash<QString, MenuHandler>& handlers()
 {

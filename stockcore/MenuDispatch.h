@@ -11,7 +11,8 @@
 
 class QWidget;
 
-namespace stock {
+namespace stock
+{
 
 class TdmMain;
 struct WorkingState;

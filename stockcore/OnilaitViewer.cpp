@@ -1,5 +1,5 @@
-#include "stockcore/FormParts.h"
 #include "stockcore/OnilaitViewer.h"
+#include "stockcore/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,12 +3,12 @@
 #include "platform/forms/Messages.h"
 #include "stockcore/WorkingState.h"
 
-namespace stock {
+namespace stock
+{
 
 report::Device askVisualiserEdition()
 {
-    return forms::confirm(kVisualiserEdition) ? report::Device::Screen
-                                              : report::Device::Printer;
+    return forms::confirm(kVisualiserEdition) ? report::Device::Screen : report::Device::Printer;
 }
 
 void resetEditionImprimee(WorkingState& state)
@@ -16,8 +16,8 @@ void resetEditionImprimee(WorkingState& state)
     state.FEditionImprimee = false;
 }
 
-report::PrintOutcome printEdition(report::Report& report, report::Device device,
-                                  WorkingState& state, QWidget* parent)
+report::PrintOutcome printEdition(
+    report::Report& report, report::Device device, WorkingState& state, QWidget* parent)
 {
     resetEditionImprimee(state);
     // The printer's dialog never offers printing to a file; No goes through it as the

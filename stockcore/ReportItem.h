@@ -40,7 +40,8 @@
 
 class QWidget;
 
-namespace stock {
+namespace stock
+{
 
 struct WorkingState;
 
@@ -56,14 +57,14 @@ void resetEditionImprimee(WorkingState& state);
 
 // Runs `report` once to `device` and keeps the printing fact in `state` (see above).
 // Returns what the output did.
-report::PrintOutcome printEdition(report::Report& report, report::Device device,
-                                  WorkingState& state, QWidget* parent = nullptr);
+report::PrintOutcome printEdition(
+    report::Report& report, report::Device device, WorkingState& state, QWidget* parent = nullptr);
 
 // What came of one report item.
 struct ReportItemRun {
     report::Device device = report::Device::Screen; // the answer to the question
-    bool ready = false;                              // the holder's creation left mrOk
-    report::PrintOutcome outcome;                    // empty when not ready
+    bool ready = false; // the holder's creation left mrOk
+    report::PrintOutcome outcome; // empty when not ready
     // A print job reached the printer (the value left in FEditionImprimee).
     bool printed() const { return outcome.completed; }
 };

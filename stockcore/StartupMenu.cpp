@@ -2,12 +2,13 @@
 #include "stockcore/MenuGroups.h"
 #include "stockcore/TfmApropos.h"
 
-namespace stock {
+namespace stock
+{
 
 void registerStartupMenuHandlers()
 {
-    registerMenuHandler(QStringLiteral("mitAAproposdeTORVEL"),
-        [](MenuContext&) { openAlways<TfmApropos>(); });
+    registerMenuHandler(
+        QStringLiteral("mitAAproposdeTORVEL"), [](MenuContext&) { openAlways<TfmApropos>(); });
 }
 
 } // namespace stock

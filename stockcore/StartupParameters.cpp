@@ -1,13 +1,14 @@
 #include "stockcore/StartupParameters.h"
 
-namespace stock {
+namespace stock
+{
 
 ParametresInitiaux parametresInitiaux(int annee)
 {
     ParametresInitiaux p;
     p.annee = annee;
-    p.bornes = { QDate(annee, 1, 1), QDate(annee, 3, 31), QDate(annee, 4, 1),
-        QDate(annee, 8, 31), QDate(annee, 9, 1), QDate(annee, 12, 31) };
+    p.bornes = { QDate(annee, 1, 1), QDate(annee, 3, 31), QDate(annee, 4, 1), QDate(annee, 8, 31),
+        QDate(annee, 9, 1), QDate(annee, 12, 31) };
     return p;
 }
 

@@ -5,7 +5,8 @@
 
 #include "stockcore/PeriodRules.h"
 
-namespace stock {
+namespace stock
+{
 
 // The parameters that the first start of a new database stores: the exercise year, its
 // three periods (1 January - 31 March, 1 April - 31 August, 1 September - 31 December),

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QPixmap>
 
-namespace stock {
+namespace stock
+{
 
 bool afficheImageDomaine(QLabel* label, const QString& path, bool keepRatio)
 {

@@ -3,7 +3,8 @@
 
 class QLabel;
 
-namespace stock {
+namespace stock
+{
 
 // Shows the domain's picture file in `label` (stretched to the label, proportions kept
 // when `keepRatio`). A missing or unreadable file leaves the label empty; false then.

@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace stock {
+namespace stock
+{
 
 TFmRecup::TFmRecup(QWidget* parent)
     : Form(parent)
@@ -19,7 +20,8 @@ TFmRecup::TFmRecup(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* attention = new QLabel(
-        QStringLiteral("ATTENTION : La récupération des données de Orvo n'a pas été faite !!!"), this);
+        QStringLiteral("ATTENTION : La récupération des données de Orvo n'a pas été faite !!!"),
+        this);
     QFont bold = attention->font();
     bold.setBold(true);
     attention->setFont(bold);

@@ -3,12 +3,14 @@
 
 class QPushButton;
 
-namespace stock {
+namespace stock
+{
 
 // The question of the welcome dialog when the older application's data were never taken
 // over ("Récupération des données de Orvo"): "OUI" closes with forms::mrYes, "NON" with
 // forms::mrNo, the close box with forms::mrCancel. Escape does nothing.
-class TFmRecup : public forms::Form {
+class TFmRecup : public forms::Form
+{
 public:
     explicit TFmRecup(QWidget* parent = nullptr);
 

@@ -25,8 +25,10 @@
 #include "stockcore/TfmCalendrier.h"
 #include "stockcore/WorkingState.h"
 
-namespace stock {
-namespace {
+namespace stock
+{
+namespace
+{
 
 const db::TransactionOptions kLecture { db::Isolation::Snapshot, true, -1, true };
 
@@ -190,8 +192,8 @@ void TfmAccueil::spdDateClick()
 {
     TfmCalendrier picker(state_);
     const QPoint field = mskDatetravail->mapTo(this, QPoint(0, 0));
-    picker.move(geometry().left() + field.x(),
-        geometry().top() + field.y() + 2 * mskDatetravail->height());
+    picker.move(
+        geometry().left() + field.x(), geometry().top() + field.y() + 2 * mskDatetravail->height());
     if (const auto d = mskDatetravail->date())
         picker.Calend->setSelectedDate(*d);
     if (picker.showModal() == forms::mrOk)
@@ -349,8 +351,9 @@ bool TfmAccueil::basculeOnilait()
         }
         IBQueryTestBascule.setSql(QStringLiteral("SELECT VERSION\nFROM VERSIONS_BASE "));
         IBQueryTestBascule.open();
-        const QString version
-            = IBQueryTestBascule.eof() ? QString() : IBQueryTestBascule.field(0).toString().trimmed();
+        const QString version = IBQueryTestBascule.eof()
+            ? QString()
+            : IBQueryTestBascule.field(0).toString().trimmed();
         IBQueryTestBascule.close();
         if (dm_.ibTransaction1.active())
             dm_.ibTransaction1.rollback();

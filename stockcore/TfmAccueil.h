@@ -13,11 +13,13 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace forms {
+namespace forms
+{
 class DateEdit;
 }
 
-namespace stock {
+namespace stock
+{
 
 class TdmMain;
 struct WorkingState;
@@ -32,7 +34,8 @@ struct WorkingState;
 // switch-over: no VERSIONS_BASE table, or a VERSION holding "9.", ends the run.
 // Annuler, Escape, a click on "STOCK" and the close box ask "Voulez-vous sortir de
 // l'application ?"; Yes ends the run.
-class TfmAccueil : public forms::Form {
+class TfmAccueil : public forms::Form
+{
 public:
     TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent = nullptr);
     ~TfmAccueil() override;

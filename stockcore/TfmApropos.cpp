@@ -10,7 +10,8 @@
 #include "stockcore/Globale.h"
 #include "stockcore/StartupPicture.h"
 
-namespace stock {
+namespace stock
+{
 
 TfmApropos::TfmApropos(QWidget* parent)
     : Form(parent)

@@ -4,10 +4,12 @@
 class QLabel;
 class QPushButton;
 
-namespace stock {
+namespace stock
+{
 
 // The about box: the domain's name, picture and installed version.
-class TfmApropos : public forms::Form {
+class TfmApropos : public forms::Form
+{
 public:
     explicit TfmApropos(QWidget* parent = nullptr);
 

@@ -10,8 +10,10 @@
 #include "platform/core/DateFormat.h"
 #include "stockcore/WorkingState.h"
 
-namespace stock {
-namespace {
+namespace stock
+{
+namespace
+{
 
 QDate dateOf(const QString& text)
 {
@@ -53,8 +55,8 @@ TfmCalendrier::TfmCalendrier(const WorkingState& state, Bornes bornes, QWidget* 
     connect(btbAnnuler, &QPushButton::clicked, this,
         [this] { closeCancelled(forms::mrCancel, btbAnnuler); });
     // A double click or Enter on a day picks it.
-    connect(Calend, &QCalendarWidget::activated, this,
-        [this] { closeCompleted(forms::mrOk, btbOK); });
+    connect(
+        Calend, &QCalendarWidget::activated, this, [this] { closeCompleted(forms::mrOk, btbOK); });
 
     FormCreate();
 }

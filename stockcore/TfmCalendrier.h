@@ -6,7 +6,8 @@
 class QCalendarWidget;
 class QPushButton;
 
-namespace stock {
+namespace stock
+{
 
 struct WorkingState;
 
@@ -28,12 +29,13 @@ struct WorkingState;
 //   picker.move(...under the field...);
 //   picker.Calend->setSelectedDate(date);
 //   if (picker.showModal() == forms::mrOk) use(picker.Calend->selectedDate());
-class TfmCalendrier : public forms::Form {
+class TfmCalendrier : public forms::Form
+{
 public:
     enum class Bornes { Defaut, Aucune };
 
-    explicit TfmCalendrier(const WorkingState& state, Bornes bornes = Bornes::Defaut,
-        QWidget* parent = nullptr);
+    explicit TfmCalendrier(
+        const WorkingState& state, Bornes bornes = Bornes::Defaut, QWidget* parent = nullptr);
 
     QCalendarWidget* Calend;
     QPushButton* btbOK;

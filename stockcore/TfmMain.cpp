@@ -27,8 +27,10 @@
 #include "stockcore/TdmProfils.h"
 #include "stockcore/TfmAccueil.h"
 
-namespace stock {
-namespace {
+namespace stock
+{
+namespace
+{
 
 const QString kAnomalie
     = QStringLiteral("Une anomalie a été rencontrée. Veuillez relancer l'application.");

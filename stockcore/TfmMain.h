@@ -14,7 +14,8 @@ class QLabel;
 class QMenu;
 class QToolBar;
 
-namespace stock {
+namespace stock
+{
 
 class TdmMain;
 class TdmProfils;
@@ -33,7 +34,8 @@ class TdmProfils;
 // Each menu item and tool button is an action named after its component (findChild or
 // item()). Choosing a feature item runs the handler registered for it (MenuDispatch.h);
 // an item without one says that the function is not available in this version.
-class TfmMain : public forms::MainFrame {
+class TfmMain : public forms::MainFrame
+{
 public:
     explicit TfmMain(QWidget* parent = nullptr);
     ~TfmMain() override;

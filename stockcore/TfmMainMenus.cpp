@@ -19,8 +19,10 @@
 #include "stockcore/TdmMain.h"
 #include "stockcore/TfmMain.h"
 
-namespace stock {
-namespace {
+namespace stock
+{
+namespace
+{
 
 const QString kGDotations = QStringLiteral("mitGDotations");
 const QString kGDBudget = QStringLiteral("mitGDBudget");

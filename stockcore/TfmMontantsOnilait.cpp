@@ -1,5 +1,5 @@
-#include "stockcore/FormParts.h"
 #include "stockcore/TfmMontantsOnilait.h"
+#include "stockcore/FormParts.h"
 
 #include <QAction>
 #include <QHBoxLayout>

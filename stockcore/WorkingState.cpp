@@ -3,8 +3,10 @@
 #include "platform/core/DateFormat.h"
 #include "platform/core/NumberFormat.h"
 
-namespace stock {
-namespace {
+namespace stock
+{
+namespace
+{
 
 QDate asDate(const QString& text)
 {
@@ -13,9 +15,18 @@ QDate asDate(const QString& text)
 
 } // namespace
 
-QDate WorkingState::dateTravail() const { return asDate(FDateTravail); }
-QDate WorkingState::periode1Debut() const { return asDate(FPeriode1Debut); }
-QDate WorkingState::periode3Fin() const { return asDate(FPeriode3Fin); }
+QDate WorkingState::dateTravail() const
+{
+    return asDate(FDateTravail);
+}
+QDate WorkingState::periode1Debut() const
+{
+    return asDate(FPeriode1Debut);
+}
+QDate WorkingState::periode3Fin() const
+{
+    return asDate(FPeriode3Fin);
+}
 
 void WorkingState::setNbDecimales(int nbDecimales)
 {

@@ -6,14 +6,15 @@
 #include <QDate>
 #include <QString>
 
-namespace stock {
+namespace stock
+{
 
 struct WorkingState {
-    QString FDateJour;     // today, "dd/mm/yyyy", taken once at start-up
-    QString FDateTravail;  // working date, "dd/mm/yyyy" (or "dd/mm/yy" as typed)
+    QString FDateJour; // today, "dd/mm/yyyy", taken once at start-up
+    QString FDateTravail; // working date, "dd/mm/yyyy" (or "dd/mm/yy" as typed)
     QString FAnneeExercice;
     QString FPeriode1Debut; // "dd/mm/yyyy"
-    QString FPeriode3Fin;   // "dd/mm/yyyy"
+    QString FPeriode3Fin; // "dd/mm/yyyy"
     QString FDebutAnnee = QStringLiteral("N");
     QString FPrevisionRecette = QStringLiteral("N");
     int FNbDecimales = 2;

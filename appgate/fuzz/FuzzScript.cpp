@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // In memory when the system offers it: the scripts' writes end with a sync to disk.
     static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                    ? QStringLiteral("/dev/shm/appgate-fuzz-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/appgate-fuzz-XXXXXX"));
+            ? QStringLiteral("/dev/shm/appgate-fuzz-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/appgate-fuzz-XXXXXX"));
     appgate::fuzz::runSandboxed(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
         folder.filePath(QStringLiteral("box")));
     return 0;

@@ -2,9 +2,11 @@
 
 #include <atomic>
 
-namespace core {
-namespace {
-std::atomic<qint64> fixedMsecs{-1};
+namespace core
+{
+namespace
+{
+std::atomic<qint64> fixedMsecs { -1 };
 }
 
 QDateTime Clock::now()
@@ -13,10 +15,19 @@ QDateTime Clock::now()
     return fixed < 0 ? QDateTime::currentDateTime() : QDateTime::fromMSecsSinceEpoch(fixed);
 }
 
-QDate Clock::today() { return now().date(); }
+QDate Clock::today()
+{
+    return now().date();
+}
 
-void Clock::setFixed(const QDateTime& at) { fixedMsecs = at.toMSecsSinceEpoch(); }
+void Clock::setFixed(const QDateTime& at)
+{
+    fixedMsecs = at.toMSecsSinceEpoch();
+}
 
-void Clock::reset() { fixedMsecs = -1; }
+void Clock::reset()
+{
+    fixedMsecs = -1;
+}
 
 } // namespace core

@@ -2,10 +2,12 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace core {
+namespace core
+{
 
 // The time of day as the programs see it. Tests fix it; the programs read the system clock.
-class Clock {
+class Clock
+{
 public:
     static QDateTime now();
     static QDate today();

@@ -4,10 +4,15 @@
 
 #include "platform/db/Error.h"
 
-namespace db {
-namespace {
+namespace db
+{
+namespace
+{
 
-QString key(const Value& v) { return v.isNull() ? QStringLiteral("\x01null") : v.toString(); }
+QString key(const Value& v)
+{
+    return v.isNull() ? QStringLiteral("\x01null") : v.toString();
+}
 
 bool matches(const Value& have, const Value& want, const LocateOptions& o)
 {
@@ -25,7 +30,9 @@ bool matches(const Value& have, const Value& want, const LocateOptions& o)
 } // namespace
 
 DataSet::DataSet(Transaction& transaction, const QString& componentName)
-    : transaction_(&transaction), database_(&transaction.database()), componentName_(componentName)
+    : transaction_(&transaction)
+    , database_(&transaction.database())
+    , componentName_(componentName)
 {
     transaction_->addUser(this);
     database_->addUser(this);
@@ -52,7 +59,10 @@ void DataSet::setSelectSql(const QString& sql)
     select_.reset();
 }
 
-void DataSet::restoreDesignSql() { setSelectSql(designSql_); }
+void DataSet::restoreDesignSql()
+{
+    setSelectSql(designSql_);
+}
 
 void DataSet::setKeyFields(const QStringList& keyFields)
 {
@@ -69,14 +79,21 @@ void DataSet::setUpdateTable(const QString& table, const QStringList& keyFields)
         checkedIdentifier(k);
 }
 
-void DataSet::setParam(const QString& name, const Value& value) { params_.insert(name.toUpper(), value); }
+void DataSet::setParam(const QString& name, const Value& value)
+{
+    params_.insert(name.toUpper(), value);
+}
 
-Value DataSet::param(const QString& name) const { return params_.value(name.toUpper()); }
+Value DataSet::param(const QString& name) const
+{
+    return params_.value(name.toUpper());
+}
 
 void DataSet::requireActive() const
 {
     if (!active())
-        fail(Error::NotActive, QStringLiteral("%1 : l'ensemble de données est fermé").arg(componentName_));
+        fail(Error::NotActive,
+            QStringLiteral("%1 : l'ensemble de données est fermé").arg(componentName_));
 }
 
 int DataSet::indexOf(const QString& name) const
@@ -92,7 +109,8 @@ int DataSet::requireIndex(const QString& name) const
 {
     const int i = indexOf(name);
     if (i < 0)
-        fail(Error::UnknownField, QStringLiteral("%1 : champ inconnu %2").arg(componentName_, name));
+        fail(
+            Error::UnknownField, QStringLiteral("%1 : champ inconnu %2").arg(componentName_, name));
     return i;
 }
 
@@ -206,22 +224,26 @@ void DataSet::refreshRecord()
     QString sql = refreshSql_;
     if (sql.isEmpty()) {
         if (updateTable_.isEmpty())
-            fail(Error::NoStatement, QStringLiteral("%1 : pas d'instruction de relecture").arg(componentName_));
+            fail(Error::NoStatement,
+                QStringLiteral("%1 : pas d'instruction de relecture").arg(componentName_));
         QStringList cols, where;
         for (int i = 0; i < dbFieldCount_; ++i)
             if (fields_[size_t(i)].column.relation.compare(updateTable_, Qt::CaseInsensitive) == 0)
-                cols << fields_[size_t(i)].column.field + QStringLiteral(" AS ") + fields_[size_t(i)].name;
+                cols << fields_[size_t(i)].column.field + QStringLiteral(" AS ")
+                        + fields_[size_t(i)].name;
         for (const QString& k : keyFields_)
             where << k + QStringLiteral(" = :OLD_") + k;
-        sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(QStringLiteral(", ")), updateTable_,
-                                                                 where.join(QStringLiteral(" AND ")));
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                  .arg(cols.join(QStringLiteral(", ")), updateTable_,
+                      where.join(QStringLiteral(" AND ")));
     }
     Query q(*transaction_, *database_, sql, componentName_);
     for (const QString& p : q.paramNames()) {
         const bool old = p.startsWith(QLatin1String("OLD_"));
         const int i = indexOf(old ? p.mid(4) : p);
-        q.setParam(p, i >= 0 && i < dbFieldCount_ ? (old ? row.original[size_t(i)] : row.values[size_t(i)])
-                                                  : params_.value(p));
+        q.setParam(p,
+            i >= 0 && i < dbFieldCount_ ? (old ? row.original[size_t(i)] : row.values[size_t(i)])
+                                        : params_.value(p));
     }
     q.open();
     if (q.eof())
@@ -311,11 +333,20 @@ QStringList DataSet::fieldNames() const
     return out;
 }
 
-bool DataSet::hasField(const QString& name) const { return indexOf(name) >= 0; }
+bool DataSet::hasField(const QString& name) const
+{
+    return indexOf(name) >= 0;
+}
 
-FieldInfo& DataSet::fieldInfo(const QString& name) { return fields_[size_t(requireIndex(name))]; }
+FieldInfo& DataSet::fieldInfo(const QString& name)
+{
+    return fields_[size_t(requireIndex(name))];
+}
 
-const FieldInfo& DataSet::fieldInfo(const QString& name) const { return fields_[size_t(requireIndex(name))]; }
+const FieldInfo& DataSet::fieldInfo(const QString& name) const
+{
+    return fields_[size_t(requireIndex(name))];
+}
 
 Value DataSet::value(const QString& name) const
 {
@@ -356,7 +387,8 @@ void DataSet::setValue(const QString& name, const Value& v)
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         fail(Error::NotActive, QStringLiteral("%1 : pas en modification").arg(componentName_));
     if (fields_[size_t(i)].calculated || fields_[size_t(i)].lookup)
-        fail(Error::BadValue, QStringLiteral("%1 : le champ %2 est calculé").arg(componentName_, name));
+        fail(Error::BadValue,
+            QStringLiteral("%1 : le champ %2 est calculé").arg(componentName_, name));
     if (editBuffer_->values[size_t(i)] == v && editBuffer_->values[size_t(i)].kind() == v.kind())
         return;
     editBuffer_->values[size_t(i)] = v;
@@ -385,7 +417,8 @@ void DataSet::fillComputed(Row& row)
                 } else {
                     if (index.isEmpty())
                         for (int n = int(l.source->rows_.size()) - 1; n >= 0; --n)
-                            index.insert(key(l.source->rows_[size_t(n)]->values[size_t(srcKey)]), n);
+                            index.insert(
+                                key(l.source->rows_[size_t(n)]->values[size_t(srcKey)]), n);
                     const auto it = index.constFind(wanted);
                     if (it != index.constEnd())
                         result = l.source->rows_[size_t(*it)]->values[size_t(srcResult)];
@@ -432,9 +465,15 @@ void DataSet::startEdit(bool appendAtEnd, bool insertHere)
     }
 }
 
-void DataSet::append() { startEdit(true, false); }
+void DataSet::append()
+{
+    startEdit(true, false);
+}
 
-void DataSet::insert() { startEdit(false, true); }
+void DataSet::insert()
+{
+    startEdit(false, true);
+}
 
 void DataSet::edit()
 {
@@ -442,7 +481,8 @@ void DataSet::edit()
     if (state_ != DataSetState::Browse)
         return;
     if (current_ < 0)
-        fail(Error::NoCurrentRow, QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
+        fail(Error::NoCurrentRow,
+            QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
     editBuffer_ = std::make_shared<Row>(*rows_[size_t(current_)]);
     state_ = DataSetState::Edit;
     notify(DataSetEvent::StateChanged);
@@ -478,14 +518,16 @@ void DataSet::post()
         onBeforePost(*this);
     for (const FieldInfo& f : fields_)
         if (f.required && value(f.name).isNull())
-            fail(Error::BadValue, QStringLiteral("%1 : le champ %2 doit avoir une valeur").arg(componentName_, f.name));
+            fail(Error::BadValue,
+                QStringLiteral("%1 : le champ %2 doit avoir une valeur")
+                    .arg(componentName_, f.name));
     const std::shared_ptr<Row> row = rows_[size_t(current_)];
     if (state_ == DataSetState::Insert) {
-        pending_.push_back({ChangeKind::Insert, row, {}});
+        pending_.push_back({ ChangeKind::Insert, row, {} });
     } else if (modified()) {
         row->values = editBuffer_->values;
         if (!pendingFor(row))
-            pending_.push_back({ChangeKind::Modify, row, {}});
+            pending_.push_back({ ChangeKind::Modify, row, {} });
     }
     editBuffer_.reset();
     state_ = DataSetState::Browse;
@@ -521,7 +563,8 @@ void DataSet::deleteRecord()
     if (state_ == DataSetState::Edit)
         cancel();
     if (current_ < 0)
-        fail(Error::NoCurrentRow, QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
+        fail(Error::NoCurrentRow,
+            QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
     const std::shared_ptr<Row> row = rows_[size_t(current_)];
     if (Change* c = pendingFor(row)) {
         if (c->kind == ChangeKind::Insert)
@@ -529,7 +572,7 @@ void DataSet::deleteRecord()
         else
             c->kind = ChangeKind::Delete;
     } else {
-        pending_.push_back({ChangeKind::Delete, row, {}});
+        pending_.push_back({ ChangeKind::Delete, row, {} });
     }
     rows_.erase(rows_.begin() + current_);
     if (current_ >= int(rows_.size()))
@@ -542,8 +585,9 @@ void DataSet::deleteRecord()
 
 void DataSet::removePending(const std::shared_ptr<Row>& row)
 {
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Change& c) { return c.row == row; }),
-                   pending_.end());
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                       [&](const Change& c) { return c.row == row; }),
+        pending_.end());
 }
 
 QString DataSet::generatedSql(const Change& c) const
@@ -566,7 +610,8 @@ QString DataSet::generatedSql(const Change& c) const
                 vals << QLatin1Char(':') + fields_[size_t(i)].name;
             }
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(updateTable_, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+                          .arg(updateTable_, cols.join(QStringLiteral(", ")),
+                              vals.join(QStringLiteral(", ")));
         if (!keyFields_.isEmpty())
             sql += QStringLiteral(" RETURNING ") + keyFields_.join(QStringLiteral(", "));
         return sql;
@@ -578,7 +623,8 @@ QString DataSet::generatedSql(const Change& c) const
             if (!fromTable(i) || keyFields_.contains(fields_[size_t(i)].name))
                 continue;
             const Value& was = c.row->original[size_t(i)];
-            if (c.row->values[size_t(i)] == was && c.row->values[size_t(i)].isNull() == was.isNull())
+            if (c.row->values[size_t(i)] == was
+                && c.row->values[size_t(i)].isNull() == was.isNull())
                 continue;
             const QString col = fields_[size_t(i)].column.field;
             sets << col + QStringLiteral(" = :") + fields_[size_t(i)].name;
@@ -588,38 +634,46 @@ QString DataSet::generatedSql(const Change& c) const
         if (sets.isEmpty())
             return QStringLiteral("-");
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(updateTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+            .arg(
+                updateTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     }
     case ChangeKind::Delete:
-        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(updateTable_, where.join(QStringLiteral(" AND ")));
+        return QStringLiteral("DELETE FROM %1 WHERE %2")
+            .arg(updateTable_, where.join(QStringLiteral(" AND ")));
     }
     return {};
 }
 
 void DataSet::runChange(Transaction& t, Change& c)
 {
-    QString sql = c.kind == ChangeKind::Insert ? insertSql_ : c.kind == ChangeKind::Modify ? modifySql_ : deleteSql_;
+    QString sql = c.kind == ChangeKind::Insert ? insertSql_
+        : c.kind == ChangeKind::Modify         ? modifySql_
+                                               : deleteSql_;
     if (sql.isEmpty())
         sql = generatedSql(c);
     if (sql == QLatin1String("-"))
         return; // nothing changed in the table
     if (sql.isEmpty())
-        fail(Error::NoStatement, QStringLiteral("%1 : pas d'instruction d'écriture").arg(componentName_));
+        fail(Error::NoStatement,
+            QStringLiteral("%1 : pas d'instruction d'écriture").arg(componentName_));
     Query q(t, *database_, sql, componentName_);
     for (const QString& p : q.paramNames()) {
         const bool old = p.startsWith(QLatin1String("OLD_"));
         const int i = indexOf(old ? p.mid(4) : p);
         if (i < 0 || i >= dbFieldCount_)
-            fail(Error::UnknownParameter, QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, p));
+            fail(Error::UnknownParameter,
+                QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, p));
         const bool useOriginal = old || c.kind == ChangeKind::Delete;
-        q.setParam(p, useOriginal ? (size_t(i) < c.row->original.size() ? c.row->original[size_t(i)] : Value())
-                                  : c.row->values[size_t(i)]);
+        q.setParam(p,
+            useOriginal
+                ? (size_t(i) < c.row->original.size() ? c.row->original[size_t(i)] : Value())
+                : c.row->values[size_t(i)]);
     }
     q.execute();
     if (c.kind != ChangeKind::Insert && q.rowsAffected() == 0)
         throw Error(Error::ModifiedElsewhere, 0,
-                    QStringLiteral("%1 : l'enregistrement a été modifié ou supprimé par un autre poste")
-                        .arg(componentName_));
+            QStringLiteral("%1 : l'enregistrement a été modifié ou supprimé par un autre poste")
+                .arg(componentName_));
     if (c.kind == ChangeKind::Insert && q.fieldCount() > 0) {
         c.before = c.row->values;
         for (const Column& col : q.columns()) {
@@ -714,9 +768,10 @@ void DataSet::addCalculatedField(const QString& name)
 }
 
 void DataSet::addLookupField(const QString& name, const QString& keyField, DataSet& source,
-                             const QString& sourceKey, const QString& resultField)
+    const QString& sourceKey, const QString& resultField)
 {
-    lookups_.push_back({-1, -1, &source, sourceKey.toUpper(), resultField.toUpper(), keyField.toUpper()});
+    lookups_.push_back(
+        { -1, -1, &source, sourceKey.toUpper(), resultField.toUpper(), keyField.toUpper() });
     lookupNames_.append(name.toUpper());
 }
 
@@ -736,7 +791,7 @@ Bookmark DataSet::bookmark() const
     if (current_ < 0)
         return {};
     if (keyFields_.isEmpty())
-        return {Value(qint64(current_))};
+        return { Value(qint64(current_)) };
     return bookmarkOf(*rows_[size_t(current_)]);
 }
 
@@ -765,7 +820,8 @@ bool DataSet::gotoBookmark(const Bookmark& b)
     return false;
 }
 
-bool DataSet::locate(const QStringList& fields, const std::vector<Value>& values, const LocateOptions& options)
+bool DataSet::locate(
+    const QStringList& fields, const std::vector<Value>& values, const LocateOptions& options)
 {
     requireActive();
     if (size_t(fields.size()) != values.size())
@@ -787,7 +843,7 @@ bool DataSet::locate(const QStringList& fields, const std::vector<Value>& values
 
 bool DataSet::locate(const QString& field, const Value& value, const LocateOptions& options)
 {
-    return locate(QStringList{field}, std::vector<Value>{value}, options);
+    return locate(QStringList { field }, std::vector<Value> { value }, options);
 }
 
 void DataSet::addListener(DataSetListener* l)
@@ -810,7 +866,10 @@ void DataSet::notify(DataSetEvent e, const QString& field)
             l->dataSetEvent(*this, e, field);
 }
 
-void DataSet::transactionEnding() { close(); }
+void DataSet::transactionEnding()
+{
+    close();
+}
 
 void DataSet::transactionGone()
 {

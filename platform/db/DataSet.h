@@ -11,7 +11,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 
-namespace db {
+namespace db
+{
 
 class DataSet;
 
@@ -19,16 +20,17 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // What a dataset tells the controls and grids bound to it.
 enum class DataSetEvent {
-    Opened,       // rows fetched (open, refresh)
+    Opened, // rows fetched (open, refresh)
     Closed,
-    Scrolled,     // another row is current
+    Scrolled, // another row is current
     StateChanged, // browse / edit / insert
     FieldChanged, // a value of the current row changed (field name given)
-    RowChanged,   // the current row was posted, cancelled, inserted or deleted
-    Destroyed,    // the dataset is going away: forget it
+    RowChanged, // the current row was posted, cancelled, inserted or deleted
+    Destroyed, // the dataset is going away: forget it
 };
 
-class DataSetListener {
+class DataSetListener
+{
 public:
     virtual void dataSetEvent(DataSet& ds, DataSetEvent event, const QString& field) = 0;
 
@@ -39,15 +41,15 @@ protected:
 // Display attributes of a field, read by grids and controls.
 struct FieldInfo {
     QString name;
-    QString displayLabel;   // column title; the name when empty
-    QString displayFormat;  // number pattern ("#,0.00") or date pattern
-    int displayWidth = 0;   // characters; 0: from the column
+    QString displayLabel; // column title; the name when empty
+    QString displayFormat; // number pattern ("#,0.00") or date pattern
+    int displayWidth = 0; // characters; 0: from the column
     bool visible = true;
     bool readOnly = false;
     bool required = false;
     bool calculated = false;
     bool lookup = false;
-    Column column;          // engine description (empty for calculated and lookup fields)
+    Column column; // engine description (empty for calculated and lookup fields)
 };
 
 struct LocateOptions {
@@ -71,7 +73,8 @@ using Bookmark = std::vector<Value>;
 // setUpdateTable() writes them from the table name and key: its modify and delete
 // check the changed columns against the values read, and a row changed elsewhere
 // meanwhile is reported as a conflict (Error::isLockConflict()).
-class DataSet : public TransactionUser, public AttachmentUser, public SaveParticipant {
+class DataSet : public TransactionUser, public AttachmentUser, public SaveParticipant
+{
 public:
     DataSet(Transaction& transaction, const QString& componentName);
     ~DataSet();
@@ -147,19 +150,20 @@ public:
     void cancelUpdates();
 
     // Rules run by the dataset.
-    std::function<void(DataSet&)> onNewRecord;   // defaults of a new row
-    std::function<void(DataSet&)> onBeforePost;  // checks: throw to refuse
-    std::function<void(DataSet&)> onCalcFields;  // sets the calculated fields
+    std::function<void(DataSet&)> onNewRecord; // defaults of a new row
+    std::function<void(DataSet&)> onBeforePost; // checks: throw to refuse
+    std::function<void(DataSet&)> onCalcFields; // sets the calculated fields
     void addCalculatedField(const QString& name);
     // A field showing `resultField` of the row of `source` whose `sourceKey` equals
     // this dataset's `keyField`.
     void addLookupField(const QString& name, const QString& keyField, DataSet& source,
-                        const QString& sourceKey, const QString& resultField);
+        const QString& sourceKey, const QString& resultField);
 
     // Bookmarks and search.
     Bookmark bookmark() const;
     bool gotoBookmark(const Bookmark& b);
-    bool locate(const QStringList& fields, const std::vector<Value>& values, const LocateOptions& options = {});
+    bool locate(const QStringList& fields, const std::vector<Value>& values,
+        const LocateOptions& options = {});
     bool locate(const QString& field, const Value& value, const LocateOptions& options = {});
 
     void addListener(DataSetListener* l);
@@ -173,7 +177,7 @@ public:
 
 private:
     struct Row {
-        std::vector<Value> values;   // select columns, then calculated and lookup fields
+        std::vector<Value> values; // select columns, then calculated and lookup fields
         std::vector<Value> original; // as read (empty for a new row)
     };
     enum class ChangeKind { Insert, Modify, Delete };

@@ -8,13 +8,16 @@
 #include "platform/db/Transaction.h"
 #include "platform/system/Settings.h"
 
-namespace db {
-namespace {
+namespace db
+{
+namespace
+{
 
 std::vector<unsigned char> dpb(const Credentials& login, const CreateOptions* create)
 {
     fb::Status st;
-    fb::Ref<Firebird::IXpbBuilder> b(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
+    fb::Ref<Firebird::IXpbBuilder> b(
+        fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
     st.check();
     b->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
     b->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
@@ -36,8 +39,8 @@ std::vector<unsigned char> dpb(const Credentials& login, const CreateOptions* cr
 
 Credentials Credentials::suite()
 {
-    return {sys::Settings::value(sys::keys::Database, sys::keys::DatabaseUser).toString(),
-            sys::Settings::value(sys::keys::Database, sys::keys::DatabasePassword).toString()};
+    return { sys::Settings::value(sys::keys::Database, sys::keys::DatabaseUser).toString(),
+        sys::Settings::value(sys::keys::Database, sys::keys::DatabasePassword).toString() };
 }
 
 QString checkedIdentifier(const QString& name)
@@ -48,7 +51,10 @@ QString checkedIdentifier(const QString& name)
     return name.toUpper();
 }
 
-Database::Database(const QString& componentName) : componentName_(componentName) { }
+Database::Database(const QString& componentName)
+    : componentName_(componentName)
+{
+}
 
 Database::~Database()
 {
@@ -60,9 +66,15 @@ Database::~Database()
     default_.reset();
 }
 
-void Database::attach() { attach(name_, Credentials::suite()); }
+void Database::attach()
+{
+    attach(name_, Credentials::suite());
+}
 
-void Database::attach(const Credentials& login) { attach(name_, login); }
+void Database::attach(const Credentials& login)
+{
+    attach(name_, login);
+}
 
 void Database::attach(const QString& name, const Credentials& login)
 {
@@ -72,8 +84,8 @@ void Database::attach(const QString& name, const Credentials& login)
     const std::vector<unsigned char> params = dpb(login, nullptr);
     const QByteArray file = name.toUtf8();
     attachment_ = fb::call([&](auto* s) {
-        return fb::master()->getDispatcher()->attachDatabase(s, file.constData(), unsigned(params.size()),
-                                                             params.data());
+        return fb::master()->getDispatcher()->attachDatabase(
+            s, file.constData(), unsigned(params.size()), params.data());
     });
     login_ = login;
     // Resolving limbo attaches the other participants: they are not resolved again.
@@ -95,8 +107,8 @@ void Database::create(const QString& name, const Credentials& login, const Creat
     const std::vector<unsigned char> params = dpb(login, &options);
     const QByteArray file = name.toUtf8();
     Firebird::IAttachment* att = fb::call([&](auto* s) {
-        return fb::master()->getDispatcher()->createDatabase(s, file.constData(), unsigned(params.size()),
-                                                             params.data());
+        return fb::master()->getDispatcher()->createDatabase(
+            s, file.constData(), unsigned(params.size()), params.data());
     });
     fb::call([&](auto* s) { att->detach(s); });
 }
@@ -140,15 +152,16 @@ void Database::release(bool dropIt)
 Transaction& Database::defaultTransaction()
 {
     if (!default_)
-        default_ = std::make_unique<Transaction>(*this, TransactionOptions{},
-                                                 componentName_ + QStringLiteral(".DefaultTransaction"));
+        default_ = std::make_unique<Transaction>(
+            *this, TransactionOptions {}, componentName_ + QStringLiteral(".DefaultTransaction"));
     return *default_;
 }
 
 qint64 Database::generatorValue(const QString& generator)
 {
-    Transaction t(*this, TransactionOptions{Isolation::ReadCommitted, false, 0, true});
-    Query q(t, QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(checkedIdentifier(generator)));
+    Transaction t(*this, TransactionOptions { Isolation::ReadCommitted, false, 0, true });
+    Query q(t,
+        QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(checkedIdentifier(generator)));
     q.open();
     const qint64 v = q.field(0).toInt64();
     q.close();
@@ -160,7 +173,8 @@ void Database::setGenerator(const QString& generator, qint64 value)
 {
     // Generators live outside transactions: this takes effect at once and for good.
     Transaction t(*this);
-    Query q(t, QStringLiteral("SET GENERATOR %1 TO %2").arg(checkedIdentifier(generator)).arg(value));
+    Query q(
+        t, QStringLiteral("SET GENERATOR %1 TO %2").arg(checkedIdentifier(generator)).arg(value));
     q.execute();
     t.commit();
 }
@@ -172,7 +186,9 @@ std::vector<qint64> Database::limboTransactions()
     std::vector<qint64> ids;
     unsigned char item = isc_info_limbo;
     std::vector<unsigned char> buffer(32768);
-    fb::call([&](auto* s) { attachment_->getInfo(s, 1, &item, unsigned(buffer.size()), buffer.data()); });
+    fb::call([&](auto* s) {
+        attachment_->getInfo(s, 1, &item, unsigned(buffer.size()), buffer.data());
+    });
     for (size_t p = 0; p + 3 <= buffer.size() && buffer[p] == isc_info_limbo;) {
         const int len = buffer[p + 1] | (buffer[p + 2] << 8);
         qint64 id = 0;
@@ -195,11 +211,15 @@ void Database::removeUser(AttachmentUser* u)
     users_.erase(std::remove(users_.begin(), users_.end(), u), users_.end());
 }
 
-void Database::addTransaction(Transaction* t) { transactions_.push_back(t); }
+void Database::addTransaction(Transaction* t)
+{
+    transactions_.push_back(t);
+}
 
 void Database::removeTransaction(Transaction* t)
 {
-    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());
+    transactions_.erase(
+        std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());
 }
 
 } // namespace db

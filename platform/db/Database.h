@@ -4,17 +4,20 @@
 #include <memory>
 #include <vector>
 
-namespace Firebird {
+namespace Firebird
+{
 class IAttachment;
 }
 
-namespace db {
+namespace db
+{
 
 class Transaction;
 
 // Something that holds engine resources of an attachment (a prepared statement) and
 // must free them before the attachment goes.
-class AttachmentUser {
+class AttachmentUser
+{
 public:
     virtual void attachmentClosing() = 0;
 
@@ -37,7 +40,8 @@ struct CreateOptions {
 // One connection to one database. A name without a host is opened by the embedded
 // engine; "host:path" goes through a Firebird server. Always SQL dialect 1, connection
 // character set UTF8 (the databases store WIN1252; the engine transliterates).
-class Database {
+class Database
+{
 public:
     explicit Database(const QString& componentName = {});
     ~Database();
@@ -58,7 +62,8 @@ public:
     bool connected() const { return attachment_ != nullptr; }
 
     // Creates a dialect-1 WIN1252 database owned by the login and leaves it detached.
-    static void create(const QString& name, const Credentials& login, const CreateOptions& options = {});
+    static void create(
+        const QString& name, const Credentials& login, const CreateOptions& options = {});
     // Drops the attached database.
     void drop();
 

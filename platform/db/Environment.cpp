@@ -9,8 +9,10 @@
 #define TORVEL_BUILD_FIREBIRD_ROOT ""
 #endif
 
-namespace db {
-namespace {
+namespace db
+{
+namespace
+{
 
 QString executableDir()
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace db {
+namespace db
+{
 
 // The suite's own Firebird root folder (Classic mode, the character-set library).
 // The data layer points FIREBIRD at it before its first call to the client library,

@@ -2,17 +2,24 @@
 
 #include <ibase.h>
 
-namespace db {
+namespace db
+{
 
 Error::Error(long gdsCode, int sqlCode, const QString& text)
-    : std::runtime_error(text.toStdString()), gdsCode_(gdsCode), sqlCode_(sqlCode), text_(text)
+    : std::runtime_error(text.toStdString())
+    , gdsCode_(gdsCode)
+    , sqlCode_(sqlCode)
+    , text_(text)
 {
     codes_.push_back(gdsCode);
 }
 
 Error::Error(std::vector<long> codes, int sqlCode, const QString& text)
-    : std::runtime_error(text.toStdString()), gdsCode_(codes.empty() ? 0 : codes.front()),
-      sqlCode_(sqlCode), text_(text), codes_(std::move(codes))
+    : std::runtime_error(text.toStdString())
+    , gdsCode_(codes.empty() ? 0 : codes.front())
+    , sqlCode_(sqlCode)
+    , text_(text)
+    , codes_(std::move(codes))
 {
 }
 
@@ -32,7 +39,10 @@ bool Error::isUniqueViolation() const
     return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup);
 }
 
-bool Error::isForeignKeyViolation() const { return hasCode(isc_foreign_key); }
+bool Error::isForeignKeyViolation() const
+{
+    return hasCode(isc_foreign_key);
+}
 
 bool Error::isTransliteration() const
 {
@@ -45,7 +55,10 @@ bool Error::isConnection() const
         || hasCode(isc_unavailable) || hasCode(isc_conn_lost) || isLoginRefused();
 }
 
-bool Error::isLoginRefused() const { return hasCode(isc_login); }
+bool Error::isLoginRefused() const
+{
+    return hasCode(isc_login);
+}
 
 void fail(Error::LayerCode code, const QString& text)
 {

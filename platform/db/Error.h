@@ -3,11 +3,13 @@
 #include <stdexcept>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 // The one error of the data layer: Firebird's error code (the ISC status code of the
 // first error), its SQL code and its text.
-class Error : public std::runtime_error {
+class Error : public std::runtime_error
+{
 public:
     Error(long gdsCode, int sqlCode, const QString& text);
     // Every ISC code of a status vector, the first one leading.

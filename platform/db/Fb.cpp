@@ -4,7 +4,8 @@
 
 #include "platform/db/Environment.h"
 
-namespace db::fb {
+namespace db::fb
+{
 
 Firebird::IMaster* master()
 {
@@ -15,11 +16,21 @@ Firebird::IMaster* master()
     return m;
 }
 
-Firebird::IUtil* util() { return master()->getUtilInterface(); }
+Firebird::IUtil* util()
+{
+    return master()->getUtilInterface();
+}
 
-Status::Status() : status_(master()->getStatus()), wrapper_(status_) { }
+Status::Status()
+    : status_(master()->getStatus())
+    , wrapper_(status_)
+{
+}
 
-Status::~Status() { status_->dispose(); }
+Status::~Status()
+{
+    status_->dispose();
+}
 
 bool Status::failed() const
 {

@@ -4,13 +4,15 @@
 
 #include "platform/db/Error.h"
 
-namespace db::fb {
+namespace db::fb
+{
 
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 
 // A status wrapper that turns every Firebird error into db::Error.
-class Status {
+class Status
+{
 public:
     Status();
     ~Status();

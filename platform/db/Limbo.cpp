@@ -6,8 +6,10 @@
 #include "platform/db/Fb.h"
 #include "platform/db/Query.h"
 
-namespace db {
-namespace {
+namespace db
+{
+namespace
+{
 
 const QByteArray Tag = QByteArrayLiteral("TORVEL-2PC");
 
@@ -15,9 +17,11 @@ const QByteArray Tag = QByteArrayLiteral("TORVEL-2PC");
 std::vector<std::pair<qint64, QByteArray>> described(Database& db)
 {
     std::vector<std::pair<qint64, QByteArray>> out;
-    Transaction t(db, TransactionOptions{Isolation::ReadCommitted, false, 0, true});
-    Query q(t, QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM RDB$TRANSACTIONS "
-                              "WHERE RDB$TRANSACTION_STATE = 1"));
+    Transaction t(db, TransactionOptions { Isolation::ReadCommitted, false, 0, true });
+    Query q(t,
+        QStringLiteral(
+            "SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM RDB$TRANSACTIONS "
+            "WHERE RDB$TRANSACTION_STATE = 1"));
     for (q.open(); !q.eof(); q.next())
         out.emplace_back(q.field(0).toInt64(), q.field(1).toBytes());
     q.close();
@@ -72,7 +76,7 @@ std::optional<std::vector<TwoPhaseParticipant>> parseTwoPhase(const QByteArray& 
         const qint64 id = lines[i].left(space).toLongLong(&ok);
         if (space <= 0 || !ok)
             return std::nullopt;
-        out.push_back({QString::fromUtf8(lines[i].mid(space + 1)), id});
+        out.push_back({ QString::fromUtf8(lines[i].mid(space + 1)), id });
     }
     return out;
 }
@@ -83,11 +87,12 @@ int resolveLimbo(Database& db)
     for (const auto& [id, description] : described(db)) {
         const auto participants = parseTwoPhase(description);
         if (!participants) {
-            qWarning() << "Transaction en suspens" << id << "d'origine inconnue dans" << db.name() << ": laissée";
+            qWarning() << "Transaction en suspens" << id << "d'origine inconnue dans" << db.name()
+                       << ": laissée";
             continue;
         }
         const auto self = std::find_if(participants->begin(), participants->end(),
-                                       [&](const TwoPhaseParticipant& p) { return p.transactionId == id; });
+            [&](const TwoPhaseParticipant& p) { return p.transactionId == id; });
         if (self == participants->end())
             continue;
         try {
@@ -104,7 +109,8 @@ int resolveLimbo(Database& db)
                 return *others[i];
             };
             const TwoPhaseParticipant& first = participants->front();
-            const bool firstPending = first.transactionId == id ? true : inLimbo(participantDb(0), first.transactionId);
+            const bool firstPending
+                = first.transactionId == id ? true : inLimbo(participantDb(0), first.transactionId);
             if (firstPending) {
                 // Nothing was committed: roll back, the first participant last.
                 for (size_t i = participants->size(); i-- > 0;) {
@@ -117,7 +123,8 @@ int resolveLimbo(Database& db)
             }
             ++resolved;
         } catch (const Error& e) {
-            qWarning() << "Transaction en suspens" << id << "dans" << db.name() << "non résolue :" << e.text();
+            qWarning() << "Transaction en suspens" << id << "dans" << db.name()
+                       << "non résolue :" << e.text();
         }
     }
     return resolved;

@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 class Database;
 

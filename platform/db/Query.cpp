@@ -6,8 +6,10 @@
 
 #include "platform/db/Fb.h"
 
-namespace db {
-namespace {
+namespace db
+{
+namespace
+{
 
 constexpr unsigned CharsetUtf8 = 4;
 
@@ -16,7 +18,10 @@ unsigned baseType(Firebird::IMessageMetadata* m, unsigned i)
     return fb::call([&](auto* s) { return m->getType(s, i); }) & ~1u;
 }
 
-bool isTextType(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
+bool isTextType(unsigned t)
+{
+    return t == SQL_TEXT || t == SQL_VARYING;
+}
 
 QString trimRight(const QString& s)
 {
@@ -49,7 +54,7 @@ QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC
 ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, const QByteArray& data)
 {
     fb::Status st;
-    ISC_QUAD id{};
+    ISC_QUAD id {};
     Firebird::IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
     st.check();
     for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
@@ -63,7 +68,7 @@ ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, cons
 }
 
 Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const unsigned char* buf,
-                Firebird::IAttachment* att, Firebird::ITransaction* tra)
+    Firebird::IAttachment* att, Firebird::ITransaction* tra)
 {
     if (*reinterpret_cast<const short*>(buf + nullOffset))
         return {};
@@ -73,31 +78,39 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
     const unsigned char* p = buf + offset;
     auto scaled = [&](qint64 units) -> Value {
         if (scale < 0)
-            return Value(Numeric{units, -scale});
+            return Value(Numeric { units, -scale });
         qint64 v = units;
         for (int k = 0; k < scale; ++k)
             v *= 10;
         return Value(v);
     };
     switch (type) {
-    case SQL_TEXT: return Value(trimRight(QString::fromUtf8(reinterpret_cast<const char*>(p), length)));
+    case SQL_TEXT:
+        return Value(trimRight(QString::fromUtf8(reinterpret_cast<const char*>(p), length)));
     case SQL_VARYING: {
         const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
         return Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
     }
-    case SQL_SHORT: return scaled(*reinterpret_cast<const short*>(p));
-    case SQL_LONG: return scaled(*reinterpret_cast<const int*>(p));
-    case SQL_INT64: return scaled(*reinterpret_cast<const qint64*>(p));
-    case SQL_FLOAT: return Value(double(*reinterpret_cast<const float*>(p)));
+    case SQL_SHORT:
+        return scaled(*reinterpret_cast<const short*>(p));
+    case SQL_LONG:
+        return scaled(*reinterpret_cast<const int*>(p));
+    case SQL_INT64:
+        return scaled(*reinterpret_cast<const qint64*>(p));
+    case SQL_FLOAT:
+        return Value(double(*reinterpret_cast<const float*>(p)));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return Value(*reinterpret_cast<const double*>(p));
-    case SQL_BOOLEAN: return Value(qint64(*p ? 1 : 0));
+    case SQL_D_FLOAT:
+        return Value(*reinterpret_cast<const double*>(p));
+    case SQL_BOOLEAN:
+        return Value(qint64(*p ? 1 : 0));
     case SQL_TIMESTAMP: {
         const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
         unsigned y, mo, d, h, mi, s, frac;
         fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
         fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
-        return Value(QDateTime(QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10))));
+        return Value(QDateTime(
+            QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10))));
     }
     case SQL_TYPE_DATE: {
         unsigned y, mo, d;
@@ -107,7 +120,8 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
     case SQL_TYPE_TIME: {
         unsigned h, mi, s, frac;
         fb::util()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &frac);
-        return Value(QTime(int(h), int(mi), int(s), int(frac / 10)).toString(QStringLiteral("HH:mm:ss")));
+        return Value(
+            QTime(int(h), int(mi), int(s), int(frac / 10)).toString(QStringLiteral("HH:mm:ss")));
     }
     case SQL_BLOB: {
         const QByteArray data = readBlob(att, tra, *reinterpret_cast<const ISC_QUAD*>(p));
@@ -121,8 +135,10 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
 template <typename Int> Int checkedUnits(const Value& v, int scale)
 {
     const qint64 units = v.toNumeric(scale).units;
-    if (units < qint64(std::numeric_limits<Int>::min()) || units > qint64(std::numeric_limits<Int>::max()))
-        fail(Error::BadValue, QStringLiteral("Valeur trop grande pour la colonne : %1").arg(v.toString()));
+    if (units < qint64(std::numeric_limits<Int>::min())
+        || units > qint64(std::numeric_limits<Int>::max()))
+        fail(Error::BadValue,
+            QStringLiteral("Valeur trop grande pour la colonne : %1").arg(v.toString()));
     return Int(units);
 }
 
@@ -134,7 +150,9 @@ ParsedSql parseParameters(const QString& sql)
     out.sql.reserve(sql.size());
     const qsizetype n = sql.size();
     auto identStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
-    auto identPart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    auto identPart = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -188,8 +206,11 @@ Query::Query(Transaction& transaction, const QString& sql, const QString& compon
 {
 }
 
-Query::Query(Transaction& transaction, Database& database, const QString& sql, const QString& componentName)
-    : transaction_(&transaction), database_(&database), componentName_(componentName)
+Query::Query(
+    Transaction& transaction, Database& database, const QString& sql, const QString& componentName)
+    : transaction_(&transaction)
+    , database_(&database)
+    , componentName_(componentName)
 {
     transaction_->addUser(this);
     database_->addUser(this);
@@ -262,14 +283,16 @@ void Query::prepare()
     if (!transaction_)
         fail(Error::NotActive, QStringLiteral("%1 : pas de transaction").arg(componentName_));
     if (!database_->connected())
-        fail(Error::NotConnected, QStringLiteral("Base de données non connectée : %1").arg(database_->name()));
+        fail(Error::NotConnected,
+            QStringLiteral("Base de données non connectée : %1").arg(database_->name()));
     if (engineSql_.trimmed().isEmpty())
         fail(Error::NoStatement, QStringLiteral("%1 : aucune requête").arg(componentName_));
     transaction_->ensureActive();
     const QByteArray text = engineSql_.toUtf8();
     statement_ = fb::call([&](auto* s) {
-        return database_->handle()->prepare(s, transaction_->handleFor(*database_), unsigned(text.size()), text.constData(), 1,
-                                            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        return database_->handle()->prepare(s, transaction_->handleFor(*database_),
+            unsigned(text.size()), text.constData(), 1,
+            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     });
     const unsigned type = fb::call([&](auto* s) { return statement_->getType(s); });
     isSelect_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
@@ -288,7 +311,7 @@ void Query::prepare()
         c.length = outMeta_->getLength(&st, i);
         c.subType = outMeta_->getSubType(&st, i);
         c.nullable = outMeta_->isNullable(&st, i);
-        const Slot slot{outMeta_->getOffset(&st, i), outMeta_->getNullOffset(&st, i)};
+        const Slot slot { outMeta_->getOffset(&st, i), outMeta_->getNullOffset(&st, i) };
         st.check();
         columns_.push_back(c);
         slots_.push_back(slot);
@@ -312,13 +335,17 @@ void Query::unprepare()
     }
 }
 
-bool Query::hasParam(const QString& name) const { return paramNames_.contains(name.toUpper()); }
+bool Query::hasParam(const QString& name) const
+{
+    return paramNames_.contains(name.toUpper());
+}
 
 void Query::setParam(const QString& name, const Value& value)
 {
     const qsizetype i = paramNames_.indexOf(name.toUpper());
     if (i < 0)
-        fail(Error::UnknownParameter, QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
+        fail(Error::UnknownParameter,
+            QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
     paramValues_[size_t(i)] = value;
 }
 
@@ -326,7 +353,8 @@ Value Query::param(const QString& name) const
 {
     const qsizetype i = paramNames_.indexOf(name.toUpper());
     if (i < 0)
-        fail(Error::UnknownParameter, QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
+        fail(Error::UnknownParameter,
+            QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
     return paramValues_[size_t(i)];
 }
 
@@ -339,16 +367,19 @@ void Query::clearParams()
 std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta)
 {
     *meta = nullptr;
-    fb::Ref<Firebird::IMessageMetadata> described(fb::call([&](auto* s) { return statement_->getInputMetadata(s); }));
+    fb::Ref<Firebird::IMessageMetadata> described(
+        fb::call([&](auto* s) { return statement_->getInputMetadata(s); }));
     const unsigned count = fb::call([&](auto* s) { return described->getCount(s); });
     if (count == 0)
         return {};
     if (count != paramSlots_.size())
-        fail(Error::UnknownParameter, QStringLiteral("%1 : paramètres incohérents").arg(componentName_));
+        fail(Error::UnknownParameter,
+            QStringLiteral("%1 : paramètres incohérents").arg(componentName_));
     // Text goes as UTF8 of its own length (the engine checks the column's length);
     // other values are converted here to the type the engine described.
     std::vector<QByteArray> texts(count);
-    fb::Ref<Firebird::IMetadataBuilder> builder(fb::call([&](auto* s) { return described->getBuilder(s); }));
+    fb::Ref<Firebird::IMetadataBuilder> builder(
+        fb::call([&](auto* s) { return described->getBuilder(s); }));
     for (unsigned i = 0; i < count; ++i) {
         const Value& v = paramValues_[size_t(paramSlots_[i])];
         const unsigned t = baseType(described.get(), i);
@@ -383,34 +414,48 @@ std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta
             std::memcpy(p + 2, b.constData(), size_t(b.size()));
             break;
         }
-        case SQL_SHORT: *reinterpret_cast<short*>(p) = checkedUnits<short>(v, -scale); break;
-        case SQL_LONG: *reinterpret_cast<int*>(p) = checkedUnits<int>(v, -scale); break;
-        case SQL_INT64: *reinterpret_cast<qint64*>(p) = checkedUnits<qint64>(v, -scale); break;
-        case SQL_FLOAT: *reinterpret_cast<float*>(p) = float(v.toDouble()); break;
+        case SQL_SHORT:
+            *reinterpret_cast<short*>(p) = checkedUnits<short>(v, -scale);
+            break;
+        case SQL_LONG:
+            *reinterpret_cast<int*>(p) = checkedUnits<int>(v, -scale);
+            break;
+        case SQL_INT64:
+            *reinterpret_cast<qint64*>(p) = checkedUnits<qint64>(v, -scale);
+            break;
+        case SQL_FLOAT:
+            *reinterpret_cast<float*>(p) = float(v.toDouble());
+            break;
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: *reinterpret_cast<double*>(p) = v.toDouble(); break;
-        case SQL_BOOLEAN: *p = v.toInt64() != 0 ? 1 : 0; break;
+        case SQL_D_FLOAT:
+            *reinterpret_cast<double*>(p) = v.toDouble();
+            break;
+        case SQL_BOOLEAN:
+            *p = v.toInt64() != 0 ? 1 : 0;
+            break;
         case SQL_TIMESTAMP: {
             const QDateTime dt = v.toDateTime();
             if (!dt.isValid())
                 fail(Error::BadValue, QStringLiteral("Date invalide : %1").arg(v.toString()));
             auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
-            ts->timestamp_date = fb::util()->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()),
-                                                        unsigned(dt.date().day()));
-            ts->timestamp_time = fb::util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
-                                                        unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
+            ts->timestamp_date = fb::util()->encodeDate(
+                unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
+            ts->timestamp_time
+                = fb::util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
+                    unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
             break;
         }
         case SQL_TYPE_DATE: {
             const QDate d = v.toDate();
             if (!d.isValid())
                 fail(Error::BadValue, QStringLiteral("Date invalide : %1").arg(v.toString()));
-            *reinterpret_cast<ISC_DATE*>(p)
-                = fb::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+            *reinterpret_cast<ISC_DATE*>(p) = fb::util()->encodeDate(
+                unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
             break;
         }
         case SQL_BLOB:
-            *reinterpret_cast<ISC_QUAD*>(p) = writeBlob(database_->handle(), transaction_->handleFor(*database_), v.toBytes());
+            *reinterpret_cast<ISC_QUAD*>(p)
+                = writeBlob(database_->handle(), transaction_->handleFor(*database_), v.toBytes());
             break;
         default:
             fail(Error::BadValue, QStringLiteral("Type de paramètre non géré : %1").arg(t));
@@ -419,9 +464,15 @@ std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta
     return buf;
 }
 
-void Query::open() { run(true); }
+void Query::open()
+{
+    run(true);
+}
 
-void Query::execute() { run(false); }
+void Query::execute()
+{
+    run(false);
+}
 
 void Query::run(bool keepCursor)
 {
@@ -434,7 +485,8 @@ void Query::run(bool keepCursor)
     Firebird::ITransaction* tra = transaction_->handleFor(*database_);
     void* inData = in.empty() ? nullptr : in.data();
     if (isSelect_) {
-        cursor_ = fb::call([&](auto* s) { return statement_->openCursor(s, tra, inMeta, inData, outMeta_, 0); });
+        cursor_ = fb::call(
+            [&](auto* s) { return statement_->openCursor(s, tra, inMeta, inData, outMeta_, 0); });
         rowsAffected_ = 0;
         if (keepCursor) {
             eof_ = false;
@@ -448,7 +500,7 @@ void Query::run(bool keepCursor)
     const bool hasOutput = !columns_.empty();
     fb::call([&](auto* s) {
         statement_->execute(s, tra, inMeta, inData, hasOutput ? outMeta_ : nullptr,
-                            hasOutput ? outBuffer_.data() : nullptr);
+            hasOutput ? outBuffer_.data() : nullptr);
     });
     rowsAffected_ = qint64(fb::call([&](auto* s) { return statement_->getAffectedRecords(s); }));
     if (hasOutput) {
@@ -484,8 +536,8 @@ void Query::readRow()
     row_.reserve(columns_.size());
     Firebird::ITransaction* tra = transaction_->handleFor(*database_);
     for (unsigned i = 0; i < columns_.size(); ++i)
-        row_.push_back(readValue(columns_[i], slots_[i].offset, slots_[i].nullOffset, outBuffer_.data(),
-                                 database_->handle(), tra));
+        row_.push_back(readValue(columns_[i], slots_[i].offset, slots_[i].nullOffset,
+            outBuffer_.data(), database_->handle(), tra));
 }
 
 void Query::close()
@@ -515,18 +567,23 @@ Value Query::field(const QString& name) const
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        fail(Error::UnknownField, QStringLiteral("%1 : champ inconnu %2").arg(componentName_, name));
+        fail(
+            Error::UnknownField, QStringLiteral("%1 : champ inconnu %2").arg(componentName_, name));
     return field(i);
 }
 
 Value Query::field(int index) const
 {
     if (eof_ || size_t(index) >= row_.size())
-        fail(Error::NoCurrentRow, QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
+        fail(Error::NoCurrentRow,
+            QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
     return row_[size_t(index)];
 }
 
-void Query::transactionEnding() { close(); }
+void Query::transactionEnding()
+{
+    close();
+}
 
 void Query::transactionGone()
 {
@@ -534,6 +591,9 @@ void Query::transactionGone()
     transaction_ = nullptr;
 }
 
-void Query::attachmentClosing() { unprepare(); }
+void Query::attachmentClosing()
+{
+    unprepare();
+}
 
 } // namespace db

@@ -10,19 +10,21 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
 
-namespace Firebird {
+namespace Firebird
+{
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
 } // namespace Firebird
 
-namespace db {
+namespace db
+{
 
 // Description of one column of a result.
 struct Column {
-    QString name;     // alias, upper case
+    QString name; // alias, upper case
     QString relation; // table, when the column comes from one
-    QString field;    // column of that table
+    QString field; // column of that table
     unsigned type = 0;
     int scale = 0;
     unsigned length = 0;
@@ -38,12 +40,14 @@ struct Column {
 //
 // The transaction starts when the query needs it. Ending the transaction closes the
 // cursor. Dialect 1 on every prepare.
-class Query : public TransactionUser, public AttachmentUser {
+class Query : public TransactionUser, public AttachmentUser
+{
 public:
-    explicit Query(Transaction& transaction, const QString& sql = {}, const QString& componentName = {});
+    explicit Query(
+        Transaction& transaction, const QString& sql = {}, const QString& componentName = {});
     // A statement on one of the databases of a transaction over several.
     Query(Transaction& transaction, Database& database, const QString& sql = {},
-          const QString& componentName = {});
+        const QString& componentName = {});
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -103,8 +107,8 @@ private:
     QString sql_;
     QString engineSql_;
     bool paramCheck_ = true;
-    QStringList paramNames_;             // distinct names
-    std::vector<int> paramSlots_;        // for each "?", its index in paramNames_
+    QStringList paramNames_; // distinct names
+    std::vector<int> paramSlots_; // for each "?", its index in paramNames_
     std::vector<Value> paramValues_;
     Firebird::IStatement* statement_ = nullptr;
     Firebird::IResultSet* cursor_ = nullptr;
@@ -124,9 +128,9 @@ private:
 
 // Splits ":NAME" parameters out of a statement; quoted text and comments are left alone.
 struct ParsedSql {
-    QString sql;                 // with "?" in place of each parameter
-    QStringList names;           // distinct names, upper case, in order of appearance
-    std::vector<int> slots;      // for each "?", its index in names
+    QString sql; // with "?" in place of each parameter
+    QStringList names; // distinct names, upper case, in order of appearance
+    std::vector<int> slots; // for each "?", its index in names
 };
 ParsedSql parseParameters(const QString& sql);
 

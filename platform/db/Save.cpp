@@ -1,6 +1,7 @@
 #include "platform/db/Save.h"
 
-namespace db {
+namespace db
+{
 
 Save::Save(Database& db, const QString& componentName)
     : transaction_(db, TransactionOptions::save(), componentName)

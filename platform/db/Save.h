@@ -5,11 +5,13 @@
 
 #include "platform/db/Transaction.h"
 
-namespace db {
+namespace db
+{
 
 // Something whose pending changes a save applies and which forgets them only once the
 // save has committed (a dataset's cached edits).
-class SaveParticipant {
+class SaveParticipant
+{
 public:
     virtual void saveCommitted() = 0;
     // The save rolled back or was left without a commit.
@@ -27,10 +29,12 @@ protected:
 //   articles.applyUpdates(save);      // the dataset keeps its edits until the commit
 //   engine.applyEntry(save, entry);
 //   save.commit();
-class Save {
+class Save
+{
 public:
     explicit Save(Database& db, const QString& componentName = QStringLiteral("Save"));
-    explicit Save(std::vector<Database*> databases, const QString& componentName = QStringLiteral("Save"));
+    explicit Save(
+        std::vector<Database*> databases, const QString& componentName = QStringLiteral("Save"));
     ~Save();
     Save(const Save&) = delete;
     Save& operator=(const Save&) = delete;

@@ -5,7 +5,8 @@
 
 #include "platform/db/Query.h"
 
-namespace db {
+namespace db
+{
 
 QStringList splitScript(const QString& script)
 {
@@ -14,9 +15,10 @@ QStringList splitScript(const QString& script)
     QString current;
     const qsizetype n = script.size();
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dropped(
-        QStringLiteral("^\\s*(COMMIT(\\s+WORK)?|SET\\s+SQL\\s+DIALECT\\s+\\d+|SET\\s+NAMES\\s+\\S+)\\s*$"),
+        QStringLiteral(
+            "^\\s*(COMMIT(\\s+WORK)?|SET\\s+SQL\\s+DIALECT\\s+\\d+|SET\\s+NAMES\\s+\\S+)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     auto flush = [&] {
         const QString stmt = current.trimmed();
@@ -60,7 +62,7 @@ QStringList splitScript(const QString& script)
 
 void runScript(Database& db, const QString& script)
 {
-    Transaction t(db, TransactionOptions{Isolation::ReadCommitted, false, 0, false});
+    Transaction t(db, TransactionOptions { Isolation::ReadCommitted, false, 0, false });
     for (const QString& stmt : splitScript(script)) {
         try {
             Query q(t);
@@ -71,13 +73,14 @@ void runScript(Database& db, const QString& script)
         } catch (const Error& e) {
             if (t.active())
                 t.rollback();
-            throw Error(e.gdsCode(), e.sqlCode(), e.text() + QStringLiteral("\n-- dans l'instruction :\n") + stmt);
+            throw Error(e.gdsCode(), e.sqlCode(),
+                e.text() + QStringLiteral("\n-- dans l'instruction :\n") + stmt);
         }
     }
 }
 
-void createFromScript(const QString& databaseName, const QString& scriptFile, const Credentials& login,
-                      const CreateOptions& options)
+void createFromScript(const QString& databaseName, const QString& scriptFile,
+    const Credentials& login, const CreateOptions& options)
 {
     QFile f(scriptFile);
     if (!f.open(QIODevice::ReadOnly))

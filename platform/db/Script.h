@@ -5,7 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 
-namespace db {
+namespace db
+{
 
 // Splits a script into statements: "--" and "/* */" comments, the ";" terminator,
 // "SET TERM" to change it around triggers and procedures. "COMMIT", "SET SQL DIALECT"
@@ -17,7 +18,7 @@ QStringList splitScript(const QString& script);
 void runScript(Database& db, const QString& script);
 
 // Creates a database from a script file (dialect 1, WIN1252, owned by the login).
-void createFromScript(const QString& databaseName, const QString& scriptFile, const Credentials& login,
-                      const CreateOptions& options = {});
+void createFromScript(const QString& databaseName, const QString& scriptFile,
+    const Credentials& login, const CreateOptions& options = {});
 
 } // namespace db

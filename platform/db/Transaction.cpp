@@ -5,14 +5,16 @@
 #include "platform/db/Limbo.h"
 #include "platform/system/Settings.h"
 
-namespace db {
+namespace db
+{
 std::function<void()>& afterPrepareHook()
 {
     static std::function<void()> hook;
     return hook;
 }
 
-namespace {
+namespace
+{
 
 int suiteLockTimeout()
 {
@@ -24,10 +26,13 @@ int suiteLockTimeout()
 std::vector<unsigned char> tpb(const TransactionOptions& o)
 {
     fb::Status st;
-    fb::Ref<Firebird::IXpbBuilder> b(fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
+    fb::Ref<Firebird::IXpbBuilder> b(
+        fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
     st.check();
     switch (o.isolation) {
-    case Isolation::Snapshot: b->insertTag(&st, isc_tpb_concurrency); break;
+    case Isolation::Snapshot:
+        b->insertTag(&st, isc_tpb_concurrency);
+        break;
     case Isolation::ReadCommitted:
         b->insertTag(&st, isc_tpb_read_committed);
         b->insertTag(&st, isc_tpb_rec_version);
@@ -36,13 +41,16 @@ std::vector<unsigned char> tpb(const TransactionOptions& o)
         b->insertTag(&st, isc_tpb_read_committed);
         b->insertTag(&st, isc_tpb_no_rec_version);
         break;
-    case Isolation::Consistency: b->insertTag(&st, isc_tpb_consistency); break;
+    case Isolation::Consistency:
+        b->insertTag(&st, isc_tpb_consistency);
+        break;
     }
     b->insertTag(&st, o.readOnly ? isc_tpb_read : isc_tpb_write);
     if (o.wait) {
         b->insertTag(&st, isc_tpb_wait);
         // Never a wait without a limit: a hang becomes a lock error.
-        b->insertInt(&st, isc_tpb_lock_timeout, o.lockTimeout > 0 ? o.lockTimeout : suiteLockTimeout());
+        b->insertInt(
+            &st, isc_tpb_lock_timeout, o.lockTimeout > 0 ? o.lockTimeout : suiteLockTimeout());
     } else {
         b->insertTag(&st, isc_tpb_nowait);
     }
@@ -69,14 +77,17 @@ qint64 transactionId(Firebird::ITransaction* t)
 
 } // namespace
 
-Transaction::Transaction(Database& db, const TransactionOptions& options, const QString& componentName)
-    : Transaction(std::vector<Database*>{&db}, options, componentName)
+Transaction::Transaction(
+    Database& db, const TransactionOptions& options, const QString& componentName)
+    : Transaction(std::vector<Database*> { &db }, options, componentName)
 {
 }
 
 Transaction::Transaction(std::vector<Database*> databases, const TransactionOptions& options,
-                         const QString& componentName)
-    : databases_(std::move(databases)), options_(options), componentName_(componentName)
+    const QString& componentName)
+    : databases_(std::move(databases))
+    , options_(options)
+    , componentName_(componentName)
 {
     for (Database* d : databases_)
         d->addTransaction(this);
@@ -109,19 +120,21 @@ void Transaction::abandonParts() noexcept
 void Transaction::start()
 {
     if (active())
-        fail(Error::NotActive, QStringLiteral("La transaction %1 est déjà active").arg(componentName_));
+        fail(Error::NotActive,
+            QStringLiteral("La transaction %1 est déjà active").arg(componentName_));
     const std::vector<unsigned char> params = tpb(options_);
     std::vector<TwoPhaseParticipant> described;
     try {
         for (Database* d : databases_) {
             if (!d->connected())
-                fail(Error::NotConnected, QStringLiteral("Base de données non connectée : %1").arg(d->name()));
+                fail(Error::NotConnected,
+                    QStringLiteral("Base de données non connectée : %1").arg(d->name()));
             Firebird::ITransaction* t = fb::call([&](auto* s) {
                 return d->handle()->startTransaction(s, unsigned(params.size()), params.data());
             });
             parts_.push_back(t);
             if (databases_.size() > 1)
-                described.push_back({d->name(), transactionId(t)});
+                described.push_back({ d->name(), transactionId(t) });
         }
     } catch (...) {
         abandonParts();
@@ -147,7 +160,8 @@ void Transaction::closeUsers()
 void Transaction::requireActive() const
 {
     if (!active())
-        fail(Error::NotActive, QStringLiteral("La transaction %1 n'est pas active").arg(componentName_));
+        fail(Error::NotActive,
+            QStringLiteral("La transaction %1 n'est pas active").arg(componentName_));
 }
 
 void Transaction::commit()
@@ -158,7 +172,8 @@ void Transaction::commit()
         const QByteArray message = describeTwoPhase(twoPhase_);
         for (Firebird::ITransaction* t : parts_) {
             fb::Status st;
-            t->prepare(&st, unsigned(message.size()), reinterpret_cast<const unsigned char*>(message.constData()));
+            t->prepare(&st, unsigned(message.size()),
+                reinterpret_cast<const unsigned char*>(message.constData()));
             if (st.failed()) {
                 Error e = st.error();
                 abandonParts();
@@ -211,7 +226,8 @@ Firebird::ITransaction* Transaction::handleFor(const Database& db) const
     for (size_t i = 0; i < databases_.size(); ++i)
         if (databases_[i] == &db)
             return parts_[i];
-    fail(Error::NotActive, QStringLiteral("La transaction %1 ne couvre pas %2").arg(componentName_, db.name()));
+    fail(Error::NotActive,
+        QStringLiteral("La transaction %1 ne couvre pas %2").arg(componentName_, db.name()));
 }
 
 void commitFirstParticipantOnly(Transaction& t)

@@ -7,19 +7,21 @@
 
 #include "platform/db/Limbo.h"
 
-namespace Firebird {
+namespace Firebird
+{
 class ITransaction;
 }
 
-namespace db {
+namespace db
+{
 
 class Database;
 
 enum class Isolation {
-    Snapshot,                  // "concurrency"
-    ReadCommitted,             // read committed, record versions
+    Snapshot, // "concurrency"
+    ReadCommitted, // read committed, record versions
     ReadCommittedNoRecVersion, // read committed, waits for uncommitted versions
-    Consistency,               // table stability
+    Consistency, // table stability
 };
 
 struct TransactionOptions {
@@ -30,11 +32,12 @@ struct TransactionOptions {
 
     // The transaction of one save: read committed, wait, with the lock timeout.
     static TransactionOptions save() { return {}; }
-    static TransactionOptions snapshotNoWait() { return {Isolation::Snapshot, false, 0, false}; }
+    static TransactionOptions snapshotNoWait() { return { Isolation::Snapshot, false, 0, false }; }
 };
 
 // Something working in a transaction (a query, a dataset): closed when it ends.
-class TransactionUser {
+class TransactionUser
+{
 public:
     virtual void transactionEnding() = 0;
     virtual void transactionGone() = 0;
@@ -45,15 +48,16 @@ protected:
 
 // A long-lived, restartable transaction over one database, or over several as one
 // two-phase transaction: a part per database, all prepared (the prepare records the
-// parts, see Limbo.h), then committed in the order the databases are given. Neither copyable nor movable (queries and datasets point at
-// it). Ending it (commit or rollback) closes every query and dataset working in it.
-// The destructor rolls back a transaction still active and never throws.
-class Transaction {
+// parts, see Limbo.h), then committed in the order the databases are given. Neither copyable nor
+// movable (queries and datasets point at it). Ending it (commit or rollback) closes every query and
+// dataset working in it. The destructor rolls back a transaction still active and never throws.
+class Transaction
+{
 public:
-    explicit Transaction(Database& db, const TransactionOptions& options = {},
-                         const QString& componentName = {});
+    explicit Transaction(
+        Database& db, const TransactionOptions& options = {}, const QString& componentName = {});
     Transaction(std::vector<Database*> databases, const TransactionOptions& options = {},
-                const QString& componentName = {});
+        const QString& componentName = {});
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

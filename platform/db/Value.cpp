@@ -5,8 +5,10 @@
 #include "platform/core/DecimalDigits.h"
 #include "platform/db/Error.h"
 
-namespace db {
-namespace {
+namespace db
+{
+namespace
+{
 
 qint64 pow10(int n)
 {
@@ -28,7 +30,7 @@ std::optional<double> parseDouble(const QString& s)
 std::optional<QDate> parseDate(const QString& s)
 {
     const QString t = s.trimmed();
-    for (const char* f : {"dd/MM/yyyy", "yyyy-MM-dd"}) {
+    for (const char* f : { "dd/MM/yyyy", "yyyy-MM-dd" }) {
         const QDate d = QDate::fromString(t.left(10), QLatin1String(f));
         if (d.isValid())
             return d;
@@ -38,7 +40,10 @@ std::optional<QDate> parseDate(const QString& s)
 
 } // namespace
 
-double Numeric::toDouble() const { return double(units) / double(pow10(scale)); }
+double Numeric::toDouble() const
+{
+    return double(units) / double(pow10(scale));
+}
 
 QString Numeric::toString() const
 {
@@ -55,13 +60,13 @@ QString Numeric::toString() const
 Numeric Numeric::rescaled(int newScale) const
 {
     if (newScale >= scale)
-        return {units * pow10(newScale - scale), newScale};
+        return { units * pow10(newScale - scale), newScale };
     const qint64 p = pow10(scale - newScale);
     const qint64 a = units < 0 ? -units : units;
     qint64 q = a / p;
     if ((a % p) * 2 >= p)
         ++q;
-    return {units < 0 ? -q : q, newScale};
+    return { units < 0 ? -q : q, newScale };
 }
 
 Numeric Numeric::fromDouble(double v, int scale)
@@ -76,7 +81,7 @@ Numeric Numeric::fromDouble(double v, int scale)
     qint64 units = 0;
     for (char ch : digits)
         units = units * 10 + (ch - '0');
-    return {d.negative ? -units : units, scale};
+    return { d.negative ? -units : units, scale };
 }
 
 bool Numeric::operator==(const Numeric& o) const
@@ -100,10 +105,14 @@ Value::Value(const QDateTime& v)
 qint64 Value::toInt64() const
 {
     switch (kind()) {
-    case Kind::Null: return 0;
-    case Kind::Integer: return std::get<qint64>(v_);
-    case Kind::Numeric: return std::get<Numeric>(v_).rescaled(0).units;
-    case Kind::Double: return std::llround(std::get<double>(v_));
+    case Kind::Null:
+        return 0;
+    case Kind::Integer:
+        return std::get<qint64>(v_);
+    case Kind::Numeric:
+        return std::get<Numeric>(v_).rescaled(0).units;
+    case Kind::Double:
+        return std::llround(std::get<double>(v_));
     case Kind::Text: {
         bool ok = false;
         const qint64 i = std::get<QString>(v_).trimmed().toLongLong(&ok);
@@ -113,50 +122,68 @@ qint64 Value::toInt64() const
             return std::llround(*d);
         fail(Error::BadValue, QStringLiteral("Valeur entière invalide : ") + std::get<QString>(v_));
     }
-    default: fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
+    default:
+        fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
     }
 }
 
 double Value::toDouble() const
 {
     switch (kind()) {
-    case Kind::Null: return 0.0;
-    case Kind::Integer: return double(std::get<qint64>(v_));
-    case Kind::Numeric: return std::get<Numeric>(v_).toDouble();
-    case Kind::Double: return std::get<double>(v_);
+    case Kind::Null:
+        return 0.0;
+    case Kind::Integer:
+        return double(std::get<qint64>(v_));
+    case Kind::Numeric:
+        return std::get<Numeric>(v_).toDouble();
+    case Kind::Double:
+        return std::get<double>(v_);
     case Kind::Text:
         if (const auto d = parseDouble(std::get<QString>(v_)))
             return *d;
-        fail(Error::BadValue, QStringLiteral("Valeur numérique invalide : ") + std::get<QString>(v_));
-    default: fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
+        fail(Error::BadValue,
+            QStringLiteral("Valeur numérique invalide : ") + std::get<QString>(v_));
+    default:
+        fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
     }
 }
 
 Numeric Value::toNumeric(int scale) const
 {
     switch (kind()) {
-    case Kind::Null: return {0, scale};
-    case Kind::Integer: return Numeric{std::get<qint64>(v_), 0}.rescaled(scale);
-    case Kind::Numeric: return std::get<Numeric>(v_).rescaled(scale);
-    default: return Numeric::fromDouble(toDouble(), scale);
+    case Kind::Null:
+        return { 0, scale };
+    case Kind::Integer:
+        return Numeric { std::get<qint64>(v_), 0 }.rescaled(scale);
+    case Kind::Numeric:
+        return std::get<Numeric>(v_).rescaled(scale);
+    default:
+        return Numeric::fromDouble(toDouble(), scale);
     }
 }
 
 QString Value::toString() const
 {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Integer: return QString::number(std::get<qint64>(v_));
-    case Kind::Numeric: return std::get<Numeric>(v_).toString();
-    case Kind::Double: return QString::number(std::get<double>(v_), 'g', 15);
-    case Kind::Text: return std::get<QString>(v_);
-    case Kind::Date: return std::get<QDate>(v_).toString(QStringLiteral("dd/MM/yyyy"));
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return QString::number(std::get<qint64>(v_));
+    case Kind::Numeric:
+        return std::get<Numeric>(v_).toString();
+    case Kind::Double:
+        return QString::number(std::get<double>(v_), 'g', 15);
+    case Kind::Text:
+        return std::get<QString>(v_);
+    case Kind::Date:
+        return std::get<QDate>(v_).toString(QStringLiteral("dd/MM/yyyy"));
     case Kind::Timestamp: {
         const QDateTime& t = std::get<QDateTime>(v_);
         return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("dd/MM/yyyy"))
                                        : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(v_));
+    case Kind::Blob:
+        return QString::fromUtf8(std::get<QByteArray>(v_));
     }
     return {};
 }
@@ -164,14 +191,18 @@ QString Value::toString() const
 QDate Value::toDate() const
 {
     switch (kind()) {
-    case Kind::Date: return std::get<QDate>(v_);
-    case Kind::Timestamp: return std::get<QDateTime>(v_).date();
+    case Kind::Date:
+        return std::get<QDate>(v_);
+    case Kind::Timestamp:
+        return std::get<QDateTime>(v_).date();
     case Kind::Text:
         if (const auto d = parseDate(std::get<QString>(v_)))
             return *d;
         fail(Error::BadValue, QStringLiteral("Date invalide : ") + std::get<QString>(v_));
-    case Kind::Null: return {};
-    default: fail(Error::BadValue, QStringLiteral("Valeur qui n'est pas une date"));
+    case Kind::Null:
+        return {};
+    default:
+        fail(Error::BadValue, QStringLiteral("Valeur qui n'est pas une date"));
     }
 }
 
@@ -193,14 +224,22 @@ QByteArray Value::toBytes() const
 QVariant Value::toVariant() const
 {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Integer: return QVariant(std::get<qint64>(v_));
-    case Kind::Numeric: return QVariant(std::get<Numeric>(v_).toDouble());
-    case Kind::Double: return QVariant(std::get<double>(v_));
-    case Kind::Text: return QVariant(std::get<QString>(v_));
-    case Kind::Date: return QVariant(std::get<QDate>(v_));
-    case Kind::Timestamp: return QVariant(std::get<QDateTime>(v_));
-    case Kind::Blob: return QVariant(std::get<QByteArray>(v_));
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return QVariant(std::get<qint64>(v_));
+    case Kind::Numeric:
+        return QVariant(std::get<Numeric>(v_).toDouble());
+    case Kind::Double:
+        return QVariant(std::get<double>(v_));
+    case Kind::Text:
+        return QVariant(std::get<QString>(v_));
+    case Kind::Date:
+        return QVariant(std::get<QDate>(v_));
+    case Kind::Timestamp:
+        return QVariant(std::get<QDateTime>(v_));
+    case Kind::Blob:
+        return QVariant(std::get<QByteArray>(v_));
     }
     return {};
 }
@@ -214,14 +253,21 @@ Value Value::fromVariant(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::Short:
-    case QMetaType::Long: return Value(v.toLongLong());
+    case QMetaType::Long:
+        return Value(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float: return Value(v.toDouble());
-    case QMetaType::QDate: return Value(v.toDate());
-    case QMetaType::QDateTime: return Value(v.toDateTime());
-    case QMetaType::QByteArray: return Value(v.toByteArray());
-    case QMetaType::Bool: return Value(v.toBool() ? 1 : 0);
-    default: return Value(v.toString());
+    case QMetaType::Float:
+        return Value(v.toDouble());
+    case QMetaType::QDate:
+        return Value(v.toDate());
+    case QMetaType::QDateTime:
+        return Value(v.toDateTime());
+    case QMetaType::QByteArray:
+        return Value(v.toByteArray());
+    case QMetaType::Bool:
+        return Value(v.toBool() ? 1 : 0);
+    default:
+        return Value(v.toString());
     }
 }
 
@@ -229,12 +275,14 @@ bool Value::operator==(const Value& o) const
 {
     if (isNull() || o.isNull())
         return isNull() && o.isNull();
-    const auto numeric = [](Kind k) { return k == Kind::Integer || k == Kind::Numeric || k == Kind::Double; };
+    const auto numeric
+        = [](Kind k) { return k == Kind::Integer || k == Kind::Numeric || k == Kind::Double; };
     if (numeric(kind()) && numeric(o.kind())) {
         if (kind() == Kind::Double || o.kind() == Kind::Double)
             return toDouble() == o.toDouble();
         const auto exact = [](const Value& x) {
-            return x.kind() == Kind::Integer ? Numeric{std::get<qint64>(x.v_), 0} : std::get<Numeric>(x.v_);
+            return x.kind() == Kind::Integer ? Numeric { std::get<qint64>(x.v_), 0 }
+                                             : std::get<Numeric>(x.v_);
         };
         return exact(*this) == exact(o);
     }

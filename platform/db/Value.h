@@ -8,7 +8,8 @@
 #include <optional>
 #include <variant>
 
-namespace db {
+namespace db
+{
 
 // An exact decimal: units / 10^scale. The engine's NUMERIC(p,s) with p <= 9 (dialect 1).
 struct Numeric {
@@ -25,21 +26,43 @@ struct Numeric {
 };
 
 // One value crossing the data layer. NULL is the empty value.
-class Value {
+class Value
+{
 public:
     enum class Kind { Null, Integer, Numeric, Double, Text, Date, Timestamp, Blob };
 
     Value() = default;
     Value(std::nullopt_t) { }
-    Value(int v) : v_(qint64(v)) { }
-    Value(qint64 v) : v_(v) { }
-    Value(double v) : v_(v) { }
-    Value(Numeric v) : v_(v) { }
-    Value(const QString& v) : v_(v) { }
-    Value(const char* v) : v_(QString::fromUtf8(v)) { }
+    Value(int v)
+        : v_(qint64(v))
+    {
+    }
+    Value(qint64 v)
+        : v_(v)
+    {
+    }
+    Value(double v)
+        : v_(v)
+    {
+    }
+    Value(Numeric v)
+        : v_(v)
+    {
+    }
+    Value(const QString& v)
+        : v_(v)
+    {
+    }
+    Value(const char* v)
+        : v_(QString::fromUtf8(v))
+    {
+    }
     Value(const QDate& v);
     Value(const QDateTime& v);
-    Value(const QByteArray& blob) : v_(blob) { }
+    Value(const QByteArray& blob)
+        : v_(blob)
+    {
+    }
     template <typename T> Value(const std::optional<T>& v)
     {
         if (v)

@@ -1,13 +1,21 @@
 #include "platform/forms/CellModel.h"
 
-namespace forms {
-namespace {
+namespace forms
+{
+namespace
+{
 
-quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+quint64 cellKey(int row, int column)
+{
+    return (quint64(quint32(row)) << 32) | quint32(column);
+}
 
 } // namespace
 
-CellModel::CellModel(QObject* parent) : QAbstractTableModel(parent) { }
+CellModel::CellModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 void CellModel::setColumnCount(int count)
 {
@@ -86,7 +94,10 @@ void CellModel::setColumnReadOnly(int column, bool readOnly)
         readOnlyColumns_.remove(column);
 }
 
-bool CellModel::columnReadOnly(int column) const { return readOnlyColumns_.contains(column); }
+bool CellModel::columnReadOnly(int column) const
+{
+    return readOnlyColumns_.contains(column);
+}
 
 void CellModel::setAlignment(int column, Qt::Alignment alignment)
 {
@@ -94,9 +105,15 @@ void CellModel::setAlignment(int column, Qt::Alignment alignment)
         alignments_[size_t(column)] = alignment;
 }
 
-int CellModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int CellModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
 
-int CellModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int CellModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columns_;
+}
 
 QVariant CellModel::data(const QModelIndex& index, int role) const
 {
@@ -104,9 +121,12 @@ QVariant CellModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return text(index.row(), index.column());
-    case Qt::TextAlignmentRole: return QVariant::fromValue(alignments_[size_t(index.column())]);
-    default: return {};
+    case Qt::EditRole:
+        return text(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignments_[size_t(index.column())]);
+    default:
+        return {};
     }
 }
 

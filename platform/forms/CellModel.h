@@ -5,12 +5,14 @@
 
 #include <vector>
 
-namespace forms {
+namespace forms
+{
 
 // The cells of an editable grid that is not bound to a dataset: texts by row and column,
 // column headings, row labels, read-only cells. Qt's 0-based indices (EditGrid turns them
 // into the 1-based numbers of the requirements).
-class CellModel : public QAbstractTableModel {
+class CellModel : public QAbstractTableModel
+{
 public:
     explicit CellModel(QObject* parent = nullptr);
 

@@ -1,8 +1,11 @@
 #include "platform/forms/DBCheckBox.h"
 
-namespace forms {
+namespace forms
+{
 
-DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), link_([this] { refresh(); })
+DBCheckBox::DBCheckBox(QWidget* parent)
+    : QCheckBox(parent)
+    , link_([this] { refresh(); })
 {
     connect(this, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_ && !link_.write(on ? checked_ : unchecked_))

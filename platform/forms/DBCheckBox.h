@@ -3,14 +3,16 @@
 
 #include "platform/forms/FieldLink.h"
 
-namespace forms {
+namespace forms
+{
 
 // A check box bound to a field: ticked when the field holds the checked value ("O" unless
 // set otherwise). Ticking or unticking it, by the user or by code, writes the checked or
 // unchecked value ("N"). As for every check box of the suite, the click rule of a dialog is
 // connected to toggled(): it runs whenever the state changes, by the user, by code or by the
 // data, and not when the box is set to the state it already has.
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public QCheckBox
+{
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);
 

@@ -2,9 +2,12 @@
 
 #include "platform/forms/FieldText.h"
 
-namespace forms {
+namespace forms
+{
 
-DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_([this] { refresh(); })
+DBComboBox::DBComboBox(QWidget* parent)
+    : QComboBox(parent)
+    , link_([this] { refresh(); })
 {
     connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (refreshing_)

@@ -3,10 +3,12 @@
 
 #include "platform/forms/FieldLink.h"
 
-namespace forms {
+namespace forms
+{
 
 // A combo box of fixed items bound to a text field: the field holds the chosen item's text.
-class DBComboBox : public QComboBox {
+class DBComboBox : public QComboBox
+{
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
 

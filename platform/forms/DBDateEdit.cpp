@@ -4,9 +4,12 @@
 
 #include "platform/forms/Messages.h"
 
-namespace forms {
+namespace forms
+{
 
-DBDateEdit::DBDateEdit(QWidget* parent) : DateEdit(parent), link_([this] { refresh(); })
+DBDateEdit::DBDateEdit(QWidget* parent)
+    : DateEdit(parent)
+    , link_([this] { refresh(); })
 {
     connect(this, &QLineEdit::textEdited, this, [this] { edited(); });
 }

@@ -1,13 +1,15 @@
 #pragma once
-#include "platform/forms/FieldLink.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/FieldLink.h"
 
-namespace forms {
+namespace forms
+{
 
 // A date field (mask "!99/99/00;1;_") bound to a date column: a complete date typed goes
 // into the field at once, a blank field writes NULL; leaving the field with a text that is
 // no date says so ("Date erronée") and shows the field's value again.
-class DBDateEdit : public DateEdit {
+class DBDateEdit : public DateEdit
+{
 public:
     explicit DBDateEdit(QWidget* parent = nullptr);
 

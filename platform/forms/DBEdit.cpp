@@ -5,9 +5,12 @@
 #include "platform/forms/FieldText.h"
 #include "platform/forms/Messages.h"
 
-namespace forms {
+namespace forms
+{
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_([this] { refresh(); })
+DBEdit::DBEdit(QWidget* parent)
+    : QLineEdit(parent)
+    , link_([this] { refresh(); })
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { edited(t); });
 }

@@ -3,13 +3,15 @@
 
 #include "platform/forms/FieldLink.h"
 
-namespace forms {
+namespace forms
+{
 
 // A line edit showing a field of the current row (numbers with the field's display format).
 // What the user types goes into the field at once (a browsing dataset goes into edit);
 // a text that is no value of the field is kept on screen and, when the edit is left, refused
 // with a message and replaced by the field's value. Text columns limit the length typed.
-class DBEdit : public QLineEdit {
+class DBEdit : public QLineEdit
+{
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 

@@ -6,9 +6,12 @@
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
 
-namespace forms {
+namespace forms
+{
 
-DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent)
+    , model_(new DataSetModel(this))
 {
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,7 +39,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
         }
         followDataSet();
     });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { Q_EMIT titleClicked(c); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int c) { Q_EMIT titleClicked(c); });
 }
 
 void DBGrid::setDataSource(DataSource* source)
@@ -65,7 +69,8 @@ void DBGrid::applyColumnSettings()
 int DBGrid::selectedColumn() const
 {
     const auto& cols = model_->columns();
-    if (selectedColumn_ >= 0 && selectedColumn_ < int(cols.size()) && cols[size_t(selectedColumn_)].visible)
+    if (selectedColumn_ >= 0 && selectedColumn_ < int(cols.size())
+        && cols[size_t(selectedColumn_)].visible)
         return selectedColumn_;
     for (int c = 0; c < int(cols.size()); ++c)
         if (cols[size_t(c)].visible)

@@ -5,13 +5,15 @@
 
 #include "platform/forms/DataSetModel.h"
 
-namespace forms {
+namespace forms
+{
 
 // A read-only grid over a dataset: one line per row, the dataset's current row selected, and
 // the other way round (a line chosen by the user becomes the current row). A title click is
 // told by titleClicked() (the dialog sorts where it asks). The selected column names the
 // selected field (the first visible column until the user chooses another).
-class DBGrid : public QTableView {
+class DBGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);

@@ -2,12 +2,17 @@
 
 #include "platform/forms/FieldText.h"
 
-namespace forms {
+namespace forms
+{
 
 // The list source's events: the list is filled again when its rows change.
-class DBLookupComboBox::ListLink : public DataSourceClient {
+class DBLookupComboBox::ListLink : public DataSourceClient
+{
 public:
-    explicit ListLink(DBLookupComboBox& box) : box_(box) { }
+    explicit ListLink(DBLookupComboBox& box)
+        : box_(box)
+    {
+    }
     void dataEvent(db::DataSetEvent event, const QString&) override
     {
         if (event == db::DataSetEvent::Opened || event == db::DataSetEvent::Closed
@@ -26,7 +31,9 @@ private:
 };
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent)
-    : QComboBox(parent), link_([this] { refresh(); }), listLink_(std::make_unique<ListLink>(*this))
+    : QComboBox(parent)
+    , link_([this] { refresh(); })
+    , listLink_(std::make_unique<ListLink>(*this))
 {
     connect(this, &QComboBox::activated, this, [this](int index) { picked(index); });
 }
@@ -96,7 +103,10 @@ int DBLookupComboBox::indexOfKey(const db::Value& key) const
     return -1;
 }
 
-db::Value DBLookupComboBox::keyValue() const { return link_.dataSet() ? link_.value() : unboundKey_; }
+db::Value DBLookupComboBox::keyValue() const
+{
+    return link_.dataSet() ? link_.value() : unboundKey_;
+}
 
 void DBLookupComboBox::locateList(const db::Value& key)
 {

@@ -3,7 +3,8 @@
 
 #include "platform/forms/FieldLink.h"
 
-namespace forms {
+namespace forms
+{
 
 // A combo box choosing a row of a list dataset for a key field of the edited row: it lists
 // `listField` of every row of the list source and writes that row's `keyField` into its data
@@ -15,7 +16,8 @@ namespace forms {
 // (setKeyValue(), or the field written by code) runs nothing, and neither does the other
 // lookup of the pair. dropDown() is emitted just before the list opens (a dialog may reorder
 // the list dataset then).
-class DBLookupComboBox : public QComboBox {
+class DBLookupComboBox : public QComboBox
+{
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);

@@ -4,9 +4,12 @@
 
 #include "platform/forms/FieldText.h"
 
-namespace forms {
+namespace forms
+{
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_([this] { refresh(); })
+DBMemo::DBMemo(QWidget* parent)
+    : QPlainTextEdit(parent)
+    , link_([this] { refresh(); })
 {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { edited(); });

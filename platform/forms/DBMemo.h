@@ -3,10 +3,12 @@
 
 #include "platform/forms/FieldLink.h"
 
-namespace forms {
+namespace forms
+{
 
 // A multi-line text bound to a text field; what the user types goes into the field at once.
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public QPlainTextEdit
+{
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 

@@ -4,10 +4,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace forms {
+namespace forms
+{
 
 DBRadioGroup::DBRadioGroup(QWidget* parent)
-    : QGroupBox(parent), link_([this] { refresh(); }), group_(new QButtonGroup(this))
+    : QGroupBox(parent)
+    , link_([this] { refresh(); })
+    , group_(new QButtonGroup(this))
 {
     new QVBoxLayout(this);
     group_->setExclusive(true);
@@ -45,7 +48,10 @@ QString DBRadioGroup::valueOf(int index) const
     return index < values_.size() ? values_.at(index) : buttons_[size_t(index)]->text();
 }
 
-int DBRadioGroup::itemIndex() const { return index_; }
+int DBRadioGroup::itemIndex() const
+{
+    return index_;
+}
 
 void DBRadioGroup::setItemIndex(int index)
 {

@@ -9,13 +9,15 @@
 class QButtonGroup;
 class QRadioButton;
 
-namespace forms {
+namespace forms
+{
 
 // A group of radio buttons bound to a field: item i is selected when the field holds
 // values()[i] (the item's caption when no values are given). Choosing an item writes its
 // value; itemIndexChanged() tells every change of the selection, by the user, by code or by
 // the data (-1: none selected).
-class DBRadioGroup : public QGroupBox {
+class DBRadioGroup : public QGroupBox
+{
     Q_OBJECT
 public:
     explicit DBRadioGroup(QWidget* parent = nullptr);
@@ -26,7 +28,11 @@ public:
 
     // The captions; each button is named after the group with its index ("rgpType0").
     void setItems(const QStringList& captions);
-    void setValues(const QStringList& values) { values_ = values; refresh(); }
+    void setValues(const QStringList& values)
+    {
+        values_ = values;
+        refresh();
+    }
     int itemIndex() const;
     void setItemIndex(int index);
     QRadioButton* button(int index) const;

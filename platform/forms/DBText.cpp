@@ -2,13 +2,15 @@
 
 #include "platform/forms/FieldText.h"
 
-namespace forms {
+namespace forms
+{
 
 DBText::DBText(QWidget* parent)
-    : QLabel(parent), link_([this] {
-          const db::FieldInfo* f = link_.field();
-          setText(link_.active() && f ? displayText(link_.value(), *f) : QString());
-      })
+    : QLabel(parent)
+    , link_([this] {
+        const db::FieldInfo* f = link_.field();
+        setText(link_.active() && f ? displayText(link_.value(), *f) : QString());
+    })
 {
 }
 

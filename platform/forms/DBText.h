@@ -3,10 +3,12 @@
 
 #include "platform/forms/FieldLink.h"
 
-namespace forms {
+namespace forms
+{
 
 // A label showing a field of the current row.
-class DBText : public QLabel {
+class DBText : public QLabel
+{
 public:
     explicit DBText(QWidget* parent = nullptr);
 

@@ -6,9 +6,13 @@
 #include "platform/forms/FieldText.h"
 #include "platform/forms/Messages.h"
 
-namespace forms {
+namespace forms
+{
 
-DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) { }
+DataSetModel::DataSetModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 DataSetModel::~DataSetModel()
 {
@@ -27,7 +31,10 @@ void DataSetModel::setDataSource(DataSource* source)
     endResetModel();
 }
 
-db::DataSet* DataSetModel::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+db::DataSet* DataSetModel::dataSet() const
+{
+    return source_ ? source_->dataSet() : nullptr;
+}
 
 void DataSetModel::setColumns(const std::vector<GridColumn>& columns)
 {
@@ -65,7 +72,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     const db::Value v = dataSet()->valueAt(index.row(), f->name);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return c.checkMark ? QVariant() : QVariant(displayText(v, *f));
+    case Qt::EditRole:
+        return c.checkMark ? QVariant() : QVariant(displayText(v, *f));
     case Qt::CheckStateRole:
         if (!c.checkMark)
             return {};
@@ -74,10 +82,12 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         if (c.alignment)
             return QVariant::fromValue(*c.alignment);
         const FieldKind k = fieldKind(*f, v);
-        const bool number = k == FieldKind::Integer || k == FieldKind::Scaled || k == FieldKind::Float;
+        const bool number
+            = k == FieldKind::Integer || k == FieldKind::Scaled || k == FieldKind::Float;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
-    case Qt::ForegroundRole: return c.color.isValid() ? QVariant(c.color) : QVariant();
+    case Qt::ForegroundRole:
+        return c.color.isValid() ? QVariant(c.color) : QVariant();
     case Qt::FontRole: {
         if (!c.bold && !c.italic)
             return {};
@@ -86,7 +96,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         font.setItalic(c.italic);
         return font;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -108,7 +119,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
     Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const db::FieldInfo* f = fieldOf(index.column());
     if (editable_ && f && !f->readOnly && !f->calculated && !f->lookup
-        && !columns_[size_t(index.column())].readOnly && !columns_[size_t(index.column())].checkMark)
+        && !columns_[size_t(index.column())].readOnly
+        && !columns_[size_t(index.column())].checkMark)
         fl |= Qt::ItemIsEditable;
     return fl;
 }

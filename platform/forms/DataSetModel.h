@@ -7,13 +7,15 @@
 #include "platform/forms/DataSource.h"
 #include "platform/forms/GridColumn.h"
 
-namespace forms {
+namespace forms
+{
 
 // The rows of a dataset as a table model, one column per GridColumn. It follows the dataset:
 // rows read again, posted, inserted or deleted reset it; a value changed repaints its row.
 // Editable, it writes a cell's text into the field of that row (moving the dataset there and
 // putting it into edit), and refuses a text that is no value of the field with a message.
-class DataSetModel : public QAbstractTableModel, public DataSourceClient {
+class DataSetModel : public QAbstractTableModel, public DataSourceClient
+{
 public:
     explicit DataSetModel(QObject* parent = nullptr);
     ~DataSetModel() override;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace forms
+{
 
-DataSource::DataSource(db::DataSet* dataSet, const QString& name) : name_(name) { setDataSet(dataSet); }
+DataSource::DataSource(db::DataSet* dataSet, const QString& name)
+    : name_(name)
+{
+    setDataSet(dataSet);
+}
 
 DataSource::~DataSource()
 {

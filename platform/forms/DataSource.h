@@ -5,10 +5,12 @@
 
 #include "platform/db/DataSet.h"
 
-namespace forms {
+namespace forms
+{
 
 // Something shown through a data source: a control, a grid, a lookup list.
-class DataSourceClient {
+class DataSourceClient
+{
 public:
     virtual void dataEvent(db::DataSetEvent event, const QString& field) = 0;
     // The source shows another dataset (or none), or is being destroyed.
@@ -22,10 +24,14 @@ protected:
 // The link between a dataset and the controls that show it (dsArticles, dsMvt2): the one
 // listener of the dataset for all of them. Declare it after its dataset, so that it goes
 // first; the controls may outlive it (they are told) but it must not outlive its dataset.
-class DataSource : public db::DataSetListener {
+class DataSource : public db::DataSetListener
+{
 public:
     explicit DataSource(db::DataSet* dataSet = nullptr, const QString& name = {});
-    explicit DataSource(db::DataSet& dataSet, const QString& name = {}) : DataSource(&dataSet, name) { }
+    explicit DataSource(db::DataSet& dataSet, const QString& name = {})
+        : DataSource(&dataSet, name)
+    {
+    }
     ~DataSource();
     DataSource(const DataSource&) = delete;
     DataSource& operator=(const DataSource&) = delete;

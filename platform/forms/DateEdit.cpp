@@ -1,8 +1,13 @@
 #include "platform/forms/DateEdit.h"
 
-namespace forms {
+namespace forms
+{
 
-DateEdit::DateEdit(QWidget* parent) : MaskEdit(parent) { setEditMask(kDateMask); }
+DateEdit::DateEdit(QWidget* parent)
+    : MaskEdit(parent)
+{
+    setEditMask(kDateMask);
+}
 
 std::optional<QDate> DateEdit::date(core::TwoDigitYear mode) const
 {

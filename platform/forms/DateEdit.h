@@ -6,11 +6,13 @@
 #include "platform/core/DateFormat.h"
 #include "platform/forms/MaskEdit.h"
 
-namespace forms {
+namespace forms
+{
 
 // A date field with the date mask. Its text keeps two digits of the year; reading it applies
 // the two-digit-year rule (the fifty-year window, or 20yy where an edition asks).
-class DateEdit : public MaskEdit {
+class DateEdit : public MaskEdit
+{
 public:
     explicit DateEdit(QWidget* parent = nullptr);
 

@@ -11,8 +11,10 @@
 #include "platform/forms/EditGridDelegate.h"
 #include "platform/forms/Messages.h"
 
-namespace forms {
-namespace {
+namespace forms
+{
+namespace
+{
 
 const GridColumn& noColumn()
 {
@@ -22,14 +24,16 @@ const GridColumn& noColumn()
 
 } // namespace
 
-EditGrid::EditGrid(QWidget* parent) : QTableView(parent), cells_(new CellModel(this))
+EditGrid::EditGrid(QWidget* parent)
+    : QTableView(parent)
+    , cells_(new CellModel(this))
 {
     setModel(cells_);
     setItemDelegate(new EditGridDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -48,7 +52,10 @@ void EditGrid::setColumnCount(int count)
     columns_.resize(size_t(std::max(0, count)));
 }
 
-int EditGrid::colCount() const { return model()->columnCount(); }
+int EditGrid::colCount() const
+{
+    return model()->columnCount();
+}
 
 void EditGrid::setRowCount(int count)
 {
@@ -56,9 +63,15 @@ void EditGrid::setRowCount(int count)
     cells_->setRowCount(count);
 }
 
-int EditGrid::rowCount() const { return model()->rowCount(); }
+int EditGrid::rowCount() const
+{
+    return model()->rowCount();
+}
 
-void EditGrid::setHeadings(const QStringList& headings) { cells_->setHeadings(headings); }
+void EditGrid::setHeadings(const QStringList& headings)
+{
+    cells_->setHeadings(headings);
+}
 
 void EditGrid::setRowLabels(const QStringList& labels)
 {
@@ -66,16 +79,25 @@ void EditGrid::setRowLabels(const QStringList& labels)
     verticalHeader()->setVisible(!labels.isEmpty());
 }
 
-QString EditGrid::cell(int col, int row) const { return cells_->text(row - 1, col - 1); }
+QString EditGrid::cell(int col, int row) const
+{
+    return cells_->text(row - 1, col - 1);
+}
 
-void EditGrid::setCell(int col, int row, const QString& text) { cells_->setText(row - 1, col - 1, text); }
+void EditGrid::setCell(int col, int row, const QString& text)
+{
+    cells_->setText(row - 1, col - 1, text);
+}
 
 void EditGrid::setCellReadOnly(int col, int row, bool readOnly)
 {
     cells_->setCellReadOnly(row - 1, col - 1, readOnly);
 }
 
-bool EditGrid::cellReadOnly(int col, int row) const { return readOnlyAt(model()->index(row - 1, col - 1)); }
+bool EditGrid::cellReadOnly(int col, int row) const
+{
+    return readOnlyAt(model()->index(row - 1, col - 1));
+}
 
 void EditGrid::setDataSource(DataSource* source, const std::vector<GridColumn>& columns)
 {
@@ -125,11 +147,20 @@ bool EditGrid::readOnlyAt(const QModelIndex& index) const
     return cellReadOnlyRule && cellReadOnlyRule(index.column() + 1, index.row() + 1);
 }
 
-int EditGrid::currentCol() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }
+int EditGrid::currentCol() const
+{
+    return currentIndex().isValid() ? currentIndex().column() + 1 : 0;
+}
 
-int EditGrid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+int EditGrid::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+}
 
-bool EditGrid::setCurrentCell(int col, int row) { return tryMove(model()->index(row - 1, col - 1)); }
+bool EditGrid::setCurrentCell(int col, int row)
+{
+    return tryMove(model()->index(row - 1, col - 1));
+}
 
 bool EditGrid::editCurrentCell()
 {
@@ -143,7 +174,10 @@ bool EditGrid::editCurrentCell()
     return true;
 }
 
-QLineEdit* EditGrid::cellEditor() const { return qobject_cast<QLineEdit*>(editor_.data()); }
+QLineEdit* EditGrid::cellEditor() const
+{
+    return qobject_cast<QLineEdit*>(editor_.data());
+}
 
 QString EditGrid::editorText() const
 {
@@ -216,17 +250,38 @@ bool EditGrid::navigate(int key, Qt::KeyboardModifiers modifiers)
 {
     CursorAction action;
     switch (key) {
-    case Qt::Key_Up: action = MoveUp; break;
-    case Qt::Key_Down: action = MoveDown; break;
-    case Qt::Key_Left: action = MoveLeft; break;
-    case Qt::Key_Right: action = MoveRight; break;
-    case Qt::Key_PageUp: action = MovePageUp; break;
-    case Qt::Key_PageDown: action = MovePageDown; break;
-    case Qt::Key_Home: action = MoveHome; break;
-    case Qt::Key_End: action = MoveEnd; break;
-    case Qt::Key_Tab: action = MoveNext; break;
-    case Qt::Key_Backtab: action = MovePrevious; break;
-    default: return false;
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_Left:
+        action = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        action = MoveRight;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        action = MoveHome;
+        break;
+    case Qt::Key_End:
+        action = MoveEnd;
+        break;
+    case Qt::Key_Tab:
+        action = MoveNext;
+        break;
+    case Qt::Key_Backtab:
+        action = MovePrevious;
+        break;
+    default:
+        return false;
     }
     const QModelIndex current = currentIndex();
     if (key == Qt::Key_Down && autoAppend_ && !dataModel_ && current.isValid()
@@ -307,8 +362,8 @@ void EditGrid::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
-        const QModelIndex target = moveCursor(event->key() == Qt::Key_Tab ? MoveNext : MovePrevious,
-                                              event->modifiers());
+        const QModelIndex target
+            = moveCursor(event->key() == Qt::Key_Tab ? MoveNext : MovePrevious, event->modifiers());
         if (target.isValid() && target != currentIndex()) {
             tryMove(target);
             event->accept();
@@ -316,7 +371,8 @@ void EditGrid::keyPressEvent(QKeyEvent* event)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     QTableView::keyPressEvent(event);
 }

@@ -13,7 +13,8 @@
 
 class QLineEdit;
 
-namespace forms {
+namespace forms
+{
 
 // The editable grid of the dialogs, built once: cells by column and row (or the rows of a
 // dataset), per-column and per-cell read-only state, drop-down cells, key rules that see the
@@ -23,7 +24,8 @@ namespace forms {
 // Columns and rows are numbered from 1, as the requirements number them; 0 means none.
 // Typing in a cell opens its editor; Enter or Tab ends the edit, Escape gives the old text
 // back. In the edit-and-insert mode, going down from the last row adds an empty row.
-class EditGrid : public QTableView {
+class EditGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit EditGrid(QWidget* parent = nullptr);

@@ -8,12 +8,17 @@
 
 #include "platform/forms/EditGrid.h"
 
-namespace forms {
+namespace forms
+{
 
-EditGridDelegate::EditGridDelegate(EditGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) { }
+EditGridDelegate::EditGridDelegate(EditGrid& grid)
+    : QStyledItemDelegate(&grid)
+    , grid_(grid)
+{
+}
 
-QWidget* EditGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                        const QModelIndex& index) const
+QWidget* EditGridDelegate::createEditor(
+    QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const GridColumn& c = grid_.column(index.column() + 1);
     QWidget* editor;
@@ -47,7 +52,8 @@ void EditGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         line->setText(text);
 }
 
-void EditGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void EditGridDelegate::setModelData(
+    QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     QString text;
     if (auto* list = qobject_cast<QComboBox*>(editor))
@@ -96,7 +102,8 @@ bool EditGridDelegate::eventFilter(QObject* watched, QEvent* event)
             if (grid_.endEdit())
                 grid_.navigate(key->key(), key->modifiers());
             return true;
-        default: return false;
+        default:
+            return false;
         }
     }
     if (event->type() == QEvent::FocusOut && !grid_.ending_) {

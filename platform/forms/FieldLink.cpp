@@ -4,9 +4,13 @@
 #include "platform/forms/FieldText.h"
 #include "platform/forms/Messages.h"
 
-namespace forms {
+namespace forms
+{
 
-FieldLink::FieldLink(std::function<void()> refresh) : refresh_(std::move(refresh)) { }
+FieldLink::FieldLink(std::function<void()> refresh)
+    : refresh_(std::move(refresh))
+{
+}
 
 FieldLink::~FieldLink()
 {
@@ -35,7 +39,8 @@ void FieldLink::setDataField(const QString& field)
 bool FieldLink::active() const
 {
     db::DataSet* ds = dataSet();
-    return ds && ds->active() && ds->hasField(field_) && (ds->recNo() >= 0 || ds->state() == db::DataSetState::Insert);
+    return ds && ds->active() && ds->hasField(field_)
+        && (ds->recNo() >= 0 || ds->state() == db::DataSetState::Insert);
 }
 
 const db::FieldInfo* FieldLink::field() const
@@ -46,7 +51,10 @@ const db::FieldInfo* FieldLink::field() const
     return &ds->fieldInfo(field_);
 }
 
-db::Value FieldLink::value() const { return active() ? dataSet()->value(field_) : db::Value(); }
+db::Value FieldLink::value() const
+{
+    return active() ? dataSet()->value(field_) : db::Value();
+}
 
 bool FieldLink::readOnly() const
 {
@@ -81,7 +89,8 @@ void FieldLink::dataEvent(db::DataSetEvent event, const QString& field)
     // What the control writes (the dataset going into edit, then the value) is on screen.
     if (writing_)
         return;
-    if (event == db::DataSetEvent::FieldChanged && field.compare(field_, Qt::CaseInsensitive) != 0) {
+    if (event == db::DataSetEvent::FieldChanged
+        && field.compare(field_, Qt::CaseInsensitive) != 0) {
         // Another field: only calculated and lookup fields follow it.
         const db::FieldInfo* f = this->field();
         if (!f || !(f->calculated || f->lookup))
@@ -90,7 +99,10 @@ void FieldLink::dataEvent(db::DataSetEvent event, const QString& field)
     refresh_();
 }
 
-void FieldLink::dataSetReplaced() { refresh_(); }
+void FieldLink::dataSetReplaced()
+{
+    refresh_();
+}
 
 void FieldLink::dataSourceDestroyed()
 {

@@ -5,13 +5,15 @@
 
 #include "platform/forms/DataSource.h"
 
-namespace forms {
+namespace forms
+{
 
 // The binding of one control to one field of the dataset of a data source. It calls
 // `refresh` whenever what the control shows may have changed (another row, another state,
 // a new value of its field, the dataset opened or closed), except for the value the control
 // itself is writing.
-class FieldLink : public DataSourceClient {
+class FieldLink : public DataSourceClient
+{
 public:
     explicit FieldLink(std::function<void()> refresh);
     ~FieldLink();

@@ -6,7 +6,8 @@
 
 #include "platform/db/DataSet.h"
 
-namespace forms {
+namespace forms
+{
 
 // What a field holds, from its engine type (or from its value for calculated fields).
 enum class FieldKind { Text, Integer, Scaled, Float, Date, Timestamp, Other };

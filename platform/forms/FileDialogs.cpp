@@ -4,8 +4,10 @@
 
 #include "platform/forms/Modal.h"
 
-namespace forms {
-namespace {
+namespace forms
+{
+namespace
+{
 
 std::optional<QString> run(QFileDialog& dialog)
 {
@@ -20,8 +22,8 @@ std::optional<QString> run(QFileDialog& dialog)
 
 } // namespace
 
-std::optional<QString> openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                     const QString& filter)
+std::optional<QString> openFileName(
+    QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -29,8 +31,8 @@ std::optional<QString> openFileName(QWidget* parent, const QString& caption, con
     return run(dialog);
 }
 
-std::optional<QString> saveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                    const QString& filter)
+std::optional<QString> saveFileName(
+    QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -38,7 +40,8 @@ std::optional<QString> saveFileName(QWidget* parent, const QString& caption, con
     return run(dialog);
 }
 
-std::optional<QString> existingFolder(QWidget* parent, const QString& caption, const QString& folder)
+std::optional<QString> existingFolder(
+    QWidget* parent, const QString& caption, const QString& folder)
 {
     QFileDialog dialog(parent, caption, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -12,9 +12,12 @@
 #include "platform/forms/Modal.h"
 #include "platform/forms/ShowHelp.h"
 
-namespace forms {
+namespace forms
+{
 
-Form::Form(QWidget* parent) : QDialog(parent), closeQuestion_(kCloseWithoutSavingQuestion)
+Form::Form(QWidget* parent)
+    : QDialog(parent)
+    , closeQuestion_(kCloseWithoutSavingQuestion)
 {
     // Dialogs of the suite have no "What's this?" button.
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -60,28 +63,47 @@ void Form::closeCancelled(int result, QAbstractButton* button)
     done(result);
 }
 
-void Form::setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+void Form::setCancelButton(QAbstractButton* button)
+{
+    cancelButton_ = button;
+}
 
-void Form::setDefaultButton(QAbstractButton* button) { defaultButton_ = button; }
+void Form::setDefaultButton(QAbstractButton* button)
+{
+    defaultButton_ = button;
+}
 
-QAbstractButton* Form::cancelButton() const { return cancelButton_; }
+QAbstractButton* Form::cancelButton() const
+{
+    return cancelButton_;
+}
 
-QAbstractButton* Form::defaultButton() const { return defaultButton_; }
+QAbstractButton* Form::defaultButton() const
+{
+    return defaultButton_;
+}
 
-void Form::abandonCancels(db::DataSet& dataSet) { abandonDataSets_.push_back(&dataSet); }
+void Form::abandonCancels(db::DataSet& dataSet)
+{
+    abandonDataSets_.push_back(&dataSet);
+}
 
 void Form::abandonRollsBack(db::Transaction& transaction)
 {
     abandonTransactions_.push_back(&transaction);
 }
 
-void Form::showHelp() { forms::showHelp(helpContext_); }
+void Form::showHelp()
+{
+    forms::showHelp(helpContext_);
+}
 
 bool Form::FormCloseQuery()
 {
     if (lastClosing_ != Closing::None)
         return true;
-    if (closeQuestionNeeded() && !closeQuestion_.isEmpty() && !confirmCloseWithoutSaving(closeQuestion_))
+    if (closeQuestionNeeded() && !closeQuestion_.isEmpty()
+        && !confirmCloseWithoutSaving(closeQuestion_))
         return false;
     abandon();
     return true;
@@ -108,7 +130,10 @@ void Form::abandon()
     }
 }
 
-void Form::abandonFailed(const db::Error& e) { error(e.text()); }
+void Form::abandonFailed(const db::Error& e)
+{
+    error(e.text());
+}
 
 void Form::done(int result)
 {
@@ -134,7 +159,10 @@ void Form::done(int result)
     QDialog::done(result);
 }
 
-void Form::reject() { done(mrCancel); }
+void Form::reject()
+{
+    done(mrCancel);
+}
 
 void Form::showEvent(QShowEvent* event)
 {
@@ -157,7 +185,8 @@ void Form::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Enter:
     case Qt::Key_Return:
-        if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget()); focused && focused->isEnabled())
+        if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+            focused && focused->isEnabled())
             focused->click();
         else if (defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible())
             defaultButton_->click();

@@ -10,13 +10,15 @@ class QCloseEvent;
 class QKeyEvent;
 class QShowEvent;
 
-namespace db {
+namespace db
+{
 class DataSet;
 class Transaction;
 class Error;
 } // namespace db
 
-namespace forms {
+namespace forms
+{
 
 // Results of a modal form, with the values the dialogs test.
 enum ModalResult : int {
@@ -50,7 +52,8 @@ enum ModalResult : int {
 //   override it.
 // - Escape clicks the cancel button when one is set, else does nothing; Enter clicks the
 //   focused button, else the default button.
-class Form : public QDialog {
+class Form : public QDialog
+{
 public:
     explicit Form(QWidget* parent = nullptr);
     ~Form() override;

@@ -8,19 +8,22 @@
 #include "platform/db/Value.h"
 #include "platform/forms/KeyFilter.h"
 
-namespace forms {
+namespace forms
+{
 
 // One column of a grid.
 struct GridColumn {
     GridColumn() = default;
     explicit GridColumn(const QString& field, const QString& title = {}, int width = 0)
-        : field(field), title(title), width(width)
+        : field(field)
+        , title(title)
+        , width(width)
     {
     }
 
-    QString field;                          // dataset grids: the field shown
-    QString title;                          // empty: the field's display label, else its name
-    int width = 0;                          // pixels; 0: as the grid sizes it
+    QString field; // dataset grids: the field shown
+    QString title; // empty: the field's display label, else its name
+    int width = 0; // pixels; 0: as the grid sizes it
     std::optional<Qt::Alignment> alignment; // default: numbers right, the rest left
     bool visible = true;
     bool readOnly = false;

@@ -6,7 +6,8 @@
 
 #include "platform/core/NumberFormat.h"
 
-namespace forms {
+namespace forms
+{
 
 QString KeyContext::after(QChar c) const
 {
@@ -48,7 +49,10 @@ KeyRule numericKeys(const NumericRule& rule)
     };
 }
 
-KeyRule digitKeys() { return numericKeys({}); }
+KeyRule digitKeys()
+{
+    return numericKeys({});
+}
 
 KeyRule noDigitKeys()
 {
@@ -59,7 +63,10 @@ KeyRule noDigitKeys()
     };
 }
 
-KeyFilter::KeyFilter(QLineEdit* edit, KeyRule rule) : QObject(edit), edit_(edit), rule_(std::move(rule))
+KeyFilter::KeyFilter(QLineEdit* edit, KeyRule rule)
+    : QObject(edit)
+    , edit_(edit)
+    , rule_(std::move(rule))
 {
     edit->installEventFilter(this);
 }
@@ -86,14 +93,17 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Another character: the edit receives it as if it had been typed.
     QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), QString(*c),
-                       key->isAutoRepeat(), ushort(key->count()));
+        key->isAutoRepeat(), ushort(key->count()));
     forwarding_ = true;
     QCoreApplication::sendEvent(edit_, &replaced);
     forwarding_ = false;
     return true;
 }
 
-void installKeyRule(QLineEdit* edit, KeyRule rule) { new KeyFilter(edit, std::move(rule)); }
+void installKeyRule(QLineEdit* edit, KeyRule rule)
+{
+    new KeyFilter(edit, std::move(rule));
+}
 
 void setUpperCase(QLineEdit* edit)
 {

@@ -8,7 +8,8 @@
 
 class QLineEdit;
 
-namespace forms {
+namespace forms
+{
 
 // A character typed into an edit, with what the edit holds at that moment.
 struct KeyContext {
@@ -20,7 +21,10 @@ struct KeyContext {
 
     // The text the edit would hold with `c` typed in place of the selection or at the caret.
     QString after(QChar c) const;
-    bool wholeTextSelected() const { return selectionStart == 0 && selectionLength == text.size() && !text.isEmpty(); }
+    bool wholeTextSelected() const
+    {
+        return selectionStart == 0 && selectionLength == text.size() && !text.isEmpty();
+    }
 };
 
 // What a filter does with a printable character: the character to insert (the same or
@@ -32,7 +36,7 @@ using KeyRule = std::function<std::optional<QChar>(const KeyContext&)>;
 // give, caret and selection included: a second separator, a decimal beyond maxDecimals or an
 // integer digit beyond maxIntegerDigits is refused.
 struct NumericRule {
-    int maxDecimals = 0;       // 0: no separator at all (whole numbers)
+    int maxDecimals = 0; // 0: no separator at all (whole numbers)
     int maxIntegerDigits = -1; // -1: no limit
     bool allowSign = false;
 };
@@ -44,7 +48,8 @@ KeyRule noDigitKeys();
 
 // Applies a key rule to an edit (the edit owns the filter). Several rules may be installed:
 // each judges what the previous one let through.
-class KeyFilter : public QObject {
+class KeyFilter : public QObject
+{
 public:
     KeyFilter(QLineEdit* edit, KeyRule rule);
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,9 +7,13 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
-namespace forms {
+namespace forms
+{
 
-MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)), hint_(new QLabel(this))
+MainFrame::MainFrame(QWidget* parent)
+    : QMainWindow(parent)
+    , mdi_(new QMdiArea(this))
+    , hint_(new QLabel(this))
 {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
@@ -17,7 +21,10 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(t
     statusBar()->addWidget(hint_, 1);
 }
 
-void MainFrame::addStatusPanel(QWidget* panel) { statusBar()->addWidget(panel); }
+void MainFrame::addStatusPanel(QWidget* panel)
+{
+    statusBar()->addWidget(panel);
+}
 
 QMdiSubWindow* MainFrame::addChild(QWidget* child)
 {
@@ -28,11 +35,20 @@ QMdiSubWindow* MainFrame::addChild(QWidget* child)
     return sub;
 }
 
-int MainFrame::childCount() const { return int(mdi_->subWindowList().size()); }
+int MainFrame::childCount() const
+{
+    return int(mdi_->subWindowList().size());
+}
 
-void MainFrame::cascade() { mdi_->cascadeSubWindows(); }
+void MainFrame::cascade()
+{
+    mdi_->cascadeSubWindows();
+}
 
-void MainFrame::tile() { mdi_->tileSubWindows(); }
+void MainFrame::tile()
+{
+    mdi_->tileSubWindows();
+}
 
 void MainFrame::closeActive()
 {

@@ -5,12 +5,14 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 
-namespace forms {
+namespace forms
+{
 
 // The main window of a program: the modeless child windows in an MDI area (objectName
 // "mdiArea"), and a status bar whose first panel ("pnlHint") shows the hint of the menu item
 // or tool button under the mouse (its status tip).
-class MainFrame : public QMainWindow {
+class MainFrame : public QMainWindow
+{
 public:
     explicit MainFrame(QWidget* parent = nullptr);
 

@@ -1,7 +1,9 @@
 #include "platform/forms/MaskEdit.h"
 
-namespace forms {
-namespace {
+namespace forms
+{
+namespace
+{
 
 // Characters that mean something in a Qt mask and must be escaped to stand for themselves.
 bool qtSpecial(QChar c)
@@ -15,8 +17,8 @@ QString qtInputMask(const QString& delphiMask)
 {
     const QStringList parts = delphiMask.split(u';');
     const QString mask = parts.value(0);
-    const QString blank = parts.size() >= 3 && !parts.at(2).isEmpty() ? parts.at(2).left(1)
-                                                                       : QStringLiteral("_");
+    const QString blank
+        = parts.size() >= 3 && !parts.at(2).isEmpty() ? parts.at(2).left(1) : QStringLiteral("_");
     QString out;
     for (int i = 0; i < mask.size(); ++i) {
         const QChar c = mask.at(i);
@@ -35,18 +37,42 @@ QString qtInputMask(const QString& delphiMask)
             continue;
         }
         switch (c.unicode()) {
-        case '0': out += u'9'; break;
-        case '9': out += u'0'; break;
-        case 'L': out += u'A'; break;
-        case 'l': out += u'a'; break;
-        case 'A': out += u'N'; break;
-        case 'a': out += u'n'; break;
-        case 'C': out += u'X'; break;
-        case 'c': out += u'x'; break;
-        case '#': out += u'#'; break;
-        case '>': out += u'>'; break;
-        case '<': out += u'<'; break;
-        case '_': out += u' '; break;
+        case '0':
+            out += u'9';
+            break;
+        case '9':
+            out += u'0';
+            break;
+        case 'L':
+            out += u'A';
+            break;
+        case 'l':
+            out += u'a';
+            break;
+        case 'A':
+            out += u'N';
+            break;
+        case 'a':
+            out += u'n';
+            break;
+        case 'C':
+            out += u'X';
+            break;
+        case 'c':
+            out += u'x';
+            break;
+        case '#':
+            out += u'#';
+            break;
+        case '>':
+            out += u'>';
+            break;
+        case '<':
+            out += u'<';
+            break;
+        case '_':
+            out += u' ';
+            break;
         default:
             if (qtSpecial(c))
                 out += u'\\';
@@ -56,7 +82,10 @@ QString qtInputMask(const QString& delphiMask)
     return out + u';' + blank;
 }
 
-MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) { }
+MaskEdit::MaskEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
 
 void MaskEdit::setEditMask(const QString& delphiMask)
 {

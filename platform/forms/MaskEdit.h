@@ -2,8 +2,8 @@
 #include <QLineEdit>
 #include <QString>
 
-
-namespace forms {
+namespace forms
+{
 
 // Edit masks as the requirements write them (Delphi notation), for instance the date mask
 // "!99/99/00;1;_": "0" a required digit, "9" an optional digit, "L"/"l" a letter, "A"/"a" a
@@ -19,7 +19,8 @@ inline const QString kDateMask = QStringLiteral("!99/99/00;1;_");
 inline const QString kTelephoneMask = QStringLiteral("00 00 00 00 00;1;_");
 
 // A line edit with a Delphi edit mask.
-class MaskEdit : public QLineEdit {
+class MaskEdit : public QLineEdit
+{
 public:
     explicit MaskEdit(QWidget* parent = nullptr);
 

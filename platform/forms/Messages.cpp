@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-namespace forms {
-namespace {
+namespace forms
+{
+namespace
+{
 
 void box(const QString& text, QMessageBox::Icon icon, const QString& caption)
 {
-    execMessageBox({caption, icon, text, QMessageBox::Ok, QMessageBox::Ok});
+    execMessageBox({ caption, icon, text, QMessageBox::Ok, QMessageBox::Ok });
 }
 
 } // namespace
@@ -41,10 +43,9 @@ bool confirm(const QString& text, const QString& caption)
 }
 
 QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
-                                QMessageBox::Icon icon, const QString& caption,
-                                QMessageBox::StandardButton defaultButton)
+    QMessageBox::Icon icon, const QString& caption, QMessageBox::StandardButton defaultButton)
 {
-    return execMessageBox({caption, icon, text, buttons, defaultButton});
+    return execMessageBox({ caption, icon, text, buttons, defaultButton });
 }
 
 bool confirmCloseWithoutSaving(const QString& text)

@@ -7,7 +7,8 @@
 // The message boxes of the suite. Every box goes through the modal seam (Modal.h), so that a
 // test's script answers it and records its caption, icon and text. Texts are shown as given;
 // "\r\n" is a line break.
-namespace forms {
+namespace forms
+{
 
 inline const QString kCaptionInformation = QStringLiteral("Information");
 inline const QString kCaptionWarning = QStringLiteral("Avertissement");
@@ -28,9 +29,8 @@ bool confirm(const QString& text, const QString& caption = kCaptionConfirmation)
 
 // Any other box: the buttons, the icon and the default button given.
 QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
-                                QMessageBox::Icon icon = QMessageBox::Question,
-                                const QString& caption = kCaptionConfirmation,
-                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    QMessageBox::Icon icon = QMessageBox::Question, const QString& caption = kCaptionConfirmation,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // The close-without-saving question, captioned "Confirmation", question icon, Yes and No:
 // true for Yes. A dialog may ask it with its own text.

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace forms {
-namespace {
+namespace forms
+{
+namespace
+{
 
 ModalHandler* gHandler = nullptr;
 
@@ -42,15 +44,18 @@ ModalHandler* setModalHandler(ModalHandler* handler)
     return previous;
 }
 
-ModalHandler* modalHandler() { return gHandler; }
+ModalHandler* modalHandler()
+{
+    return gHandler;
+}
 
 int execModal(QDialog& dialog)
 {
     if (gHandler)
         return gHandler->dialog(dialog);
     if (nobodyCanAnswer())
-        unanswerable(QStringLiteral("dialogue « %1 » (%2)")
-                         .arg(dialog.windowTitle(), dialog.objectName()));
+        unanswerable(
+            QStringLiteral("dialogue « %1 » (%2)").arg(dialog.windowTitle(), dialog.objectName()));
     return dialog.exec();
 }
 

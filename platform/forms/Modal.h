@@ -5,7 +5,8 @@
 class QDialog;
 class QWidget;
 
-namespace forms {
+namespace forms
+{
 
 // A message box as the modal seam hands it on: what the user would read and may answer.
 struct MessageBoxRequest {
@@ -17,7 +18,8 @@ struct MessageBoxRequest {
 };
 
 // Where the modal boxes and dialogs go instead of the screen: a test's script.
-class ModalHandler {
+class ModalHandler
+{
 public:
     virtual ~ModalHandler() = default;
     // Answers a box without showing it; the answer is one of its buttons.

@@ -3,7 +3,8 @@
 #include "platform/forms/Messages.h"
 #include "platform/system/Help.h"
 
-namespace forms {
+namespace forms
+{
 
 void showHelp(int context)
 {

@@ -6,9 +6,13 @@
 #include "platform/forms/Modal.h"
 #include "platform/forms/TfdbgridSearchdlg.h"
 
-namespace forms {
+namespace forms
+{
 
-TDBGridSearch::TDBGridSearch(QObject* parent) : QObject(parent) { }
+TDBGridSearch::TDBGridSearch(QObject* parent)
+    : QObject(parent)
+{
+}
 
 TDBGridSearch::~TDBGridSearch()
 {
@@ -43,7 +47,7 @@ QPoint TDBGridSearch::popupPosition(QPoint p, QPoint q, int popupHeight, int scr
         top = q.y() - popupHeight;
     else
         top = screenHeight - popupHeight;
-    return {left, top};
+    return { left, top };
 }
 
 int TDBGridSearch::popupWidth(const forms::DBGrid& grid, const QString& field)
@@ -51,7 +55,8 @@ int TDBGridSearch::popupWidth(const forms::DBGrid& grid, const QString& field)
     int width = 50;
     const auto& cols = grid.columns();
     for (int c = 0; c < int(cols.size()); ++c) {
-        if (cols[size_t(c)].visible && cols[size_t(c)].field.compare(field, Qt::CaseInsensitive) == 0) {
+        if (cols[size_t(c)].visible
+            && cols[size_t(c)].field.compare(field, Qt::CaseInsensitive) == 0) {
             width = grid.columnWidth(c)
                 + 2 * (TfdbgridSearchdlg::kPanelBorderWidth + TfdbgridSearchdlg::kEditLeft);
             break;

@@ -5,7 +5,8 @@
 
 #include "platform/forms/DBGrid.h"
 
-namespace forms {
+namespace forms
+{
 
 // Search as you type on a grid: Execute() opens a pop-up edit under the grid (above it, or at
 // the bottom of the screen, when there is no room), and the grid's dataset follows each
@@ -16,7 +17,8 @@ namespace forms {
 // The hot key (a Qt key code, F3 at creation) pressed in the grid opens the pop-up; the grid
 // still receives the key. A key code with modifier bits never matches, and 1 matches no key
 // at all (the pop-up then opens only from the form's buttons).
-class TDBGridSearch : public QObject {
+class TDBGridSearch : public QObject
+{
 public:
     explicit TDBGridSearch(QObject* parent = nullptr);
     ~TDBGridSearch() override;
@@ -36,7 +38,8 @@ public:
 
     // Where the pop-up goes: P the grid's bottom-left corner, Q its top-left corner, in screen
     // coordinates.
-    static QPoint popupPosition(QPoint bottomLeft, QPoint topLeft, int popupHeight, int screenHeight);
+    static QPoint popupPosition(
+        QPoint bottomLeft, QPoint topLeft, int popupHeight, int screenHeight);
     // The pop-up's width for the searched field's column (50 without one, and at least 50).
     static int popupWidth(const forms::DBGrid& grid, const QString& field);
 

@@ -11,12 +11,15 @@
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
 
-namespace forms {
+namespace forms
+{
 
-TfdbgridSearchdlg::TfdbgridSearchdlg(db::DataSet& dataSet, const QString& field, bool caseInsensitive,
-                                     QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), dataSet_(dataSet), field_(field),
-      caseInsensitive_(caseInsensitive)
+TfdbgridSearchdlg::TfdbgridSearchdlg(
+    db::DataSet& dataSet, const QString& field, bool caseInsensitive, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , dataSet_(dataSet)
+    , field_(field)
+    , caseInsensitive_(caseInsensitive)
 {
     setObjectName(QStringLiteral("fdbgridSearchdlg"));
     Panel = new QFrame(this);
@@ -92,7 +95,7 @@ void TfdbgridSearchdlg::EditChange()
         }
         const db::FieldInfo& info = dataSet_.fieldInfo(field_);
         if (fieldKind(info) == FieldKind::Text) {
-            dataSet_.locate(field_, db::Value(text), {caseInsensitive_, true});
+            dataSet_.locate(field_, db::Value(text), { caseInsensitive_, true });
         } else if (const auto v = valueFromText(text, info); v && !v->isNull()) {
             dataSet_.locate(field_, *v);
         }

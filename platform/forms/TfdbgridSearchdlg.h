@@ -6,13 +6,15 @@
 class QFrame;
 class QLineEdit;
 
-namespace forms {
+namespace forms
+{
 
 // The search pop-up of TDBGridSearch: a borderless form holding the panel "Panel" (34 pixels
 // high) and in it the edit "Edit". Each change of the edit moves the dataset to the first row
 // whose searched field begins with the text (the first row for an empty text); Enter keeps
 // the row found, Escape goes back to the row that was current when the pop-up opened.
-class TfdbgridSearchdlg : public QDialog {
+class TfdbgridSearchdlg : public QDialog
+{
 public:
     static constexpr int kPanelHeight = 34;
     static constexpr int kEditLeft = 6;
@@ -20,7 +22,7 @@ public:
     static constexpr int kPanelBorderWidth = 0;
 
     TfdbgridSearchdlg(db::DataSet& dataSet, const QString& field, bool caseInsensitive,
-                      QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     QFrame* Panel;
     QLineEdit* Edit;

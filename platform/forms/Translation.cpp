@@ -5,7 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace forms {
+namespace forms
+{
 
 bool installFrenchTranslation()
 {
@@ -14,8 +15,8 @@ bool installFrenchTranslation()
     if (installed)
         return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral("qtbase_fr"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(
+            QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace forms {
+namespace forms
+{
 
 // Start-up of every program with windows, right after the QApplication is made: loads Qt's
 // own French translation (qtbase_fr from Qt's translations folder) so that the standard

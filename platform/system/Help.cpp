@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace sys {
-namespace {
+namespace sys
+{
+namespace
+{
 
 QString& helpFile()
 {
@@ -19,13 +21,22 @@ Help::Opener& opener()
     return o;
 }
 
-QString anchor(int context) { return QStringLiteral("contexte-%1").arg(context); }
+QString anchor(int context)
+{
+    return QStringLiteral("contexte-%1").arg(context);
+}
 
 } // namespace
 
-void Help::setFile(const QString& path) { helpFile() = path; }
+void Help::setFile(const QString& path)
+{
+    helpFile() = path;
+}
 
-QString Help::file() { return helpFile(); }
+QString Help::file()
+{
+    return helpFile();
+}
 
 QUrl Help::contextUrl(const QString& file, int context)
 {
@@ -62,8 +73,14 @@ bool Help::showContext(int context, QString* error)
     return opened;
 }
 
-bool Help::showContents(QString* error) { return showContext(0, error); }
+bool Help::showContents(QString* error)
+{
+    return showContext(0, error);
+}
 
-void Help::setOpener(Opener o) { opener() = std::move(o); }
+void Help::setOpener(Opener o)
+{
+    opener() = std::move(o);
+}
 
 } // namespace sys

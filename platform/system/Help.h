@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace sys {
+namespace sys
+{
 
 // The help of a program: the help file named by the installation (FIC_AIDE), an HTML or a
 // PDF document, opened by the desktop's viewer at the context number of a dialog.
@@ -12,7 +13,8 @@ namespace sys {
 // A context is a place of the document named "contexte-N": the anchor id="contexte-N" of an
 // HTML file (address "file#contexte-N"), the named destination "contexte-N" of a PDF file
 // (address "file#nameddest=contexte-N"). The table of contents is the document itself.
-class Help {
+class Help
+{
 public:
     static void setFile(const QString& path);
     static QString file();

@@ -6,10 +6,15 @@
 
 // The shipped defaults live in a resource of this static library: it must be
 // registered by name, from outside any namespace.
-static void initDefaultsResource() { Q_INIT_RESOURCE(system); }
+static void initDefaultsResource()
+{
+    Q_INIT_RESOURCE(system);
+}
 
-namespace sys {
-namespace {
+namespace sys
+{
+namespace
+{
 
 QStringList segments(const QString& key)
 {

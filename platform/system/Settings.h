@@ -3,7 +3,8 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace sys {
+namespace sys
+{
 
 // The settings of the suite, in place of the Windows registry.
 //
@@ -15,7 +16,8 @@ namespace sys {
 //
 // A value that is absent falls back to the table of defaults shipped with the programs
 // (settings-defaults.ini): deployment passwords and costs live there, never in code.
-class Settings {
+class Settings
+{
 public:
     static QString filePath();
 
@@ -33,16 +35,17 @@ public:
 };
 
 // The settings the programs share, under their registry names.
-namespace keys {
+namespace keys
+{
 inline const QString Pelgar = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar");
-inline const QString ProfilesPath = QStringLiteral("TORVEL");          // value of Pelgar
+inline const QString ProfilesPath = QStringLiteral("TORVEL"); // value of Pelgar
 inline const QString Database = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Database");
-inline const QString DatabaseUser = QStringLiteral("User");               // value of Database
-inline const QString DatabasePassword = QStringLiteral("Password");       // value of Database
+inline const QString DatabaseUser = QStringLiteral("User"); // value of Database
+inline const QString DatabasePassword = QStringLiteral("Password"); // value of Database
 inline const QString ServerAdminPassword = QStringLiteral("AdminPassword"); // value of Database
-inline const QString LockTimeout = QStringLiteral("LockTimeout");         // seconds, value of Database
+inline const QString LockTimeout = QStringLiteral("LockTimeout"); // seconds, value of Database
 inline const QString Security = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Security");
-inline const QString HashOpsLimit = QStringLiteral("PasswordHashOps");    // value of Security
+inline const QString HashOpsLimit = QStringLiteral("PasswordHashOps"); // value of Security
 inline const QString HashMemLimit = QStringLiteral("PasswordHashMemory"); // value of Security
 } // namespace keys
 

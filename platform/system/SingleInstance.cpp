@@ -11,8 +11,10 @@
 #include <unistd.h>
 #endif
 
-namespace sys {
-namespace {
+namespace sys
+{
+namespace
+{
 
 const QByteArray kActivate = QByteArrayLiteral("activer\n");
 constexpr int kWaitMs = 2000;
@@ -30,7 +32,8 @@ QString systemUser()
 } // namespace
 
 // The first run's side: accepts the later starts and reads their request.
-class SingleInstance::Listener {
+class SingleInstance::Listener
+{
 public:
     explicit Listener(SingleInstance& owner)
         : owner_(owner)
@@ -46,7 +49,8 @@ private:
     {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { read(socket); });
+            QObject::connect(
+                socket, &QLocalSocket::readyRead, socket, [this, socket] { read(socket); });
             read(socket);
         }
     }
@@ -98,8 +102,8 @@ bool SingleInstance::start()
     // Held from the look-up to the listening; released when this function returns. A lock
     // left by a run that died is taken over by QLockFile (its process is gone).
     const QString lockName = name_ + QStringLiteral(".lock");
-    QLockFile lock(QDir::isAbsolutePath(lockName) ? lockName
-                                                  : QDir(QDir::tempPath()).filePath(lockName));
+    QLockFile lock(
+        QDir::isAbsolutePath(lockName) ? lockName : QDir(QDir::tempPath()).filePath(lockName));
     lock.tryLock(kWaitMs);
 
     QLocalSocket other;

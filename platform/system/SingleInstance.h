@@ -6,7 +6,8 @@
 
 class QLocalServer;
 
-namespace sys {
+namespace sys
+{
 
 // One run of a program per key (a window title) and user of the system.
 //
@@ -17,7 +18,8 @@ namespace sys {
 // behind by a run that crashed answers nobody: it is removed and the new run listens in
 // its place. Only the same system user can connect, and the socket lies in that user's
 // runtime folder.
-class SingleInstance {
+class SingleInstance
+{
 public:
     explicit SingleInstance(const QString& key);
     ~SingleInstance();

@@ -5,19 +5,24 @@
 
 #include <stdexcept>
 
-namespace testing_db {
+namespace testing_db
+{
 
-TestDatabases::TestDatabases() : dir_(std::make_unique<QTemporaryDir>())
+TestDatabases::TestDatabases()
+    : dir_(std::make_unique<QTemporaryDir>())
 {
     // The server process may run under another account: let it in.
-    QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                            | QFileDevice::ExeOther);
+    QFile::setPermissions(dir_->path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 TestDatabases::~TestDatabases() = default;
 
-bool TestDatabases::serverMode() { return !qEnvironmentVariable("TORVEL_TEST_SERVER").isEmpty(); }
+bool TestDatabases::serverMode()
+{
+    return !qEnvironmentVariable("TORVEL_TEST_SERVER").isEmpty();
+}
 
 QString TestDatabases::templatePath(const QString& templateName)
 {
@@ -35,12 +40,16 @@ QString TestDatabases::copy(const QString& templateName, const QString& fileName
     QFile::remove(target);
     if (!QFile::copy(templatePath(templateName), target))
         throw std::runtime_error("cannot copy template to " + target.toStdString());
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                      | QFileDevice::WriteOther);
+    QFile::setPermissions(target,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+            | QFileDevice::WriteOther);
     return nameOf(file);
 }
 
-QString TestDatabases::pathOf(const QString& fileName) const { return QDir(dir_->path()).filePath(fileName); }
+QString TestDatabases::pathOf(const QString& fileName) const
+{
+    return QDir(dir_->path()).filePath(fileName);
+}
 
 QString TestDatabases::nameOf(const QString& fileName) const
 {

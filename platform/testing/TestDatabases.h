@@ -4,12 +4,14 @@
 
 #include <memory>
 
-namespace testing_db {
+namespace testing_db
+{
 
 // Databases of one test: copies of the template databases built from sql/, in a
 // folder of the test's own. With TORVEL_TEST_SERVER set (e.g. "127.0.0.1") the names
 // go through that Firebird server; otherwise the embedded engine opens them.
-class TestDatabases {
+class TestDatabases
+{
 public:
     TestDatabases();
     ~TestDatabases();

@@ -7,14 +7,17 @@
 
 #include "platform/core/Clock.h"
 
-namespace {
+namespace
+{
 
-class PerTestEnvironment : public ::testing::EmptyTestEventListener {
+class PerTestEnvironment : public ::testing::EmptyTestEventListener
+{
 public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
         dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("TORVEL_REGISTRY", QDir(dir_->path()).filePath(QStringLiteral("registry.ini")).toLocal8Bit());
+        qputenv("TORVEL_REGISTRY",
+            QDir(dir_->path()).filePath(QStringLiteral("registry.ini")).toLocal8Bit());
         core::Clock::reset();
     }
     void OnTestEnd(const ::testing::TestInfo&) override

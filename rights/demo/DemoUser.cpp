@@ -9,8 +9,10 @@
 #include "platform/db/Save.h"
 #include "rights/toolbox/PasswordHash.h"
 
-namespace rights::demo {
-namespace {
+namespace rights::demo
+{
+namespace
+{
 
 using Params = std::vector<std::pair<QString, db::Value>>;
 
@@ -45,63 +47,79 @@ QString newDemoPassword()
     return p;
 }
 
-void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login, const QString& password,
-                     const QString& stockProgram)
+void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login,
+    const QString& password, const QString& stockProgram)
 {
     const QString hash = hashPassword(password);
     db::Save save(profiles);
     db::Transaction& t = save.transaction();
 
-    const db::Value etab = first(t, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :U"), {{"U", uaj}});
-    const db::Value gal = first(t, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"), {});
+    const db::Value etab
+        = first(t, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :U"), { { "U", uaj } });
+    const db::Value gal
+        = first(t, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"), {});
     if (etab.isNull() || gal.isNull())
         throw std::runtime_error("the demo establishment or the GAL domain is missing");
-    const db::Value installed = first(
-        t, QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :E AND DOMAINE_ID = :D"),
-        {{"E", etab}, {"D", gal}});
+    const db::Value installed = first(t,
+        QStringLiteral(
+            "SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :E AND DOMAINE_ID = :D"),
+        { { "E", etab }, { "D", gal } });
     if (installed.isNull())
         throw std::runtime_error("the GAL installation of the demo establishment is missing");
     run(t, QStringLiteral("UPDATE INSTALLATION SET FIC_EXE = :X WHERE INSTALLATION_ID = :I"),
-        {{"X", stockProgram}, {"I", installed}});
+        { { "X", stockProgram }, { "I", installed } });
 
     const QString upper = login.toUpper();
-    db::Value user = first(t, QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = :L"), {{"L", upper}});
+    db::Value user
+        = first(t, QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = :L"),
+            { { "L", upper } });
     if (user.isNull())
         user = run(t,
-                   QStringLiteral("INSERT INTO UTILISATEUR (NOM, PRENOM, LOGIN, MOT_DE_PASSE) "
-                                  "VALUES (:N, :P, :L, :M) RETURNING UTILISATEUR_ID"),
-                   {{"N", QStringLiteral("DEMONSTRATION")}, {"P", QStringLiteral("UTILISATEUR")}, {"L", upper}, {"M", hash}});
+            QStringLiteral("INSERT INTO UTILISATEUR (NOM, PRENOM, LOGIN, MOT_DE_PASSE) "
+                           "VALUES (:N, :P, :L, :M) RETURNING UTILISATEUR_ID"),
+            { { "N", QStringLiteral("DEMONSTRATION") }, { "P", QStringLiteral("UTILISATEUR") },
+                { "L", upper }, { "M", hash } });
     else
         run(t, QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"),
-            {{"M", hash}, {"U", user}});
+            { { "M", hash }, { "U", user } });
 
     run(t,
         QStringLiteral("UPDATE OR INSERT INTO UTI_ETAB (ETAB_ID, UTILISATEUR_ID) VALUES (:E, :U) "
                        "MATCHING (ETAB_ID, UTILISATEUR_ID)"),
-        {{"E", etab}, {"U", user}});
-    if (first(t, QStringLiteral("SELECT 1 FROM PARAM_AFFICH WHERE UTILISATEUR_ID = :U"), {{"U", user}}).isNull())
+        { { "E", etab }, { "U", user } });
+    if (first(t, QStringLiteral("SELECT 1 FROM PARAM_AFFICH WHERE UTILISATEUR_ID = :U"),
+            { { "U", user } })
+            .isNull())
         run(t,
-            QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, BARRE_ETAT, MOSAIQUE) "
-                           "VALUES (:U, 'O', 'O', 'V')"),
-            {{"U", user}});
+            QStringLiteral(
+                "INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, BARRE_ETAT, MOSAIQUE) "
+                "VALUES (:U, 'O', 'O', 'V')"),
+            { { "U", user } });
 
-    db::Value profil = first(t, QStringLiteral("SELECT PROFIL_ID FROM PROFIL WHERE NOM_PROFIL = :N"), {{"N", kDemoProfile}});
+    db::Value profil
+        = first(t, QStringLiteral("SELECT PROFIL_ID FROM PROFIL WHERE NOM_PROFIL = :N"),
+            { { "N", kDemoProfile } });
     if (profil.isNull())
-        profil = run(t, QStringLiteral("INSERT INTO PROFIL (NOM_PROFIL) VALUES (:N) RETURNING PROFIL_ID"),
-                     {{"N", kDemoProfile}});
+        profil = run(t,
+            QStringLiteral("INSERT INTO PROFIL (NOM_PROFIL) VALUES (:N) RETURNING PROFIL_ID"),
+            { { "N", kDemoProfile } });
     run(t,
-        QStringLiteral("UPDATE OR INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D) "
-                       "MATCHING (PROFIL_ID, DOMAINE_ID)"),
-        {{"P", profil}, {"D", gal}});
+        QStringLiteral(
+            "UPDATE OR INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D) "
+            "MATCHING (PROFIL_ID, DOMAINE_ID)"),
+        { { "P", profil }, { "D", gal } });
     run(t,
-        QStringLiteral("UPDATE OR INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E) "
+        QStringLiteral("UPDATE OR INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                       "VALUES (:P, :U, :E) "
                        "MATCHING (PROFIL_ID, UTILISATEUR_ID, ETAB_ID)"),
-        {{"P", profil}, {"U", user}, {"E", etab}});
+        { { "P", profil }, { "U", user }, { "E", etab } });
     run(t,
-        QStringLiteral("INSERT INTO DETAIL_PROFIL (PROFIL_ID, MENU_ID) "
-                       "SELECT CAST(:P AS INTEGER), M.MENU_ID FROM MENU M WHERE M.DOMAINE_ID = :D AND NOT EXISTS "
-                       "(SELECT 1 FROM DETAIL_PROFIL DP WHERE DP.PROFIL_ID = :P AND DP.MENU_ID = M.MENU_ID)"),
-        {{"P", profil}, {"D", gal}});
+        QStringLiteral(
+            "INSERT INTO DETAIL_PROFIL (PROFIL_ID, MENU_ID) "
+            "SELECT CAST(:P AS INTEGER), M.MENU_ID FROM MENU M WHERE M.DOMAINE_ID = :D AND NOT "
+            "EXISTS "
+            "(SELECT 1 FROM DETAIL_PROFIL DP WHERE DP.PROFIL_ID = :P AND DP.MENU_ID = M.MENU_ID)"),
+        { { "P", profil }, { "D", gal } });
     save.commit();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
-namespace db {
+namespace db
+{
 class Database;
 }
 
-namespace rights::demo {
+namespace rights::demo
+{
 
 // What the demo installation gives its user, as rightsdesk would: the user (names in
 // upper case), attached to the establishment, default display options ("O", "O", "V"),
@@ -14,8 +16,8 @@ namespace rights::demo {
 // `password` (hashed) every time. Also points the establishment's "GAL" installation at
 // `stockProgram`. All in one transaction. Throws db::Error, or std::runtime_error when
 // the establishment or its "GAL" installation is missing.
-void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login, const QString& password,
-                     const QString& stockProgram);
+void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login,
+    const QString& password, const QString& stockProgram);
 
 // A new password of 8 capitals and digits (the login dialog takes at most 8 characters).
 QString newDemoPassword();

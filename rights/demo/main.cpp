@@ -19,10 +19,12 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (args.size() != 4) {
-        err << "usage: torvel-demo-user <profiles database> <establishment code> <login> <stock program>\n";
+        err << "usage: torvel-demo-user <profiles database> <establishment code> <login> <stock "
+               "program>\n";
         return 2;
     }
-    const QString configured = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString().trimmed();
+    const QString configured
+        = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString().trimmed();
     if (configured.isEmpty())
         sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, args[0]);
     else if (configured != args[0])

@@ -12,16 +12,18 @@
 #include "platform/forms/Messages.h"
 #include "platform/system/Settings.h"
 
-namespace rights {
+namespace rights
+{
 
-TFmNettoyeur::TFmNettoyeur(QWidget* parent) : QMainWindow(parent)
+TFmNettoyeur::TFmNettoyeur(QWidget* parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FmNettoyeur"));
     setWindowTitle(QStringLiteral("FmNettoyeur"));
     statusBar()->showMessage(QStringLiteral("Mise à niveau de la base 'PROFILS.GDB'"));
     ProfilsDatabase = std::make_unique<db::Database>(QStringLiteral("ProfilsDatabase"));
-    IBTransaction1 = std::make_unique<db::Transaction>(*ProfilsDatabase, db::TransactionOptions{},
-                                                       QStringLiteral("IBTransaction1"));
+    IBTransaction1 = std::make_unique<db::Transaction>(
+        *ProfilsDatabase, db::TransactionOptions {}, QStringLiteral("IBTransaction1"));
     FormCreate();
 }
 
@@ -34,7 +36,8 @@ TFmNettoyeur::~TFmNettoyeur()
 void TFmNettoyeur::FormCreate()
 {
     forms::showMessage(QStringLiteral("Nettoyeur - mise à jour de la base profils.gdb"));
-    const QString path = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString().trimmed();
+    const QString path
+        = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString().trimmed();
     if (path.isEmpty()) {
         forms::error(QStringLiteral("L'installation de l'application TORVEL est incomplète.\r\n"
                                     "La référence de la base PROFILS est incorrecte.\r\n"
@@ -56,8 +59,9 @@ void TFmNettoyeur::FormShow()
         return;
     db::Transaction& t = *IBTransaction1;
     try {
-        db::Query domaine(t, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
-                          QStringLiteral("ibqryDomaine"));
+        db::Query domaine(t,
+            QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
+            QStringLiteral("ibqryDomaine"));
         domaine.setParam(QStringLiteral("domaine"), QStringLiteral("GS9"));
         domaine.open();
         if (domaine.eof()) {
@@ -68,24 +72,28 @@ void TFmNettoyeur::FormShow()
         const qint64 domaineId = domaine.field(0).toInt64();
         domaine.close();
 
-        db::Query supInstallation(t, QStringLiteral("DELETE FROM INSTALLATION WHERE DOMAINE_ID = :domaine"),
-                                  QStringLiteral("ibqrySupInstallation"));
+        db::Query supInstallation(t,
+            QStringLiteral("DELETE FROM INSTALLATION WHERE DOMAINE_ID = :domaine"),
+            QStringLiteral("ibqrySupInstallation"));
         supInstallation.setParam(QStringLiteral("domaine"), domaineId);
         supInstallation.execute();
 
         std::vector<qint64> etabs;
         {
-            db::Query etab(t, QStringLiteral("SELECT ETAB_ID FROM ETAB"), QStringLiteral("ibqryEtab"));
+            db::Query etab(
+                t, QStringLiteral("SELECT ETAB_ID FROM ETAB"), QStringLiteral("ibqryEtab"));
             for (etab.open(); !etab.eof(); etab.next())
                 etabs.push_back(etab.field(0).toInt64());
         }
-        db::Query installation(t, QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab"),
-                               QStringLiteral("ibqryInstallation"));
+        db::Query installation(t,
+            QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab"),
+            QStringLiteral("ibqryInstallation"));
         db::Query supProfilUti(t, QStringLiteral("DELETE FROM PROFIL_UTI WHERE ETAB_ID = :etab"),
-                               QStringLiteral("ibqrySupProfilUti"));
+            QStringLiteral("ibqrySupProfilUti"));
         db::Query supUtiEtab(t, QStringLiteral("DELETE FROM UTI_ETAB WHERE ETAB_ID = :etab"),
-                             QStringLiteral("ibqrySupUtiEtab"));
-        db::Query supEtab(t, QStringLiteral("DELETE FROM ETAB WHERE ETAB_ID = :etab"), QStringLiteral("ibqrySupEtab"));
+            QStringLiteral("ibqrySupUtiEtab"));
+        db::Query supEtab(t, QStringLiteral("DELETE FROM ETAB WHERE ETAB_ID = :etab"),
+            QStringLiteral("ibqrySupEtab"));
         for (qint64 etabId : etabs) {
             installation.setParam(QStringLiteral("etab"), etabId);
             installation.open();
@@ -93,7 +101,7 @@ void TFmNettoyeur::FormShow()
             installation.close();
             if (installed)
                 continue;
-            for (db::Query* q : {&supProfilUti, &supUtiEtab, &supEtab}) {
+            for (db::Query* q : { &supProfilUti, &supUtiEtab, &supEtab }) {
                 q->setParam(QStringLiteral("etab"), etabId);
                 q->execute();
             }
@@ -107,7 +115,8 @@ void TFmNettoyeur::FormShow()
     try {
         t.commit();
     } catch (const std::exception&) {
-        forms::showMessage(QStringLiteral("Anomalie détectée - mise à niveau de le base 'PROFIL' interrompue"));
+        forms::showMessage(
+            QStringLiteral("Anomalie détectée - mise à niveau de le base 'PROFIL' interrompue"));
         annule();
         return;
     }

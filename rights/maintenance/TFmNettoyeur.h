@@ -3,12 +3,14 @@
 
 #include <memory>
 
-namespace db {
+namespace db
+{
 class Database;
 class Transaction;
 } // namespace db
 
-namespace rights {
+namespace rights
+{
 
 // Removes from the profiles database (found through the settings) the installations of
 // the retired domain "GS9" and then every establishment left without any installation,
@@ -16,7 +18,8 @@ namespace rights {
 //
 // Creation says what it does and connects; the cleaning runs when the window is shown
 // (FormShow). It talks only through message boxes.
-class TFmNettoyeur : public QMainWindow {
+class TFmNettoyeur : public QMainWindow
+{
 public:
     explicit TFmNettoyeur(QWidget* parent = nullptr);
     ~TFmNettoyeur() override;

@@ -5,13 +5,14 @@
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
 
-namespace rights {
+namespace rights
+{
 
 TdmMain::TdmMain(bool withMaj)
 {
     if (withMaj)
-        ibtMaj = std::make_unique<db::Transaction>(ProfilsDatabase, db::TransactionOptions{},
-                                                   QStringLiteral("ibtMaj"));
+        ibtMaj = std::make_unique<db::Transaction>(
+            ProfilsDatabase, db::TransactionOptions {}, QStringLiteral("ibtMaj"));
 }
 
 bool TdmMain::connect(const QString& path)
@@ -27,8 +28,8 @@ bool TdmMain::connect(const QString& path)
 
 std::vector<db::Transaction*> TdmMain::transactions()
 {
-    std::vector<db::Transaction*> all{&ibtEtab,    &ibtDomaine, &ibtInstallation, &ibtUtilisateur,
-                                      &ibtUtiEtab, &ibtProfil,  &ibtProfilUti};
+    std::vector<db::Transaction*> all { &ibtEtab, &ibtDomaine, &ibtInstallation, &ibtUtilisateur,
+        &ibtUtiEtab, &ibtProfil, &ibtProfilUti };
     if (ibtMaj)
         all.push_back(ibtMaj.get());
     return all;
@@ -43,7 +44,7 @@ void TdmMain::Annule()
             t->rollback();
         } catch (const std::exception&) {
             forms::information(QStringLiteral("Problème lors de la fermeture de la Transaction ")
-                               + t->componentName());
+                + t->componentName());
             return;
         }
     }

@@ -7,11 +7,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
-namespace rights {
+namespace rights
+{
 
 // The data module of the version stamping and the establishment registration: the
 // connection to the profiles database and one transaction per table family.
-class TdmMain {
+class TdmMain
+{
 public:
     explicit TdmMain(bool withMaj);
     TdmMain(const TdmMain&) = delete;
@@ -25,14 +27,14 @@ public:
     // "Problème lors de la fermeture de la Transaction " + its name and leaves the others.
     void Annule();
 
-    db::Database ProfilsDatabase{QStringLiteral("ProfilsDatabase")};
-    db::Transaction ibtEtab{ProfilsDatabase, {}, QStringLiteral("ibtEtab")};
-    db::Transaction ibtDomaine{ProfilsDatabase, {}, QStringLiteral("ibtDomaine")};
-    db::Transaction ibtInstallation{ProfilsDatabase, {}, QStringLiteral("ibtInstallation")};
-    db::Transaction ibtUtilisateur{ProfilsDatabase, {}, QStringLiteral("ibtUtilisateur")};
-    db::Transaction ibtUtiEtab{ProfilsDatabase, {}, QStringLiteral("ibtUtiEtab")};
-    db::Transaction ibtProfil{ProfilsDatabase, {}, QStringLiteral("ibtProfil")};
-    db::Transaction ibtProfilUti{ProfilsDatabase, {}, QStringLiteral("ibtProfilUti")};
+    db::Database ProfilsDatabase { QStringLiteral("ProfilsDatabase") };
+    db::Transaction ibtEtab { ProfilsDatabase, {}, QStringLiteral("ibtEtab") };
+    db::Transaction ibtDomaine { ProfilsDatabase, {}, QStringLiteral("ibtDomaine") };
+    db::Transaction ibtInstallation { ProfilsDatabase, {}, QStringLiteral("ibtInstallation") };
+    db::Transaction ibtUtilisateur { ProfilsDatabase, {}, QStringLiteral("ibtUtilisateur") };
+    db::Transaction ibtUtiEtab { ProfilsDatabase, {}, QStringLiteral("ibtUtiEtab") };
+    db::Transaction ibtProfil { ProfilsDatabase, {}, QStringLiteral("ibtProfil") };
+    db::Transaction ibtProfilUti { ProfilsDatabase, {}, QStringLiteral("ibtProfilUti") };
     std::unique_ptr<db::Transaction> ibtMaj; // the version stamping only
 
 private:

@@ -10,14 +10,18 @@
 #include "rights/maintenance/TdmMain.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace rights {
-namespace {
+namespace rights
+{
+namespace
+{
 
-const QString kAnomalie = QStringLiteral("Anomalie détectée - Initialisation de l'établissement interrompue");
+const QString kAnomalie
+    = QStringLiteral("Anomalie détectée - Initialisation de l'établissement interrompue");
 const QString kDomaineNonTrouve = QStringLiteral("Domaine non trouvé - Mise à jour interrompue");
 
 // The first column of the first row of a lookup, or a null value.
-db::Value lookup(db::Transaction& t, const QString& sql, const std::vector<std::pair<QString, db::Value>>& params)
+db::Value lookup(db::Transaction& t, const QString& sql,
+    const std::vector<std::pair<QString, db::Value>>& params)
 {
     db::Query q(t, sql);
     for (const auto& [name, value] : params)
@@ -28,7 +32,8 @@ db::Value lookup(db::Transaction& t, const QString& sql, const std::vector<std::
     return v;
 }
 
-void execute(db::Transaction& t, const QString& sql, const std::vector<std::pair<QString, db::Value>>& params)
+void execute(db::Transaction& t, const QString& sql,
+    const std::vector<std::pair<QString, db::Value>>& params)
 {
     db::Query q(t, sql);
     for (const auto& [name, value] : params)
@@ -39,7 +44,8 @@ void execute(db::Transaction& t, const QString& sql, const std::vector<std::pair
 } // namespace
 
 TfmRightsinit::TfmRightsinit(const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), arguments_(arguments)
+    : QWidget(parent)
+    , arguments_(arguments)
 {
     setObjectName(QStringLiteral("fmRightsinit"));
     setWindowTitle(QStringLiteral("fmRightsinit"));
@@ -76,58 +82,60 @@ bool TfmRightsinit::initialise(TdmMain& dm)
 
     // Establishment, committed at once.
     qint64 etabId = 0;
-    const db::Value etab = lookup(dm.ibtEtab, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :etab"),
-                                  {{QStringLiteral("etab"), uaj}});
+    const db::Value etab
+        = lookup(dm.ibtEtab, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :etab"),
+            { { QStringLiteral("etab"), uaj } });
     if (!etab.isNull()) {
         etabId = etab.toInt64();
     } else {
         etabId = GetIdent(dm.ibtEtab, QStringLiteral("GEN_ETAB_ID"));
         if (etabId < 0) {
-            forms::showMessage(QStringLiteral("Echec de l'attribution d'un identifiant à l'établissement"));
+            forms::showMessage(
+                QStringLiteral("Echec de l'attribution d'un identifiant à l'établissement"));
             return false;
         }
         execute(dm.ibtEtab,
-                QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE) VALUES (:id, :etab, :aca, :sig)"),
-                {{QStringLiteral("id"), etabId},
-                 {QStringLiteral("etab"), uaj},
-                 {QStringLiteral("aca"), 0},
-                 {QStringLiteral("sig"), QStringLiteral("ZZZ")}});
+            QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE) VALUES (:id, "
+                           ":etab, :aca, :sig)"),
+            { { QStringLiteral("id"), etabId }, { QStringLiteral("etab"), uaj },
+                { QStringLiteral("aca"), 0 }, { QStringLiteral("sig"), QStringLiteral("ZZZ") } });
         dm.ibtEtab.commit();
     }
 
     // The installation of a domain in the establishment; false after its message.
     auto install = [&](const QString& code, int first, bool commitNow) {
-        const db::Value domaine
-            = lookup(dm.ibtDomaine, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
-                     {{QStringLiteral("domaine"), code}});
+        const db::Value domaine = lookup(dm.ibtDomaine,
+            QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
+            { { QStringLiteral("domaine"), code } });
         if (domaine.isNull()) {
             forms::showMessage(kDomaineNonTrouve);
             return false;
         }
         const qint64 domaineId = domaine.toInt64();
-        const db::Value existing = lookup(
-            dm.ibtInstallation,
-            QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab AND DOMAINE_ID = :domaine"),
-            {{QStringLiteral("etab"), etabId}, {QStringLiteral("domaine"), domaineId}});
+        const db::Value existing = lookup(dm.ibtInstallation,
+            QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab AND "
+                           "DOMAINE_ID = :domaine"),
+            { { QStringLiteral("etab"), etabId }, { QStringLiteral("domaine"), domaineId } });
         if (!existing.isNull())
             return true;
         const qint64 id = GetIdent(dm.ibtEtab, QStringLiteral("GEN_INSTALLATION_ID"));
         if (id < 0) {
-            forms::showMessage(QStringLiteral("Echec de l'attribution d'un identifiant de l'installation"));
+            forms::showMessage(
+                QStringLiteral("Echec de l'attribution d'un identifiant de l'installation"));
             return false;
         }
         // Arguments from `first`: program file, database, help file, version.
         execute(dm.ibtInstallation,
-                QStringLiteral("INSERT INTO INSTALLATION "
-                               "(INSTALLATION_ID, ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, FIC_AIDE, VERSION) "
-                               "VALUES (:id, :etab, :domaine, :base, :exe, :aide, :version)"),
-                {{QStringLiteral("id"), id},
-                 {QStringLiteral("etab"), etabId},
-                 {QStringLiteral("domaine"), domaineId},
-                 {QStringLiteral("base"), arguments_.at(first + 1)},
-                 {QStringLiteral("exe"), arguments_.at(first)},
-                 {QStringLiteral("aide"), arguments_.at(first + 2)},
-                 {QStringLiteral("version"), arguments_.at(first + 3)}});
+            QStringLiteral(
+                "INSERT INTO INSTALLATION "
+                "(INSTALLATION_ID, ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, FIC_AIDE, VERSION) "
+                "VALUES (:id, :etab, :domaine, :base, :exe, :aide, :version)"),
+            { { QStringLiteral("id"), id }, { QStringLiteral("etab"), etabId },
+                { QStringLiteral("domaine"), domaineId },
+                { QStringLiteral("base"), arguments_.at(first + 1) },
+                { QStringLiteral("exe"), arguments_.at(first) },
+                { QStringLiteral("aide"), arguments_.at(first + 2) },
+                { QStringLiteral("version"), arguments_.at(first + 3) } });
         if (commitNow)
             dm.ibtInstallation.commit();
         return true;
@@ -137,65 +145,67 @@ bool TfmRightsinit::initialise(TdmMain& dm)
     if (!install(QStringLiteral("PRO"), 6, false))
         return false;
 
-    const db::Value user
-        = lookup(dm.ibtUtilisateur, QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = :login"),
-                 {{QStringLiteral("login"), QStringLiteral("TORVEL")}});
+    const db::Value user = lookup(dm.ibtUtilisateur,
+        QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = :login"),
+        { { QStringLiteral("login"), QStringLiteral("TORVEL") } });
     if (user.isNull()) {
-        forms::showMessage(QStringLiteral("Utilisateur TORVEL non trouvé - Mise à jour interrompue"));
+        forms::showMessage(
+            QStringLiteral("Utilisateur TORVEL non trouvé - Mise à jour interrompue"));
         return false;
     }
     const qint64 userId = user.toInt64();
 
-    const db::Value attached = lookup(
-        dm.ibtUtiEtab,
-        QStringLiteral("SELECT UTI_ETAB_ID FROM UTI_ETAB WHERE ETAB_ID = :etab AND UTILISATEUR_ID = :utilisateur"),
-        {{QStringLiteral("etab"), etabId}, {QStringLiteral("utilisateur"), userId}});
+    const db::Value attached = lookup(dm.ibtUtiEtab,
+        QStringLiteral("SELECT UTI_ETAB_ID FROM UTI_ETAB WHERE ETAB_ID = :etab AND UTILISATEUR_ID "
+                       "= :utilisateur"),
+        { { QStringLiteral("etab"), etabId }, { QStringLiteral("utilisateur"), userId } });
     if (attached.isNull()) {
         const qint64 id = GetIdent(dm.ibtEtab, QStringLiteral("GEN_UTI_ETAB_ID"));
         if (id < 0) {
-            forms::showMessage(
-                QStringLiteral("Echec de l'attribution d'un identifiant à l'utilisateur de l'établissement"));
+            forms::showMessage(QStringLiteral(
+                "Echec de l'attribution d'un identifiant à l'utilisateur de l'établissement"));
             return false;
         }
         execute(dm.ibtUtiEtab,
-                QStringLiteral("INSERT INTO UTI_ETAB (UTI_ETAB_ID, ETAB_ID, UTILISATEUR_ID) "
-                               "VALUES (:id, :etab, :utilisateur)"),
-                {{QStringLiteral("id"), id}, {QStringLiteral("etab"), etabId}, {QStringLiteral("utilisateur"), userId}});
+            QStringLiteral("INSERT INTO UTI_ETAB (UTI_ETAB_ID, ETAB_ID, UTILISATEUR_ID) "
+                           "VALUES (:id, :etab, :utilisateur)"),
+            { { QStringLiteral("id"), id }, { QStringLiteral("etab"), etabId },
+                { QStringLiteral("utilisateur"), userId } });
     }
 
-    const db::Value profil
-        = lookup(dm.ibtProfil, QStringLiteral("SELECT PROFIL_ID FROM PROFIL WHERE NOM_PROFIL = :administrateur"),
-                 {{QStringLiteral("administrateur"), QStringLiteral("ADMINISTRATEUR")}});
+    const db::Value profil = lookup(dm.ibtProfil,
+        QStringLiteral("SELECT PROFIL_ID FROM PROFIL WHERE NOM_PROFIL = :administrateur"),
+        { { QStringLiteral("administrateur"), QStringLiteral("ADMINISTRATEUR") } });
     if (profil.isNull()) {
-        forms::showMessage(QStringLiteral("Profil ADMINISTRATEUR non trouvé - Mise à jour interrompue"));
+        forms::showMessage(
+            QStringLiteral("Profil ADMINISTRATEUR non trouvé - Mise à jour interrompue"));
         return false;
     }
     const qint64 profilId = profil.toInt64();
 
-    const db::Value held
-        = lookup(dm.ibtProfilUti,
-                 QStringLiteral("SELECT PROFIL_UTI_ID FROM PROFIL_UTI "
-                                "WHERE ETAB_ID = :etab AND UTILISATEUR_ID = :utilisateur AND PROFIL_ID = :profil"),
-                 {{QStringLiteral("etab"), etabId},
-                  {QStringLiteral("utilisateur"), userId},
-                  {QStringLiteral("profil"), profilId}});
+    const db::Value held = lookup(dm.ibtProfilUti,
+        QStringLiteral(
+            "SELECT PROFIL_UTI_ID FROM PROFIL_UTI "
+            "WHERE ETAB_ID = :etab AND UTILISATEUR_ID = :utilisateur AND PROFIL_ID = :profil"),
+        { { QStringLiteral("etab"), etabId }, { QStringLiteral("utilisateur"), userId },
+            { QStringLiteral("profil"), profilId } });
     if (held.isNull()) {
         const qint64 id = GetIdent(dm.ibtEtab, QStringLiteral("GEN_PROFIL_UTI_ID"));
         if (id < 0) {
-            forms::showMessage(QStringLiteral(
-                "Echec de l'attribution d'un identifiant au profil utilisateur de l'établissement"));
+            forms::showMessage(QStringLiteral("Echec de l'attribution d'un identifiant au profil "
+                                              "utilisateur de l'établissement"));
             return false;
         }
         execute(dm.ibtProfilUti,
-                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_UTI_ID, PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
-                               "VALUES (:id, :profil, :utilisateur, :etab)"),
-                {{QStringLiteral("id"), id},
-                 {QStringLiteral("profil"), profilId},
-                 {QStringLiteral("utilisateur"), userId},
-                 {QStringLiteral("etab"), etabId}});
+            QStringLiteral(
+                "INSERT INTO PROFIL_UTI (PROFIL_UTI_ID, PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                "VALUES (:id, :profil, :utilisateur, :etab)"),
+            { { QStringLiteral("id"), id }, { QStringLiteral("profil"), profilId },
+                { QStringLiteral("utilisateur"), userId }, { QStringLiteral("etab"), etabId } });
     }
 
-    for (db::Transaction* t : {&dm.ibtEtab, &dm.ibtInstallation, &dm.ibtUtiEtab, &dm.ibtProfilUti})
+    for (db::Transaction* t :
+        { &dm.ibtEtab, &dm.ibtInstallation, &dm.ibtUtiEtab, &dm.ibtProfilUti })
         if (t->active())
             t->commit();
     return true;

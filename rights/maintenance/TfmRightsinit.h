@@ -2,7 +2,8 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace rights {
+namespace rights
+{
 
 class TdmMain;
 
@@ -15,7 +16,8 @@ class TdmMain;
 // version of the application, then the same four of the profiles administration (its
 // database is the profiles database). The whole run happens while the form is created;
 // it talks only through message boxes.
-class TfmRightsinit : public QWidget {
+class TfmRightsinit : public QWidget
+{
 public:
     explicit TfmRightsinit(const QStringList& arguments, QWidget* parent = nullptr);
     ~TfmRightsinit() override;

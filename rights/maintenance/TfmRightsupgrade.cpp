@@ -10,16 +10,19 @@
 #include "rights/maintenance/TdmMain.h"
 #include "rights/maintenance/VersionNumber.h"
 
-namespace rights {
+namespace rights
+{
 
 TfmRightsupgrade::TfmRightsupgrade(const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), arguments_(arguments)
+    : QWidget(parent)
+    , arguments_(arguments)
 {
     setObjectName(QStringLiteral("fmRightsupgrade"));
     setWindowTitle(QStringLiteral("fmRightsupgrade"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Mise à jour de la version de l'exe"), this));
-    layout->addWidget(new QLabel(QStringLiteral("Mise à jour de la structure des bases DB*.GDB"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Mise à jour de la structure des bases DB*.GDB"), this));
     FormCreate();
 }
 
@@ -36,14 +39,15 @@ void TfmRightsupgrade::FormCreate()
     if (!dm.connect(path)) {
         forms::error(QStringLiteral("Installation de TORVEL incomplète.\r\n"
                                     "Impossible de se connecter à la base de données:\r\n")
-                     + path);
+            + path);
         return;
     }
     bool go = false;
     try {
         go = checks(dm);
     } catch (const std::exception&) {
-        forms::showMessage(QStringLiteral("Anomalie détectée - Mise à jour des profils interrompue"));
+        forms::showMessage(
+            QStringLiteral("Anomalie détectée - Mise à jour des profils interrompue"));
         go = false;
     }
     if (go)
@@ -55,14 +59,16 @@ void TfmRightsupgrade::FormCreate()
 bool TfmRightsupgrade::checks(TdmMain& dm)
 {
     {
-        db::Query etab(dm.ibtEtab, QStringLiteral("SELECT ETAB_ID FROM ETAB"), QStringLiteral("ibdsEtab"));
+        db::Query etab(
+            dm.ibtEtab, QStringLiteral("SELECT ETAB_ID FROM ETAB"), QStringLiteral("ibdsEtab"));
         etab.open();
         if (etab.eof())
             return false; // nothing to stamp, nothing said
     }
     {
-        db::Query domaine(dm.ibtDomaine, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
-                          QStringLiteral("ibdsDomaine"));
+        db::Query domaine(dm.ibtDomaine,
+            QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
+            QStringLiteral("ibdsDomaine"));
         domaine.setParam(QStringLiteral("domaine"), arguments_.at(0));
         domaine.open();
         if (domaine.eof()) {
@@ -73,13 +79,15 @@ bool TfmRightsupgrade::checks(TdmMain& dm)
     // Every installation of a domain other than the profiles administration (1) must have
     // reached the old version, compared number by number.
     const QString oldVersion = arguments_.at(2);
-    db::Query maj(*dm.ibtMaj, QStringLiteral("SELECT VERSION FROM INSTALLATION WHERE DOMAINE_ID <> 1"),
-                  QStringLiteral("ibdsMaj"));
+    db::Query maj(*dm.ibtMaj,
+        QStringLiteral("SELECT VERSION FROM INSTALLATION WHERE DOMAINE_ID <> 1"),
+        QStringLiteral("ibdsMaj"));
     for (maj.open(); !maj.eof(); maj.next()) {
         if (compareVersions(maj.field(0).toString(), oldVersion) < 0) {
-            forms::showMessage(QStringLiteral("Mise à jour interrompue.\r\nVeuillez passer TOUTES les bases de "
-                                              "chaque domaine en ")
-                               + oldVersion + QStringLiteral(" avant de relancer la mise à jour."));
+            forms::showMessage(
+                QStringLiteral("Mise à jour interrompue.\r\nVeuillez passer TOUTES les bases de "
+                               "chaque domaine en ")
+                + oldVersion + QStringLiteral(" avant de relancer la mise à jour."));
             return false;
         }
     }
@@ -103,16 +111,18 @@ bool TfmRightsupgrade::MajBase(TdmMain& dm)
         std::vector<Row> rows;
         {
             db::Query all(dm.ibtInstallation,
-                          QStringLiteral("SELECT INSTALLATION_ID, FIC_BASE, VERSION FROM INSTALLATION "
-                                         "ORDER BY INSTALLATION_ID"),
-                          QStringLiteral("ibdsInstallation"));
+                QStringLiteral("SELECT INSTALLATION_ID, FIC_BASE, VERSION FROM INSTALLATION "
+                               "ORDER BY INSTALLATION_ID"),
+                QStringLiteral("ibdsInstallation"));
             for (all.open(); !all.eof(); all.next())
-                rows.push_back({all.field(0).toInt64(), all.field(1).toString(), all.field(2).toString()});
+                rows.push_back(
+                    { all.field(0).toInt64(), all.field(1).toString(), all.field(2).toString() });
         }
         int considered = 0;
         int changed = 0;
         db::Query stamp(dm.ibtInstallation,
-                        QStringLiteral("UPDATE INSTALLATION SET VERSION = :version WHERE INSTALLATION_ID = :id"));
+            QStringLiteral(
+                "UPDATE INSTALLATION SET VERSION = :version WHERE INSTALLATION_ID = :id"));
         for (const Row& row : rows) {
             // The profiles database's own installation.
             if (row.base.contains(QLatin1String("profil"), Qt::CaseSensitive))
@@ -125,15 +135,19 @@ bool TfmRightsupgrade::MajBase(TdmMain& dm)
                 stamp.setParam(QStringLiteral("id"), row.id);
                 stamp.execute();
             } catch (const std::exception&) {
-                forms::error(QStringLiteral("Problème lors de la mise à jour du numéro de version pour la base "
-                                            "de donnée : \r\n")
-                             + row.base + QStringLiteral("\r\nMise à jour de la base PROFILS.GDB incomplète.\r\n"
-                                                         "Veuillez contacter votre B.O.M.U."));
+                forms::error(
+                    QStringLiteral(
+                        "Problème lors de la mise à jour du numéro de version pour la base "
+                        "de donnée : \r\n")
+                    + row.base
+                    + QStringLiteral("\r\nMise à jour de la base PROFILS.GDB incomplète.\r\n"
+                                     "Veuillez contacter votre B.O.M.U."));
                 throw;
             }
             ++changed;
         }
-        db::Query purge(dm.ibtInstallation, QStringLiteral("DELETE FROM INSTALLATION WHERE VERSION = 'V0.0'"));
+        db::Query purge(
+            dm.ibtInstallation, QStringLiteral("DELETE FROM INSTALLATION WHERE VERSION = 'V0.0'"));
         purge.execute();
         // Committed before the end is announced, so that a failed commit is not reported
         // as done.
@@ -141,9 +155,10 @@ bool TfmRightsupgrade::MajBase(TdmMain& dm)
         if (changed == considered)
             forms::information(QStringLiteral("MAJ de version terminée ..."));
         else
-            forms::information(QStringLiteral("MAJ de version terminée ...\r\n%1 MAJ effectuées sur %2.")
-                                   .arg(changed)
-                                   .arg(considered));
+            forms::information(
+                QStringLiteral("MAJ de version terminée ...\r\n%1 MAJ effectuées sur %2.")
+                    .arg(changed)
+                    .arg(considered));
         return true;
     } catch (const std::exception&) {
         forms::error(failed); // the caller's Annule rolls back

@@ -2,7 +2,8 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace rights {
+namespace rights
+{
 
 class TdmMain;
 
@@ -12,7 +13,8 @@ class TdmMain;
 //
 // Four arguments: domain code, new version, old version, profiles database path. The
 // whole run happens while the form is created; it talks only through message boxes.
-class TfmRightsupgrade : public QWidget {
+class TfmRightsupgrade : public QWidget
+{
 public:
     explicit TfmRightsupgrade(const QStringList& arguments, QWidget* parent = nullptr);
     ~TfmRightsupgrade() override;

@@ -2,8 +2,10 @@
 
 #include <QList>
 
-namespace rights {
-namespace {
+namespace rights
+{
+namespace
+{
 
 QList<qulonglong> numbers(const QString& version)
 {

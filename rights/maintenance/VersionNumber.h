@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace rights {
+namespace rights
+{
 
 // Compares two installed versions ("V1.9", "V1.10", "5.0.2") by the numbers of their
 // dotted parts, so that V1.10 comes after V1.9. A leading non-digit prefix ("V") is

@@ -1,6 +1,7 @@
 #include "rights/startdesk/Globale.h"
 
-namespace startdesk {
+namespace startdesk
+{
 
 QString gCheminProfils;
 QString gLogin;

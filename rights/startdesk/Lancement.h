@@ -2,7 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace startdesk {
+namespace startdesk
+{
 
 // Starts a module's program file with its arguments, as its own process (no shell: each
 // argument reaches the program as it is), in the launcher's current folder. Returns a

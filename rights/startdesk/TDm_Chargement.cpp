@@ -11,8 +11,10 @@
 #include "rights/startdesk/Globale.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace startdesk {
-namespace {
+namespace startdesk
+{
+namespace
+{
 
 // The establishment of code :PETABLISSEMENT, the user of login :PLOGIN.
 const QString kDomainesOfferts = QStringLiteral(
@@ -20,13 +22,14 @@ const QString kDomainesOfferts = QStringLiteral(
     "WHERE I.ETAB_ID = (SELECT E.ETAB_ID FROM ETAB E WHERE E.UAJ = :PETABLISSEMENT) "
     "AND I.DOMAINE_ID IN (SELECT DISTINCT PD.DOMAINE_ID FROM PROFIL_DOMAINE PD "
     "  WHERE PD.PROFIL_ID IN (SELECT PU.PROFIL_ID FROM PROFIL_UTI PU "
-    "    WHERE PU.UTILISATEUR_ID = (SELECT U.UTILISATEUR_ID FROM UTILISATEUR U WHERE U.LOGIN = :PLOGIN) "
+    "    WHERE PU.UTILISATEUR_ID = (SELECT U.UTILISATEUR_ID FROM UTILISATEUR U WHERE U.LOGIN = "
+    ":PLOGIN) "
     "    AND PU.ETAB_ID = (SELECT E2.ETAB_ID FROM ETAB E2 WHERE E2.UAJ = :PETABLISSEMENT)))");
 
-const QString kEtabsUtilisateur = QStringLiteral(
-    "FROM UTILISATEUR U JOIN UTI_ETAB UE ON UE.UTILISATEUR_ID = U.UTILISATEUR_ID "
-    "JOIN ETAB E ON E.ETAB_ID = UE.ETAB_ID "
-    "WHERE U.LOGIN = :LOGIN AND U.MOT_DE_PASSE = :PASSWD");
+const QString kEtabsUtilisateur
+    = QStringLiteral("FROM UTILISATEUR U JOIN UTI_ETAB UE ON UE.UTILISATEUR_ID = U.UTILISATEUR_ID "
+                     "JOIN ETAB E ON E.ETAB_ID = UE.ETAB_ID "
+                     "WHERE U.LOGIN = :LOGIN AND U.MOT_DE_PASSE = :PASSWD");
 
 } // namespace
 
@@ -38,58 +41,63 @@ QString RemplaceTexte(const QString& texte, const QString& ancien, const QString
 
 QString FichierAide(const QString& programPath)
 {
-    QString h = RemplaceTexte(programPath, QStringLiteral("winappli/torvel"), QStringLiteral("wintmp/torvel/aide"));
+    QString h = RemplaceTexte(
+        programPath, QStringLiteral("winappli/torvel"), QStringLiteral("wintmp/torvel/aide"));
     if (h.trimmed() == programPath.trimmed())
-        h = RemplaceTexte(programPath, QStringLiteral("winappli\\torvel"), QStringLiteral("wintmp\\torvel\\aide"));
+        h = RemplaceTexte(programPath, QStringLiteral("winappli\\torvel"),
+            QStringLiteral("wintmp\\torvel\\aide"));
     // The program's file name, after the last separator of either kind.
-    const qsizetype folderEnd = std::max(h.lastIndexOf(QLatin1Char('/')), h.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype folderEnd
+        = std::max(h.lastIndexOf(QLatin1Char('/')), h.lastIndexOf(QLatin1Char('\\')));
     return h.left(folderEnd + 1) + QStringLiteral("torvel_startdesk.html");
 }
 
 TDm_Chargement::TDm_Chargement(const QString& programPath)
     : IBQryVerificationPasse(IBTrnChangePasse,
-                             QStringLiteral("SELECT UTILISATEUR_ID, MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = :LOGIN"),
-                             QStringLiteral("IBQryVerificationPasse")),
-      IBQryMajMotPasse(IBTrnChangePasse,
-                       QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD "
-                                      "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID AND MOT_DE_PASSE = :ANCIEN"),
-                       QStringLiteral("IBQryMajMotPasse")),
-      IBQryChangePasse(IBTrnChangePasse,
-                       QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD WHERE LOGIN = :LOGIN"),
-                       QStringLiteral("IBQryChangePasse")),
-      IBQryLoginMotPasse(IBTrnChangePasse,
-                         QStringLiteral("SELECT LOGIN, MOT_DE_PASSE FROM UTILISATEUR "
-                                        "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID"),
-                         QStringLiteral("IBQryLoginMotPasse")),
-      IBQryRechErr(IBTrnTorvel, rights::kRechErrSql, QStringLiteral("IBQryRechErr")),
-      IBQryNbEtab(IBTrnSourceDonn, QStringLiteral("SELECT COUNT(*) AS NB ") + kEtabsUtilisateur,
-                  QStringLiteral("IBQryNbEtab")),
-      IBQrySourceDonn(IBTrnSourceDonn, QStringLiteral("SELECT E.UAJ ") + kEtabsUtilisateur + QStringLiteral(" ORDER BY E.UAJ"),
-                      QStringLiteral("IBQrySourceDonn")),
-      IBQrySel_UAJID(IBTrnSourceDonn, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :PUAJ"),
-                     QStringLiteral("IBQrySel_UAJID")),
-      IBQryNbDomaine(IBTrnRechDomaine, QStringLiteral("SELECT COUNT(*) AS NB ") + kDomainesOfferts,
-                     QStringLiteral("IBQryNbDomaine")),
-      IBQryRechDomaine(IBTrnRechDomaine,
-                       QStringLiteral("SELECT I.DOMAINE_ID, I.VERSION, I.FIC_EXE, D.COD_DOMAINE, D.NOM_DOMAINE, "
-                                      "D.ICO_DOMAINE ")
-                           + kDomainesOfferts + QStringLiteral(" ORDER BY D.COD_DOMAINE"),
-                       QStringLiteral("IBQryRechDomaine")),
-      IBQryExisteDomaine(IBTrnModifDomaine,
-                         QStringLiteral("SELECT * FROM DOMAINE WHERE NOM_DOMAINE = :P_NOM_DOMAINE"),
-                         QStringLiteral("IBQryExisteDomaine")),
-      IBQryModifDomaine(IBTrnModifDomaine,
-                        QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = :P_NOM_DOMAINE WHERE DOMAINE_ID = :P_DOMAINE_ID"),
-                        QStringLiteral("IBQryModifDomaine")),
-      IBQryOnilait(IBTrnOnilait,
-                   QStringLiteral("SELECT COUNT(*) AS NB FROM DETAIL_PROFIL DP "
-                                  "JOIN MENU M ON M.MENU_ID = DP.MENU_ID "
-                                  "JOIN PROFIL_UTI PU ON PU.PROFIL_ID = DP.PROFIL_ID "
-                                  "WHERE M.NAME = 'mitPMontantsaideOnilait' "
-                                  "AND PU.UTILISATEUR_ID = (SELECT U.UTILISATEUR_ID FROM UTILISATEUR U "
-                                  "  WHERE U.LOGIN = :LOGIN) "
-                                  "AND PU.ETAB_ID = (SELECT E.ETAB_ID FROM ETAB E WHERE E.UAJ = :UAJ)"),
-                   QStringLiteral("IBQryOnilait"))
+        QStringLiteral("SELECT UTILISATEUR_ID, MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = :LOGIN"),
+        QStringLiteral("IBQryVerificationPasse"))
+    , IBQryMajMotPasse(IBTrnChangePasse,
+          QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD "
+                         "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID AND MOT_DE_PASSE = :ANCIEN"),
+          QStringLiteral("IBQryMajMotPasse"))
+    , IBQryChangePasse(IBTrnChangePasse,
+          QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD WHERE LOGIN = :LOGIN"),
+          QStringLiteral("IBQryChangePasse"))
+    , IBQryLoginMotPasse(IBTrnChangePasse,
+          QStringLiteral("SELECT LOGIN, MOT_DE_PASSE FROM UTILISATEUR "
+                         "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID"),
+          QStringLiteral("IBQryLoginMotPasse"))
+    , IBQryRechErr(IBTrnTorvel, rights::kRechErrSql, QStringLiteral("IBQryRechErr"))
+    , IBQryNbEtab(IBTrnSourceDonn, QStringLiteral("SELECT COUNT(*) AS NB ") + kEtabsUtilisateur,
+          QStringLiteral("IBQryNbEtab"))
+    , IBQrySourceDonn(IBTrnSourceDonn,
+          QStringLiteral("SELECT E.UAJ ") + kEtabsUtilisateur + QStringLiteral(" ORDER BY E.UAJ"),
+          QStringLiteral("IBQrySourceDonn"))
+    , IBQrySel_UAJID(IBTrnSourceDonn, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :PUAJ"),
+          QStringLiteral("IBQrySel_UAJID"))
+    , IBQryNbDomaine(IBTrnRechDomaine, QStringLiteral("SELECT COUNT(*) AS NB ") + kDomainesOfferts,
+          QStringLiteral("IBQryNbDomaine"))
+    , IBQryRechDomaine(IBTrnRechDomaine,
+          QStringLiteral("SELECT I.DOMAINE_ID, I.VERSION, I.FIC_EXE, D.COD_DOMAINE, D.NOM_DOMAINE, "
+                         "D.ICO_DOMAINE ")
+              + kDomainesOfferts + QStringLiteral(" ORDER BY D.COD_DOMAINE"),
+          QStringLiteral("IBQryRechDomaine"))
+    , IBQryExisteDomaine(IBTrnModifDomaine,
+          QStringLiteral("SELECT * FROM DOMAINE WHERE NOM_DOMAINE = :P_NOM_DOMAINE"),
+          QStringLiteral("IBQryExisteDomaine"))
+    , IBQryModifDomaine(IBTrnModifDomaine,
+          QStringLiteral(
+              "UPDATE DOMAINE SET NOM_DOMAINE = :P_NOM_DOMAINE WHERE DOMAINE_ID = :P_DOMAINE_ID"),
+          QStringLiteral("IBQryModifDomaine"))
+    , IBQryOnilait(IBTrnOnilait,
+          QStringLiteral("SELECT COUNT(*) AS NB FROM DETAIL_PROFIL DP "
+                         "JOIN MENU M ON M.MENU_ID = DP.MENU_ID "
+                         "JOIN PROFIL_UTI PU ON PU.PROFIL_ID = DP.PROFIL_ID "
+                         "WHERE M.NAME = 'mitPMontantsaideOnilait' "
+                         "AND PU.UTILISATEUR_ID = (SELECT U.UTILISATEUR_ID FROM UTILISATEUR U "
+                         "  WHERE U.LOGIN = :LOGIN) "
+                         "AND PU.ETAB_ID = (SELECT E.ETAB_ID FROM ETAB E WHERE E.UAJ = :UAJ)"),
+          QStringLiteral("IBQryOnilait"))
 {
     Dm_ChargementCreate(programPath);
 }
@@ -107,7 +115,9 @@ void TDm_Chargement::Dm_ChargementCreate(const QString& programPath)
     gCheminProfils.clear();
     try {
         if (sys::Settings::keyExists(sys::keys::Pelgar))
-            gCheminProfils = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString().trimmed();
+            gCheminProfils = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath)
+                                 .toString()
+                                 .trimmed();
     } catch (const std::exception&) {
         gCheminProfils.clear();
     }
@@ -162,11 +172,20 @@ void TDm_Chargement::AnnuleTransaction(QChar kind)
     }
     QString code;
     switch (kind.unicode()) {
-    case 'B': return;
-    case 'I': code = QStringLiteral("GENE0001XXXX"); break;
-    case 'U': code = QStringLiteral("GENE0002XXXX"); break;
-    case 'D': code = QStringLiteral("GENE0003XXXX"); break;
-    default: code = QStringLiteral("GENE0004XXXX"); break;
+    case 'B':
+        return;
+    case 'I':
+        code = QStringLiteral("GENE0001XXXX");
+        break;
+    case 'U':
+        code = QStringLiteral("GENE0002XXXX");
+        break;
+    case 'D':
+        code = QStringLiteral("GENE0003XXXX");
+        break;
+    default:
+        code = QStringLiteral("GENE0004XXXX");
+        break;
     }
     forms::error(Libelle(code));
 }

@@ -5,13 +5,15 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-namespace startdesk {
+namespace startdesk
+{
 
 // The launcher's data module: the connection to the profiles database, its transactions
 // (one per family of statements) and its statements. At every moment one transaction is
 // the current one (gTransaction), on which DebuteTransaction, ValideTransaction and
 // AnnuleTransaction act.
-class TDm_Chargement {
+class TDm_Chargement
+{
 public:
     // `programPath` is the launcher's own file (the help file is found from it).
     explicit TDm_Chargement(const QString& programPath);
@@ -38,13 +40,13 @@ public:
     // The text of a message code of ERREUR.
     QString Libelle(const QString& code);
 
-    db::Database IBDtbTorvel{QStringLiteral("IBDtbTorvel")};
-    db::Transaction IBTrnTorvel{IBDtbTorvel, {}, QStringLiteral("IBTrnTorvel")};
-    db::Transaction IBTrnChangePasse{IBDtbTorvel, {}, QStringLiteral("IBTrnChangePasse")};
-    db::Transaction IBTrnSourceDonn{IBDtbTorvel, {}, QStringLiteral("IBTrnSourceDonn")};
-    db::Transaction IBTrnRechDomaine{IBDtbTorvel, {}, QStringLiteral("IBTrnRechDomaine")};
-    db::Transaction IBTrnModifDomaine{IBDtbTorvel, {}, QStringLiteral("IBTrnModifDomaine")};
-    db::Transaction IBTrnOnilait{IBDtbTorvel, {}, QStringLiteral("IBTrnOnilait")};
+    db::Database IBDtbTorvel { QStringLiteral("IBDtbTorvel") };
+    db::Transaction IBTrnTorvel { IBDtbTorvel, {}, QStringLiteral("IBTrnTorvel") };
+    db::Transaction IBTrnChangePasse { IBDtbTorvel, {}, QStringLiteral("IBTrnChangePasse") };
+    db::Transaction IBTrnSourceDonn { IBDtbTorvel, {}, QStringLiteral("IBTrnSourceDonn") };
+    db::Transaction IBTrnRechDomaine { IBDtbTorvel, {}, QStringLiteral("IBTrnRechDomaine") };
+    db::Transaction IBTrnModifDomaine { IBDtbTorvel, {}, QStringLiteral("IBTrnModifDomaine") };
+    db::Transaction IBTrnOnilait { IBDtbTorvel, {}, QStringLiteral("IBTrnOnilait") };
     db::Transaction* gTransaction = &IBTrnTorvel;
 
     db::Query IBQryVerificationPasse;

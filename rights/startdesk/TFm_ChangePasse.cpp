@@ -16,20 +16,24 @@
 #include "rights/toolbox/ECompErreur.h"
 #include "rights/toolbox/PasswordHash.h"
 
-namespace startdesk {
+namespace startdesk
+{
 
 bool CaracteresMotPasseValides(const QString& upperPassword)
 {
     for (QChar c : upperPassword) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+        const bool ok
+            = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
         if (!ok)
             return false;
     }
     return true;
 }
 
-TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent) : forms::Form(parent), dm_(dm)
+TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
+    : forms::Form(parent)
+    , dm_(dm)
 {
     setObjectName(QStringLiteral("Fm_ChangePasse"));
     setCloseQuestion({});
@@ -63,7 +67,7 @@ TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent) : forms::F
     setDefaultButton(btbOK);
     setCancelButton(btbAnnul);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btbOK, btbAnnul, BtnAide})
+    for (QPushButton* b : { btbOK, btbAnnul, BtnAide })
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -87,8 +91,9 @@ void TFm_ChangePasse::FormCreate()
 
 void TFm_ChangePasse::edtChange()
 {
-    btbOK->setEnabled(!edtAncienPasse->text().trimmed().isEmpty() && !edtNouveauPasse->text().trimmed().isEmpty()
-                      && !edtConfirmation->text().trimmed().isEmpty());
+    btbOK->setEnabled(!edtAncienPasse->text().trimmed().isEmpty()
+        && !edtNouveauPasse->text().trimmed().isEmpty()
+        && !edtConfirmation->text().trimmed().isEmpty());
 }
 
 void TFm_ChangePasse::refuse(const QString& text, QLineEdit* focus)
@@ -102,20 +107,24 @@ void TFm_ChangePasse::btbOKClick()
     const QString nouveau = edtNouveauPasse->text().trimmed().toUpper();
     gAncienMotPasse = edtAncienPasse->text();
     if (!CaracteresMotPasseValides(nouveau)) {
-        refuse(QStringLiteral("Caractère[s] invalide[s] dans votre mot de passe. Valeurs autorisées:\r\n"
-                              "- les lettres de 'a' ('A') à 'z' ('Z')\r\n"
-                              "- les chiffres de '0' à '9' \r\n"
-                              "- les tirets '-' ou '_' "),
-               edtNouveauPasse);
+        refuse(QStringLiteral(
+                   "Caractère[s] invalide[s] dans votre mot de passe. Valeurs autorisées:\r\n"
+                   "- les lettres de 'a' ('A') à 'z' ('Z')\r\n"
+                   "- les chiffres de '0' à '9' \r\n"
+                   "- les tirets '-' ou '_' "),
+            edtNouveauPasse);
         return;
     }
     if (nouveau != edtConfirmation->text().trimmed().toUpper()) {
-        refuse(QStringLiteral("La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie."),
-               edtNouveauPasse);
+        refuse(
+            QStringLiteral(
+                "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie."),
+            edtNouveauPasse);
         return;
     }
     if (!VerifieMotPasse(dm_, gLogin, gAncienMotPasse)) {
-        refuse(QStringLiteral("Utilisateur inconnu ou\r\nAncien mot de passe incorrect"), edtAncienPasse);
+        refuse(QStringLiteral("Utilisateur inconnu ou\r\nAncien mot de passe incorrect"),
+            edtAncienPasse);
         try {
             dm_.ferme();
         } catch (const std::exception&) {
@@ -142,14 +151,18 @@ void TFm_ChangePasse::btbOKClick()
             dm_.ferme();
         } catch (const std::exception&) {
         }
-        forms::error(QStringLiteral("Impossible de Mettre à jour le mot de passe dans la base de données.\r\n"
-                                    "Retentez votre demande."));
+        forms::error(QStringLiteral(
+            "Impossible de Mettre à jour le mot de passe dans la base de données.\r\n"
+            "Retentez votre demande."));
         closeCancelled(forms::mrCancel);
         return;
     }
     closeCompleted(forms::mrOk, btbOK);
 }
 
-void TFm_ChangePasse::btbAnnulClick() { closeCancelled(forms::mrCancel, btbAnnul); }
+void TFm_ChangePasse::btbAnnulClick()
+{
+    closeCancelled(forms::mrCancel, btbAnnul);
+}
 
 } // namespace startdesk

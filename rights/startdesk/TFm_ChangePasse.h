@@ -4,13 +4,15 @@
 class QLineEdit;
 class QPushButton;
 
-namespace startdesk {
+namespace startdesk
+{
 
 class TDm_Chargement;
 
 // The password dialog of gLogin: the old password, the new one and its confirmation. OK
 // stores the new password's hash and closes with OK (gMotPasse is then the new password).
-class TFm_ChangePasse : public forms::Form {
+class TFm_ChangePasse : public forms::Form
+{
 public:
     explicit TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent = nullptr);
 

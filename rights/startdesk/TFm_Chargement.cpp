@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace startdesk {
+namespace startdesk
+{
 
-TFm_Chargement::TFm_Chargement(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+TFm_Chargement::TFm_Chargement(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Fm_Chargement"));
     setWindowTitle(QStringLiteral("GESTION DE STOCKS"));

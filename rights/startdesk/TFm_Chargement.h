@@ -1,10 +1,12 @@
 #pragma once
 #include <QWidget>
 
-namespace startdesk {
+namespace startdesk
+{
 
 // The splash window shown while the launcher starts.
-class TFm_Chargement : public QWidget {
+class TFm_Chargement : public QWidget
+{
 public:
     explicit TFm_Chargement(QWidget* parent = nullptr);
 };

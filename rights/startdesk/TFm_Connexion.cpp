@@ -14,9 +14,12 @@
 #include "rights/startdesk/UOutils.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace startdesk {
+namespace startdesk
+{
 
-TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent) : forms::Form(parent), dm_(dm)
+TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
+    : forms::Form(parent)
+    , dm_(dm)
 {
     setObjectName(QStringLiteral("Fm_Connexion"));
     setWindowTitle(QStringLiteral("Connexion"));
@@ -48,7 +51,7 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent) : forms::Form(
     fields->addRow(QStringLiteral("Login utilisateur"), edtLogin);
     fields->addRow(QStringLiteral("Mot de passe"), edtMotPasse);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btbChangerMotPasse, btbOk, btbAnnul, BtnAide})
+    for (QPushButton* b : { btbChangerMotPasse, btbOk, btbAnnul, BtnAide })
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -124,6 +127,9 @@ void TFm_Connexion::btbChangerMotPasseClick()
         edtMotPasse->setText(gMotPasse);
 }
 
-void TFm_Connexion::btbAnnulClick() { closeCancelled(forms::mrCancel, btbAnnul); }
+void TFm_Connexion::btbAnnulClick()
+{
+    closeCancelled(forms::mrCancel, btbAnnul);
+}
 
 } // namespace startdesk

@@ -5,14 +5,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace startdesk {
+namespace startdesk
+{
 
 class TDm_Chargement;
 
 // The login dialog: closes with OK once the login and password are those of a user
 // (gLogin, gMotPasse, gMotPasseCode and gUtilisateurId are then set), or with Cancel.
 // Its "Changer le mot de passe" opens the password dialog.
-class TFm_Connexion : public forms::Form {
+class TFm_Connexion : public forms::Form
+{
 public:
     explicit TFm_Connexion(TDm_Chargement& dm, QWidget* parent = nullptr);
 

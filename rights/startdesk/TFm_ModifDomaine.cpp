@@ -13,9 +13,12 @@
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace startdesk {
+namespace startdesk
+{
 
-TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent) : forms::Form(parent), dm_(dm)
+TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent)
+    : forms::Form(parent)
+    , dm_(dm)
 {
     setObjectName(QStringLiteral("Fm_ModifDomaine"));
     setWindowTitle(QStringLiteral("Modification du nom de domaine"));
@@ -48,7 +51,7 @@ TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent) : forms:
     fields->addRow(QStringLiteral("Libellé actuel"), LblActuel);
     fields->addRow(QStringLiteral("Nouveau libellé"), nouveau);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btbValider, btbAnnuler, btbAide})
+    for (QPushButton* b : { btbValider, btbAnnuler, btbAide })
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -97,11 +100,13 @@ void TFm_ModifDomaine::btbValiderClick()
     try {
         dm_.gTransaction = &dm_.IBTrnModifDomaine;
         dm_.DebuteTransaction();
-        const QString nom = EdtNouveau1->text().left(13) + QStringLiteral("   ") + EdtNouveau2->text();
+        const QString nom
+            = EdtNouveau1->text().left(13) + QStringLiteral("   ") + EdtNouveau2->text();
 
         db::Query& existe = dm_.IBQryExisteDomaine;
         existe.setParam(QStringLiteral("P_NOM_DOMAINE"), nom);
-        if (rights::OuvreRequeteMsg(existe, QString(), dm_.Libelle(QStringLiteral("PROE0037XXXX"))) == 1) {
+        if (rights::OuvreRequeteMsg(existe, QString(), dm_.Libelle(QStringLiteral("PROE0037XXXX")))
+            == 1) {
             existe.close();
             forms::error(dm_.Libelle(QStringLiteral("PROI0015XXXX")));
             dm_.AnnuleTransaction(u'B');
@@ -126,8 +131,9 @@ void TFm_ModifDomaine::btbValiderClick()
         FModifie = false;
         closeCompleted(forms::mrOk, btbValider);
     } catch (const std::exception&) {
-        forms::error(QStringLiteral("Impossible de Mettre à jour le domaine dans la base de données.\r\n"
-                                    "Retentez votre demande."));
+        forms::error(
+            QStringLiteral("Impossible de Mettre à jour le domaine dans la base de données.\r\n"
+                           "Retentez votre demande."));
         dm_.AnnuleTransaction(u'U');
     }
 }

@@ -4,14 +4,16 @@
 class QLineEdit;
 class QPushButton;
 
-namespace startdesk {
+namespace startdesk
+{
 
 class TDm_Chargement;
 
 // The renaming of the domain gDomaineId (named gNomDomaine). A domain name is a fixed
 // head (characters 1 to 13), three blanks and a free part of at most 20 characters; only
 // the free part is edited. On close gNouveauNomDomaine holds the name the domain has.
-class TFm_ModifDomaine : public forms::Form {
+class TFm_ModifDomaine : public forms::Form
+{
 public:
     explicit TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent = nullptr);
 

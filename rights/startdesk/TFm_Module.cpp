@@ -25,19 +25,25 @@
 #include "rights/startdesk/TFm_ModifDomaine.h"
 #include "rights/startdesk/TFm_SourceDonn.h"
 
-namespace startdesk {
-namespace {
+namespace startdesk
+{
+namespace
+{
 
 const QString kErreurEtab = QStringLiteral("Impossible d'accéder à l'établissement demandé.\r\n"
                                            "*** erreur accès table ETAB\r\n"
                                            " Si l'erreur se reproduit, contactez votre B.O.M.U.");
-const QString kErreurListeEtab = QStringLiteral("Impossible d'accéder à la liste des établissements.\r\n"
-                                                "*** erreur accès table ETAB ou UTI_ETAB\r\n"
-                                                " Si l'erreur se reproduit, contactez votre B.O.M.U.");
+const QString kErreurListeEtab
+    = QStringLiteral("Impossible d'accéder à la liste des établissements.\r\n"
+                     "*** erreur accès table ETAB ou UTI_ETAB\r\n"
+                     " Si l'erreur se reproduit, contactez votre B.O.M.U.");
 const QString kStyleLibelle = QStringLiteral("color: black; background: white;");
 const QString kStyleLibelleChoisi = QStringLiteral("color: white; background: navy;");
 
-bool isBreak(QChar c) { return c == u' ' || c == u'\t' || c == u'-'; }
+bool isBreak(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'-';
+}
 
 QString withoutTrailingBlanks(QString s)
 {
@@ -96,8 +102,8 @@ QString LibelleIcone(const QString& nomDomaine, const QString& version)
 }
 
 TFm_Module::TFm_Module(const QString& programPath, QWidget* parent)
-    : QWidget(parent),
-      programPath_(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath)
+    : QWidget(parent)
+    , programPath_(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath)
 {
     setObjectName(QStringLiteral("Fm_Module"));
     setWindowTitle(QStringLiteral("Lancement application TORVEL"));
@@ -109,7 +115,8 @@ TFm_Module::TFm_Module(const QString& programPath, QWidget* parent)
 
     Modifierlenomdudomaine = new QAction(QStringLiteral("Modifier le nom du domaine"), this);
     Modifierlenomdudomaine->setObjectName(QStringLiteral("Modifierlenomdudomaine"));
-    connect(Modifierlenomdudomaine, &QAction::triggered, this, [this] { ModifierlenomdudomaineClick(); });
+    connect(Modifierlenomdudomaine, &QAction::triggered, this,
+        [this] { ModifierlenomdudomaineClick(); });
 
     imMilkswitch = new QLabel(this);
     imMilkswitch->setObjectName(QStringLiteral("imMilkswitch"));
@@ -119,7 +126,10 @@ TFm_Module::TFm_Module(const QString& programPath, QWidget* parent)
     FormCreate();
 }
 
-TFm_Module::~TFm_Module() { FormClose(); }
+TFm_Module::~TFm_Module()
+{
+    FormClose();
+}
 
 void TFm_Module::FormCreate()
 {
@@ -233,20 +243,21 @@ bool TFm_Module::startup()
     setWindowTitle(QStringLiteral("Gestion des Stocks - Etablissement : ") + gUAJ);
     if (!ChargementIcones())
         return false;
-    const QString milkswitch = QFileInfo(programPath_).absoluteDir().filePath(QStringLiteral("milkswitch"));
+    const QString milkswitch
+        = QFileInfo(programPath_).absoluteDir().filePath(QStringLiteral("milkswitch"));
     if (FDomaineGAL && dm.DroitBasculeOnilait(gLogin, gUAJ) && QFileInfo::exists(milkswitch))
         ChargementMilkswitch();
     PositionneIcones(gNbIcones, width());
     if (gNbIcones == 0) {
-        forms::error(QStringLiteral("Aucun domaine n'est accessible\r\npour l'utilisateur ") + gLogin
-                     + QStringLiteral("\r\n") + QStringLiteral("dans l'établissement ") + gUAJ);
+        forms::error(QStringLiteral("Aucun domaine n'est accessible\r\npour l'utilisateur ")
+            + gLogin + QStringLiteral("\r\n") + QStringLiteral("dans l'établissement ") + gUAJ);
         return false;
     }
     return true;
 }
 
-void TFm_Module::ajouteIcone(const QPixmap& picture, const QString& nom, int id, const QString& version,
-                             const QString& fichierExe, const QString& codeDomaine, bool popup)
+void TFm_Module::ajouteIcone(const QPixmap& picture, const QString& nom, int id,
+    const QString& version, const QString& fichierExe, const QString& codeDomaine, bool popup)
 {
     TIcone icone;
     icone.Image = new QLabel(this);
@@ -270,7 +281,8 @@ void TFm_Module::ajouteIcone(const QPixmap& picture, const QString& nom, int id,
         icone.Libelle->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     icone.FichierExe = fichierExe;
-    icone.ParamsLancement = {QString::number(gEtabId), codeDomaine, gUAJ, QString::number(gUtilisateurId)};
+    icone.ParamsLancement
+        = { QString::number(gEtabId), codeDomaine, gUAJ, QString::number(gUtilisateurId) };
     gIcones.push_back(icone);
     gNomsDomaines << nom;
     gIdsDomaines << id;
@@ -303,8 +315,9 @@ bool TFm_Module::ChargementIcones()
             picture.loadFromData(q.field(QStringLiteral("ICO_DOMAINE")).toBytes());
             const QString code = q.field(QStringLiteral("COD_DOMAINE")).toString();
             ajouteIcone(picture, q.field(QStringLiteral("NOM_DOMAINE")).toString(),
-                        q.field(QStringLiteral("DOMAINE_ID")).toInt(), q.field(QStringLiteral("VERSION")).toString(),
-                        q.field(QStringLiteral("FIC_EXE")).toString(), code, administrateur);
+                q.field(QStringLiteral("DOMAINE_ID")).toInt(),
+                q.field(QStringLiteral("VERSION")).toString(),
+                q.field(QStringLiteral("FIC_EXE")).toString(), code, administrateur);
             if (code == QLatin1String("GAL"))
                 FDomaineGAL = true;
         }
@@ -321,9 +334,10 @@ bool TFm_Module::ChargementIcones()
 
 bool TFm_Module::ChargementMilkswitch()
 {
-    const QString fichier = QFileInfo(programPath_).absoluteDir().filePath(QStringLiteral("milkswitch"));
-    ajouteIcone(imMilkswitch->pixmap(), QStringLiteral("Bascule ONILAIT"), -1, QStringLiteral("V1.00"), fichier,
-                QStringLiteral("GAL"), false);
+    const QString fichier
+        = QFileInfo(programPath_).absoluteDir().filePath(QStringLiteral("milkswitch"));
+    ajouteIcone(imMilkswitch->pixmap(), QStringLiteral("Bascule ONILAIT"), -1,
+        QStringLiteral("V1.00"), fichier, QStringLiteral("GAL"), false);
     gNbIcones = int(gIcones.size());
     return true;
 }
@@ -385,13 +399,15 @@ void TFm_Module::LanceModule(int icone)
         q.close();
         dm.ValideTransaction();
     } catch (const std::exception&) {
-        forms::error(QStringLiteral("Impossible de trouver les informations relatives à l'utilisateur."));
+        forms::error(
+            QStringLiteral("Impossible de trouver les informations relatives à l'utilisateur."));
         gIgnoreClic = true;
         dm.AnnuleTransaction(u'G');
         return;
     }
     const TIcone& i = gIcones[icone];
-    const int result = LanceProgramme(i.FichierExe, QStringList{gLogin, gMotPasseCode} + i.ParamsLancement);
+    const int result
+        = LanceProgramme(i.FichierExe, QStringList { gLogin, gMotPasseCode } + i.ParamsLancement);
     if (result <= 32) {
         forms::error(MessageErreurLancement(i.FichierExe, result));
         gIgnoreClic = true;
@@ -400,12 +416,14 @@ void TFm_Module::LanceModule(int icone)
 
 void TFm_Module::ModifierlenomdudomaineClick()
 {
-    if (gIconeCourante < 0 || gIconeCourante >= gIdsDomaines.size() || gIdsDomaines.at(gIconeCourante) <= 5) {
+    if (gIconeCourante < 0 || gIconeCourante >= gIdsDomaines.size()
+        || gIdsDomaines.at(gIconeCourante) <= 5) {
         forms::information(QStringLiteral("Ce domaine n'est pas modifiable"));
         return;
     }
     if (gNomDomaine.isEmpty()) {
-        forms::error(QStringLiteral("Vous devez sélectionner un domaine avant de modifier son libellé !"));
+        forms::error(
+            QStringLiteral("Vous devez sélectionner un domaine avant de modifier son libellé !"));
         return;
     }
     {

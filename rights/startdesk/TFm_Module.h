@@ -10,7 +10,8 @@
 class QAction;
 class QLabel;
 
-namespace startdesk {
+namespace startdesk
+{
 
 class TDm_Chargement;
 class TFm_Chargement;
@@ -30,7 +31,8 @@ struct TIcone {
 // allowed). When the start-up stops, started() is false and the program ends.
 // A double-click on an icon starts its module with the launch line:
 //   LOGIN, MOT_DE_PASSE (as stored), ETAB_ID, COD_DOMAINE, UAJ, UTILISATEUR_ID.
-class TFm_Module : public QWidget {
+class TFm_Module : public QWidget
+{
 public:
     // `programPath`: the launcher's own file (its folder holds milkswitch; the help file
     // is found from it); the running program by default.
@@ -71,7 +73,7 @@ private:
     bool startup();
     void FormClose();
     void ajouteIcone(const QPixmap& picture, const QString& nom, int id, const QString& version,
-                     const QString& fichierExe, const QString& codeDomaine, bool popup);
+        const QString& fichierExe, const QString& codeDomaine, bool popup);
     int iconeDe(QObject* widget) const;
 
     QString programPath_;

@@ -12,9 +12,12 @@
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
 
-namespace startdesk {
+namespace startdesk
+{
 
-TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent) : forms::Form(parent), dm_(dm)
+TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent)
+    : forms::Form(parent)
+    , dm_(dm)
 {
     setObjectName(QStringLiteral("Fm_SourceDonn"));
     setWindowTitle(QStringLiteral("Etablissements installés"));
@@ -37,7 +40,7 @@ TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent) :
     setDefaultButton(btbOK);
     setCancelButton(btbAnnul);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btbOK, btbAnnul, BtnAide})
+    for (QPushButton* b : { btbOK, btbAnnul, BtnAide })
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -45,7 +48,8 @@ TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent) :
 
     connect(btbOK, &QPushButton::clicked, this, [this] { btbOKClick(); });
     connect(lstEtab, &QListWidget::itemDoubleClicked, this, [this] { btbOKClick(); });
-    connect(btbAnnul, &QPushButton::clicked, this, [this] { closeCancelled(forms::mrCancel, btbAnnul); });
+    connect(btbAnnul, &QPushButton::clicked, this,
+        [this] { closeCancelled(forms::mrCancel, btbAnnul); });
     connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
 
     FormCreate(count);

@@ -7,8 +7,10 @@
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/toolbox/PasswordHash.h"
 
-namespace startdesk {
-namespace {
+namespace startdesk
+{
+namespace
+{
 
 struct Stored {
     bool found = false;

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace startdesk {
+namespace startdesk
+{
 
 class TDm_Chargement;
 

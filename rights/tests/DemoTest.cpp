@@ -16,46 +16,56 @@
 #include "rights/tests/ProfilesFixture.h"
 #include "rights/toolbox/PasswordHash.h"
 
-namespace {
+namespace
+{
 
 using forms::ModalScript;
 
-class DemoInstallation : public rights_testing::ProfilesFixture {
+class DemoInstallation : public rights_testing::ProfilesFixture
+{
 protected:
     void SetUp() override
     {
         ProfilesFixture::SetUp();
         ModalScript script;
-        rights::TfmRightsinit init({QStringLiteral("0999999Z"), QStringLiteral("GAL"), QStringLiteral("/ancien/stock"),
-                                    dbs.pathOf(QStringLiteral("gal_demo.fdb")), QStringLiteral("aide.html"),
-                                    QStringLiteral("V5.0"), QStringLiteral("rightsdesk"), path,
-                                    QStringLiteral("aide_pro.html"), QStringLiteral("V1.0")});
+        rights::TfmRightsinit init({ QStringLiteral("0999999Z"), QStringLiteral("GAL"),
+            QStringLiteral("/ancien/stock"), dbs.pathOf(QStringLiteral("gal_demo.fdb")),
+            QStringLiteral("aide.html"), QStringLiteral("V5.0"), QStringLiteral("rightsdesk"), path,
+            QStringLiteral("aide_pro.html"), QStringLiteral("V1.0") });
         ASSERT_TRUE(init.succeeded());
     }
     QStringList rowsOfDemo()
     {
-        return rows(QStringLiteral("SELECT U.NOM, U.PRENOM, U.LOGIN, PA.BARRE_OUTILS, PA.BARRE_ETAT, PA.MOSAIQUE "
-                                   "FROM UTILISATEUR U JOIN PARAM_AFFICH PA ON PA.UTILISATEUR_ID = U.UTILISATEUR_ID "
-                                   "WHERE U.LOGIN = 'DEMO'"))
-            + rows(QStringLiteral("SELECT E.UAJ FROM UTI_ETAB UE JOIN ETAB E ON E.ETAB_ID = UE.ETAB_ID "
-                                  "JOIN UTILISATEUR U ON U.UTILISATEUR_ID = UE.UTILISATEUR_ID WHERE U.LOGIN = 'DEMO'"))
+        return rows(QStringLiteral(
+                   "SELECT U.NOM, U.PRENOM, U.LOGIN, PA.BARRE_OUTILS, PA.BARRE_ETAT, PA.MOSAIQUE "
+                   "FROM UTILISATEUR U JOIN PARAM_AFFICH PA ON PA.UTILISATEUR_ID = "
+                   "U.UTILISATEUR_ID "
+                   "WHERE U.LOGIN = 'DEMO'"))
+            + rows(QStringLiteral(
+                "SELECT E.UAJ FROM UTI_ETAB UE JOIN ETAB E ON E.ETAB_ID = UE.ETAB_ID "
+                "JOIN UTILISATEUR U ON U.UTILISATEUR_ID = UE.UTILISATEUR_ID WHERE U.LOGIN = "
+                "'DEMO'"))
             + rows(QStringLiteral("SELECT P.NOM_PROFIL, D.COD_DOMAINE FROM PROFIL_DOMAINE PD "
-                                  "JOIN PROFIL P ON P.PROFIL_ID = PD.PROFIL_ID JOIN DOMAINE D ON D.DOMAINE_ID = PD.DOMAINE_ID "
+                                  "JOIN PROFIL P ON P.PROFIL_ID = PD.PROFIL_ID JOIN DOMAINE D ON "
+                                  "D.DOMAINE_ID = PD.DOMAINE_ID "
                                   "WHERE P.NOM_PROFIL = 'DEMONSTRATION'"))
-            + rows(QStringLiteral("SELECT P.NOM_PROFIL, E.UAJ FROM PROFIL_UTI PU JOIN PROFIL P ON P.PROFIL_ID = PU.PROFIL_ID "
+            + rows(QStringLiteral("SELECT P.NOM_PROFIL, E.UAJ FROM PROFIL_UTI PU JOIN PROFIL P ON "
+                                  "P.PROFIL_ID = PU.PROFIL_ID "
                                   "JOIN ETAB E ON E.ETAB_ID = PU.ETAB_ID JOIN UTILISATEUR U "
                                   "ON U.UTILISATEUR_ID = PU.UTILISATEUR_ID WHERE U.LOGIN = 'DEMO'"))
-            + rows(QStringLiteral("SELECT COUNT(*) FROM DETAIL_PROFIL DP JOIN PROFIL P ON P.PROFIL_ID = DP.PROFIL_ID "
-                                  "WHERE P.NOM_PROFIL = 'DEMONSTRATION'"))
-            + rows(QStringLiteral("SELECT COUNT(*) FROM MENU M JOIN DOMAINE D ON D.DOMAINE_ID = M.DOMAINE_ID "
-                                  "WHERE D.COD_DOMAINE = 'GAL'"));
+            + rows(QStringLiteral(
+                "SELECT COUNT(*) FROM DETAIL_PROFIL DP JOIN PROFIL P ON P.PROFIL_ID = DP.PROFIL_ID "
+                "WHERE P.NOM_PROFIL = 'DEMONSTRATION'"))
+            + rows(QStringLiteral(
+                "SELECT COUNT(*) FROM MENU M JOIN DOMAINE D ON D.DOMAINE_ID = M.DOMAINE_ID "
+                "WHERE D.COD_DOMAINE = 'GAL'"));
     }
 };
 
 TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordEachTime)
 {
-    rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("demo"), QStringLiteral("AAAA2222"),
-                                  QStringLiteral(TORVEL_FAKE_MODULE));
+    rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("demo"),
+        QStringLiteral("AAAA2222"), QStringLiteral(TORVEL_FAKE_MODULE));
     const QStringList first = rowsOfDemo();
     ASSERT_EQ(first.size(), 6);
     EXPECT_EQ(first.at(0), QStringLiteral("DEMONSTRATION|UTILISATEUR|DEMO|O|O|V"));
@@ -64,13 +74,16 @@ TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordE
     EXPECT_EQ(first.at(3), QStringLiteral("DEMONSTRATION|0999999Z"));
     EXPECT_EQ(first.at(4), first.at(5)); // one right per menu item of GAL
     EXPECT_GT(first.at(4).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT FIC_EXE FROM INSTALLATION WHERE DOMAINE_ID = 2")).toString(),
-              QStringLiteral(TORVEL_FAKE_MODULE));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT FIC_EXE FROM INSTALLATION WHERE DOMAINE_ID = 2")).toString(),
+        QStringLiteral(TORVEL_FAKE_MODULE));
 
-    rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"), QStringLiteral("BBBB3333"),
-                                  QStringLiteral(TORVEL_FAKE_MODULE));
+    rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"),
+        QStringLiteral("BBBB3333"), QStringLiteral(TORVEL_FAKE_MODULE));
     EXPECT_EQ(rowsOfDemo(), first);
-    const QString stored = scalar(QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'DEMO'")).toString();
+    const QString stored
+        = scalar(QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'DEMO'"))
+              .toString();
     EXPECT_TRUE(rights::passwordMatches(stored, QStringLiteral("bbbb3333")));
     EXPECT_FALSE(rights::passwordMatches(stored, QStringLiteral("AAAA2222")));
 
@@ -81,8 +94,8 @@ TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordE
 
 TEST_F(DemoInstallation, TheDemoLoginShowsTheStockIconWhichStartsTheProgramOfTheInstallation)
 {
-    rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"), QStringLiteral("CCCC4444"),
-                                  QStringLiteral(TORVEL_FAKE_MODULE));
+    rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"),
+        QStringLiteral("CCCC4444"), QStringLiteral(TORVEL_FAKE_MODULE));
     const QString out = dbs.folder() + QStringLiteral("/module.txt");
     qputenv("TORVEL_FAKE_MODULE_OUT", out.toLocal8Bit());
     ModalScript script;

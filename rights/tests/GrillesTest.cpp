@@ -12,12 +12,14 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "rights/toolbox/Grilles.h"
 
-namespace {
+namespace
+{
 
 using forms::EditGrid;
 
 // Users: identifier, login, check mark.
-class Grilles : public ::testing::Test {
+class Grilles : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -28,7 +30,7 @@ protected:
         layout->addWidget(edit);
         layout->addWidget(grid);
         grid->setColumnCount(3);
-        const QStringList logins = {"DUPONT", "durand", "MARTIN", "martinez", "Émile"};
+        const QStringList logins = { "DUPONT", "durand", "MARTIN", "martinez", "Émile" };
         grid->setRowCount(int(logins.size()));
         for (int r = 1; r <= logins.size(); ++r) {
             grid->setCell(1, r, QString::number(10 * r));
@@ -63,14 +65,15 @@ TEST_F(Grilles, RechercheGrilleSelectsTheFirstRowBeginningWithTheText)
         const char* typed;
         int row; // 0: not found
     };
-    const Case cases[] = {{"mar", 3}, {"MARTINE", 4}, {"du", 1}, {"DUR", 2}, {"", 1}, {"ém", 5}};
+    const Case cases[]
+        = { { "mar", 3 }, { "MARTINE", 4 }, { "du", 1 }, { "DUR", 2 }, { "", 1 }, { "ém", 5 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         forms::ModalScript script;
         edit->setText(QString::fromUtf8(c.typed));
         rights::RechercheGrille(2, *edit, *grid);
         EXPECT_EQ(grid->currentRow(), c.row);
-        EXPECT_EQ(selectedRows(), QList<int>{c.row});
+        EXPECT_EQ(selectedRows(), QList<int> { c.row });
         EXPECT_EQ(script.beeps(), 0);
     }
 }
@@ -79,7 +82,7 @@ TEST_F(Grilles, RechercheGrilleBeepsAndSelectsTheLastCharacterWhenNothingMatches
 {
     edit->setText(QStringLiteral("mar"));
     rights::RechercheGrille(2, *edit, *grid);
-    for (const char* typed : {"MARX", "martinezz"}) {
+    for (const char* typed : { "MARX", "martinezz" }) {
         forms::ModalScript script;
         edit->setText(QString::fromUtf8(typed));
         rights::RechercheGrille(2, *edit, *grid);
@@ -93,8 +96,8 @@ TEST_F(Grilles, RechercheGrilleBeepsAndSelectsTheLastCharacterWhenNothingMatches
 TEST_F(Grilles, TriGrilleSortsWholeRowsWithoutRegardToCase)
 {
     rights::TriGrille(*grid, 2);
-    EXPECT_EQ(column(2), (QStringList{"DUPONT", "durand", "Émile", "MARTIN", "martinez"}));
-    EXPECT_EQ(column(1), (QStringList{"10", "20", "50", "30", "40"}));
+    EXPECT_EQ(column(2), (QStringList { "DUPONT", "durand", "Émile", "MARTIN", "martinez" }));
+    EXPECT_EQ(column(1), (QStringList { "10", "20", "50", "30", "40" }));
 }
 
 TEST_F(Grilles, CheckMarksAreCountedAndSurviveAReorderByTheirIdentifiers)
@@ -106,11 +109,11 @@ TEST_F(Grilles, CheckMarksAreCountedAndSurviveAReorderByTheirIdentifiers)
     grid->setCell(3, 2, QStringLiteral("1")); // durand, 20
     grid->setCell(3, 5, QStringLiteral("1")); // Émile, 50
     rights::MemoriseCoches(*grid, 3, 1);
-    EXPECT_EQ(rights::gIdCoches, (QList<int>{20, 50}));
+    EXPECT_EQ(rights::gIdCoches, (QList<int> { 20, 50 }));
     rights::TriGrille(*grid, 2);
     rights::CocheColonne(3, 0, *grid);
     rights::RestaureCoches(*grid, 3, 1);
-    EXPECT_EQ(column(3), (QStringList{"0", "1", "1", "0", "0"}));
+    EXPECT_EQ(column(3), (QStringList { "0", "1", "1", "0", "0" }));
     EXPECT_TRUE(rights::gIdCoches.isEmpty());
 }
 
@@ -122,7 +125,8 @@ TEST_F(Grilles, AjusteColonnesFillsTheWidthInProportion)
     grid->setColumnHidden(0, true);
     grid->resize(400, 200);
     rights::AjusteColonnes(*grid);
-    const int base = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid) + 2 * grid->frameWidth() + 2;
+    const int base = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid)
+        + 2 * grid->frameWidth() + 2;
     EXPECT_EQ(base + grid->columnWidth(1) + grid->columnWidth(2), 400);
     EXPECT_GT(grid->columnWidth(1), 2 * grid->columnWidth(2));
     grid->setColumnHidden(0, false);

@@ -9,7 +9,8 @@
 #include "rights/maintenance/VersionNumber.h"
 #include "rights/tests/ProfilesFixture.h"
 
-namespace {
+namespace
+{
 
 using forms::ModalScript;
 using rights_testing::ProfilesFixture;
@@ -18,36 +19,37 @@ const QString kCount = QStringLiteral("Nombre de paramètres incorrect");
 
 // ---------------------------------------------------------------- rightsinit
 
-class Rightsinit : public ProfilesFixture {
+class Rightsinit : public ProfilesFixture
+{
 protected:
-    QStringList args(const QString& uaj = QStringLiteral("0750001A"), const QString& domaine = QStringLiteral("GAL"))
+    QStringList args(const QString& uaj = QStringLiteral("0750001A"),
+        const QString& domaine = QStringLiteral("GAL"))
     {
-        return {uaj,
-                domaine,
-                QStringLiteral("/opt/torvel/bin/stock"),
-                QStringLiteral("/srv/torvel/gal_0750001A.fdb"),
-                QStringLiteral("/opt/torvel/aide/stock_alimentaire.html"),
-                QStringLiteral("V5.0"),
-                QStringLiteral("/opt/torvel/bin/rightsdesk"),
-                path,
-                QStringLiteral("/opt/torvel/aide/torvel_rightsdesk.html"),
-                QStringLiteral("V1.0")};
+        return { uaj, domaine, QStringLiteral("/opt/torvel/bin/stock"),
+            QStringLiteral("/srv/torvel/gal_0750001A.fdb"),
+            QStringLiteral("/opt/torvel/aide/stock_alimentaire.html"), QStringLiteral("V5.0"),
+            QStringLiteral("/opt/torvel/bin/rightsdesk"), path,
+            QStringLiteral("/opt/torvel/aide/torvel_rightsdesk.html"), QStringLiteral("V1.0") };
     }
     // What rightsinit writes, in a stable order.
     QStringList snapshot()
     {
-        return rows(QStringLiteral("SELECT ETAB_ID, UAJ, ACA_CODE, SIG_CODE FROM ETAB ORDER BY ETAB_ID"))
-            + rows(QStringLiteral("SELECT I.INSTALLATION_ID, I.ETAB_ID, D.COD_DOMAINE, I.FIC_BASE, I.FIC_EXE, "
-                                  "I.FIC_AIDE, I.VERSION FROM INSTALLATION I JOIN DOMAINE D ON "
-                                  "D.DOMAINE_ID = I.DOMAINE_ID ORDER BY I.INSTALLATION_ID"))
-            + rows(QStringLiteral("SELECT UTI_ETAB_ID, ETAB_ID, UTILISATEUR_ID FROM UTI_ETAB ORDER BY 1"))
-            + rows(QStringLiteral("SELECT PROFIL_UTI_ID, PROFIL_ID, UTILISATEUR_ID, ETAB_ID FROM PROFIL_UTI ORDER BY 1"));
+        return rows(QStringLiteral(
+                   "SELECT ETAB_ID, UAJ, ACA_CODE, SIG_CODE FROM ETAB ORDER BY ETAB_ID"))
+            + rows(QStringLiteral(
+                "SELECT I.INSTALLATION_ID, I.ETAB_ID, D.COD_DOMAINE, I.FIC_BASE, I.FIC_EXE, "
+                "I.FIC_AIDE, I.VERSION FROM INSTALLATION I JOIN DOMAINE D ON "
+                "D.DOMAINE_ID = I.DOMAINE_ID ORDER BY I.INSTALLATION_ID"))
+            + rows(QStringLiteral(
+                "SELECT UTI_ETAB_ID, ETAB_ID, UTILISATEUR_ID FROM UTI_ETAB ORDER BY 1"))
+            + rows(QStringLiteral("SELECT PROFIL_UTI_ID, PROFIL_ID, UTILISATEUR_ID, ETAB_ID FROM "
+                                  "PROFIL_UTI ORDER BY 1"));
     }
 };
 
 TEST_F(Rightsinit, AnotherArgumentCountReadsAndWritesNothing)
 {
-    for (int count : {0, 9, 11}) {
+    for (int count : { 0, 9, 11 }) {
         QStringList a = args();
         while (a.size() > count)
             a.removeLast();
@@ -58,7 +60,7 @@ TEST_F(Rightsinit, AnotherArgumentCountReadsAndWritesNothing)
         script.answer(QMessageBox::Ok);
         rights::TfmRightsinit f(a);
         EXPECT_FALSE(f.succeeded());
-        EXPECT_EQ(script.texts(), QStringList{kCount}) << count;
+        EXPECT_EQ(script.texts(), QStringList { kCount }) << count;
     }
     EXPECT_TRUE(snapshot().isEmpty());
 }
@@ -74,34 +76,37 @@ TEST_F(Rightsinit, RegistersTheEstablishmentOnceAndChangesNothingTheSecondTime)
     const QString etabId = rows(QStringLiteral("SELECT ETAB_ID FROM ETAB")).value(0);
     ASSERT_FALSE(etabId.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT UAJ, ACA_CODE, SIG_CODE FROM ETAB")),
-              QStringList{QStringLiteral("0750001A|0|ZZZ")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT D.COD_DOMAINE, I.FIC_EXE, I.FIC_BASE, I.FIC_AIDE, I.VERSION "
-                                  "FROM INSTALLATION I JOIN DOMAINE D ON D.DOMAINE_ID = I.DOMAINE_ID "
-                                  "ORDER BY D.COD_DOMAINE")),
-              (QStringList{QStringLiteral("GAL|/opt/torvel/bin/stock|/srv/torvel/gal_0750001A.fdb|"
-                                          "/opt/torvel/aide/stock_alimentaire.html|V5.0"),
-                           QStringLiteral("PRO|/opt/torvel/bin/rightsdesk|") + path
-                               + QStringLiteral("|/opt/torvel/aide/torvel_rightsdesk.html|V1.0")}));
+        QStringList { QStringLiteral("0750001A|0|ZZZ") });
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT D.COD_DOMAINE, I.FIC_EXE, I.FIC_BASE, I.FIC_AIDE, I.VERSION "
+                            "FROM INSTALLATION I JOIN DOMAINE D ON D.DOMAINE_ID = I.DOMAINE_ID "
+                            "ORDER BY D.COD_DOMAINE")),
+        (QStringList { QStringLiteral("GAL|/opt/torvel/bin/stock|/srv/torvel/gal_0750001A.fdb|"
+                                      "/opt/torvel/aide/stock_alimentaire.html|V5.0"),
+            QStringLiteral("PRO|/opt/torvel/bin/rightsdesk|") + path
+                + QStringLiteral("|/opt/torvel/aide/torvel_rightsdesk.html|V1.0") }));
     EXPECT_EQ(rows(QStringLiteral("SELECT U.LOGIN, P.NOM_PROFIL, PU.ETAB_ID FROM PROFIL_UTI PU "
                                   "JOIN UTILISATEUR U ON U.UTILISATEUR_ID = PU.UTILISATEUR_ID "
                                   "JOIN PROFIL P ON P.PROFIL_ID = PU.PROFIL_ID")),
-              QStringList{QStringLiteral("TORVEL|ADMINISTRATEUR|") + etabId});
+        QStringList { QStringLiteral("TORVEL|ADMINISTRATEUR|") + etabId });
     EXPECT_EQ(rows(QStringLiteral("SELECT U.LOGIN, UE.ETAB_ID FROM UTI_ETAB UE "
                                   "JOIN UTILISATEUR U ON U.UTILISATEUR_ID = UE.UTILISATEUR_ID")),
-              QStringList{QStringLiteral("TORVEL|") + etabId});
+        QStringList { QStringLiteral("TORVEL|") + etabId });
 
-    const QStringList generators = rows(QStringLiteral(
-        "SELECT GEN_ID(GEN_ETAB_ID, 0), GEN_ID(GEN_INSTALLATION_ID, 0), GEN_ID(GEN_UTI_ETAB_ID, 0), "
-        "GEN_ID(GEN_PROFIL_UTI_ID, 0) FROM RDB$DATABASE"));
+    const QStringList generators
+        = rows(QStringLiteral("SELECT GEN_ID(GEN_ETAB_ID, 0), GEN_ID(GEN_INSTALLATION_ID, 0), "
+                              "GEN_ID(GEN_UTI_ETAB_ID, 0), "
+                              "GEN_ID(GEN_PROFIL_UTI_ID, 0) FROM RDB$DATABASE"));
     {
         ModalScript script;
         rights::TfmRightsinit again(args());
         EXPECT_TRUE(again.succeeded());
     }
     EXPECT_EQ(snapshot(), first);
-    EXPECT_EQ(rows(QStringLiteral("SELECT GEN_ID(GEN_ETAB_ID, 0), GEN_ID(GEN_INSTALLATION_ID, 0), "
-                                  "GEN_ID(GEN_UTI_ETAB_ID, 0), GEN_ID(GEN_PROFIL_UTI_ID, 0) FROM RDB$DATABASE")),
-              generators);
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT GEN_ID(GEN_ETAB_ID, 0), GEN_ID(GEN_INSTALLATION_ID, 0), "
+                  "GEN_ID(GEN_UTI_ETAB_ID, 0), GEN_ID(GEN_PROFIL_UTI_ID, 0) FROM RDB$DATABASE")),
+        generators);
 }
 
 TEST_F(Rightsinit, AFailedCheckKeepsOnlyWhatWasCommittedBeforeIt)
@@ -114,15 +119,13 @@ TEST_F(Rightsinit, AFailedCheckKeepsOnlyWhatWasCommittedBeforeIt)
         QStringList installed; // domain codes left installed
     };
     const Case cases[] = {
-        {"unknown domain", "", "XYZ", "Domaine non trouvé - Mise à jour interrompue", {}},
-        {"no PRO domain",
-         "DELETE FROM DOMAINE WHERE COD_DOMAINE = 'PRO'", "GAL",
-         "Domaine non trouvé - Mise à jour interrompue", {"GAL"}},
-        {"no TORVEL", "DELETE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'",
-         "GAL", "Utilisateur TORVEL non trouvé - Mise à jour interrompue", {"GAL"}},
-        {"no ADMINISTRATEUR",
-         "DELETE FROM PROFIL WHERE NOM_PROFIL = 'ADMINISTRATEUR'",
-         "GAL", "Profil ADMINISTRATEUR non trouvé - Mise à jour interrompue", {"GAL"}},
+        { "unknown domain", "", "XYZ", "Domaine non trouvé - Mise à jour interrompue", {} },
+        { "no PRO domain", "DELETE FROM DOMAINE WHERE COD_DOMAINE = 'PRO'", "GAL",
+            "Domaine non trouvé - Mise à jour interrompue", { "GAL" } },
+        { "no TORVEL", "DELETE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'", "GAL",
+            "Utilisateur TORVEL non trouvé - Mise à jour interrompue", { "GAL" } },
+        { "no ADMINISTRATEUR", "DELETE FROM PROFIL WHERE NOM_PROFIL = 'ADMINISTRATEUR'", "GAL",
+            "Profil ADMINISTRATEUR non trouvé - Mise à jour interrompue", { "GAL" } },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -135,13 +138,14 @@ TEST_F(Rightsinit, AFailedCheckKeepsOnlyWhatWasCommittedBeforeIt)
             script.answer(QMessageBox::Ok);
             rights::TfmRightsinit f(args(QStringLiteral("0750001A"), c.domaine));
             EXPECT_FALSE(f.succeeded());
-            EXPECT_EQ(script.texts(), QStringList{c.message});
+            EXPECT_EQ(script.texts(), QStringList { c.message });
         }
         // The establishment was committed at once, and so was the application's installation.
-        EXPECT_EQ(rows(QStringLiteral("SELECT UAJ FROM ETAB")), QStringList{QStringLiteral("0750001A")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT UAJ FROM ETAB")),
+            QStringList { QStringLiteral("0750001A") });
         EXPECT_EQ(rows(QStringLiteral("SELECT D.COD_DOMAINE FROM INSTALLATION I JOIN DOMAINE D "
                                       "ON D.DOMAINE_ID = I.DOMAINE_ID ORDER BY 1")),
-                  c.installed);
+            c.installed);
         EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM UTI_ETAB")).isEmpty());
         EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM PROFIL_UTI")).isEmpty());
     }
@@ -154,7 +158,8 @@ TEST_F(Rightsinit, BadValuesEndInTheAnomalyMessage)
     rights::TfmRightsinit f(args(QStringLiteral("075000123"))); // UAJ holds 8 characters
     EXPECT_FALSE(f.succeeded());
     EXPECT_EQ(script.texts(),
-              QStringList{QStringLiteral("Anomalie détectée - Initialisation de l'établissement interrompue")});
+        QStringList {
+            QStringLiteral("Anomalie détectée - Initialisation de l'établissement interrompue") });
     EXPECT_TRUE(snapshot().isEmpty());
 }
 
@@ -180,9 +185,15 @@ TEST(VersionNumber, ComparesTheNumbersOfTheDottedParts)
         int sign;
     };
     const Case cases[] = {
-        {"V1.10", "V1.9", 1}, {"V1.9", "V1.10", -1}, {"V2.0", "V2.0", 0}, {"V2", "V2.0.0", 0},
-        {"V2.0.1", "V2.0", 1}, {"V0.0", "V1.0", -1}, {"5.0", "V5.0", 0}, {"", "V0.0", 0},
-        {"V10.0", "V9.99", 1},
+        { "V1.10", "V1.9", 1 },
+        { "V1.9", "V1.10", -1 },
+        { "V2.0", "V2.0", 0 },
+        { "V2", "V2.0.0", 0 },
+        { "V2.0.1", "V2.0", 1 },
+        { "V0.0", "V1.0", -1 },
+        { "5.0", "V5.0", 0 },
+        { "", "V0.0", 0 },
+        { "V10.0", "V9.99", 1 },
     };
     for (const Case& c : cases) {
         const int r = rights::compareVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
@@ -190,7 +201,8 @@ TEST(VersionNumber, ComparesTheNumbersOfTheDottedParts)
     }
 }
 
-class Rightsupgrade : public ProfilesFixture {
+class Rightsupgrade : public ProfilesFixture
+{
 protected:
     void SetUp() override
     {
@@ -201,14 +213,17 @@ protected:
         etabB = addEtab(QStringLiteral("0750002B"));
         // The profiles administration's own installation, skipped by the stamping.
         addInstallation(etabA, 1, path, QStringLiteral("rightsdesk"), QStringLiteral("V1.0"));
-        addInstallation(etabA, gal, QStringLiteral("/srv/gal_a.fdb"), QStringLiteral("stock"), QStringLiteral("V1.9"));
-        addInstallation(etabB, gal, QStringLiteral("/srv/PROFIL/gal_b.fdb"), QStringLiteral("stock"),
-                        QStringLiteral("V1.10"));
-        addInstallation(etabA, gs1, QStringLiteral("/srv/gs1_a.fdb"), QStringLiteral("stock"), QStringLiteral("V2.0"));
+        addInstallation(etabA, gal, QStringLiteral("/srv/gal_a.fdb"), QStringLiteral("stock"),
+            QStringLiteral("V1.9"));
+        addInstallation(etabB, gal, QStringLiteral("/srv/PROFIL/gal_b.fdb"),
+            QStringLiteral("stock"), QStringLiteral("V1.10"));
+        addInstallation(etabA, gs1, QStringLiteral("/srv/gs1_a.fdb"), QStringLiteral("stock"),
+            QStringLiteral("V2.0"));
     }
     QStringList versions()
     {
-        return rows(QStringLiteral("SELECT FIC_BASE, VERSION FROM INSTALLATION ORDER BY INSTALLATION_ID"));
+        return rows(
+            QStringLiteral("SELECT FIC_BASE, VERSION FROM INSTALLATION ORDER BY INSTALLATION_ID"));
     }
     qint64 gal = 0, gs1 = 0, etabA = 0, etabB = 0;
 };
@@ -216,12 +231,13 @@ protected:
 TEST_F(Rightsupgrade, AnotherArgumentCountTouchesNothing)
 {
     const QStringList before = versions();
-    for (const QStringList& a : {QStringList{"GAL", "V2.0", "V1.9"}, QStringList{"GAL", "V2.0", "V1.9", path, "X"}}) {
+    for (const QStringList& a : { QStringList { "GAL", "V2.0", "V1.9" },
+             QStringList { "GAL", "V2.0", "V1.9", path, "X" } }) {
         ModalScript script;
         script.answer(QMessageBox::Ok);
         rights::TfmRightsupgrade f(a);
         EXPECT_FALSE(f.succeeded());
-        EXPECT_EQ(script.texts(), QStringList{kCount});
+        EXPECT_EQ(script.texts(), QStringList { kCount });
     }
     EXPECT_EQ(versions(), before);
 }
@@ -235,12 +251,13 @@ TEST_F(Rightsupgrade, StopsBeforeStampingWhenAChecksFails)
         QStringList messages;
     };
     const Case cases[] = {
-        {"unknown domain", {"XYZ", "V2.0", "V1.9", path}, {"Domaine non trouvé - Mise à jour interrompue"}},
+        { "unknown domain", { "XYZ", "V2.0", "V1.9", path },
+            { "Domaine non trouvé - Mise à jour interrompue" } },
         // V1.9 is below V1.10 by its numbers (as text it would not be).
-        {"installation below the old version",
-         {"GAL", "V2.0", "V1.10", path},
-         {"Mise à jour interrompue.\r\nVeuillez passer TOUTES les bases de chaque domaine en V1.10 avant de "
-          "relancer la mise à jour."}},
+        { "installation below the old version", { "GAL", "V2.0", "V1.10", path },
+            { "Mise à jour interrompue.\r\nVeuillez passer TOUTES les bases de chaque domaine en "
+              "V1.10 avant de "
+              "relancer la mise à jour." } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,25 +272,31 @@ TEST_F(Rightsupgrade, StopsBeforeStampingWhenAChecksFails)
 
 TEST_F(Rightsupgrade, StampsEveryDomainButTheProfilesDatabaseAndCountsWhatChanged)
 {
-    const qint64 stale = addInstallation(etabB, 1, path, QStringLiteral("rightsdesk"), QStringLiteral("V0.0"));
+    const qint64 stale
+        = addInstallation(etabB, 1, path, QStringLiteral("rightsdesk"), QStringLiteral("V0.0"));
     ModalScript script;
     script.answer(QMessageBox::Ok);
     // V1.10 has reached V1.9 by its numbers; the GS1 row is already at V2.0.
-    rights::TfmRightsupgrade f({QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.9"), path});
+    rights::TfmRightsupgrade f(
+        { QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.9"), path });
     EXPECT_TRUE(f.succeeded());
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Information);
-    EXPECT_EQ(script.boxes()[0].text, QStringLiteral("MAJ de version terminée ...\r\n2 MAJ effectuées sur 3."));
-    EXPECT_EQ(versions(), (QStringList{path + QStringLiteral("|V1.0"), QStringLiteral("/srv/gal_a.fdb|V2.0"),
-                                       QStringLiteral("/srv/PROFIL/gal_b.fdb|V2.0"),
-                                       QStringLiteral("/srv/gs1_a.fdb|V2.0")}));
-    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM INSTALLATION WHERE INSTALLATION_ID = :I"), {{"I", stale}}).isEmpty());
+    EXPECT_EQ(script.boxes()[0].text,
+        QStringLiteral("MAJ de version terminée ...\r\n2 MAJ effectuées sur 3."));
+    EXPECT_EQ(versions(),
+        (QStringList { path + QStringLiteral("|V1.0"), QStringLiteral("/srv/gal_a.fdb|V2.0"),
+            QStringLiteral("/srv/PROFIL/gal_b.fdb|V2.0"), QStringLiteral("/srv/gs1_a.fdb|V2.0") }));
+    EXPECT_TRUE(rows(
+        QStringLiteral("SELECT * FROM INSTALLATION WHERE INSTALLATION_ID = :I"), { { "I", stale } })
+                    .isEmpty());
 
     // Every row considered was changed: the short message.
     ModalScript again;
     again.answer(QMessageBox::Ok);
-    rights::TfmRightsupgrade f2({QStringLiteral("GS1"), QStringLiteral("V2.1"), QStringLiteral("V2.0"), path});
-    EXPECT_EQ(again.texts(), QStringList{QStringLiteral("MAJ de version terminée ...")});
+    rights::TfmRightsupgrade f2(
+        { QStringLiteral("GS1"), QStringLiteral("V2.1"), QStringLiteral("V2.0"), path });
+    EXPECT_EQ(again.texts(), QStringList { QStringLiteral("MAJ de version terminée ...") });
 }
 
 TEST_F(Rightsupgrade, WithoutEstablishmentEndsSilently)
@@ -281,7 +304,8 @@ TEST_F(Rightsupgrade, WithoutEstablishmentEndsSilently)
     exec(QStringLiteral("DELETE FROM ETAB"));
     const QStringList before = versions();
     ModalScript script;
-    rights::TfmRightsupgrade f({QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.0"), path});
+    rights::TfmRightsupgrade f(
+        { QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.0"), path });
     EXPECT_FALSE(f.succeeded());
     EXPECT_EQ(versions(), before);
 }
@@ -291,23 +315,28 @@ TEST_F(Rightsupgrade, AnUnreachableDatabaseShowsTwoErrors)
     const QString missing = dbs.nameOf(QStringLiteral("absente.fdb"));
     ModalScript script;
     script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
-    rights::TfmRightsupgrade f({QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.0"), missing});
+    rights::TfmRightsupgrade f(
+        { QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.0"), missing });
     ASSERT_EQ(script.boxes().size(), 2u);
-    EXPECT_EQ(script.boxes()[1].text, QStringLiteral("Installation de TORVEL incomplète.\r\nImpossible de se "
-                                                     "connecter à la base de données:\r\n")
-                                          + missing);
+    EXPECT_EQ(script.boxes()[1].text,
+        QStringLiteral("Installation de TORVEL incomplète.\r\nImpossible de se "
+                       "connecter à la base de données:\r\n")
+            + missing);
 }
 
 // ---------------------------------------------------------------- Nettoyeur
 
-class Nettoyeur : public ProfilesFixture {
+class Nettoyeur : public ProfilesFixture
+{
 protected:
     QStringList etabs() { return rows(QStringLiteral("SELECT UAJ FROM ETAB ORDER BY UAJ")); }
     void attach(qint64 user, qint64 etab)
     {
-        exec(QStringLiteral("INSERT INTO UTI_ETAB (ETAB_ID, UTILISATEUR_ID) VALUES (:E, :U)"), {{"E", etab}, {"U", user}});
-        exec(QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (1, :U, :E)"),
-             {{"E", etab}, {"U", user}});
+        exec(QStringLiteral("INSERT INTO UTI_ETAB (ETAB_ID, UTILISATEUR_ID) VALUES (:E, :U)"),
+            { { "E", etab }, { "U", user } });
+        exec(QStringLiteral(
+                 "INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (1, :U, :E)"),
+            { { "E", etab }, { "U", user } });
     }
     const QString kStart = QStringLiteral("Nettoyeur - mise à jour de la base profils.gdb");
 };
@@ -319,9 +348,12 @@ TEST_F(Nettoyeur, RemovesTheRetiredDomainAndTheEstablishmentsLeftWithoutInstalla
     const qint64 onlyGs9 = addEtab(QStringLiteral("0750001A"));
     const qint64 never = addEtab(QStringLiteral("0750002B"));
     const qint64 both = addEtab(QStringLiteral("0750003C"));
-    addInstallation(onlyGs9, gs9, QStringLiteral("/srv/a.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
-    addInstallation(both, gs9, QStringLiteral("/srv/c9.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
-    addInstallation(both, gal, QStringLiteral("/srv/c.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
+    addInstallation(
+        onlyGs9, gs9, QStringLiteral("/srv/a.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
+    addInstallation(
+        both, gs9, QStringLiteral("/srv/c9.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
+    addInstallation(
+        both, gal, QStringLiteral("/srv/c.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
     attach(1, onlyGs9);
     attach(1, never);
     attach(1, both);
@@ -332,14 +364,17 @@ TEST_F(Nettoyeur, RemovesTheRetiredDomainAndTheEstablishmentsLeftWithoutInstalla
     ASSERT_TRUE(f.ready());
     f.FormShow();
     EXPECT_TRUE(f.succeeded());
-    EXPECT_EQ(script.texts(), QStringList{kStart});
-    EXPECT_EQ(etabs(), QStringList{QStringLiteral("0750003C")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT ETAB_ID FROM UTI_ETAB")), QStringList{QString::number(both)});
-    EXPECT_EQ(rows(QStringLiteral("SELECT ETAB_ID FROM PROFIL_UTI")), QStringList{QString::number(both)});
+    EXPECT_EQ(script.texts(), QStringList { kStart });
+    EXPECT_EQ(etabs(), QStringList { QStringLiteral("0750003C") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT ETAB_ID FROM UTI_ETAB")),
+        QStringList { QString::number(both) });
+    EXPECT_EQ(rows(QStringLiteral("SELECT ETAB_ID FROM PROFIL_UTI")),
+        QStringList { QString::number(both) });
     EXPECT_EQ(rows(QStringLiteral("SELECT D.COD_DOMAINE FROM INSTALLATION I JOIN DOMAINE D "
                                   "ON D.DOMAINE_ID = I.DOMAINE_ID")),
-              QStringList{QStringLiteral("GAL")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN FROM UTILISATEUR")), QStringList{QStringLiteral("TORVEL")});
+        QStringList { QStringLiteral("GAL") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN FROM UTILISATEUR")),
+        QStringList { QStringLiteral("TORVEL") });
     (void)never;
 }
 
@@ -351,7 +386,7 @@ TEST_F(Nettoyeur, WithoutTheRetiredDomainDeletesNothing)
     rights::TFmNettoyeur f;
     ASSERT_TRUE(f.ready());
     f.FormShow();
-    EXPECT_EQ(etabs(), QStringList{QStringLiteral("0750002B")});
+    EXPECT_EQ(etabs(), QStringList { QStringLiteral("0750002B") });
 }
 
 TEST_F(Nettoyeur, WithoutTheSettingsEntryStops)
@@ -362,14 +397,16 @@ TEST_F(Nettoyeur, WithoutTheSettingsEntryStops)
     rights::TFmNettoyeur f;
     EXPECT_FALSE(f.ready());
     EXPECT_EQ(script.texts(),
-              (QStringList{kStart, QStringLiteral("L'installation de l'application TORVEL est incomplète.\r\n"
-                                                  "La référence de la base PROFILS est incorrecte.\r\n"
-                                                  "Veuillez contacter votre B.O.M.U.")}));
+        (QStringList { kStart,
+            QStringLiteral("L'installation de l'application TORVEL est incomplète.\r\n"
+                           "La référence de la base PROFILS est incorrecte.\r\n"
+                           "Veuillez contacter votre B.O.M.U.") }));
 }
 
 TEST_F(Nettoyeur, AnUnreachableDatabaseShowsItsError)
 {
-    sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, dbs.nameOf(QStringLiteral("absente.fdb")));
+    sys::Settings::setValue(
+        sys::keys::Pelgar, sys::keys::ProfilesPath, dbs.nameOf(QStringLiteral("absente.fdb")));
     ModalScript script;
     script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     rights::TFmNettoyeur f;

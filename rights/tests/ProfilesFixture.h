@@ -13,13 +13,15 @@
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
 
-namespace rights_testing {
+namespace rights_testing
+{
 
 using Params = std::vector<std::pair<QString, db::Value>>;
 
 // A fresh profiles database made from sql/profiles.sql, named "profils.fdb" as an installed
 // one is, with the settings pointing at it and the cheapest password hash cost.
-class ProfilesFixture : public ::testing::Test {
+class ProfilesFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -85,31 +87,37 @@ protected:
 
     qint64 addEtab(const QString& uaj)
     {
-        return exec(QStringLiteral("INSERT INTO ETAB (UAJ) VALUES (:U) RETURNING ETAB_ID"), {{"U", uaj}}).toInt64();
+        return exec(QStringLiteral("INSERT INTO ETAB (UAJ) VALUES (:U) RETURNING ETAB_ID"),
+            { { "U", uaj } })
+            .toInt64();
     }
     qint64 addDomaine(const QString& code, const QString& nom)
     {
         return exec(QStringLiteral("INSERT INTO DOMAINE (COD_DOMAINE, NOM_DOMAINE, ICO_DOMAINE) "
                                    "VALUES (:C, :N, :I) RETURNING DOMAINE_ID"),
-                    {{"C", code}, {"N", nom}, {"I", QByteArray("icone")}})
+            { { "C", code }, { "N", nom }, { "I", QByteArray("icone") } })
             .toInt64();
     }
     qint64 addInstallation(qint64 etab, qint64 domaine, const QString& base, const QString& exe,
-                           const QString& version)
+        const QString& version)
     {
-        return exec(QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, FIC_AIDE, VERSION) "
+        return exec(QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, "
+                                   "FIC_EXE, FIC_AIDE, VERSION) "
                                    "VALUES (:E, :D, :B, :X, :A, :V) RETURNING INSTALLATION_ID"),
-                    {{"E", etab}, {"D", domaine}, {"B", base}, {"X", exe}, {"A", QStringLiteral("aide.html")}, {"V", version}})
+            { { "E", etab }, { "D", domaine }, { "B", base }, { "X", exe },
+                { "A", QStringLiteral("aide.html") }, { "V", version } })
             .toInt64();
     }
     qint64 domaineId(const QString& code)
     {
-        return scalar(QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :C"), {{"C", code}}).toInt64();
+        return scalar(QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :C"),
+            { { "C", code } })
+            .toInt64();
     }
 
     testing_db::TestDatabases dbs;
     QString path;
-    db::Database check{QStringLiteral("check")};
+    db::Database check { QStringLiteral("check") };
 };
 
 } // namespace rights_testing

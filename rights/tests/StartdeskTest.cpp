@@ -23,7 +23,8 @@
 #include "rights/toolbox/PasswordHash.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace {
+namespace
+{
 
 using forms::ModalScript;
 using rights_testing::ProfilesFixture;
@@ -39,7 +40,10 @@ template <typename T> T* child(QWidget& w, const char* name)
     return c;
 }
 
-void click(QWidget& w, const char* name) { child<QPushButton>(w, name)->click(); }
+void click(QWidget& w, const char* name)
+{
+    child<QPushButton>(w, name)->click();
+}
 
 // Types a login and a password and clicks OK; a dialog still open after that (refused
 // login) is cancelled.
@@ -69,7 +73,8 @@ QStringList received(const QString& file)
     return lines.mid(1);
 }
 
-class Startdesk : public ProfilesFixture {
+class Startdesk : public ProfilesFixture
+{
 protected:
     void SetUp() override
     {
@@ -83,32 +88,42 @@ protected:
         gal = domaineId(QStringLiteral("GAL"));
         etabA = addEtab(QStringLiteral("0750001A"));
         etabB = addEtab(QStringLiteral("0750002B"));
-        user = addUser(QStringLiteral("DUPONT"), QStringLiteral("JEAN"), rights::hashPassword(QStringLiteral("Sec-1")));
+        user = addUser(QStringLiteral("DUPONT"), QStringLiteral("JEAN"),
+            rights::hashPassword(QStringLiteral("Sec-1")));
         attachUser(user, etabA);
-        profil = exec(QStringLiteral("INSERT INTO PROFIL (NOM_PROFIL) VALUES ('GESTIONNAIRE') RETURNING PROFIL_ID")).toInt64();
-        exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D)"), {{"P", profil}, {"D", gal}});
-        exec(QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
-             {{"P", profil}, {"U", user}, {"E", etabA}});
-        addInstallation(etabA, gal, QStringLiteral("/srv/gal.fdb"), QStringLiteral(TORVEL_FAKE_MODULE),
-                        QStringLiteral("V5.0"));
+        profil = exec(
+            QStringLiteral(
+                "INSERT INTO PROFIL (NOM_PROFIL) VALUES ('GESTIONNAIRE') RETURNING PROFIL_ID"))
+                     .toInt64();
+        exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D)"),
+            { { "P", profil }, { "D", gal } });
+        exec(QStringLiteral(
+                 "INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
+            { { "P", profil }, { "U", user }, { "E", etabA } });
+        addInstallation(etabA, gal, QStringLiteral("/srv/gal.fdb"),
+            QStringLiteral(TORVEL_FAKE_MODULE), QStringLiteral("V5.0"));
         // Installed, but no profile of DUPONT covers it: no icon.
-        addInstallation(etabA, 1, path, QStringLiteral("/opt/torvel/rightsdesk"), QStringLiteral("V1.0"));
+        addInstallation(
+            etabA, 1, path, QStringLiteral("/opt/torvel/rightsdesk"), QStringLiteral("V1.0"));
     }
 
     qint64 addUser(const QString& nom, const QString& prenom, const QString& stored)
     {
         return exec(QStringLiteral("INSERT INTO UTILISATEUR (NOM, PRENOM, LOGIN, MOT_DE_PASSE) "
                                    "VALUES (:N, :P, :N, :M) RETURNING UTILISATEUR_ID"),
-                    {{"N", nom}, {"P", prenom}, {"M", stored}})
+            { { "N", nom }, { "P", prenom }, { "M", stored } })
             .toInt64();
     }
     void attachUser(qint64 u, qint64 e)
     {
-        exec(QStringLiteral("INSERT INTO UTI_ETAB (ETAB_ID, UTILISATEUR_ID) VALUES (:E, :U)"), {{"E", e}, {"U", u}});
+        exec(QStringLiteral("INSERT INTO UTI_ETAB (ETAB_ID, UTILISATEUR_ID) VALUES (:E, :U)"),
+            { { "E", e }, { "U", u } });
     }
     QString stored(qint64 u)
     {
-        return scalar(QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"), {{"U", u}})
+        return scalar(
+            QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+            { { "U", u } })
             .toString();
     }
     std::unique_ptr<TFm_Module> start() { return std::make_unique<TFm_Module>(program); }
@@ -132,13 +147,18 @@ TEST_F(Startdesk, LoginComparesTheTrimmedPasswordWithoutRegardToCase)
         bool accepted;
     };
     const Case cases[] = {
-        {"DUPONT", "Sec-1", true}, {"dupont", "SEC-1", true}, {"DUPONT", " sec-1 ", true},
-        {"DUPONT", "Sec-2", false}, {"DURAND", "Sec-1", false}, {"DURAND", "   ", false},
+        { "DUPONT", "Sec-1", true },
+        { "dupont", "SEC-1", true },
+        { "DUPONT", " sec-1 ", true },
+        { "DUPONT", "Sec-2", false },
+        { "DURAND", "Sec-1", false },
+        { "DURAND", "   ", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.login) + " / " + c.password);
         ModalScript script;
-        script.dialog(QStringLiteral("Fm_Connexion"), typeLogin(QString::fromUtf8(c.login), QString::fromUtf8(c.password)));
+        script.dialog(QStringLiteral("Fm_Connexion"),
+            typeLogin(QString::fromUtf8(c.login), QString::fromUtf8(c.password)));
         if (!c.accepted)
             script.answer(QMessageBox::Ok);
         auto w = start();
@@ -147,9 +167,10 @@ TEST_F(Startdesk, LoginComparesTheTrimmedPasswordWithoutRegardToCase)
             EXPECT_TRUE(script.boxes().empty());
             EXPECT_EQ(startdesk::gUtilisateurId, user);
             EXPECT_EQ(startdesk::gMotPasseCode, stored(user));
-            EXPECT_EQ(w->windowTitle(), QStringLiteral("Gestion des Stocks - Etablissement : 0750001A"));
+            EXPECT_EQ(
+                w->windowTitle(), QStringLiteral("Gestion des Stocks - Etablissement : 0750001A"));
         } else {
-            EXPECT_EQ(script.texts(), QStringList{kRefus});
+            EXPECT_EQ(script.texts(), QStringList { kRefus });
         }
     }
 }
@@ -185,9 +206,10 @@ TEST_F(Startdesk, TheLoginDialogEnablesItsButtonsFromWhatIsTyped)
 TEST_F(Startdesk, AnOldScrambledPasswordIsReplacedByItsHashAtLogin)
 {
     exec(QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"),
-         {{"M", rights::CodeMotPasse(QStringLiteral("ABC-12"))}, {"U", user}});
+        { { "M", rights::CodeMotPasse(QStringLiteral("ABC-12")) }, { "U", user } });
     ModalScript script;
-    script.dialog(QStringLiteral("Fm_Connexion"), typeLogin(QStringLiteral("DUPONT"), QStringLiteral("abc-12")));
+    script.dialog(QStringLiteral("Fm_Connexion"),
+        typeLogin(QStringLiteral("DUPONT"), QStringLiteral("abc-12")));
     auto w = start();
     ASSERT_TRUE(w->started());
     const QString now = stored(user);
@@ -224,23 +246,24 @@ TEST_F(Startdesk, APasswordChangeStoresTheNewHashAndFillsTheLoginDialog)
 
 TEST_F(Startdesk, APasswordChangeIsRefusedAfterItsChecksInOrder)
 {
-    const QString caracteres = QStringLiteral(
-        "Caractère[s] invalide[s] dans votre mot de passe. Valeurs autorisées:\r\n"
-        "- les lettres de 'a' ('A') à 'z' ('Z')\r\n- les chiffres de '0' à '9' \r\n- les tirets '-' ou '_' ");
-    const QString confirmation
-        = QStringLiteral("La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie.");
-    const QString ancien = QStringLiteral("Utilisateur inconnu ou\r\nAncien mot de passe incorrect");
+    const QString caracteres
+        = QStringLiteral("Caractère[s] invalide[s] dans votre mot de passe. Valeurs autorisées:\r\n"
+                         "- les lettres de 'a' ('A') à 'z' ('Z')\r\n- les chiffres de '0' à '9' "
+                         "\r\n- les tirets '-' ou '_' ");
+    const QString confirmation = QStringLiteral(
+        "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie.");
+    const QString ancien
+        = QStringLiteral("Utilisateur inconnu ou\r\nAncien mot de passe incorrect");
     struct Case {
         const char *old, *neu, *confirm;
         QString message;
     };
     const Case cases[] = {
-        {"wrong", "AB$", "AB$", caracteres},       // characters before the old password
-        {"wrong", "ÉTÉ", "ÉTÉ", caracteres},
-        {"Sec-1", "AB CD", "AB CD", caracteres},
-        {"wrong", "ABCD", "ABCE", confirmation},   // confirmation before the old password
-        {"wrong", "ABCD", "abcd", ancien},
-        {" Sec-1", "ABCD", "ABCD", ancien},     // the old password is compared as typed
+        { "wrong", "AB$", "AB$", caracteres }, // characters before the old password
+        { "wrong", "ÉTÉ", "ÉTÉ", caracteres }, { "Sec-1", "AB CD", "AB CD", caracteres },
+        { "wrong", "ABCD", "ABCE", confirmation }, // confirmation before the old password
+        { "wrong", "ABCD", "abcd", ancien },
+        { " Sec-1", "ABCD", "ABCD", ancien }, // the old password is compared as typed
     };
     const QString before = stored(user);
     for (const Case& c : cases) {
@@ -262,7 +285,7 @@ TEST_F(Startdesk, APasswordChangeIsRefusedAfterItsChecksInOrder)
         script.answer(QMessageBox::Ok);
         auto w = start();
         EXPECT_FALSE(w->started());
-        EXPECT_EQ(script.texts(), QStringList{c.message});
+        EXPECT_EQ(script.texts(), QStringList { c.message });
         EXPECT_EQ(stored(user), before);
     }
 }
@@ -270,11 +293,14 @@ TEST_F(Startdesk, APasswordChangeIsRefusedAfterItsChecksInOrder)
 TEST_F(Startdesk, SeveralEstablishmentsAreOfferedInCodeOrder)
 {
     attachUser(user, etabB);
-    exec(QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
-         {{"P", profil}, {"U", user}, {"E", etabB}});
-    addInstallation(etabB, gal, QStringLiteral("/srv/galb.fdb"), QStringLiteral(TORVEL_FAKE_MODULE), QStringLiteral("V5.0"));
+    exec(QStringLiteral(
+             "INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
+        { { "P", profil }, { "U", user }, { "E", etabB } });
+    addInstallation(etabB, gal, QStringLiteral("/srv/galb.fdb"), QStringLiteral(TORVEL_FAKE_MODULE),
+        QStringLiteral("V5.0"));
     ModalScript script;
-    script.dialog(QStringLiteral("Fm_Connexion"), typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));
+    script.dialog(QStringLiteral("Fm_Connexion"),
+        typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));
     script.dialog(QStringLiteral("Fm_SourceDonn"), [](QDialog& d) {
         auto* list = child<QListWidget>(d, "lstEtab");
         ASSERT_EQ(list->count(), 2);
@@ -293,9 +319,10 @@ TEST_F(Startdesk, SeveralEstablishmentsAreOfferedInCodeOrder)
 
 TEST_F(Startdesk, AUserWithoutEstablishmentOrWithoutDomainStops)
 {
-    const QString gene0004 = QStringLiteral("Une erreur est survenue lors de l'accès à la base PROFILS.\r\n"
-                                            "L'opération en cours a été annulée.\r\n"
-                                            "Si l'erreur se reproduit, contactez votre B.O.M.U.");
+    const QString gene0004
+        = QStringLiteral("Une erreur est survenue lors de l'accès à la base PROFILS.\r\n"
+                         "L'opération en cours a été annulée.\r\n"
+                         "Si l'erreur se reproduit, contactez votre B.O.M.U.");
     {
         exec(QStringLiteral("DELETE FROM UTI_ETAB"));
         ModalScript script;
@@ -304,9 +331,9 @@ TEST_F(Startdesk, AUserWithoutEstablishmentOrWithoutDomainStops)
         auto w = start();
         EXPECT_FALSE(w->started());
         EXPECT_EQ(script.texts(),
-                  (QStringList{QStringLiteral("Aucun établissement n'est accessible.\r\n"
-                                              " Si l'erreur se reproduit, contactez votre B.O.M.U."),
-                               gene0004}));
+            (QStringList { QStringLiteral("Aucun établissement n'est accessible.\r\n"
+                                          " Si l'erreur se reproduit, contactez votre B.O.M.U."),
+                gene0004 }));
     }
     {
         // Attached and holding a profile, but no domain of that profile is installed.
@@ -317,8 +344,9 @@ TEST_F(Startdesk, AUserWithoutEstablishmentOrWithoutDomainStops)
         script.answer(QMessageBox::Ok);
         auto w = start();
         EXPECT_FALSE(w->started());
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Aucun domaine n'est accessible\r\npour l'utilisateur "
-                                                             "DUPONT\r\ndans l'établissement 0750001A")});
+        EXPECT_EQ(script.texts(),
+            QStringList { QStringLiteral("Aucun domaine n'est accessible\r\npour l'utilisateur "
+                                         "DUPONT\r\ndans l'établissement 0750001A") });
     }
 }
 
@@ -326,21 +354,23 @@ TEST_F(Startdesk, OneIconPerInstalledDomainOfAProfileThenTheSwitchOver)
 {
     // A domain of the profile that is not installed here gives no icon either.
     const qint64 gs1 = addDomaine(QStringLiteral("GS1"), QStringLiteral("Gestion Internat"));
-    exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D)"), {{"P", profil}, {"D", gs1}});
-    addInstallation(etabB, gs1, QStringLiteral("/srv/gs1.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
+    exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D)"),
+        { { "P", profil }, { "D", gs1 } });
+    addInstallation(
+        etabB, gs1, QStringLiteral("/srv/gs1.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
     {
         ModalScript script;
         script.dialog(typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));
         auto w = start();
         ASSERT_TRUE(w->started());
-        EXPECT_EQ(captions(*w), QStringList{QStringLiteral("Gestion\nAlimentaire\nV5.0")});
+        EXPECT_EQ(captions(*w), QStringList { QStringLiteral("Gestion\nAlimentaire\nV5.0") });
         EXPECT_TRUE(w->FDomaineGAL);
         EXPECT_TRUE(w->gIcones.at(0).Libelle->actions().isEmpty()); // no popup but for TORVEL
     }
     // The right on the milk-subsidy amounts item, and the program beside the launcher.
     exec(QStringLiteral("INSERT INTO DETAIL_PROFIL (PROFIL_ID, MENU_ID) "
                         "SELECT :P, MENU_ID FROM MENU WHERE NAME = 'mitPMontantsaideOnilait'"),
-         {{"P", profil}});
+        { { "P", profil } });
     {
         ModalScript script;
         script.dialog(typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));
@@ -358,7 +388,7 @@ TEST_F(Startdesk, OneIconPerInstalledDomainOfAProfileThenTheSwitchOver)
     EXPECT_EQ(w->gIdsDomaines.at(1), -1);
     EXPECT_EQ(w->gIcones.at(1).FichierExe, programDir + QStringLiteral("/milkswitch"));
     EXPECT_EQ(w->gIcones.at(1).ParamsLancement,
-              (QStringList{QString::number(etabA), "GAL", "0750001A", QString::number(user)}));
+        (QStringList { QString::number(etabA), "GAL", "0750001A", QString::number(user) }));
 }
 
 TEST_F(Startdesk, TheLaunchLineHasSixArgumentsWithTheStoredPasswordReadAgain)
@@ -369,18 +399,19 @@ TEST_F(Startdesk, TheLaunchLineHasSixArgumentsWithTheStoredPasswordReadAgain)
     ASSERT_TRUE(w->started());
     // Changed elsewhere in the meantime: the value of that moment is handed on.
     const QString now = rights::hashPassword(QStringLiteral("AUTRE"));
-    exec(QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"), {{"M", now}, {"U", user}});
+    exec(QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"),
+        { { "M", now }, { "U", user } });
     w->LanceModule(0);
     EXPECT_TRUE(script.boxes().empty());
-    EXPECT_EQ(received(moduleOut), (QStringList{QStringLiteral("DUPONT"), now, QString::number(etabA),
-                                                QStringLiteral("GAL"), QStringLiteral("0750001A"),
-                                                QString::number(user)}));
+    EXPECT_EQ(received(moduleOut),
+        (QStringList { QStringLiteral("DUPONT"), now, QString::number(etabA), QStringLiteral("GAL"),
+            QStringLiteral("0750001A"), QString::number(user) }));
 }
 
 TEST_F(Startdesk, AFailedLaunchSaysWhyAndTheNextPressIsIgnored)
 {
     exec(QStringLiteral("UPDATE INSTALLATION SET FIC_EXE = :X WHERE DOMAINE_ID = :D"),
-         {{"X", programDir + QStringLiteral("/absent")}, {"D", gal}});
+        { { "X", programDir + QStringLiteral("/absent") }, { "D", gal } });
     ModalScript script;
     script.dialog(typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));
     auto w = start();
@@ -390,11 +421,12 @@ TEST_F(Startdesk, AFailedLaunchSaysWhyAndTheNextPressIsIgnored)
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(script.boxes()[0].text,
-              QStringLiteral("Problème au lancement du programme :\r\n   ") + programDir
-                  + QStringLiteral("/absent\r\n   code erreur : 2 --> fichier non trouvé\r\n\r\n"
-                                   "Nous vous conseillons de fermer cette session et de vous reconnecter.\r\n\r\n"
-                                   "Si l'erreur se reproduit, demandez à votre administrateur \r\n"
-                                   "de vérifier l'installation de TORVEL ainsi que votre poste de travail. "));
+        QStringLiteral("Problème au lancement du programme :\r\n   ") + programDir
+            + QStringLiteral(
+                "/absent\r\n   code erreur : 2 --> fichier non trouvé\r\n\r\n"
+                "Nous vous conseillons de fermer cette session et de vous reconnecter.\r\n\r\n"
+                "Si l'erreur se reproduit, demandez à votre administrateur \r\n"
+                "de vérifier l'installation de TORVEL ainsi que votre poste de travail. "));
     w->SelectionneIcone(0);
     EXPECT_TRUE(startdesk::gNomDomaine.isEmpty());
     w->SelectionneIcone(0);
@@ -406,7 +438,7 @@ TEST(Lancement, ProcessFailuresMapToTheLaunchCodes)
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("texte"));
     const QString garbage = dir.filePath(QStringLiteral("garbage"));
-    for (const QString& f : {text, garbage}) {
+    for (const QString& f : { text, garbage }) {
         QFile file(f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\x01\x02\x03 pas un programme\n");
@@ -418,22 +450,28 @@ TEST(Lancement, ProcessFailuresMapToTheLaunchCodes)
         QString detail;
     };
     const Case cases[] = {
-        {dir.filePath("absent"), 2, QStringLiteral("code erreur : 2 --> fichier non trouvé")},
-        {QString(), 2, QStringLiteral("code erreur : 2 --> fichier non trouvé")},
-        {dir.filePath("dossier/absent"), 3, QStringLiteral("code erreur : 3 --> Chemin non trouvé")},
-        {text, 5, QStringLiteral("code erreur : 5 --> Erreur de partage ou de protection réseau")},
-        {dir.path(), 5, QStringLiteral("code erreur : 5 --> Erreur de partage ou de protection réseau")},
-        {garbage, 11, QStringLiteral("code erreur : 11 --> Système d'exploitation incompatible avec l'application")},
+        { dir.filePath("absent"), 2, QStringLiteral("code erreur : 2 --> fichier non trouvé") },
+        { QString(), 2, QStringLiteral("code erreur : 2 --> fichier non trouvé") },
+        { dir.filePath("dossier/absent"), 3,
+            QStringLiteral("code erreur : 3 --> Chemin non trouvé") },
+        { text, 5,
+            QStringLiteral("code erreur : 5 --> Erreur de partage ou de protection réseau") },
+        { dir.path(), 5,
+            QStringLiteral("code erreur : 5 --> Erreur de partage ou de protection réseau") },
+        { garbage, 11,
+            QStringLiteral(
+                "code erreur : 11 --> Système d'exploitation incompatible avec l'application") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        const int r = startdesk::LanceProgramme(c.file, {QStringLiteral("a")});
+        const int r = startdesk::LanceProgramme(c.file, { QStringLiteral("a") });
         EXPECT_EQ(r, c.code);
         EXPECT_EQ(startdesk::DetailErreurLancement(r), c.detail);
     }
-    EXPECT_EQ(startdesk::DetailErreurLancement(31), QStringLiteral("Erreur non répertoriée, code : 31"));
+    EXPECT_EQ(
+        startdesk::DetailErreurLancement(31), QStringLiteral("Erreur non répertoriée, code : 31"));
     EXPECT_EQ(startdesk::DetailErreurLancement(0),
-              QStringLiteral("code erreur : 0 --> manque de mémoire ou exécutable corrompu"));
+        QStringLiteral("code erreur : 0 --> manque de mémoire ou exécutable corrompu"));
 }
 
 TEST(Lancement, CaptionsWrapAtSixteenCharactersOnBlanksAndHyphens)
@@ -442,14 +480,15 @@ TEST(Lancement, CaptionsWrapAtSixteenCharactersOnBlanksAndHyphens)
         const char *nom, *caption;
     };
     const Case cases[] = {
-        {"Gestion Alimentaire", "Gestion\nAlimentaire\nV5.0"},
-        {"Bascule ONILAIT", "Bascule ONILAIT\nV5.0"},
-        {"Gestion des Profils", "Gestion des\nProfils\nV5.0"},
-        {"Restauration-scolaire", "Restauration-\nscolaire\nV5.0"},
-        {"Approvisionnements", "Approvisionnements\nV5.0"},
+        { "Gestion Alimentaire", "Gestion\nAlimentaire\nV5.0" },
+        { "Bascule ONILAIT", "Bascule ONILAIT\nV5.0" },
+        { "Gestion des Profils", "Gestion des\nProfils\nV5.0" },
+        { "Restauration-scolaire", "Restauration-\nscolaire\nV5.0" },
+        { "Approvisionnements", "Approvisionnements\nV5.0" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(startdesk::LibelleIcone(QString::fromUtf8(c.nom), QStringLiteral("V5.0")), QString::fromUtf8(c.caption));
+        EXPECT_EQ(startdesk::LibelleIcone(QString::fromUtf8(c.nom), QStringLiteral("V5.0")),
+            QString::fromUtf8(c.caption));
 }
 
 TEST(Lancement, TheHelpFileFollowsTheProgramsPath)
@@ -458,9 +497,10 @@ TEST(Lancement, TheHelpFileFollowsTheProgramsPath)
         const char *program, *help;
     };
     const Case cases[] = {
-        {"/mnt/c/WinAppli/Torvel/startdesk", "/mnt/c/wintmp/torvel/aide/torvel_startdesk.html"},
-        {"C:\\WinAppli\\Torvel\\startdesk.exe", "C:\\wintmp\\torvel\\aide\\torvel_startdesk.html"},
-        {"/opt/suite/bin/startdesk", "/opt/suite/bin/torvel_startdesk.html"},
+        { "/mnt/c/WinAppli/Torvel/startdesk", "/mnt/c/wintmp/torvel/aide/torvel_startdesk.html" },
+        { "C:\\WinAppli\\Torvel\\startdesk.exe",
+            "C:\\wintmp\\torvel\\aide\\torvel_startdesk.html" },
+        { "/opt/suite/bin/startdesk", "/opt/suite/bin/torvel_startdesk.html" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(startdesk::FichierAide(QString::fromUtf8(c.program)), QString::fromUtf8(c.help));
@@ -468,13 +508,14 @@ TEST(Lancement, TheHelpFileFollowsTheProgramsPath)
 
 TEST_F(Startdesk, IconsAreLaidOutByHundredPixelColumns)
 {
-    exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, 1)"), {{"P", profil}});
+    exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, 1)"),
+        { { "P", profil } });
     ModalScript script;
     script.dialog(typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));
     auto w = start();
     ASSERT_EQ(w->gNbIcones, 2);
     // By domain code: GAL before PRO.
-    EXPECT_EQ(w->gIdsDomaines, (QList<int>{int(gal), 1}));
+    EXPECT_EQ(w->gIdsDomaines, (QList<int> { int(gal), 1 }));
     w->PositionneIcones(2, 250);
     EXPECT_EQ(w->gIcones[1].Image->pos(), QPoint(139, 10));
     EXPECT_EQ(w->gIcones[1].Libelle->pos(), QPoint(110, 40));
@@ -491,12 +532,14 @@ TEST_F(Startdesk, MissingSettingsOrDatabaseStopBeforeTheLogin)
         script.answer(QMessageBox::Ok);
         auto w = start();
         EXPECT_FALSE(w->started());
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("L'installation de l'application est incomplète.\r\n"
-                                                             "La base Profils est introuvable.\r\n"
-                                                             "Veuillez contacter votre B.O.M.U.")});
+        EXPECT_EQ(script.texts(),
+            QStringList { QStringLiteral("L'installation de l'application est incomplète.\r\n"
+                                         "La base Profils est introuvable.\r\n"
+                                         "Veuillez contacter votre B.O.M.U.") });
     }
     {
-        sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, dbs.nameOf(QStringLiteral("absente.fdb")));
+        sys::Settings::setValue(
+            sys::keys::Pelgar, sys::keys::ProfilesPath, dbs.nameOf(QStringLiteral("absente.fdb")));
         ModalScript script;
         script.answer(QMessageBox::Ok);
         auto w = start();
@@ -508,23 +551,29 @@ TEST_F(Startdesk, MissingSettingsOrDatabaseStopBeforeTheLogin)
 
 // ---------------------------------------------------------------- renaming a domain
 
-class Renommage : public Startdesk {
+class Renommage : public Startdesk
+{
 protected:
     void SetUp() override
     {
         Startdesk::SetUp();
         // TORVEL holds ADMINISTRATEUR (linked to PRO) and a profile of a domain of its own.
-        torvel = scalar(QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = 'TORVEL'")).toInt64();
+        torvel = scalar(
+            QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = 'TORVEL'"))
+                     .toInt64();
         exec(QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"),
-             {{"M", rights::hashPassword(QStringLiteral("ADMIN"))}, {"U", torvel}});
+            { { "M", rights::hashPassword(QStringLiteral("ADMIN")) }, { "U", torvel } });
         attachUser(torvel, etabA);
         gs1 = addDomaine(QStringLiteral("GS1"), QStringLiteral("Internat    -xyzLycée Hugo"));
         addDomaine(QStringLiteral("GS2"), QStringLiteral("Internat    -   Lycée Zola"));
-        exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D)"), {{"P", profil}, {"D", gs1}});
-        for (qint64 p : {qint64(1), profil})
-            exec(QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
-                 {{"P", p}, {"U", torvel}, {"E", etabA}});
-        addInstallation(etabA, gs1, QStringLiteral("/srv/gs1.fdb"), QStringLiteral("x"), QStringLiteral("V1.2"));
+        exec(QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (:P, :D)"),
+            { { "P", profil }, { "D", gs1 } });
+        for (qint64 p : { qint64(1), profil })
+            exec(QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                                "VALUES (:P, :U, :E)"),
+                { { "P", p }, { "U", torvel }, { "E", etabA } });
+        addInstallation(etabA, gs1, QStringLiteral("/srv/gs1.fdb"), QStringLiteral("x"),
+            QStringLiteral("V1.2"));
     }
     std::unique_ptr<TFm_Module> startTorvel(ModalScript& script)
     {
@@ -532,12 +581,14 @@ protected:
         auto w = start();
         EXPECT_TRUE(w->started());
         // By code: GAL, GS1, PRO.
-        EXPECT_EQ(w->gIdsDomaines, (QList<int>{int(gal), int(gs1), 1}));
+        EXPECT_EQ(w->gIdsDomaines, (QList<int> { int(gal), int(gs1), 1 }));
         return w;
     }
     QString nom(qint64 d)
     {
-        return scalar(QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE DOMAINE_ID = :D"), {{"D", d}}).toString();
+        return scalar(
+            QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE DOMAINE_ID = :D"), { { "D", d } })
+            .toString();
     }
     qint64 torvel = 0, gs1 = 0;
 };
@@ -547,10 +598,10 @@ TEST_F(Renommage, OnlyTheAdministratorsCaptionsCarryThePopupAndSmallIdsStay)
     ModalScript script;
     auto w = startTorvel(script);
     for (const auto& i : w->gIcones)
-        EXPECT_EQ(i.Libelle->actions(), QList<QAction*>{w->Modifierlenomdudomaine});
+        EXPECT_EQ(i.Libelle->actions(), QList<QAction*> { w->Modifierlenomdudomaine });
     script.answer(QMessageBox::Ok);
     w->Modifierlenomdudomaine->trigger(); // the first icon (GAL, id 2) before any selection
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Ce domaine n'est pas modifiable")});
+    EXPECT_EQ(script.texts(), QStringList { QStringLiteral("Ce domaine n'est pas modifiable") });
 }
 
 TEST_F(Renommage, ARenameKeepsTheHeadAndRefusesAnExistingName)
@@ -573,12 +624,14 @@ TEST_F(Renommage, ARenameKeepsTheHeadAndRefusesAnExistingName)
     w->ModifierlenomdudomaineClick();
     // The 13 first characters stay; 14 to 16 become blanks.
     EXPECT_EQ(nom(gs1), QStringLiteral("Internat    -   Lycée Camus"));
-    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("Un domaine portant ce nom existe déjà.\r\n"
-                                                          "Saisissez un autre nom de domaine.\r\n"),
-                                           QStringLiteral("Confirmez-vous la modification du nom du domaine ?\r\n\r\n")}));
+    EXPECT_EQ(script.texts(),
+        (QStringList { QStringLiteral("Un domaine portant ce nom existe déjà.\r\n"
+                                      "Saisissez un autre nom de domaine.\r\n"),
+            QStringLiteral("Confirmez-vous la modification du nom du domaine ?\r\n\r\n") }));
     EXPECT_EQ(w->gNomsDomaines.at(1), nom(gs1));
     EXPECT_EQ(startdesk::gNomDomaine, nom(gs1));
-    EXPECT_EQ(w->gIcones[1].Libelle->text(), startdesk::LibelleIcone(nom(gs1), QStringLiteral("V1.2")));
+    EXPECT_EQ(
+        w->gIcones[1].Libelle->text(), startdesk::LibelleIcone(nom(gs1), QStringLiteral("V1.2")));
 }
 
 TEST_F(Renommage, ClosingAnEditedRenameAsksAndNoKeepsTheNameUnchanged)
@@ -595,8 +648,9 @@ TEST_F(Renommage, ClosingAnEditedRenameAsksAndNoKeepsTheNameUnchanged)
     });
     script.answer(QMessageBox::No);
     w->ModifierlenomdudomaineClick();
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Les modifications effectuées n'ont pas été enregistrées.\r\n"
-                                                         "Voulez-vous fermer sans enregistrer ?\r\n")});
+    EXPECT_EQ(script.texts(),
+        QStringList { QStringLiteral("Les modifications effectuées n'ont pas été enregistrées.\r\n"
+                                     "Voulez-vous fermer sans enregistrer ?\r\n") });
     EXPECT_EQ(nom(gs1), avant);
     EXPECT_EQ(w->gNomsDomaines.at(1), avant);
 }

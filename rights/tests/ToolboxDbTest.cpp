@@ -11,12 +11,14 @@
 #include "platform/testing/TestDatabases.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace {
+namespace
+{
 
 using namespace rights;
 using forms::ModalScript;
 
-class ToolboxDb : public ::testing::Test {
+class ToolboxDb : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -26,7 +28,7 @@ protected:
 
     testing_db::TestDatabases dbs;
     QString name;
-    db::Database profils{QStringLiteral("IBDtbTorvel")};
+    db::Database profils { QStringLiteral("IBDtbTorvel") };
 };
 
 TEST_F(ToolboxDb, OuvreRequeteMsgGivesOneZeroOrMinusOne)
@@ -41,11 +43,13 @@ TEST_F(ToolboxDb, OuvreRequeteMsgGivesOneZeroOrMinusOne)
     const QString vide = QStringLiteral("Aucun domaine");
     const QString echec = QStringLiteral("Lecture impossible");
     const Case cases[] = {
-        {"rows", "SELECT COD_DOMAINE FROM DOMAINE ORDER BY COD_DOMAINE", vide, echec, 1, {}},
-        {"no row, text", "SELECT COD_DOMAINE FROM DOMAINE WHERE DOMAINE_ID = 0", vide, echec, 0, {vide}},
-        {"no row, no text", "SELECT COD_DOMAINE FROM DOMAINE WHERE DOMAINE_ID = 0", {}, echec, 0, {}},
-        {"failure, text", "SELECT X FROM TABLE_ABSENTE", vide, echec, -1, {echec}},
-        {"failure, no text", "SELECT X FROM TABLE_ABSENTE", vide, {}, -1, {}},
+        { "rows", "SELECT COD_DOMAINE FROM DOMAINE ORDER BY COD_DOMAINE", vide, echec, 1, {} },
+        { "no row, text", "SELECT COD_DOMAINE FROM DOMAINE WHERE DOMAINE_ID = 0", vide, echec, 0,
+            { vide } },
+        { "no row, no text", "SELECT COD_DOMAINE FROM DOMAINE WHERE DOMAINE_ID = 0", {}, echec, 0,
+            {} },
+        { "failure, text", "SELECT X FROM TABLE_ABSENTE", vide, echec, -1, { echec } },
+        { "failure, no text", "SELECT X FROM TABLE_ABSENTE", vide, {}, -1, {} },
     };
     db::Transaction t(profils);
     for (const Case& c : cases) {
@@ -69,7 +73,8 @@ TEST_F(ToolboxDb, ExecRequeteMsgLeavesTheCommitToTheCaller)
 {
     {
         db::Transaction t(profils);
-        db::Query q(t, QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = :N WHERE COD_DOMAINE = 'GAL'"));
+        db::Query q(
+            t, QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = :N WHERE COD_DOMAINE = 'GAL'"));
         q.setParam(QStringLiteral("N"), QStringLiteral("Cantine"));
         ModalScript script;
         EXPECT_EQ(ExecRequeteMsg(q, QStringLiteral("Echec")), 1);
@@ -79,12 +84,13 @@ TEST_F(ToolboxDb, ExecRequeteMsgLeavesTheCommitToTheCaller)
     {
         // A duplicate domain code fails: the text is shown, nothing is rolled back.
         db::Transaction t(profils);
-        db::Query q(t, QStringLiteral("INSERT INTO DOMAINE (COD_DOMAINE, NOM_DOMAINE, ICO_DOMAINE) "
-                                      "VALUES ('GAL', 'Doublon', 'x')"));
+        db::Query q(t,
+            QStringLiteral("INSERT INTO DOMAINE (COD_DOMAINE, NOM_DOMAINE, ICO_DOMAINE) "
+                           "VALUES ('GAL', 'Doublon', 'x')"));
         ModalScript script;
         script.answer(QMessageBox::Ok);
         EXPECT_EQ(ExecRequeteMsg(q, QStringLiteral("Ajout impossible")), -1);
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Ajout impossible")});
+        EXPECT_EQ(script.texts(), QStringList { QStringLiteral("Ajout impossible") });
         EXPECT_TRUE(t.active());
         db::Query silent(t, QStringLiteral("UPDATE TABLE_ABSENTE SET X = 1"));
         EXPECT_EQ(ExecRequeteMsg(silent, QString()), -1);
@@ -99,24 +105,27 @@ TEST_F(ToolboxDb, LibelleErreurJoinsTheThreeLinesOrGivesTheDefault)
 {
     {
         db::Transaction t(profils);
-        db::Query q(t, QStringLiteral("INSERT INTO ERREUR (COD, LIB1, LIB2, LIB3) VALUES ('TESTVIDEXXXX', '', '', NULL)"));
+        db::Query q(t,
+            QStringLiteral("INSERT INTO ERREUR (COD, LIB1, LIB2, LIB3) VALUES ('TESTVIDEXXXX', '', "
+                           "'', NULL)"));
         q.execute();
         t.commit();
     }
     db::Transaction t(profils);
     db::Query rech(t, kRechErrSql, QStringLiteral("IBQryRechErr"));
     EXPECT_EQ(LibelleErreur(rech, QStringLiteral("GENE0005XXXX")),
-              QStringLiteral("Impossible de lire les domaines installés dans l'établissement.\r\n"
-                             "Retentez votre demande.\r\n"
-                             "Si l'erreur se reproduit, contactez votre B.O.M.U."));
+        QStringLiteral("Impossible de lire les domaines installés dans l'établissement.\r\n"
+                       "Retentez votre demande.\r\n"
+                       "Si l'erreur se reproduit, contactez votre B.O.M.U."));
     // Missing lines stay empty between the line breaks.
     EXPECT_EQ(LibelleErreur(rech, QStringLiteral("PROI0016XXXX")),
-              QStringLiteral("Confirmez-vous la modification du nom du domaine ?\r\n\r\n"));
+        QStringLiteral("Confirmez-vous la modification du nom du domaine ?\r\n\r\n"));
     EXPECT_EQ(LibelleErreur(rech, QStringLiteral("ABSENT00XXXX")), kLibelleErreurDefaut);
     EXPECT_EQ(LibelleErreur(rech, QStringLiteral("TESTVIDEXXXX")), kLibelleErreurDefaut);
     EXPECT_TRUE(kLibelleErreurDefaut.endsWith(QLatin1String("B.O.M.U. ")));
 
-    db::Query broken(t, QStringLiteral("SELECT LIB1, LIB2, LIB3 FROM ERREUR_ABSENTE WHERE COD = :PCOD_ERR"));
+    db::Query broken(
+        t, QStringLiteral("SELECT LIB1, LIB2, LIB3 FROM ERREUR_ABSENTE WHERE COD = :PCOD_ERR"));
     EXPECT_EQ(LibelleErreur(broken, QStringLiteral("GENE0005XXXX")), kLibelleErreurBase);
     EXPECT_TRUE(kLibelleErreurBase.endsWith(QLatin1String("B.O.M.U.")));
 }
@@ -134,9 +143,9 @@ TEST_F(ToolboxDb, ConnecteBaseProfilsReconnectsOrSaysWhy)
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(script.boxes()[0].text,
-              QStringLiteral("Installation de TORVEL incomplète.\r\n"
-                             "Impossible de se connecter à la base de données:\r\n")
-                  + missing);
+        QStringLiteral("Installation de TORVEL incomplète.\r\n"
+                       "Impossible de se connecter à la base de données:\r\n")
+            + missing);
 }
 
 TEST_F(ToolboxDb, GetIdentDrawsTheNamedGeneratorOrMinusOne)

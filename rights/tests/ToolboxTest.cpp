@@ -9,7 +9,8 @@
 #include "rights/toolbox/PasswordHash.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace {
+namespace
+{
 
 using namespace rights;
 
@@ -27,13 +28,13 @@ TEST(Scrambler, StoredLengthAndFillerPositions)
         std::vector<int> fillers; // positions counted from 1
     };
     const Case cases[] = {
-        {"A", 1, {}},
-        {"AB", 2, {}},
-        {"ABC", 4, {3}},
-        {"ABCD", 5, {3}},
-        {"ABCDE", 7, {3, 6}},
-        {"ABCDEFG", 10, {3, 6, 9}},
-        {"ABCDEFGH", 11, {3, 6, 9}},
+        { "A", 1, {} },
+        { "AB", 2, {} },
+        { "ABC", 4, { 3 } },
+        { "ABCD", 5, { 3 } },
+        { "ABCDE", 7, { 3, 6 } },
+        { "ABCDEFG", 10, { 3, 6, 9 } },
+        { "ABCDEFGH", 11, { 3, 6, 9 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password.toStdString());
@@ -51,7 +52,8 @@ TEST(Scrambler, StoredLengthAndFillerPositions)
 
 TEST(Scrambler, EveryAllowedPasswordComesBackAndStaysPrintable)
 {
-    const QStringList passwords = {"Z", "az", "a-_9", "MOT_PASS", "zzzzzzzz", "--------", "0a1B2c3D"};
+    const QStringList passwords
+        = { "Z", "az", "a-_9", "MOT_PASS", "zzzzzzzz", "--------", "0a1B2c3D" };
     for (const QString& p : passwords) {
         for (int i = 0; i < 20; ++i) {
             const QString stored = CodeMotPasse(p);
@@ -81,8 +83,13 @@ TEST(PasswordHash, MatchesWithoutRegardToCaseOnly)
         bool matches;
     };
     const Case cases[] = {
-        {"Mot-De_Pa", true}, {"MOT-DE_PA", true}, {"mot-de_pa", true},
-        {"mot-de_p", false}, {" MOT-DE_PA", false}, {"MOT-DE_PA ", false}, {"", false},
+        { "Mot-De_Pa", true },
+        { "MOT-DE_PA", true },
+        { "mot-de_pa", true },
+        { "mot-de_p", false },
+        { " MOT-DE_PA", false },
+        { "MOT-DE_PA ", false },
+        { "", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(passwordMatches(stored, QString::fromUtf8(c.typed)), c.matches) << c.typed;
@@ -109,7 +116,8 @@ TEST(PasswordHash, CostComesFromTheSettingsWithinBounds)
 
     // Out of libsodium's bounds, or not a number: the minimum.
     sys::Settings::setValue(sys::keys::Security, sys::keys::HashOpsLimit, 0);
-    sys::Settings::setValue(sys::keys::Security, sys::keys::HashMemLimit, QStringLiteral("beaucoup"));
+    sys::Settings::setValue(
+        sys::keys::Security, sys::keys::HashMemLimit, QStringLiteral("beaucoup"));
     const HashCost c = HashCost::fromSettings();
     EXPECT_EQ(c.opsLimit, HashCost::minimum().opsLimit);
     EXPECT_EQ(c.memLimit, HashCost::minimum().memLimit);

@@ -3,14 +3,17 @@
 
 #include <stdexcept>
 
-namespace rights {
+namespace rights
+{
 
 // An exception whose message is a message code of the ERREUR table (or empty): whoever
 // catches it shows the text of that code (LibelleErreur).
-class ECompErreur : public std::runtime_error {
+class ECompErreur : public std::runtime_error
+{
 public:
     explicit ECompErreur(const QString& code = {})
-        : std::runtime_error(code.toStdString()), code_(code)
+        : std::runtime_error(code.toStdString())
+        , code_(code)
     {
     }
     QString code() const { return code_; }

@@ -17,11 +17,13 @@
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Messages.h"
 
-namespace rights {
+namespace rights
+{
 
 QList<int> gIdCoches;
 
-namespace {
+namespace
+{
 
 // Makes `row` the current row, selected alone and scrolled to the top.
 void selectAlone(forms::EditGrid& grille, int colonne, int row)
@@ -29,12 +31,16 @@ void selectAlone(forms::EditGrid& grille, int colonne, int row)
     grille.setCurrentCell(colonne, row);
     const QModelIndex index = grille.model()->index(row - 1, std::max(colonne, 1) - 1);
     grille.clearSelection();
-    grille.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grille.selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grille.scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 // Rounds a half to the even neighbour.
-int roundHalfEven(double v) { return int(std::nearbyint(v)); }
+int roundHalfEven(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 } // namespace
 
@@ -67,7 +73,7 @@ void TriGrille(forms::EditGrid& grille, int colonne)
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
             lines[size_t(r - 1)] << grille.cell(c, r);
-    QCollator collator{QLocale(QLocale::French, QLocale::France)};
+    QCollator collator { QLocale(QLocale::French, QLocale::France) };
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(lines.begin(), lines.end(), [&](const QStringList& a, const QStringList& b) {
         return collator.compare(a.value(colonne - 1), b.value(colonne - 1)) < 0;
@@ -110,7 +116,8 @@ void AjusteColonnes(QTableView& grille)
     grille.setColumnWidth(last, grille.columnWidth(last) + spare);
 }
 
-void PositionneFenetre(QWidget& fenetre, QWidget& principale, QWidget& panneauOutils, QWidget& barreEtat)
+void PositionneFenetre(
+    QWidget& fenetre, QWidget& principale, QWidget& panneauOutils, QWidget& barreEtat)
 {
     const int w = fenetre.width();
     const int h = fenetre.height();
@@ -154,7 +161,8 @@ void RestaureCoches(forms::EditGrid& grille, int colonneCoche, int colonneId)
 {
     for (int r = 1; r <= grille.rowCount(); ++r)
         grille.setCell(colonneCoche, r,
-                       gIdCoches.contains(grille.cell(colonneId, r).toInt()) ? QStringLiteral("1") : QStringLiteral("0"));
+            gIdCoches.contains(grille.cell(colonneId, r).toInt()) ? QStringLiteral("1")
+                                                                  : QStringLiteral("0"));
     gIdCoches.clear();
 }
 

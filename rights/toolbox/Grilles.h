@@ -5,14 +5,16 @@ class QLineEdit;
 class QTableView;
 class QWidget;
 
-namespace forms {
+namespace forms
+{
 class EditGrid;
 }
 
 // The grid routines of the toolbox, on the grids of the forms kit. Rows and columns are
 // numbered from 1, as EditGrid numbers them. A check-mark column holds "1" (ticked) or
 // "0" in its cells.
-namespace rights {
+namespace rights
+{
 
 // The identifiers kept by MemoriseCoches until RestaureCoches.
 extern QList<int> gIdCoches;
@@ -33,7 +35,8 @@ void AjusteColonnes(QTableView& grille);
 
 // Places a window in the free area of the main window (between its tool panel and its
 // status bar), centred, keeping its size.
-void PositionneFenetre(QWidget& fenetre, QWidget& principale, QWidget& panneauOutils, QWidget& barreEtat);
+void PositionneFenetre(
+    QWidget& fenetre, QWidget& principale, QWidget& panneauOutils, QWidget& barreEtat);
 
 // Check-mark columns.
 void CocheColonne(int colonne, int valeur, forms::EditGrid& grille);

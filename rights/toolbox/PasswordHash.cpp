@@ -10,8 +10,10 @@
 #include "platform/system/Settings.h"
 #include "rights/toolbox/UBOTorvel.h"
 
-namespace rights {
-namespace {
+namespace rights
+{
+namespace
+{
 
 void initSodium()
 {
@@ -29,22 +31,32 @@ unsigned long long setting(const QString& name, unsigned long long low, unsigned
     return std::clamp(v, low, high);
 }
 
-QByteArray normalised(const QString& password) { return password.toUpper().toUtf8(); }
+QByteArray normalised(const QString& password)
+{
+    return password.toUpper().toUtf8();
+}
 
 } // namespace
 
 HashCost HashCost::fromSettings()
 {
     HashCost c;
-    c.opsLimit = setting(sys::keys::HashOpsLimit, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_MAX);
+    c.opsLimit
+        = setting(sys::keys::HashOpsLimit, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_MAX);
     c.memLimit = setting(sys::keys::HashMemLimit, crypto_pwhash_MEMLIMIT_MIN,
-                         std::min<unsigned long long>(crypto_pwhash_MEMLIMIT_MAX, 1ull << 32));
+        std::min<unsigned long long>(crypto_pwhash_MEMLIMIT_MAX, 1ull << 32));
     return c;
 }
 
-HashCost HashCost::minimum() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+HashCost HashCost::minimum()
+{
+    return { crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN };
+}
 
-QString hashPassword(const QString& password) { return hashPassword(password, HashCost::fromSettings()); }
+QString hashPassword(const QString& password)
+{
+    return hashPassword(password, HashCost::fromSettings());
+}
 
 QString hashPassword(const QString& password, const HashCost& cost)
 {
@@ -52,7 +64,7 @@ QString hashPassword(const QString& password, const HashCost& cost)
     const QByteArray clear = normalised(password);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, clear.constData(), static_cast<unsigned long long>(clear.size()),
-                          cost.opsLimit, static_cast<size_t>(cost.memLimit))
+            cost.opsLimit, static_cast<size_t>(cost.memLimit))
         != 0)
         throw std::runtime_error("password hash failed (memory)");
     const QString stored = QString::fromLatin1(out);
@@ -74,7 +86,7 @@ bool passwordMatches(const QString& stored, const QString& typed)
         const QByteArray hash = stored.toLatin1();
         const QByteArray clear = normalised(typed);
         return crypto_pwhash_str_verify(hash.constData(), clear.constData(),
-                                        static_cast<unsigned long long>(clear.size()))
+                   static_cast<unsigned long long>(clear.size()))
             == 0;
     }
     return DecodeMotPasse(stored).toUpper() == typed.toUpper();

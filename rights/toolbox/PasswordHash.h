@@ -5,7 +5,8 @@
 // password in upper case, so that passwords compare without regard to case. The cost is a
 // setting (HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Security: PasswordHashOps, PasswordHashMemory),
 // kept within libsodium's bounds.
-namespace rights {
+namespace rights
+{
 
 struct HashCost {
     unsigned long long opsLimit = 0;

@@ -9,8 +9,10 @@
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
 
-namespace rights {
-namespace {
+namespace rights
+{
+namespace
+{
 
 void showUnlessEmpty(const QString& text)
 {
@@ -100,7 +102,7 @@ bool ConnecteBaseProfils(db::Database& database, const QString& cheminProfils)
     } catch (const std::exception&) {
         forms::error(QStringLiteral("Installation de TORVEL incomplète.\r\n"
                                     "Impossible de se connecter à la base de données:\r\n")
-                     + cheminProfils);
+            + cheminProfils);
         return false;
     }
 }
@@ -141,7 +143,7 @@ qint64 GetIdent(db::Transaction& transaction, const QString& generator)
 {
     try {
         db::Query q(transaction, QStringLiteral("EXECUTE PROCEDURE GETIDENT(:E_GENERATEUR)"),
-                    QStringLiteral("ibspGenerateur"));
+            QStringLiteral("ibspGenerateur"));
         q.setParam(QStringLiteral("E_GENERATEUR"), generator);
         q.execute();
         const db::Value v = q.field(QStringLiteral("S_IDENT"));

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace db {
+namespace db
+{
 class Database;
 class Query;
 class Transaction;
@@ -10,7 +11,8 @@ class Transaction;
 // The toolbox shared by the launcher, the rights administration and the stock program:
 // queries that report their failures in a message box, the connection to the profiles
 // database, the message catalogue (ERREUR), and the old password scrambler.
-namespace rights {
+namespace rights
+{
 
 // Opens a select query (closed first, prepared when needed).
 //   1: open on its first row;
@@ -32,12 +34,12 @@ inline const QString kRechErrSql
 // database error.
 QString LibelleErreur(db::Query& rechErr, const QString& code);
 
-inline const QString kLibelleErreurDefaut = QStringLiteral(
-    "Une erreur inconnue est survenue dans votre application.\r\n"
-    "Si l'erreur se reproduit, veuillez contacter votre B.O.M.U. ");
-inline const QString kLibelleErreurBase = QStringLiteral(
-    "Une erreur inconnue est survenue dans votre application.\r\n"
-    "Si l'erreur se reproduit, veuillez contacter votre B.O.M.U.");
+inline const QString kLibelleErreurDefaut
+    = QStringLiteral("Une erreur inconnue est survenue dans votre application.\r\n"
+                     "Si l'erreur se reproduit, veuillez contacter votre B.O.M.U. ");
+inline const QString kLibelleErreurBase
+    = QStringLiteral("Une erreur inconnue est survenue dans votre application.\r\n"
+                     "Si l'erreur se reproduit, veuillez contacter votre B.O.M.U.");
 
 // (Re)connects `database` to the profiles database at `cheminProfils` with the suite's
 // login (settings). On failure shows "Installation de TORVEL incomplète..." with the path

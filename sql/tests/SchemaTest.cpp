@@ -10,9 +10,11 @@
 
 using namespace db;
 
-namespace {
+namespace
+{
 
-class Schema : public ::testing::Test {
+class Schema : public ::testing::Test
+{
 protected:
     std::unique_ptr<Database> open(const QString& templateName)
     {
@@ -41,14 +43,18 @@ protected:
 
 TEST_F(Schema, DatabasesAreDialectOneWin1252OwnedByTheSuiteLogin)
 {
-    for (const char* name : {"stock", "profiles"}) {
+    for (const char* name : { "stock", "profiles" }) {
         auto d = open(QString::fromLatin1(name));
-        EXPECT_EQ(one(*d, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 1) << name;
-        EXPECT_EQ(one(*d, QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE")).toString().trimmed(),
-                  QStringLiteral("WIN1252"))
+        EXPECT_EQ(one(*d, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 1)
             << name;
-        EXPECT_EQ(one(*d, QStringLiteral("SELECT MON$OWNER FROM MON$DATABASE")).toString().trimmed(),
-                  Credentials::suite().user)
+        EXPECT_EQ(one(*d, QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"))
+                      .toString()
+                      .trimmed(),
+            QStringLiteral("WIN1252"))
+            << name;
+        EXPECT_EQ(
+            one(*d, QStringLiteral("SELECT MON$OWNER FROM MON$DATABASE")).toString().trimmed(),
+            Credentials::suite().user)
             << name;
     }
 }
@@ -56,19 +62,21 @@ TEST_F(Schema, DatabasesAreDialectOneWin1252OwnedByTheSuiteLogin)
 TEST_F(Schema, StockHoldsEveryTableAndGenerator)
 {
     auto d = open(QStringLiteral("stock"));
-    const QStringList tables = column(*d, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
-                                                         "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"));
-    for (const char* t : {"ACTIVITE", "ARTICLE", "BUDGET", "CATEGORIE", "COMMANDE", "COMPTE", "EFFECTIF",
-                          "ETABLISSEMENT", "FCJ", "FOURNISSEUR", "HISTORIQUE", "JOURSREELS", "JOURSTHEORIQUES",
-                          "JUSTIFICATIF", "LIGNECDE", "LOCALISATION", "MARCHE", "MENU", "MOUVEMENT", "NATURESORTIE",
-                          "ONILAIT", "PAA", "PARAMETRE", "RECETTE", "RECETTEMENSUELLE", "TAXE", "TAXEM", "UNITE",
-                          "VERSIONS_BASE"})
+    const QStringList tables = column(*d,
+        QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                       "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"));
+    for (const char* t : { "ACTIVITE", "ARTICLE", "BUDGET", "CATEGORIE", "COMMANDE", "COMPTE",
+             "EFFECTIF", "ETABLISSEMENT", "FCJ", "FOURNISSEUR", "HISTORIQUE", "JOURSREELS",
+             "JOURSTHEORIQUES", "JUSTIFICATIF", "LIGNECDE", "LOCALISATION", "MARCHE", "MENU",
+             "MOUVEMENT", "NATURESORTIE", "ONILAIT", "PAA", "PARAMETRE", "RECETTE",
+             "RECETTEMENSUELLE", "TAXE", "TAXEM", "UNITE", "VERSIONS_BASE" })
         EXPECT_TRUE(tables.contains(QString::fromLatin1(t))) << t;
-    const QStringList generators = column(*d, QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS "
-                                                             "WHERE RDB$SYSTEM_FLAG = 0"));
-    for (const char* g : {"GEN_ACTIVITE_ID", "GEN_ARTICLE_ID", "GEN_COMMANDE_ID", "GEN_FCJ_ID", "GEN_FOURNISSEUR_ID",
-                          "GEN_LOCALISATION_ID", "GEN_MARCHE_ID", "GEN_MOUVEMENT_ID", "GEN_ONILAIT_ID",
-                          "GEN_TAXE_ID", "GEN_TAXEM_ID", "GEN_UNITE_ID"})
+    const QStringList generators = column(*d,
+        QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS "
+                       "WHERE RDB$SYSTEM_FLAG = 0"));
+    for (const char* g : { "GEN_ACTIVITE_ID", "GEN_ARTICLE_ID", "GEN_COMMANDE_ID", "GEN_FCJ_ID",
+             "GEN_FOURNISSEUR_ID", "GEN_LOCALISATION_ID", "GEN_MARCHE_ID", "GEN_MOUVEMENT_ID",
+             "GEN_ONILAIT_ID", "GEN_TAXE_ID", "GEN_TAXEM_ID", "GEN_UNITE_ID" })
         EXPECT_TRUE(generators.contains(QString::fromLatin1(g))) << g;
 }
 
@@ -76,28 +84,36 @@ TEST_F(Schema, ANewStockDatabaseIsInTheStateTheWelcomeDialogExpects)
 {
     auto d = open(QStringLiteral("stock"));
     // The switch-over gate looks for the constraint of the version table.
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS "
-                                     "WHERE RDB$CONSTRAINT_NAME = 'PK_VERSIONS_BASE'"))
+    EXPECT_EQ(one(*d,
+                  QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS "
+                                 "WHERE RDB$CONSTRAINT_NAME = 'PK_VERSIONS_BASE'"))
                   .toInt(),
-              1);
-    EXPECT_EQ(column(*d, QStringLiteral("SELECT VERSION FROM VERSIONS_BASE")), QStringList{QStringLiteral("5.0")});
+        1);
+    EXPECT_EQ(column(*d, QStringLiteral("SELECT VERSION FROM VERSIONS_BASE")),
+        QStringList { QStringLiteral("5.0") });
     EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM ONILAIT")).toInt(), 18);
     EXPECT_TRUE(one(*d, QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
     EXPECT_TRUE(one(*d, QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).isNull());
     EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM PARAMETRE")).toInt(), 1);
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(one(*d, QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
+        QStringLiteral("N"));
     EXPECT_EQ(one(*d, QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT")).toInt(), 1);
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT ACT_LIBELLE FROM ACTIVITE WHERE ACT_ID = 1")).toString(),
-              QStringLiteral("GESTION ALIMENTAIRE"));
+    EXPECT_EQ(
+        one(*d, QStringLiteral("SELECT ACT_LIBELLE FROM ACTIVITE WHERE ACT_ID = 1")).toString(),
+        QStringLiteral("GESTION ALIMENTAIRE"));
     EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM TAXE WHERE TAX_ID = 1")).toInt(), 1);
     EXPECT_GE(d->generatorValue(QStringLiteral("GEN_TAXE_ID")), 1);
     // The eleven fixed pupil categories, each with its headcount row of activity 1.
-    EXPECT_EQ(column(*d, QStringLiteral("SELECT CAT_CODE FROM CATEGORIE WHERE CAT_TYPE = '1' ORDER BY CAT_CODE")),
-              QStringList({"2", "3", "4", "7", "8", "21", "22", "23", "24", "25", "26"}));
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM CATEGORIE C WHERE NOT EXISTS (SELECT 1 FROM EFFECTIF E "
-                                     "WHERE E.CAT_CODE = C.CAT_CODE AND E.EFF_TYPE = 'T' AND E.ACT_ID = 1)"))
+    EXPECT_EQ(column(*d,
+                  QStringLiteral(
+                      "SELECT CAT_CODE FROM CATEGORIE WHERE CAT_TYPE = '1' ORDER BY CAT_CODE")),
+        QStringList({ "2", "3", "4", "7", "8", "21", "22", "23", "24", "25", "26" }));
+    EXPECT_EQ(one(*d,
+                  QStringLiteral(
+                      "SELECT COUNT(*) FROM CATEGORIE C WHERE NOT EXISTS (SELECT 1 FROM EFFECTIF E "
+                      "WHERE E.CAT_CODE = C.CAT_CODE AND E.EFF_TYPE = 'T' AND E.ACT_ID = 1)"))
                   .toInt(),
-              0);
+        0);
 }
 
 TEST_F(Schema, TriggersDrawKeysThatTheInsertReturns)
@@ -106,7 +122,8 @@ TEST_F(Schema, TriggersDrawKeysThatTheInsertReturns)
     Save save(*d);
     std::vector<qint64> ids;
     for (int i = 0; i < 2; ++i) {
-        Query q(save.transaction(), QStringLiteral("INSERT INTO FOURNISSEUR (FOU_LIBELLE) VALUES (:N) RETURNING FOU_ID"));
+        Query q(save.transaction(),
+            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_LIBELLE) VALUES (:N) RETURNING FOU_ID"));
         q.setParam(QStringLiteral("N"), QStringLiteral("Fournisseur %1").arg(i));
         q.execute();
         ids.push_back(q.field(0).toInt64());
@@ -119,17 +136,26 @@ TEST_F(Schema, ProfilesDeliverTheAdministratorDomainsMenusAndErrors)
 {
     auto d = open(QStringLiteral("profiles"));
     EXPECT_EQ(column(*d, QStringLiteral("SELECT COD_DOMAINE FROM DOMAINE ORDER BY COD_DOMAINE")),
-              QStringList({QStringLiteral("GAL"), QStringLiteral("PRO")}));
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM DOMAINE WHERE ICO_DOMAINE IS NULL")).toInt(), 0);
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM PROFIL WHERE NOM_PROFIL = 'ADMINISTRATEUR'")).toInt(), 1);
+        QStringList({ QStringLiteral("GAL"), QStringLiteral("PRO") }));
+    EXPECT_EQ(
+        one(*d, QStringLiteral("SELECT COUNT(*) FROM DOMAINE WHERE ICO_DOMAINE IS NULL")).toInt(),
+        0);
+    EXPECT_EQ(
+        one(*d, QStringLiteral("SELECT COUNT(*) FROM PROFIL WHERE NOM_PROFIL = 'ADMINISTRATEUR'"))
+            .toInt(),
+        1);
     // The rights pass of stock finds its menu items by component name.
-    const QStringList names = column(*d, QStringLiteral("SELECT M.NAME FROM MENU M JOIN DOMAINE D ON "
-                                                        "D.DOMAINE_ID = M.DOMAINE_ID WHERE D.COD_DOMAINE = 'GAL'"));
+    const QStringList names = column(*d,
+        QStringLiteral("SELECT M.NAME FROM MENU M JOIN DOMAINE D ON "
+                       "D.DOMAINE_ID = M.DOMAINE_ID WHERE D.COD_DOMAINE = 'GAL'"));
     EXPECT_TRUE(names.contains(QStringLiteral("mitPTaxes")));
     EXPECT_GE(names.size(), 40);
     EXPECT_GT(one(*d, QStringLiteral("SELECT COUNT(*) FROM ERREUR")).toInt(), 50);
-    EXPECT_GE(one(*d, QStringLiteral("SELECT COUNT(*) FROM ACADEMIE WHERE ACA_CODE IN (0, 28)")).toInt(), 2);
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT COUNT(*) FROM SIGLE WHERE SIG_CODE = 'ZZZ'")).toInt(), 1);
+    EXPECT_GE(
+        one(*d, QStringLiteral("SELECT COUNT(*) FROM ACADEMIE WHERE ACA_CODE IN (0, 28)")).toInt(),
+        2);
+    EXPECT_EQ(
+        one(*d, QStringLiteral("SELECT COUNT(*) FROM SIGLE WHERE SIG_CODE = 'ZZZ'")).toInt(), 1);
 }
 
 TEST_F(Schema, TheAdministratorsPasswordIsASlowHashOfTheUpperCasedPassword)
@@ -137,7 +163,9 @@ TEST_F(Schema, TheAdministratorsPasswordIsASlowHashOfTheUpperCasedPassword)
     ASSERT_GE(sodium_init(), 0);
     auto d = open(QStringLiteral("profiles"));
     const QByteArray stored
-        = one(*d, QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'")).toString().toUtf8();
+        = one(*d, QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'"))
+              .toString()
+              .toUtf8();
     ASSERT_FALSE(stored.isEmpty());
     const QByteArray upper = Credentials::suite().password.toUpper().toUtf8();
     const QByteArray lower = Credentials::suite().password.toLower().toUtf8();

@@ -21,7 +21,8 @@
 #include "stockcore/TfmMain.h"
 #include "stockcore/tests/StockTestSupport.h"
 
-namespace startuptest {
+namespace startuptest
+{
 
 // Component ids of the MENU rows of the food domain.
 enum MenuId {
@@ -53,7 +54,8 @@ enum MenuId {
     mitAAproposdeTORVEL = 43,
 };
 
-class StartupFixture : public ::testing::Test {
+class StartupFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -66,8 +68,9 @@ protected:
         stock = attached(stockName, QStringLiteral("STOCK"));
         stocktest::run(*profils,
             {
-                QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, VILLE) "
-                               "VALUES (10, '0440001A', 1, 'LYC', 'Lycée Clemenceau', 'NANTES')"),
+                QStringLiteral(
+                    "INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, VILLE) "
+                    "VALUES (10, '0440001A', 1, 'LYC', 'Lycée Clemenceau', 'NANTES')"),
                 QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, LIBELLE) "
                                "VALUES (11, '0440002B', 'Collège Voisin')"),
                 QStringLiteral("INSERT INTO PROFIL (PROFIL_ID, NOM_PROFIL) VALUES (2, 'CUISINE')"),

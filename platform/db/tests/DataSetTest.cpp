@@ -7,31 +7,39 @@
 
 using namespace db;
 
-namespace {
+namespace
+{
 
 struct Recorder : DataSetListener {
     std::vector<std::pair<DataSetEvent, QString>> events;
-    void dataSetEvent(DataSet&, DataSetEvent e, const QString& f) override { events.emplace_back(e, f); }
+    void dataSetEvent(DataSet&, DataSetEvent e, const QString& f) override
+    {
+        events.emplace_back(e, f);
+    }
     int count(DataSetEvent e) const
     {
-        return int(std::count_if(events.begin(), events.end(), [&](const auto& p) { return p.first == e; }));
+        return int(std::count_if(
+            events.begin(), events.end(), [&](const auto& p) { return p.first == e; }));
     }
 };
 
-class DataSetTest : public ::testing::Test {
+class DataSetTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         stock = attached(dbs.copy(QStringLiteral("stock")), QStringLiteral("STOCKDatabase"));
         Save save(*stock);
-        for (const char* label : {"Beurre doux", "Crème fraîche", "Œufs frais", "écrémé 1L"})
+        for (const char* label : { "Beurre doux", "Crème fraîche", "Œufs frais", "écrémé 1L" })
             insertArticle(save.transaction(), QString::fromUtf8(label), 4.0);
         save.commit();
-        read = std::make_unique<Transaction>(*stock, TransactionOptions{}, QStringLiteral("ibtArticles"));
+        read = std::make_unique<Transaction>(
+            *stock, TransactionOptions {}, QStringLiteral("ibtArticles"));
         articles = std::make_unique<DataSet>(*read, QStringLiteral("ibdsArticles"));
-        articles->setSelectSql(QStringLiteral("SELECT ART_ID, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE, ART_PMP "
-                                              "FROM ARTICLE ORDER BY ART_LIBELLE COLLATE PXW_INTL"));
-        articles->setUpdateTable(QStringLiteral("ARTICLE"), {QStringLiteral("ART_ID")});
+        articles->setSelectSql(
+            QStringLiteral("SELECT ART_ID, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE, ART_PMP "
+                           "FROM ARTICLE ORDER BY ART_LIBELLE COLLATE PXW_INTL"));
+        articles->setUpdateTable(QStringLiteral("ARTICLE"), { QStringLiteral("ART_ID") });
     }
     QVariant dbValue(const QString& sql) { return scalar(*stock, sql).toVariant(); }
 
@@ -49,8 +57,9 @@ TEST_F(DataSetTest, OpensAndMovesOverItsRowsInFrenchOrder)
     for (articles->first(); !articles->eof(); articles->next())
         seen << articles->value(QStringLiteral("ART_LIBELLE")).toString();
     // PXW_INTL orders accented letters with their base letter.
-    EXPECT_EQ(seen, QStringList({QStringLiteral("Beurre doux"), QStringLiteral("Crème fraîche"),
-                                 QStringLiteral("écrémé 1L"), QStringLiteral("Œufs frais")}));
+    EXPECT_EQ(seen,
+        QStringList({ QStringLiteral("Beurre doux"), QStringLiteral("Crème fraîche"),
+            QStringLiteral("écrémé 1L"), QStringLiteral("Œufs frais") }));
     EXPECT_TRUE(articles->eof());
     articles->prior();
     EXPECT_FALSE(articles->eof());
@@ -68,13 +77,17 @@ TEST_F(DataSetTest, EditsAreHeldUntilASaveCommitsThem)
     articles->setValue(QStringLiteral("ART_STOCKQTE"), 7.5);
     articles->post();
     EXPECT_TRUE(articles->hasPendingChanges());
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id)).toDouble(), 4.0);
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id))
+                  .toDouble(),
+        4.0);
 
     Save save(*stock);
     articles->applyUpdates(save);
     save.commit();
     EXPECT_FALSE(articles->hasPendingChanges());
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id)).toDouble(), 7.5);
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id))
+                  .toDouble(),
+        7.5);
     EXPECT_EQ(articles->oldValue(QStringLiteral("ART_STOCKQTE")).toDouble(), 7.5);
 }
 
@@ -96,21 +109,30 @@ TEST_F(DataSetTest, AFailedSaveKeepsTheEditsAndTheNextSaveWritesThemOnce)
         // The inserted row got its key from the trigger, inside the save.
         ASSERT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Lait entier")));
         EXPECT_FALSE(articles->value(QStringLiteral("ART_ID")).isNull());
-        Query fails(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (NULL)"));
+        Query fails(
+            save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (NULL)"));
         EXPECT_THROW(fails.execute(), Error);
     } // abandoned: rolled back
     EXPECT_TRUE(articles->hasPendingChanges());
     ASSERT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Lait entier")));
-    EXPECT_TRUE(articles->value(QStringLiteral("ART_ID")).isNull()) << "a key of a rolled-back save stayed";
+    EXPECT_TRUE(articles->value(QStringLiteral("ART_ID")).isNull())
+        << "a key of a rolled-back save stayed";
     EXPECT_EQ(dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt(), 4);
 
     Save again(*stock);
     articles->applyUpdates(again);
     again.commit();
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = 'Lait entier'")).toInt(), 1);
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_LIBELLE = 'Beurre doux'")).toDouble(), 1.0);
+    EXPECT_EQ(
+        dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = 'Lait entier'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(dbValue(QStringLiteral(
+                          "SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_LIBELLE = 'Beurre doux'"))
+                  .toDouble(),
+        1.0);
     EXPECT_EQ(articles->value(QStringLiteral("ART_ID")).toInt64(),
-              dbValue(QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_LIBELLE = 'Lait entier'")).toLongLong());
+        dbValue(QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_LIBELLE = 'Lait entier'"))
+            .toLongLong());
 }
 
 TEST_F(DataSetTest, ARowChangedElsewhereIsAConflictNotALostUpdate)
@@ -125,7 +147,8 @@ TEST_F(DataSetTest, ARowChangedElsewhereIsAConflictNotALostUpdate)
         // Another workstation changes the same figure and commits first.
         auto other = attached(stock->name());
         Save save(*other);
-        Query q(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 9 WHERE ART_ID = :ID"));
+        Query q(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 9 WHERE ART_ID = :ID"));
         q.setParam(QStringLiteral("ID"), id);
         q.execute();
         save.commit();
@@ -139,7 +162,9 @@ TEST_F(DataSetTest, ARowChangedElsewhereIsAConflictNotALostUpdate)
         EXPECT_TRUE(e.text().contains(QStringLiteral("ibdsArticles")));
     }
     save.rollback();
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id)).toDouble(), 9.0);
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id))
+                  .toDouble(),
+        9.0);
     EXPECT_TRUE(articles->hasPendingChanges());
 }
 
@@ -163,7 +188,10 @@ TEST_F(DataSetTest, DeletesAndCancelledUpdatesComeBack)
     Save save(*stock);
     articles->applyUpdates(save);
     save.commit();
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = 'Beurre doux'")).toInt(), 0);
+    EXPECT_EQ(
+        dbValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = 'Beurre doux'"))
+            .toInt(),
+        0);
 }
 
 TEST_F(DataSetTest, CancelDropsAnAppendedRow)
@@ -185,15 +213,16 @@ TEST_F(DataSetTest, LocateIsExactOrPartialAndCaseInsensitiveWithoutDroppingAccen
         LocateOptions options;
         bool found;
     } cases[] = {
-        {QStringLiteral("beurre doux"), {true, false}, true},
-        {QStringLiteral("beurre doux"), {false, false}, false},
-        {QStringLiteral("CRÈME"), {true, true}, true},
-        {QStringLiteral("CREME"), {true, true}, false},
-        {QStringLiteral("ÉCRÉMÉ"), {true, true}, true},
-        {QStringLiteral("Beurre"), {false, false}, false},
+        { QStringLiteral("beurre doux"), { true, false }, true },
+        { QStringLiteral("beurre doux"), { false, false }, false },
+        { QStringLiteral("CRÈME"), { true, true }, true },
+        { QStringLiteral("CREME"), { true, true }, false },
+        { QStringLiteral("ÉCRÉMÉ"), { true, true }, true },
+        { QStringLiteral("Beurre"), { false, false }, false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(articles->locate(QStringLiteral("ART_LIBELLE"), c.text, c.options), c.found) << c.text.toStdString();
+        EXPECT_EQ(articles->locate(QStringLiteral("ART_LIBELLE"), c.text, c.options), c.found)
+            << c.text.toStdString();
 }
 
 TEST_F(DataSetTest, BookmarksAreKeysAndSurviveARefresh)
@@ -208,17 +237,20 @@ TEST_F(DataSetTest, BookmarksAreKeysAndSurviveARefresh)
     }
     articles->refresh();
     EXPECT_EQ(articles->recordCount(), 5);
-    EXPECT_EQ(articles->value(QStringLiteral("ART_LIBELLE")).toString(), QStringLiteral("Œufs frais"));
+    EXPECT_EQ(
+        articles->value(QStringLiteral("ART_LIBELLE")).toString(), QStringLiteral("Œufs frais"));
     articles->first();
     ASSERT_TRUE(articles->gotoBookmark(b));
-    EXPECT_EQ(articles->value(QStringLiteral("ART_LIBELLE")).toString(), QStringLiteral("Œufs frais"));
+    EXPECT_EQ(
+        articles->value(QStringLiteral("ART_LIBELLE")).toString(), QStringLiteral("Œufs frais"));
 }
 
 TEST_F(DataSetTest, CalculatedAndLookupFields)
 {
     {
         Save save(*stock);
-        Query q(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_ID, UNI_LIBELLE) VALUES (1, 'kg')"));
+        Query q(save.transaction(),
+            QStringLiteral("INSERT INTO UNITE (UNI_ID, UNI_LIBELLE) VALUES (1, 'kg')"));
         q.execute();
         save.commit();
     }
@@ -227,12 +259,13 @@ TEST_F(DataSetTest, CalculatedAndLookupFields)
     unites.setSelectSql(QStringLiteral("SELECT UNI_ID, UNI_LIBELLE FROM UNITE"));
     unites.open();
     ASSERT_FALSE(unites.isEmpty());
-    articles->addLookupField(QStringLiteral("UNITE"), QStringLiteral("UNI_ID"), unites, QStringLiteral("UNI_ID"),
-                             QStringLiteral("UNI_LIBELLE"));
+    articles->addLookupField(QStringLiteral("UNITE"), QStringLiteral("UNI_ID"), unites,
+        QStringLiteral("UNI_ID"), QStringLiteral("UNI_LIBELLE"));
     articles->addCalculatedField(QStringLiteral("VALEUR"));
     articles->onCalcFields = [](DataSet& d) {
         d.setValue(QStringLiteral("VALEUR"),
-                   d.value(QStringLiteral("ART_STOCKQTE")).toDouble() * d.value(QStringLiteral("ART_PMP")).toDouble());
+            d.value(QStringLiteral("ART_STOCKQTE")).toDouble()
+                * d.value(QStringLiteral("ART_PMP")).toDouble());
     };
     articles->open();
     EXPECT_EQ(articles->value(QStringLiteral("UNITE")).toString(), QStringLiteral("kg"));
@@ -274,7 +307,8 @@ TEST_F(DataSetTest, ListenersHearFieldChangesOnlyForRealChanges)
 
 TEST_F(DataSetTest, AStatementCanBeReplacedAndRestored)
 {
-    articles->setSelectSql(QStringLiteral("SELECT ART_ID, ART_LIBELLE FROM ARTICLE WHERE ART_LIBELLE STARTING WITH :P"));
+    articles->setSelectSql(QStringLiteral(
+        "SELECT ART_ID, ART_LIBELLE FROM ARTICLE WHERE ART_LIBELLE STARTING WITH :P"));
     articles->setParam(QStringLiteral("P"), QStringLiteral("C"));
     articles->open();
     EXPECT_EQ(articles->recordCount(), 1);
@@ -285,7 +319,8 @@ TEST_F(DataSetTest, AStatementCanBeReplacedAndRestored)
 
 TEST_F(DataSetTest, AnEmptyResultHasNoCurrentRow)
 {
-    articles->setSelectSql(QStringLiteral("SELECT ART_ID, ART_LIBELLE FROM ARTICLE WHERE ART_ID < 0"));
+    articles->setSelectSql(
+        QStringLiteral("SELECT ART_ID, ART_LIBELLE FROM ARTICLE WHERE ART_ID < 0"));
     articles->open();
     EXPECT_TRUE(articles->isEmpty());
     EXPECT_TRUE(articles->eof());
@@ -296,7 +331,8 @@ TEST_F(DataSetTest, AnEmptyResultHasNoCurrentRow)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(DataSetListeners, HearTheDataSetGoAndAreNotCalledOnceRemoved)
 {
@@ -331,7 +367,8 @@ TEST(DataSetListeners, HearTheDataSetGoAndAreNotCalledOnceRemoved)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(DataSetDetach, DetachingWithOpenDataSetsFreesEverythingOnce)
 {

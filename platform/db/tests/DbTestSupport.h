@@ -4,7 +4,8 @@
 #include "platform/testing/TestDatabases.h"
 
 // A database attached for a test, as the suite's login.
-inline std::unique_ptr<db::Database> attached(const QString& name, const QString& component = QStringLiteral("DB"))
+inline std::unique_ptr<db::Database> attached(
+    const QString& name, const QString& component = QStringLiteral("DB"))
 {
     auto d = std::make_unique<db::Database>(component);
     d->attach(name, db::Credentials::suite());
@@ -26,8 +27,9 @@ inline db::Value scalar(db::Database& d, const QString& sql)
 // A new article of the stock database; returns the key its trigger drew.
 inline qint64 insertArticle(db::Transaction& t, const QString& label, double stock = 0.0)
 {
-    db::Query q(t, QStringLiteral("INSERT INTO ARTICLE (ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE) "
-                                  "VALUES (:L, 1, 1, :Q) RETURNING ART_ID"));
+    db::Query q(t,
+        QStringLiteral("INSERT INTO ARTICLE (ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE) "
+                       "VALUES (:L, 1, 1, :Q) RETURNING ART_ID"));
     q.setParam(QStringLiteral("L"), label);
     q.setParam(QStringLiteral("Q"), stock);
     q.execute();

@@ -7,9 +7,11 @@
 
 using namespace db;
 
-namespace {
+namespace
+{
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public ::testing::Test
+{
 protected:
     void SetUp() override { stock = attached(dbs.copy(QStringLiteral("stock"))); }
     testing_db::TestDatabases dbs;
@@ -49,7 +51,8 @@ TEST_F(QueryTest, AParameterHoldingAQuoteIsAValueNotSql)
     Save save(*stock);
     const qint64 id = insertArticle(save.transaction(), tricky);
     EXPECT_GT(id, 0);
-    Query sel(save.transaction(), QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = :L AND ART_ID = :ID"));
+    Query sel(save.transaction(),
+        QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = :L AND ART_ID = :ID"));
     sel.setParam(QStringLiteral("l"), tricky);
     sel.setParam(QStringLiteral("id"), id);
     sel.open();
@@ -62,13 +65,18 @@ TEST_F(QueryTest, DialectOneDatesAndScaledNumericsAreExact)
         Value rate;
         qint64 expectedUnits; // hundredths stored in NUMERIC(4,2)
     } cases[] = {
-        {Value(5.5), 550}, {Value(2.675), 268}, {Value(19.6), 1960}, {Value(Numeric{7, 0}), 700},
-        {Value(QStringLiteral("0,05")), 5}, {Value(-0.005), -1},
+        { Value(5.5), 550 },
+        { Value(2.675), 268 },
+        { Value(19.6), 1960 },
+        { Value(Numeric { 7, 0 }), 700 },
+        { Value(QStringLiteral("0,05")), 5 },
+        { Value(-0.005), -1 },
     };
     Save save(*stock);
     for (const Case& c : cases) {
         Query q(save.transaction(),
-                QStringLiteral("INSERT INTO TAXE (TAX_LIBELLE, TAX_TAUX) VALUES (:L, :T) RETURNING TAX_ID, TAX_TAUX"));
+            QStringLiteral("INSERT INTO TAXE (TAX_LIBELLE, TAX_TAUX) VALUES (:L, :T) RETURNING "
+                           "TAX_ID, TAX_TAUX"));
         q.setParam(QStringLiteral("L"), QStringLiteral("T%1").arg(&c - cases));
         q.setParam(QStringLiteral("T"), c.rate);
         q.execute();
@@ -90,7 +98,8 @@ TEST_F(QueryTest, DialectOneDatesAndScaledNumericsAreExact)
 TEST_F(QueryTest, AValueTooLargeForItsColumnIsAnErrorNotATruncation)
 {
     Save save(*stock);
-    Query q(save.transaction(), QStringLiteral("INSERT INTO TAXE (TAX_LIBELLE, TAX_TAUX) VALUES ('X', :T)"));
+    Query q(save.transaction(),
+        QStringLiteral("INSERT INTO TAXE (TAX_LIBELLE, TAX_TAUX) VALUES ('X', :T)"));
     q.setParam(QStringLiteral("T"), 400.0); // NUMERIC(4,2) is a 16-bit integer of hundredths
     EXPECT_THROW(q.execute(), Error);
     Query t(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"));
@@ -125,7 +134,8 @@ TEST_F(QueryTest, EndingATransactionClosesTheQueriesWorkingInIt)
 TEST_F(QueryTest, UnknownFieldsAndParametersAreNamedInTheError)
 {
     Transaction t(*stock);
-    Query q(t, QStringLiteral("SELECT CAT_CODE FROM CATEGORIE WHERE CAT_CODE > :MINI"), QStringLiteral("ibqCategories"));
+    Query q(t, QStringLiteral("SELECT CAT_CODE FROM CATEGORIE WHERE CAT_CODE > :MINI"),
+        QStringLiteral("ibqCategories"));
     EXPECT_THROW(q.setParam(QStringLiteral("MAXI"), 1), Error);
     q.setParam(QStringLiteral("MINI"), 0);
     q.open();
@@ -167,20 +177,22 @@ TEST(Blobs, RoundTripThroughAParameter)
     for (int i = 0; i < icon.size(); ++i)
         icon[i] = char(i * 7);
     Save save(*profiles);
-    Query q(save.transaction(), QStringLiteral("UPDATE DOMAINE SET ICO_DOMAINE = :I WHERE COD_DOMAINE = 'GAL'"));
+    Query q(save.transaction(),
+        QStringLiteral("UPDATE DOMAINE SET ICO_DOMAINE = :I WHERE COD_DOMAINE = 'GAL'"));
     q.setParam(QStringLiteral("I"), icon);
     q.execute();
-    Query r(save.transaction(), QStringLiteral("SELECT ICO_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"));
+    Query r(save.transaction(),
+        QStringLiteral("SELECT ICO_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"));
     r.open();
     EXPECT_EQ(r.field(0).toBytes(), icon);
 }
 
 TEST(ParseParameters, SkipsQuotedTextAndComments)
 {
-    const ParsedSql p = parseParameters(
-        QStringLiteral("SELECT ':NOT', \"x:NO\" FROM T -- :NOPE\nWHERE A = :A AND B = :b /* :NO */ OR A = :a"));
-    EXPECT_EQ(p.names, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(p.slots, (std::vector<int>{0, 1, 0}));
+    const ParsedSql p = parseParameters(QStringLiteral(
+        "SELECT ':NOT', \"x:NO\" FROM T -- :NOPE\nWHERE A = :A AND B = :b /* :NO */ OR A = :a"));
+    EXPECT_EQ(p.names, QStringList({ QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_EQ(p.slots, (std::vector<int> { 0, 1, 0 }));
     EXPECT_EQ(p.sql.count(QLatin1Char('?')), 3);
     EXPECT_TRUE(p.sql.contains(QStringLiteral("':NOT'")));
 }
@@ -190,7 +202,8 @@ TEST(SplitScript, HandlesTerminatorsCommentsAndQuotes)
     const QStringList s = splitScript(QStringLiteral(
         "SET SQL DIALECT 1;\n-- a comment; still a comment\nCREATE TABLE A (X VARCHAR(5));\n"
         "INSERT INTO A VALUES ('a;b''c');\nCOMMIT;\nSET TERM ^ ;\n"
-        "CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 'y'; END^\nSET TERM ; ^\n/* x; */SELECT 1 FROM A;"));
+        "CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 'y'; END^\nSET TERM ; ^\n/* x; "
+        "*/SELECT 1 FROM A;"));
     ASSERT_EQ(s.size(), 4);
     EXPECT_EQ(s[1], QStringLiteral("INSERT INTO A VALUES ('a;b''c')"));
     EXPECT_TRUE(s[2].endsWith(QStringLiteral("NEW.X = 'y'; END")));

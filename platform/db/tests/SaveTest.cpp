@@ -12,9 +12,13 @@
 
 using namespace db;
 
-namespace {
+namespace
+{
 
-QString worker() { return QCoreApplication::applicationDirPath() + QStringLiteral("/db_worker"); }
+QString worker()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/db_worker");
+}
 
 int runWorker(const QStringList& args)
 {
@@ -35,28 +39,34 @@ int limboSeenByGfix(const QString& database)
     env.insert(QStringLiteral("ISC_USER"), login.user);
     env.insert(QStringLiteral("ISC_PASSWORD"), login.password);
     gfix.setProcessEnvironment(env);
-    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-list"), database});
+    gfix.start(QStringLiteral("gfix"), { QStringLiteral("-list"), database });
     gfix.waitForFinished(30000);
     return int(QString::fromLocal8Bit(gfix.readAll()).count(QStringLiteral("is in limbo")));
 }
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         stock = attached(dbs.copy(QStringLiteral("stock")), QStringLiteral("STOCKDatabase"));
-        profiles = attached(dbs.copy(QStringLiteral("profiles")), QStringLiteral("PROFILSDatabase"));
+        profiles
+            = attached(dbs.copy(QStringLiteral("profiles")), QStringLiteral("PROFILSDatabase"));
         Save save(*stock);
         article = insertArticle(save.transaction(), QStringLiteral("Lait demi-écrémé"), 10.0);
         save.commit();
     }
     double stockOf(Database& d) const
     {
-        return scalar(d, QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(article)).toDouble();
+        return scalar(
+            d, QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(article))
+            .toDouble();
     }
     QString domainName() const
     {
-        return scalar(*profiles, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'")).toString();
+        return scalar(
+            *profiles, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"))
+            .toString();
     }
     void exec(Transaction& t, const QString& sql, Database* on = nullptr)
     {
@@ -75,9 +85,12 @@ TEST_F(SaveTest, ASaveWhoseThirdStatementFailsChangesNothing)
     const qint64 units = scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM UNITE")).toInt64();
     {
         Save save(*stock);
-        exec(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
+        exec(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
         exec(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')"));
-        EXPECT_THROW(exec(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')")), Error);
+        EXPECT_THROW(exec(save.transaction(),
+                         QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')")),
+            Error);
         // Leaving the scope without a commit rolls everything back.
     }
     EXPECT_EQ(stockOf(*stock), 10.0);
@@ -88,18 +101,25 @@ TEST_F(SaveTest, ASaveOverTwoDatabasesIsAllOrNothing)
 {
     const QString before = domainName();
     {
-        Save save({stock.get(), profiles.get()});
-        exec(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
-        exec(save.transaction(), QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"), profiles.get());
-        EXPECT_THROW(exec(save.transaction(), QStringLiteral("UPDATE DOMAINE SET COD_DOMAINE = 'PRO'"), profiles.get()), Error);
+        Save save({ stock.get(), profiles.get() });
+        exec(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
+        exec(save.transaction(),
+            QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
+            profiles.get());
+        EXPECT_THROW(exec(save.transaction(),
+                         QStringLiteral("UPDATE DOMAINE SET COD_DOMAINE = 'PRO'"), profiles.get()),
+            Error);
     }
     EXPECT_EQ(stockOf(*stock), 10.0);
     EXPECT_EQ(domainName(), before);
 
-    Save save({stock.get(), profiles.get()});
-    exec(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 12 WHERE ART_ID = %1").arg(article));
-    exec(save.transaction(), QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
-         profiles.get());
+    Save save({ stock.get(), profiles.get() });
+    exec(save.transaction(),
+        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 12 WHERE ART_ID = %1").arg(article));
+    exec(save.transaction(),
+        QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
+        profiles.get());
     save.commit();
     EXPECT_EQ(stockOf(*stock), 12.0);
     EXPECT_EQ(domainName(), QStringLiteral("Cuisine"));
@@ -112,7 +132,9 @@ TEST_F(SaveTest, AProcessKilledBetweenPrepareAndCommitLeavesNoLimboAfterTheNextA
     const QString before = domainName();
     stock->detach();
     profiles->detach();
-    ASSERT_EQ(runWorker({QStringLiteral("die-after-prepare"), stockName, profilesName, QString::number(article)}), 3);
+    ASSERT_EQ(runWorker({ QStringLiteral("die-after-prepare"), stockName, profilesName,
+                  QString::number(article) }),
+        3);
     EXPECT_EQ(limboSeenByGfix(stockName), 1);
     EXPECT_EQ(limboSeenByGfix(profilesName), 1);
 
@@ -123,8 +145,10 @@ TEST_F(SaveTest, AProcessKilledBetweenPrepareAndCommitLeavesNoLimboAfterTheNextA
     Database otherAgain;
     otherAgain.attach(profilesName, Credentials::suite());
     EXPECT_TRUE(otherAgain.limboTransactions().empty());
-    EXPECT_EQ(scalar(otherAgain, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'")).toString(),
-              before);
+    EXPECT_EQ(scalar(otherAgain,
+                  QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"))
+                  .toString(),
+        before);
 }
 
 TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
@@ -133,7 +157,9 @@ TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
     const QString profilesName = profiles->name();
     stock->detach();
     profiles->detach();
-    ASSERT_EQ(runWorker({QStringLiteral("die-after-first-commit"), stockName, profilesName, QString::number(article)}), 3);
+    ASSERT_EQ(runWorker({ QStringLiteral("die-after-first-commit"), stockName, profilesName,
+                  QString::number(article) }),
+        3);
     EXPECT_EQ(limboSeenByGfix(stockName), 0);
     EXPECT_EQ(limboSeenByGfix(profilesName), 1);
 
@@ -141,8 +167,9 @@ TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
     Database p;
     p.attach(profilesName, Credentials::suite());
     EXPECT_TRUE(p.limboTransactions().empty());
-    EXPECT_EQ(scalar(p, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'")).toString(),
-              QStringLiteral("Cuisine"));
+    EXPECT_EQ(scalar(p, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"))
+                  .toString(),
+        QStringLiteral("Cuisine"));
     Database s;
     s.attach(stockName, Credentials::suite());
     EXPECT_EQ(stockOf(s), 99.0);
@@ -155,17 +182,20 @@ TEST_F(SaveTest, TwoWorkstationsOnOneArticleNeverLoseAnUpdate)
 
     Save first(*stock);
     Query lock1(first.transaction(),
-                QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+        QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
     lock1.setParam(QStringLiteral("ID"), article);
     lock1.open();
     const double seen = lock1.field(0).toDouble();
-    exec(first.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = %1 WHERE ART_ID = %2").arg(seen + 5).arg(article));
+    exec(first.transaction(),
+        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = %1 WHERE ART_ID = %2")
+            .arg(seen + 5)
+            .arg(article));
 
     // The second workstation waits for the lock, then gets a conflict it can report.
     {
         Save other(*second);
         Query lock2(other.transaction(),
-                    QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+            QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
         lock2.setParam(QStringLiteral("ID"), article);
         try {
             lock2.open();
@@ -178,11 +208,15 @@ TEST_F(SaveTest, TwoWorkstationsOnOneArticleNeverLoseAnUpdate)
 
     // Once the first save is committed, the second one starts again and sees its work.
     Save retry(*second);
-    Query lock2(retry.transaction(), QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+    Query lock2(retry.transaction(),
+        QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
     lock2.setParam(QStringLiteral("ID"), article);
     lock2.open();
     const double now = lock2.field(0).toDouble();
-    exec(retry.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = %1 WHERE ART_ID = %2").arg(now - 3).arg(article));
+    exec(retry.transaction(),
+        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = %1 WHERE ART_ID = %2")
+            .arg(now - 3)
+            .arg(article));
     retry.commit();
     EXPECT_EQ(stockOf(*stock), 12.0);
 }
@@ -197,11 +231,13 @@ TEST_F(SaveTest, ConcurrentLockingSavesFromThreadsAddUpExactly)
             try {
                 Save save(d);
                 Query q(save.transaction(),
-                        QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
+                    QStringLiteral(
+                        "SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ID WITH LOCK"));
                 q.setParam(QStringLiteral("ID"), article);
                 q.open();
                 const double s = q.field(0).toDouble();
-                Query u(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = :S WHERE ART_ID = :ID"));
+                Query u(save.transaction(),
+                    QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = :S WHERE ART_ID = :ID"));
                 u.setParam(QStringLiteral("S"), s + 1);
                 u.setParam(QStringLiteral("ID"), article);
                 u.execute();
@@ -223,8 +259,12 @@ TEST_F(SaveTest, ConcurrentLockingSavesFromThreadsAddUpExactly)
 TEST_F(SaveTest, TwoProcessesShareOneDatabase)
 {
     // This process keeps the database attached while another one writes to it.
-    ASSERT_EQ(runWorker({QStringLiteral("insert-unit"), stock->name(), QStringLiteral("botte")}), 0);
-    EXPECT_EQ(scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM UNITE WHERE UNI_LIBELLE = 'botte'")).toInt(), 1);
+    ASSERT_EQ(
+        runWorker({ QStringLiteral("insert-unit"), stock->name(), QStringLiteral("botte") }), 0);
+    EXPECT_EQ(
+        scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM UNITE WHERE UNI_LIBELLE = 'botte'"))
+            .toInt(),
+        1);
 }
 
 TEST_F(SaveTest, DetachingRollsBackWhatWasNotCommitted)

@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
+#include "platform/db/Fb.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
-#include "platform/db/Fb.h"
 
 using namespace db;
 
@@ -21,22 +21,27 @@ int main(int argc, char** argv)
             Database d;
             d.attach(a.value(2), Credentials::suite());
             Save save(d);
-            Query q(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"));
+            Query q(
+                save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"));
             q.setParam(QStringLiteral("L"), a.value(3));
             q.execute();
             save.commit();
             return 0;
         }
-        if (a.value(1) == QLatin1String("die-after-prepare") || a.value(1) == QLatin1String("die-after-first-commit")) {
+        if (a.value(1) == QLatin1String("die-after-prepare")
+            || a.value(1) == QLatin1String("die-after-first-commit")) {
             Database stock;
             stock.attach(a.value(2), Credentials::suite());
             Database profiles;
             profiles.attach(a.value(3), Credentials::suite());
-            Save save({&stock, &profiles});
-            Query u(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = :ID"));
+            Save save({ &stock, &profiles });
+            Query u(save.transaction(),
+                QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = :ID"));
             u.setParam(QStringLiteral("ID"), a.value(4).toLongLong());
             u.execute();
-            Query d(save.transaction(), profiles, QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"));
+            Query d(save.transaction(), profiles,
+                QStringLiteral(
+                    "UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"));
             d.execute();
             if (a.value(1) == QLatin1String("die-after-prepare")) {
                 afterPrepareHook() = [] { _exit(3); };

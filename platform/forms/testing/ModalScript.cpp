@@ -4,13 +4,15 @@
 
 #include <QDialog>
 
-namespace forms {
-namespace {
+namespace forms
+{
+namespace
+{
 
 // The answer a user who closes the box would give: its escape, else its only or last button.
 QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
 {
-    for (auto b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Ok})
+    for (auto b : { QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Ok })
         if (buttons & b)
             return b;
     return QMessageBox::NoButton;
@@ -23,7 +25,10 @@ std::string describe(const MessageBoxRequest& box)
 
 } // namespace
 
-ModalScript::ModalScript() { previous_ = setModalHandler(this); }
+ModalScript::ModalScript()
+{
+    previous_ = setModalHandler(this);
+}
 
 ModalScript::~ModalScript()
 {
@@ -44,7 +49,10 @@ ModalScript& ModalScript::answer(QMessageBox::StandardButton button)
     return *this;
 }
 
-ModalScript& ModalScript::dialog(DialogStep step) { return dialog(QString(), std::move(step)); }
+ModalScript& ModalScript::dialog(DialogStep step)
+{
+    return dialog(QString(), std::move(step));
+}
 
 ModalScript& ModalScript::dialog(const QString& objectName, DialogStep step)
 {
@@ -66,7 +74,7 @@ QStringList ModalScript::texts() const
 
 QMessageBox::StandardButton ModalScript::messageBox(const MessageBoxRequest& request)
 {
-    Box box{request.caption, request.icon, request.text, request.buttons, QMessageBox::NoButton};
+    Box box { request.caption, request.icon, request.text, request.buttons, QMessageBox::NoButton };
     if (steps_.empty() || steps_.front().isDialog) {
         ADD_FAILURE() << "Message sans réponse dans le script : " << describe(request);
         box.answer = escapeAnswer(request.buttons);
@@ -108,6 +116,9 @@ int ModalScript::dialog(QDialog& dlg)
     return dlg.result();
 }
 
-void ModalScript::beep() { ++beeps_; }
+void ModalScript::beep()
+{
+    ++beeps_;
+}
 
 } // namespace forms

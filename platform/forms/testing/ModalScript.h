@@ -10,7 +10,8 @@
 
 class QDialog;
 
-namespace forms {
+namespace forms
+{
 
 // The script of the modal windows of one test: it answers the message boxes and drives the
 // dialogs in the order the test gives, and records every box. Installed for its lifetime.
@@ -25,7 +26,8 @@ namespace forms {
 // the test (a box gets its escape answer, a dialog is rejected) instead of waiting. A dialog
 // step runs with the dialog shown; the step must close it (a button, done(), close()): one
 // left open fails the test and is hidden. Steps left unused fail the test at the script's end.
-class ModalScript : public ModalHandler {
+class ModalScript : public ModalHandler
+{
 public:
     struct Box {
         QString caption;

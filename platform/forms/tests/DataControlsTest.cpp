@@ -16,10 +16,11 @@
 #include "platform/forms/DBText.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/testing/ModalScript.h"
-#include "platform/forms/tests/StockFixture.h"
 #include "platform/forms/tests/Printers.h"
+#include "platform/forms/tests/StockFixture.h"
 
-namespace {
+namespace
+{
 
 using db::DataSetState;
 using db::Value;
@@ -30,22 +31,27 @@ void leave(QWidget& w)
     QApplication::sendEvent(&w, &out);
 }
 
-class DataControlsTest : public StockFixture {
+class DataControlsTest : public StockFixture
+{
 protected:
     void SetUp() override
     {
         StockFixture::SetUp();
-        ibtArticles = std::make_unique<db::Transaction>(*stock, db::TransactionOptions{}, QStringLiteral("ibtArticles"));
+        ibtArticles = std::make_unique<db::Transaction>(
+            *stock, db::TransactionOptions {}, QStringLiteral("ibtArticles"));
         ibdsArticles = std::make_unique<db::DataSet>(*ibtArticles, QStringLiteral("ibdsArticles"));
         ibdsArticles->setSelectSql(QStringLiteral(
             "SELECT ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, FOU_ID, ART_STOCKMINI, ART_TYPE, "
             "ART_OBSERVATION FROM ARTICLE ORDER BY ART_CODE"));
-        ibdsArticles->setUpdateTable(QStringLiteral("ARTICLE"), {QStringLiteral("ART_ID")});
-        dsArticles = std::make_unique<forms::DataSource>(ibdsArticles.get(), QStringLiteral("dsArticles"));
+        ibdsArticles->setUpdateTable(QStringLiteral("ARTICLE"), { QStringLiteral("ART_ID") });
+        dsArticles
+            = std::make_unique<forms::DataSource>(ibdsArticles.get(), QStringLiteral("dsArticles"));
 
-        ibtFou = std::make_unique<db::Transaction>(*stock, db::TransactionOptions{}, QStringLiteral("ibtFou"));
+        ibtFou = std::make_unique<db::Transaction>(
+            *stock, db::TransactionOptions {}, QStringLiteral("ibtFou"));
         ibdsFou = std::make_unique<db::DataSet>(*ibtFou, QStringLiteral("ibdsFou"));
-        ibdsFou->setSelectSql(QStringLiteral("SELECT FOU_ID, FOU_LIBELLE FROM FOURNISSEUR ORDER BY FOU_ID"));
+        ibdsFou->setSelectSql(
+            QStringLiteral("SELECT FOU_ID, FOU_LIBELLE FROM FOURNISSEUR ORDER BY FOU_ID"));
         dsFou = std::make_unique<forms::DataSource>(ibdsFou.get(), QStringLiteral("dsFou"));
         ibdsArticles->open();
         ibdsFou->open();
@@ -73,7 +79,8 @@ TEST_F(DataControlsTest, AnEditShowsTheCurrentRowAndWritesWhatIsTyped)
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("CAFE EN GRAINS"));
     EXPECT_EQ(ibdsArticles->state(), DataSetState::Edit);
-    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_LIBELLE")), Value(QStringLiteral("CAFE EN GRAINS")));
+    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_LIBELLE")),
+        Value(QStringLiteral("CAFE EN GRAINS")));
     ibdsArticles->cancel();
     EXPECT_EQ(edit.text(), QStringLiteral("CAFE MOULU"));
     edit.selectAll();
@@ -83,7 +90,8 @@ TEST_F(DataControlsTest, AnEditShowsTheCurrentRowAndWritesWhatIsTyped)
 
 TEST_F(DataControlsTest, ANumberIsShownWithItsFormatAndAWrongOneIsRefusedOnLeaving)
 {
-    ibdsArticles->fieldInfo(QStringLiteral("ART_STOCKMINI")).displayFormat = QStringLiteral("#####0.00");
+    ibdsArticles->fieldInfo(QStringLiteral("ART_STOCKMINI")).displayFormat
+        = QStringLiteral("#####0.00");
     forms::DBEdit edit;
     edit.setDataSource(dsArticles.get());
     edit.setDataField(QStringLiteral("ART_STOCKMINI"));
@@ -98,7 +106,8 @@ TEST_F(DataControlsTest, ANumberIsShownWithItsFormatAndAWrongOneIsRefusedOnLeavi
     forms::ModalScript script;
     script.answer(QMessageBox::Ok);
     leave(edit);
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("« 3,75,5 » n'est pas une valeur correcte.")});
+    EXPECT_EQ(script.texts(),
+        QStringList { QStringLiteral("« 3,75,5 » n'est pas une valeur correcte.") });
     EXPECT_EQ(edit.text(), QStringLiteral("3,75"));
     EXPECT_FALSE(edit.invalid());
 }
@@ -107,7 +116,7 @@ TEST_F(DataControlsTest, ALookupSetsItsFieldOnlyOnAUserPickAndThePairStaysInStep
 {
     forms::DBLookupComboBox code, label;
     int codeRule = 0, labelRule = 0;
-    for (auto* box : {&code, &label}) {
+    for (auto* box : { &code, &label }) {
         box->setDataSource(dsArticles.get());
         box->setDataField(QStringLiteral("FOU_ID"));
         box->setListSource(dsFou.get());
@@ -141,7 +150,8 @@ TEST_F(DataControlsTest, ALookupSetsItsFieldOnlyOnAUserPickAndThePairStaysInStep
     EXPECT_EQ(ibdsFou->value(QStringLiteral("FOU_ID")).toInt(), 2);
 
     // The list is read again in another order while it drops down: the choice stays.
-    ibdsFou->setSelectSql(QStringLiteral("SELECT FOU_ID, FOU_LIBELLE FROM FOURNISSEUR ORDER BY FOU_LIBELLE"));
+    ibdsFou->setSelectSql(
+        QStringLiteral("SELECT FOU_ID, FOU_LIBELLE FROM FOURNISSEUR ORDER BY FOU_LIBELLE"));
     ibdsFou->open();
     EXPECT_EQ(label.itemText(1), QStringLiteral("ALPHA FRAIS"));
     EXPECT_EQ(label.currentText(), QStringLiteral("ALPHA FRAIS"));
@@ -175,16 +185,17 @@ TEST_F(DataControlsTest, ARadioGroupAndAComboWriteTheirValues)
 {
     forms::DBRadioGroup group;
     group.setObjectName(QStringLiteral("rgpType"));
-    group.setItems({QStringLiteral("Oui"), QStringLiteral("Non")});
-    group.setValues({QStringLiteral("O"), QStringLiteral("N")});
+    group.setItems({ QStringLiteral("Oui"), QStringLiteral("Non") });
+    group.setValues({ QStringLiteral("O"), QStringLiteral("N") });
     std::vector<int> changes;
-    QObject::connect(&group, &forms::DBRadioGroup::itemIndexChanged, [&](int i) { changes.push_back(i); });
+    QObject::connect(
+        &group, &forms::DBRadioGroup::itemIndexChanged, [&](int i) { changes.push_back(i); });
     group.setDataSource(dsArticles.get());
     group.setDataField(QStringLiteral("ART_TYPE"));
     EXPECT_EQ(group.itemIndex(), -1);
 
     forms::DBComboBox combo;
-    combo.setItems({QStringLiteral("O"), QStringLiteral("N")});
+    combo.setItems({ QStringLiteral("O"), QStringLiteral("N") });
     combo.setDataSource(dsArticles.get());
     combo.setDataField(QStringLiteral("ART_TYPE"));
 
@@ -194,7 +205,7 @@ TEST_F(DataControlsTest, ARadioGroupAndAComboWriteTheirValues)
     combo.setCurrentIndex(0);
     EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_TYPE")), Value(QStringLiteral("O")));
     EXPECT_EQ(group.itemIndex(), 0);
-    EXPECT_EQ(changes, (std::vector<int>{1, 0}));
+    EXPECT_EQ(changes, (std::vector<int> { 1, 0 }));
 }
 
 TEST_F(DataControlsTest, AMemoAndALabelFollowTheRow)
@@ -207,7 +218,8 @@ TEST_F(DataControlsTest, AMemoAndALabelFollowTheRow)
     text.setDataField(QStringLiteral("ART_OBSERVATION"));
     QTest::keyClicks(memo.viewport(), QStringLiteral("A consommer vite et avant le soir"));
     // ART_OBSERVATION holds 20 characters.
-    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_OBSERVATION")), Value(QStringLiteral("A consommer vite et ")));
+    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_OBSERVATION")),
+        Value(QStringLiteral("A consommer vite et ")));
     EXPECT_EQ(text.text(), QStringLiteral("A consommer vite et "));
     ibdsArticles->cancel();
     EXPECT_EQ(memo.toPlainText(), QString());
@@ -216,7 +228,7 @@ TEST_F(DataControlsTest, AMemoAndALabelFollowTheRow)
 TEST_F(DataControlsTest, ADateFieldWritesCompleteDatesAndRefusesWrongOnes)
 {
     core::Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
-    db::Transaction ibtParam(*stock, db::TransactionOptions{}, QStringLiteral("ibtParam"));
+    db::Transaction ibtParam(*stock, db::TransactionOptions {}, QStringLiteral("ibtParam"));
     db::DataSet ibdsparam(ibtParam, QStringLiteral("ibdsparam"));
     ibdsparam.setSelectSql(QStringLiteral("SELECT PAR_ANNEE, PAR_PERIODE1DEBUT FROM PARAMETRE"));
     forms::DataSource dsParam(ibdsparam);
@@ -236,19 +248,19 @@ TEST_F(DataControlsTest, ADateFieldWritesCompleteDatesAndRefusesWrongOnes)
     forms::ModalScript script;
     script.answer(QMessageBox::Ok);
     leave(edit);
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Date erronée")});
+    EXPECT_EQ(script.texts(), QStringList { QStringLiteral("Date erronée") });
     EXPECT_EQ(edit.maskedText(), QStringLiteral("01/09/76"));
 }
 
 TEST_F(DataControlsTest, AnEditableGridWritesItsCellsIntoTheRows)
 {
     forms::EditGrid grid;
-    forms::GridColumn code{QStringLiteral("ART_CODE")};
+    forms::GridColumn code { QStringLiteral("ART_CODE") };
     code.readOnly = true;
-    forms::GridColumn label{QStringLiteral("ART_LIBELLE")};
-    forms::GridColumn type{QStringLiteral("ART_TYPE")};
-    type.pickList = {QStringLiteral("O"), QStringLiteral("N")};
-    grid.setDataSource(dsArticles.get(), {code, label, type});
+    forms::GridColumn label { QStringLiteral("ART_LIBELLE") };
+    forms::GridColumn type { QStringLiteral("ART_TYPE") };
+    type.pickList = { QStringLiteral("O"), QStringLiteral("N") };
+    grid.setDataSource(dsArticles.get(), { code, label, type });
     grid.show();
     EXPECT_EQ(grid.rowCount(), 5);
     EXPECT_EQ(grid.currentRow(), 1);
@@ -260,7 +272,8 @@ TEST_F(DataControlsTest, AnEditableGridWritesItsCellsIntoTheRows)
     QTest::keyClicks(grid.cellEditor(), QStringLiteral("CAFE EN GRAINS"));
     QTest::keyClick(grid.cellEditor(), Qt::Key_Return);
     EXPECT_EQ(ibdsArticles->state(), DataSetState::Edit);
-    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_LIBELLE")), Value(QStringLiteral("CAFE EN GRAINS")));
+    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_LIBELLE")),
+        Value(QStringLiteral("CAFE EN GRAINS")));
 
     grid.onRowChanging = [](int, int to) { return to != 5; };
     EXPECT_FALSE(grid.setCurrentCell(2, 5));

@@ -9,12 +9,14 @@
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/tests/Printers.h"
 
-namespace {
+namespace
+{
 
 using forms::EditGrid;
 
 // A grid of headcounts: a read-only label column and two editable count columns.
-class EditGridTest : public ::testing::Test {
+class EditGridTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -28,7 +30,8 @@ protected:
         layout->addWidget(other);
         grid->setColumnCount(3);
         grid->setRowCount(3);
-        grid->setHeadings({QStringLiteral("CATEGORIE"), QStringLiteral("REEL MIDI"), QStringLiteral("REEL SOIR")});
+        grid->setHeadings({ QStringLiteral("CATEGORIE"), QStringLiteral("REEL MIDI"),
+            QStringLiteral("REEL SOIR") });
         forms::GridColumn label;
         label.readOnly = true;
         grid->setColumn(1, label);
@@ -37,7 +40,7 @@ protected:
         count.maxLength = 5;
         grid->setColumn(2, count);
         grid->setColumn(3, count);
-        const char* labels[] = {"DEMI-PENSION", "INTERNE", "COMMENSAUX"};
+        const char* labels[] = { "DEMI-PENSION", "INTERNE", "COMMENSAUX" };
         for (int r = 1; r <= 3; ++r) {
             grid->setCell(1, r, QString::fromLatin1(labels[r - 1]));
             grid->setCell(2, r, QStringLiteral("0"));
@@ -79,13 +82,14 @@ TEST_F(EditGridTest, CellsAreNumberedFromOneAndReadOnlyCellsOpenNoEditor)
 TEST_F(EditGridTest, TypingGoesThroughTheColumnsKeyRuleAndEnterEndsTheEdit)
 {
     std::vector<std::pair<int, int>> changed;
-    QObject::connect(grid, &EditGrid::cellChanged, [&](int c, int r) { changed.emplace_back(c, r); });
+    QObject::connect(
+        grid, &EditGrid::cellChanged, [&](int c, int r) { changed.emplace_back(c, r); });
     typeInCell(QStringLiteral("1a2,3456789"));
     EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("12345")); // digits only, five at most
     QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
     EXPECT_FALSE(grid->isEditing());
     EXPECT_EQ(grid->cell(2, 1), QStringLiteral("12345"));
-    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>> { { 2, 1 } }));
 
     typeInCell(QStringLiteral("9"));
     QTest::keyClick(grid->cellEditor(), Qt::Key_Escape); // the old text stays
@@ -120,7 +124,8 @@ TEST_F(EditGridTest, TheProgramMayRefuseToEndAnEditOrChangeItsText)
 TEST_F(EditGridTest, TheProgramMayRefuseARowChange)
 {
     std::vector<std::pair<int, int>> rows;
-    QObject::connect(grid, &EditGrid::rowChanged, [&](int from, int to) { rows.emplace_back(from, to); });
+    QObject::connect(
+        grid, &EditGrid::rowChanged, [&](int from, int to) { rows.emplace_back(from, to); });
     bool allow = false;
     grid->onRowChanging = [&](int from, int to) { return allow || !(from == 1 && to == 2); };
     QTest::keyClick(grid, Qt::Key_Down);
@@ -134,13 +139,13 @@ TEST_F(EditGridTest, TheProgramMayRefuseARowChange)
     allow = true;
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(grid->currentRow(), 2);
-    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>> { { 1, 2 } }));
 }
 
 TEST_F(EditGridTest, ADropDownCellOffersItsValues)
 {
     forms::GridColumn flag;
-    flag.pickList = {QStringLiteral("O"), QStringLiteral("N")};
+    flag.pickList = { QStringLiteral("O"), QStringLiteral("N") };
     grid->setColumn(3, flag);
     grid->setCurrentCell(3, 2);
     ASSERT_TRUE(grid->editCurrentCell());

@@ -9,13 +9,15 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
 
-namespace {
+namespace
+{
 
 using forms::Form;
 using forms::ModalScript;
 
 // A dialog with OK (refused while `refuse` is set) and Annuler, counting its abandons.
-class TestForm : public Form {
+class TestForm : public Form
+{
 public:
     explicit TestForm(bool ready = true)
     {
@@ -86,31 +88,31 @@ TEST(Form, ClosingFollowsTheConvention)
 {
     const auto closeBox = [](TestForm& f) { f.close(); };
     const CloseCase cases[] = {
-        {"completed OK", [](TestForm& f) { f.btnOK->click(); }, {}, true, forms::mrOk, 0},
-        {"Annuler", [](TestForm& f) { f.btnAnnuler->click(); }, {}, true, forms::mrCancel, 0},
-        {"close box, Yes", closeBox, {QMessageBox::Yes}, true, forms::mrCancel, 1},
-        {"close box, No", closeBox, {QMessageBox::No}, false, 0, 0},
-        {"refused OK then close box",
-         [](TestForm& f) {
-             f.refuse = true;
-             f.btnOK->click();
-             f.close();
-         },
-         {QMessageBox::Yes}, true, forms::mrCancel, 1},
-        {"modal result set by code, No",
-         [](TestForm& f) { f.setModalResult(forms::mrOk); }, {QMessageBox::No}, false, 0, 0},
-        {"Escape clicks Annuler",
-         [](TestForm& f) {
-             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(&f, &esc);
-         },
-         {}, true, forms::mrCancel, 0},
-        {"Enter clicks OK",
-         [](TestForm& f) {
-             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-             QApplication::sendEvent(&f, &enter);
-         },
-         {}, true, forms::mrOk, 0},
+        { "completed OK", [](TestForm& f) { f.btnOK->click(); }, {}, true, forms::mrOk, 0 },
+        { "Annuler", [](TestForm& f) { f.btnAnnuler->click(); }, {}, true, forms::mrCancel, 0 },
+        { "close box, Yes", closeBox, { QMessageBox::Yes }, true, forms::mrCancel, 1 },
+        { "close box, No", closeBox, { QMessageBox::No }, false, 0, 0 },
+        { "refused OK then close box",
+            [](TestForm& f) {
+                f.refuse = true;
+                f.btnOK->click();
+                f.close();
+            },
+            { QMessageBox::Yes }, true, forms::mrCancel, 1 },
+        { "modal result set by code, No", [](TestForm& f) { f.setModalResult(forms::mrOk); },
+            { QMessageBox::No }, false, 0, 0 },
+        { "Escape clicks Annuler",
+            [](TestForm& f) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&f, &esc);
+            },
+            {}, true, forms::mrCancel, 0 },
+        { "Enter clicks OK",
+            [](TestForm& f) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(&f, &enter);
+            },
+            {}, true, forms::mrOk, 0 },
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +161,7 @@ TEST(Form, TheQuestionFollowsTheDialogsConditionAndText)
         ModalScript script;
         script.dialog([&](QDialog&) { f.close(); }).answer(QMessageBox::Yes);
         EXPECT_EQ(f.showModal(), forms::mrCancel);
-        EXPECT_EQ(script.texts(), QStringList{pmp});
+        EXPECT_EQ(script.texts(), QStringList { pmp });
     }
     {
         TestForm f;

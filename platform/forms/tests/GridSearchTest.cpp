@@ -12,25 +12,30 @@
 #include "platform/forms/tests/Printers.h"
 #include "platform/forms/tests/StockFixture.h"
 
-namespace {
+namespace
+{
 
 using db::Value;
 
-class GridSearchTest : public StockFixture {
+class GridSearchTest : public StockFixture
+{
 protected:
     void SetUp() override
     {
         StockFixture::SetUp();
-        ibtArticles = std::make_unique<db::Transaction>(*stock, db::TransactionOptions{}, QStringLiteral("ibtArticles"));
+        ibtArticles = std::make_unique<db::Transaction>(
+            *stock, db::TransactionOptions {}, QStringLiteral("ibtArticles"));
         ibdsArticles = std::make_unique<db::DataSet>(*ibtArticles, QStringLiteral("ibdsArticles"));
         ibdsArticles->setSelectSql(QStringLiteral(
             "SELECT ART_ID, ART_CODE, ART_LIBELLE, ART_TYPE FROM ARTICLE ORDER BY ART_CODE"));
-        dsArticles = std::make_unique<forms::DataSource>(ibdsArticles.get(), QStringLiteral("dsArticles"));
+        dsArticles
+            = std::make_unique<forms::DataSource>(ibdsArticles.get(), QStringLiteral("dsArticles"));
         grid = std::make_unique<forms::DBGrid>();
         grid->setObjectName(QStringLiteral("dbgrdArticles"));
-        forms::GridColumn code{QStringLiteral("ART_CODE"), QStringLiteral("CODE ARTICLE"), 68};
-        forms::GridColumn label{QStringLiteral("ART_LIBELLE"), QStringLiteral("LIBELLE ARTICLE"), 250};
-        grid->setColumns({code, label});
+        forms::GridColumn code { QStringLiteral("ART_CODE"), QStringLiteral("CODE ARTICLE"), 68 };
+        forms::GridColumn label { QStringLiteral("ART_LIBELLE"), QStringLiteral("LIBELLE ARTICLE"),
+            250 };
+        grid->setColumns({ code, label });
         grid->setDataSource(dsArticles.get());
         grid->resize(400, 200);
         grid->move(100, 100);
@@ -46,8 +51,14 @@ protected:
         StockFixture::TearDown();
     }
 
-    QString currentLabel() const { return ibdsArticles->value(QStringLiteral("ART_LIBELLE")).toString(); }
-    static QLineEdit* edit(QDialog& popup) { return popup.findChild<QLineEdit*>(QStringLiteral("Edit")); }
+    QString currentLabel() const
+    {
+        return ibdsArticles->value(QStringLiteral("ART_LIBELLE")).toString();
+    }
+    static QLineEdit* edit(QDialog& popup)
+    {
+        return popup.findChild<QLineEdit*>(QStringLiteral("Edit"));
+    }
 
     std::unique_ptr<db::Transaction> ibtArticles;
     std::unique_ptr<db::DataSet> ibdsArticles;
@@ -64,7 +75,8 @@ TEST_F(GridSearchTest, TheGridAndItsDataSetShareTheCurrentRow)
     grid->setCurrentIndex(grid->model()->index(1, 1)); // as a click does
     EXPECT_EQ(currentLabel(), QStringLiteral("CAFE MOULU"));
     EXPECT_EQ(grid->selectedField(), QStringLiteral("ART_LIBELLE"));
-    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("CODE ARTICLE"));
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QStringLiteral("CODE ARTICLE"));
     EXPECT_EQ(grid->columnWidth(1), 250);
     int titles = -1;
     QObject::connect(grid.get(), &forms::DBGrid::titleClicked, [&](int c) { titles = c; });
@@ -86,14 +98,15 @@ TEST_F(GridSearchTest, FittedColumnsShareTheWidthByTheirContents)
 
 TEST_F(GridSearchTest, ACheckMarkColumnTicksTheRowsHoldingItsValue)
 {
-    forms::GridColumn mark{QStringLiteral("ART_TYPE"), QStringLiteral("X")};
+    forms::GridColumn mark { QStringLiteral("ART_TYPE"), QStringLiteral("X") };
     mark.checkMark = true;
-    grid->setColumns({grid->columns()[0], mark});
+    grid->setColumns({ grid->columns()[0], mark });
     ibdsArticles->moveTo(2);
     ibdsArticles->edit();
     ibdsArticles->setValue(QStringLiteral("ART_TYPE"), QStringLiteral("O"));
     ibdsArticles->post();
-    const auto state = [&](int row) { return grid->model()->index(row, 1).data(Qt::CheckStateRole).toInt(); };
+    const auto state
+        = [&](int row) { return grid->model()->index(row, 1).data(Qt::CheckStateRole).toInt(); };
     EXPECT_EQ(state(2), Qt::Checked);
     EXPECT_EQ(state(1), Qt::Unchecked);
     EXPECT_EQ(grid->currentIndex().row(), 2);
@@ -141,7 +154,8 @@ TEST_F(GridSearchTest, ACaseSensitiveSearchMissesOtherCases)
     forms::ModalScript script;
     script.dialog([&](QDialog& popup) {
         QTest::keyClicks(edit(popup), QStringLiteral("car"));
-        EXPECT_EQ(currentLabel(), QStringLiteral("CAFE MOULU")); // "CA" found it, "CAR" finds nothing
+        EXPECT_EQ(
+            currentLabel(), QStringLiteral("CAFE MOULU")); // "CA" found it, "CAR" finds nothing
         QTest::keyClick(edit(popup), Qt::Key_Return);
     });
     EXPECT_TRUE(search.Execute());
@@ -215,7 +229,8 @@ TEST_F(GridSearchTest, TheHotKeyOpensThePopUpAndTheGridStillGetsTheKey)
 
     search.setHotKey(1); // the value of the list forms: no key opens it
     QTest::keyClick(grid.get(), Qt::Key_F3);
-    search.setHotKey((Qt::SHIFT | Qt::Key_F3).toCombined()); // a short-cut with a modifier never matches
+    search.setHotKey(
+        (Qt::SHIFT | Qt::Key_F3).toCombined()); // a short-cut with a modifier never matches
     QTest::keyClick(grid.get(), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(script.dialogs().size(), 1);
     EXPECT_EQ(watcher.f3, 3);
@@ -228,13 +243,15 @@ TEST(GridSearchPlacement, UnderTheGridAboveItOrAtTheBottomOfTheScreen)
         QPoint expected;
     };
     const Case cases[] = {
-        {{100, 300}, {100, 100}, {100, 300}},  // room under the grid
-        {{-20, 300}, {-20, 100}, {0, 300}},    // a grid off the left edge: at 0
-        {{100, 580}, {100, 300}, {100, 266}},  // near the bottom: above the grid
-        {{100, 590}, {100, 20}, {100, 566}},   // no room above either: the bottom of the screen
+        { { 100, 300 }, { 100, 100 }, { 100, 300 } }, // room under the grid
+        { { -20, 300 }, { -20, 100 }, { 0, 300 } }, // a grid off the left edge: at 0
+        { { 100, 580 }, { 100, 300 }, { 100, 266 } }, // near the bottom: above the grid
+        { { 100, 590 }, { 100, 20 },
+            { 100, 566 } }, // no room above either: the bottom of the screen
     };
     for (const Case& c : cases)
-        EXPECT_EQ(forms::TDBGridSearch::popupPosition(c.bottomLeft, c.topLeft, 34, 600), c.expected);
+        EXPECT_EQ(
+            forms::TDBGridSearch::popupPosition(c.bottomLeft, c.topLeft, 34, 600), c.expected);
 }
 
 TEST_F(GridSearchTest, ThePopUpIsAsWideAsTheColumnAndAtLeastFiftyPixels)

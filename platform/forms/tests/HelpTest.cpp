@@ -7,12 +7,14 @@
 
 #include "platform/forms/ShowHelp.h"
 #include "platform/forms/testing/ModalScript.h"
-#include "platform/system/Help.h"
 #include "platform/forms/tests/Printers.h"
+#include "platform/system/Help.h"
 
-namespace {
+namespace
+{
 
-class HelpTest : public ::testing::Test {
+class HelpTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -67,10 +69,11 @@ TEST_F(HelpTest, AMissingFileIsReportedClearly)
     ASSERT_EQ(script.boxes().size(), 2u);
     EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(script.boxes()[0].text,
-              QStringLiteral("Le fichier d'aide « %1 » est introuvable.")
-                  .arg(QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("absent.pdf")))));
+        QStringLiteral("Le fichier d'aide « %1 » est introuvable.")
+            .arg(
+                QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("absent.pdf")))));
     EXPECT_EQ(script.boxes()[1].text,
-              QStringLiteral("Aucun fichier d'aide n'est défini pour cette installation."));
+        QStringLiteral("Aucun fichier d'aide n'est défini pour cette installation."));
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/tests/Printers.h"
 
-namespace {
+namespace
+{
 
 using forms::KeyContext;
 using forms::NumericRule;
@@ -23,38 +24,38 @@ struct KeyCase {
 
 TEST(NumericKeys, JudgeTheTextTheKeyWouldGive)
 {
-    const NumericRule price{3, 6, false}; // unit price of an establishment with 2 decimals
-    const NumericRule rate{2, 2, false};  // discount rate
-    const NumericRule whole{0, -1, false};
-    const NumericRule signedAmount{2, -1, true};
+    const NumericRule price { 3, 6, false }; // unit price of an establishment with 2 decimals
+    const NumericRule rate { 2, 2, false }; // discount rate
+    const NumericRule whole { 0, -1, false };
+    const NumericRule signedAmount { 2, -1, true };
     const KeyCase cases[] = {
-        {"12", 2, -1, 0, '5', price, "5"},
-        {"12", 2, -1, 0, '.', price, ","},       // the point becomes the decimal comma
-        {"12", 2, -1, 0, ',', price, ","},
-        {"12,5", 4, -1, 0, ',', price, ""},      // a second separator
-        {"12,5", 4, -1, 0, '.', price, ""},
-        {"12,5", 0, 0, 4, ',', price, ","},      // the whole text selected: replaced
-        {"12,345", 6, -1, 0, '6', price, ""},     // a fourth decimal
-        {"12,345", 0, -1, 0, '6', price, "6"},    // at the caret before the comma: an integer digit
-        {"12,345", 5, 4, 2, '6', price, "6"},     // two decimals selected and replaced
-        {"123456", 6, -1, 0, '7', price, ""},     // a seventh integer digit
-        {"123456", 6, -1, 0, ',', price, ","},
-        {"99", 2, -1, 0, '9', rate, ""},          // a rate under 100
-        {"99", 2, -1, 0, ',', rate, ","},
-        {"12", 2, -1, 0, 'a', price, ""},
-        {"12", 2, -1, 0, ' ', price, ""},
-        {"12", 2, -1, 0, ',', whole, ""},
-        {"12", 2, -1, 0, '3', whole, "3"},
-        {"12", 0, -1, 0, '-', whole, ""},
-        {"12", 0, -1, 0, '-', signedAmount, "-"},
-        {"12", 1, -1, 0, '-', signedAmount, ""},  // a sign inside the number
-        {"-12", 0, -1, 0, '-', signedAmount, ""},
-        {"-12,5", 5, -1, 0, '0', signedAmount, "0"},
+        { "12", 2, -1, 0, '5', price, "5" },
+        { "12", 2, -1, 0, '.', price, "," }, // the point becomes the decimal comma
+        { "12", 2, -1, 0, ',', price, "," },
+        { "12,5", 4, -1, 0, ',', price, "" }, // a second separator
+        { "12,5", 4, -1, 0, '.', price, "" },
+        { "12,5", 0, 0, 4, ',', price, "," }, // the whole text selected: replaced
+        { "12,345", 6, -1, 0, '6', price, "" }, // a fourth decimal
+        { "12,345", 0, -1, 0, '6', price, "6" }, // at the caret before the comma: an integer digit
+        { "12,345", 5, 4, 2, '6', price, "6" }, // two decimals selected and replaced
+        { "123456", 6, -1, 0, '7', price, "" }, // a seventh integer digit
+        { "123456", 6, -1, 0, ',', price, "," },
+        { "99", 2, -1, 0, '9', rate, "" }, // a rate under 100
+        { "99", 2, -1, 0, ',', rate, "," },
+        { "12", 2, -1, 0, 'a', price, "" },
+        { "12", 2, -1, 0, ' ', price, "" },
+        { "12", 2, -1, 0, ',', whole, "" },
+        { "12", 2, -1, 0, '3', whole, "3" },
+        { "12", 0, -1, 0, '-', whole, "" },
+        { "12", 0, -1, 0, '-', signedAmount, "-" },
+        { "12", 1, -1, 0, '-', signedAmount, "" }, // a sign inside the number
+        { "-12", 0, -1, 0, '-', signedAmount, "" },
+        { "-12,5", 5, -1, 0, '0', signedAmount, "0" },
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " + '" + c.key + "'");
-        KeyContext k{QString::fromLatin1(c.text), c.cursor, c.selectionStart, c.selectionLength,
-                     QChar::fromLatin1(c.key)};
+        KeyContext k { QString::fromLatin1(c.text), c.cursor, c.selectionStart, c.selectionLength,
+            QChar::fromLatin1(c.key) };
         const auto got = forms::numericKeys(c.rule)(k);
         EXPECT_EQ(got ? QString(*got) : QString(), QString::fromLatin1(c.result));
     }
@@ -64,7 +65,7 @@ TEST(KeyFilter, AnEditRefusesASecondSeparatorAndTurnsThePointIntoAComma)
 {
     QLineEdit edit;
     edit.setObjectName(QStringLiteral("dbedtQuantite"));
-    forms::installKeyRule(&edit, forms::numericKeys({3, 6, false}));
+    forms::installKeyRule(&edit, forms::numericKeys({ 3, 6, false }));
     QTest::keyClicks(&edit, QStringLiteral("12.5.6a7"));
     EXPECT_EQ(edit.text(), QStringLiteral("12,567"));
     QTest::keyClicks(&edit, QStringLiteral("8"));

@@ -12,23 +12,25 @@
 #include "platform/forms/MainFrame.h"
 #include "platform/forms/tests/Printers.h"
 
-namespace {
+namespace
+{
 
 TEST(MainFrame, CloseAllClosesEveryChildTheLastFirst)
 {
     forms::MainFrame frame;
     frame.show();
     QStringList closed;
-    for (const char* name : {"fmVoirCN1", "fmVoirCN2"}) {
+    for (const char* name : { "fmVoirCN1", "fmVoirCN2" }) {
         auto* child = new QLabel;
         child->setObjectName(QString::fromLatin1(name));
-        QObject::connect(child, &QObject::destroyed, [&closed, n = QString::fromLatin1(name)] { closed.append(n); });
+        QObject::connect(child, &QObject::destroyed,
+            [&closed, n = QString::fromLatin1(name)] { closed.append(n); });
         frame.addChild(child);
     }
     ASSERT_EQ(frame.childCount(), 2);
     frame.closeAll();
     EXPECT_EQ(frame.childCount(), 0);
-    EXPECT_EQ(closed, (QStringList{QStringLiteral("fmVoirCN2"), QStringLiteral("fmVoirCN1")}));
+    EXPECT_EQ(closed, (QStringList { QStringLiteral("fmVoirCN2"), QStringLiteral("fmVoirCN1") }));
 }
 
 TEST(MainFrame, CloseActiveWithoutChildDoesNothingAndOtherwiseClosesOne)

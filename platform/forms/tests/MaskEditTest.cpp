@@ -6,20 +6,20 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/tests/Printers.h"
 
-namespace {
+namespace
+{
 
 TEST(Masks, DelphiMasksTranslateToQtMasks)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"!99/99/00;1;_", "00/00/99;_"},
-        {"00 00 00 00 00;1;_", "99 99 99 99 99;_"},
-        {">LLL;0; ", ">AAA; "},
-        {"<>aA\\0;1;*", "!nN\\0;*"}, // a literal zero stays a literal
-        {"cC9#", "xX0#;_"},
-        {"Hh:00", "\\H\\h:99;_"}, // letters that Qt reads as mask characters are escaped
+        { "!99/99/00;1;_", "00/00/99;_" }, { "00 00 00 00 00;1;_", "99 99 99 99 99;_" },
+        { ">LLL;0; ", ">AAA; " }, { "<>aA\\0;1;*", "!nN\\0;*" }, // a literal zero stays a literal
+        { "cC9#", "xX0#;_" },
+        { "Hh:00", "\\H\\h:99;_" }, // letters that Qt reads as mask characters are escaped
     };
     for (const auto& [delphi, qt] : cases)
-        EXPECT_EQ(forms::qtInputMask(QString::fromLatin1(delphi)), QString::fromLatin1(qt)) << delphi;
+        EXPECT_EQ(forms::qtInputMask(QString::fromLatin1(delphi)), QString::fromLatin1(qt))
+            << delphi;
 }
 
 TEST(DateEdit, TheMaskTakesDigitsOnlyAndTheTextKeepsItsBlanks)
@@ -58,12 +58,13 @@ TEST(DateEdit, TwoDigitYearsFollowTheWindowOrTheYear2000)
         QDate expected;
     };
     const Case cases[] = {
-        {"010176", core::TwoDigitYear::CenturyWindow, QDate(1976, 1, 1)},  // first year of the window
-        {"311275", core::TwoDigitYear::CenturyWindow, QDate(2075, 12, 31)}, // last year
-        {"010126", core::TwoDigitYear::CenturyWindow, QDate(2026, 1, 1)},
-        {"010175", core::TwoDigitYear::CenturyWindow, QDate(2075, 1, 1)},
-        {"010176", core::TwoDigitYear::Year2000, QDate(2076, 1, 1)},       // editions read 20yy
-        {"150399", core::TwoDigitYear::Year2000, QDate(2099, 3, 15)},
+        { "010176", core::TwoDigitYear::CenturyWindow,
+            QDate(1976, 1, 1) }, // first year of the window
+        { "311275", core::TwoDigitYear::CenturyWindow, QDate(2075, 12, 31) }, // last year
+        { "010126", core::TwoDigitYear::CenturyWindow, QDate(2026, 1, 1) },
+        { "010175", core::TwoDigitYear::CenturyWindow, QDate(2075, 1, 1) },
+        { "010176", core::TwoDigitYear::Year2000, QDate(2076, 1, 1) }, // editions read 20yy
+        { "150399", core::TwoDigitYear::Year2000, QDate(2099, 3, 15) },
     };
     forms::DateEdit edit;
     for (const Case& c : cases) {

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "platform/forms/FileDialogs.h"
 #include "platform/forms/Messages.h"
@@ -17,7 +17,8 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
 
-namespace {
+namespace
+{
 
 using forms::ModalScript;
 
@@ -34,7 +35,7 @@ TEST(Messages, TheCloseQuestionIsAskedInFrenchUnderConfirmation)
     EXPECT_EQ(box.caption, QStringLiteral("Confirmation"));
     EXPECT_EQ(box.icon, QMessageBox::Question);
     EXPECT_EQ(box.text,
-              QStringLiteral("Voulez-vous fermer cette fenêtre sans enregistrer vos modifications ?"));
+        QStringLiteral("Voulez-vous fermer cette fenêtre sans enregistrer vos modifications ?"));
     EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(script.boxes()[1].answer, QMessageBox::No);
 }
@@ -48,10 +49,11 @@ TEST(Messages, EachKindHasItsIconAndCaption)
         QString caption;
     };
     const Case cases[] = {
-        {[](const QString& t) { forms::information(t); }, QMessageBox::Information, "Information"},
-        {[](const QString& t) { forms::warning(t); }, QMessageBox::Warning, "Avertissement"},
-        {[](const QString& t) { forms::error(t); }, QMessageBox::Critical, "Erreur"},
-        {forms::showMessage, QMessageBox::NoIcon, "Vantor"},
+        { [](const QString& t) { forms::information(t); }, QMessageBox::Information,
+            "Information" },
+        { [](const QString& t) { forms::warning(t); }, QMessageBox::Warning, "Avertissement" },
+        { [](const QString& t) { forms::error(t); }, QMessageBox::Critical, "Erreur" },
+        { forms::showMessage, QMessageBox::NoIcon, "Vantor" },
     };
     for (const Case& c : cases) {
         ModalScript script;
@@ -114,7 +116,7 @@ TEST(Messages, StandardButtonsReadInFrench)
 {
     ASSERT_TRUE(forms::installFrenchTranslation());
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), QStringLiteral("?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     auto plain = [&](QMessageBox::StandardButton b) { return box.button(b)->text().remove(u'&'); };
     EXPECT_EQ(plain(QMessageBox::Yes), QStringLiteral("Oui"));
     EXPECT_EQ(plain(QMessageBox::No), QStringLiteral("Non"));
@@ -143,7 +145,7 @@ TEST(ModalSeam, ADialogStepDrivesTheDialogByNamesAndClosesIt)
     EXPECT_EQ(forms::execModal(*d), QDialog::Accepted);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(script.dialogs(), QStringList{QStringLiteral("fmTest")});
+    EXPECT_EQ(script.dialogs(), QStringList { QStringLiteral("fmTest") });
 }
 
 TEST(ModalSeam, AStepThatLeavesTheDialogOpenFails)
@@ -152,7 +154,7 @@ TEST(ModalSeam, AStepThatLeavesTheDialogOpenFails)
         {
             std::unique_ptr<QDialog> d(makeDialog());
             ModalScript script;
-            script.dialog([](QDialog&) { });
+            script.dialog([](QDialog&) {});
             EXPECT_EQ(forms::execModal(*d), QDialog::Rejected);
             EXPECT_FALSE(d->isVisible());
         },
@@ -174,18 +176,20 @@ TEST(ModalSeam, BoxesShownFromADialogStepTakeTheFollowingAnswers)
 {
     std::unique_ptr<QDialog> d(makeDialog());
     ModalScript script;
-    script.dialog([](QDialog& dlg) {
-              if (forms::confirm(QStringLiteral("Continuer ?")))
-                  dlg.accept();
-          })
+    script
+        .dialog([](QDialog& dlg) {
+            if (forms::confirm(QStringLiteral("Continuer ?")))
+                dlg.accept();
+        })
         .answer(QMessageBox::Yes);
     EXPECT_EQ(forms::execModal(*d), QDialog::Accepted);
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Continuer ?")});
+    EXPECT_EQ(script.texts(), QStringList { QStringLiteral("Continuer ?") });
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(ModalSeam, FileDialogsRunThroughTheScript)
 {
@@ -195,17 +199,18 @@ TEST(ModalSeam, FileDialogsRunThroughTheScript)
     forms::ModalScript script;
     script
         .dialog(QStringLiteral("FileDialog"),
-                [&](QDialog& d) {
-                    auto& files = static_cast<QFileDialog&>(d);
-                    EXPECT_EQ(files.windowTitle(), QStringLiteral("Fichier des recettes"));
-                    files.selectFile(path);
-                    d.accept(); // QFileDialog::accept() through QDialog
-                })
+            [&](QDialog& d) {
+                auto& files = static_cast<QFileDialog&>(d);
+                EXPECT_EQ(files.windowTitle(), QStringLiteral("Fichier des recettes"));
+                files.selectFile(path);
+                d.accept(); // QFileDialog::accept() through QDialog
+            })
         .dialog(QStringLiteral("FileDialog"), [](QDialog& d) { d.reject(); });
     EXPECT_EQ(forms::openFileName(nullptr, QStringLiteral("Fichier des recettes"), dir.path(),
-                                  QStringLiteral("Fichiers dBASE (*.dbf *.DBF)")),
-              std::optional<QString>(path));
-    EXPECT_EQ(forms::saveFileName(nullptr, QStringLiteral("Enregistrer"), dir.path()), std::nullopt);
+                  QStringLiteral("Fichiers dBASE (*.dbf *.DBF)")),
+        std::optional<QString>(path));
+    EXPECT_EQ(
+        forms::saveFileName(nullptr, QStringLiteral("Enregistrer"), dir.path()), std::nullopt);
 }
 
 } // namespace

@@ -11,26 +11,27 @@
 #include "platform/testing/TestDatabases.h"
 
 // A copy of the stock database with a few units, suppliers and articles.
-class StockFixture : public ::testing::Test {
+class StockFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         stock = std::make_unique<db::Database>(QStringLiteral("STOCKDatabase"));
         stock->attach(dbs.copy(QStringLiteral("stock")), db::Credentials::suite());
         db::Save save(*stock);
-        for (const char* unit : {"KG", "LITRE", "PIECE"})
+        for (const char* unit : { "KG", "LITRE", "PIECE" })
             run(save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"),
                 QString::fromLatin1(unit));
-        for (const char* supplier : {"BIOCOOP", "ALPHA FRAIS", "CASINO"})
-            run(save.transaction(), QStringLiteral("INSERT INTO FOURNISSEUR (FOU_LIBELLE) VALUES (:L)"),
+        for (const char* supplier : { "BIOCOOP", "ALPHA FRAIS", "CASINO" })
+            run(save.transaction(),
+                QStringLiteral("INSERT INTO FOURNISSEUR (FOU_LIBELLE) VALUES (:L)"),
                 QString::fromLatin1(supplier));
-        const char* articles[][2] = {{"BEU01", "BEURRE DOUX"}, {"CAR01", "Carottes"},
-                                     {"CAF01", "CAFE MOULU"},  {"LAI01", "LAIT ENTIER"},
-                                     {"OEU01", "OEUFS FRAIS"}};
+        const char* articles[][2] = { { "BEU01", "BEURRE DOUX" }, { "CAR01", "Carottes" },
+            { "CAF01", "CAFE MOULU" }, { "LAI01", "LAIT ENTIER" }, { "OEU01", "OEUFS FRAIS" } };
         for (const auto& a : articles) {
             db::Query q(save.transaction(),
-                        QStringLiteral("INSERT INTO ARTICLE (ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, "
-                                       "ART_STOCKMINI) VALUES (:C, :L, 1, 1, 2.5)"));
+                QStringLiteral("INSERT INTO ARTICLE (ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, "
+                               "ART_STOCKMINI) VALUES (:C, :L, 1, 1, 2.5)"));
             q.setParam(QStringLiteral("C"), QString::fromLatin1(a[0]));
             q.setParam(QStringLiteral("L"), QString::fromLatin1(a[1]));
             q.execute();
