@@ -18,7 +18,7 @@
 #include "platform/db/Environment.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
-#include "purchasing/MovementEngine.h"
+#include "purchasing/engine/MovementEngine.h"
 
 namespace
 {

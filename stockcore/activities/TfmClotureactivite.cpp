@@ -1,0 +1,203 @@
+#include "stockcore/activities/TfmClotureactivite.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/forms/DBText.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/ParametersSupport.h"
+
+namespace stock
+{
+namespace
+{
+
+qint64 executer(db::Save& save, db::Database& d, const QString& sql, const db::Value& act)
+{
+    db::Query q(save.transaction(), d, sql);
+    if (q.hasParam(QStringLiteral("act")))
+        q.setParam(QStringLiteral("act"), act);
+    q.execute();
+    return q.rowsAffected();
+}
+
+} // namespace
+
+TfmClotureactivite::TfmClotureactivite(
+    WorkingState& state, TdmMain& dm, std::function<void()> refreshMain, QWidget* parent)
+    : forms::Form(parent)
+    , state_(state)
+    , dm_(dm)
+    , refreshMain_(std::move(refreshMain))
+    , dsActivite_(dm.ibdsActivite, QStringLiteral("dsActivite"))
+{
+    setObjectName(QStringLiteral("fmClotureactivite"));
+    setWindowTitle(QStringLiteral("Clôture d'une activité extérieure"));
+    setHelpContext(12);
+    // Closing otherwise than by OK or Annuler undoes without asking.
+    setCloseQuestion(QString());
+
+    auto* layout = new QVBoxLayout(this);
+    memAvertissement = new QPlainTextEdit(this);
+    memAvertissement->setObjectName(QStringLiteral("memAvertissement"));
+    memAvertissement->setReadOnly(true);
+    memAvertissement->setPlainText(QStringLiteral(
+        "Ce traitement consiste à supprimer définitivement\nl'activité extérieure ci-dessous."));
+    QFont bold = memAvertissement->font();
+    bold.setBold(true);
+    memAvertissement->setFont(bold);
+    layout->addWidget(memAvertissement);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Libelle de l'activité extérieure : "), this), 0, 0);
+    dbtxtActivite = new forms::DBText(this);
+    dbtxtActivite->setObjectName(QStringLiteral("dbtxtActivite"));
+    dbtxtActivite->setDataSource(&dsActivite_);
+    dbtxtActivite->setDataField(QStringLiteral("ACT_LIBELLE"));
+    grid->addWidget(dbtxtActivite, 0, 1);
+    auto* lblAlim = new QLabel(QStringLiteral("Coût total des sorties alimentaires :"), this);
+    dbtxtSortieAlim = new forms::DBText(this);
+    dbtxtSortieAlim->setObjectName(QStringLiteral("dbtxtSortieAlim"));
+    dbtxtSortieAlim->setDataSource(&dsActivite_);
+    dbtxtSortieAlim->setDataField(QStringLiteral("ACT_SORTIEALIM"));
+    auto* lblAutre = new QLabel(QStringLiteral("Coût total des sorties autres :"), this);
+    dbtxtSortieAutre = new forms::DBText(this);
+    dbtxtSortieAutre->setObjectName(QStringLiteral("dbtxtSortieAutre"));
+    dbtxtSortieAutre->setDataSource(&dsActivite_);
+    dbtxtSortieAutre->setDataField(QStringLiteral("ACT_SORTIEAUTRE"));
+    grid->addWidget(lblAlim, 1, 0);
+    grid->addWidget(dbtxtSortieAlim, 1, 1);
+    grid->addWidget(lblAutre, 2, 0);
+    grid->addWidget(dbtxtSortieAutre, 2, 1);
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { lblAlim, dbtxtSortieAlim, lblAutre, dbtxtSortieAutre })
+        w->hide();
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
+    btnAide = new QPushButton(QStringLiteral("Aide"), this);
+    btnAide->setObjectName(QStringLiteral("btnAide"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    buttons->addWidget(btnAide);
+    layout->addLayout(buttons);
+
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+
+    FormCreate();
+}
+
+void TfmClotureactivite::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    // The activity closed is the one selected now, whatever the list shows later.
+    if (dm_.ibdsActivite.active() && !dm_.ibdsActivite.isEmpty())
+        actId_ = dm_.ibdsActivite.value(QStringLiteral("ACT_ID"));
+}
+
+void TfmClotureactivite::btnOKClick()
+{
+    if (actId_.isNull() || actId_.toInt() == 1)
+        return;
+    db::Database& stock = dm_.STOCKDatabase;
+    const bool courante = state_.FActivite == actId_.toInt();
+    QString libelleAlimentaire;
+    const SaveOutcome outcome = runSave(
+        { &stock },
+        [&](db::Save& save) {
+            executer(save, stock,
+                QStringLiteral("update etablissement set act_id = 1 where act_id = :act"), actId_);
+            executer(
+                save, stock, QStringLiteral("delete from effectif where act_id = :act"), actId_);
+            executer(
+                save, stock, QStringLiteral("delete from joursreels where act_id = :act"), actId_);
+            if (executer(
+                    save, stock, QStringLiteral("delete from activite where act_id = :act"), actId_)
+                == 0)
+                throw db::Error(db::Error::ModifiedElsewhere, 0,
+                    QStringLiteral("ACTIVITE : l'activité a été supprimée par un autre poste"));
+            if (courante) {
+                db::Query food(save.transaction(), stock,
+                    QStringLiteral("select act_libelle from activite where act_id = 1"));
+                food.open();
+                if (!food.eof())
+                    libelleAlimentaire = food.field(0).toString();
+                food.close();
+            }
+        },
+        TexteMessage(QStringLiteral("G_003")));
+    if (outcome != SaveOutcome::Saved) {
+        annule();
+        return;
+    }
+    // The run does not go on charging exits to a deleted activity.
+    if (courante) {
+        state_.FActivite = 1;
+        if (!libelleAlimentaire.isEmpty())
+            state_.FLibelleActivite = libelleAlimentaire;
+        if (refreshMain_)
+            refreshMain_();
+    }
+    try {
+        if (dm_.ibtActivite.active())
+            dm_.ibtActivite.rollback();
+    } catch (const std::exception&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+    OuvreTable(dm_.ibdsActivite);
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmClotureactivite::annule()
+{
+    try {
+        for (db::Transaction* t : { &dm_.ibtEtablissement, &dm_.ibtEffectif, &dm_.ibtJoursreels })
+            if (t->active())
+                t->rollback();
+    } catch (const std::exception&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+}
+
+void TfmClotureactivite::btnAnnulerClick()
+{
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+void TfmClotureactivite::btnAideClick()
+{
+    showHelp();
+}
+
+void TfmClotureactivite::abandon()
+{
+    try {
+        if (dm_.ibtActivite.active())
+            dm_.ibtActivite.rollback();
+    } catch (const std::exception&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+    OuvreTable(dm_.ibdsActivite);
+}
+
+} // namespace stock

@@ -1,0 +1,224 @@
+#include "stockcore/activities/TfmEffectifs.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Save.h"
+#include "platform/forms/EditGrid.h"
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/ParametersSupport.h"
+
+namespace stock
+{
+namespace
+{
+
+// Every flat-rate category with its theoretical counts for the activity :act (empty when it
+// has no theoretical row).
+const QString kEffectifsForfait = QStringLiteral(
+    "select c.cat_libelle, e.eff_nbtmidi, e.eff_nbtsoir, c.cat_code from categorie c\n"
+    "left outer join effectif e\n"
+    "on (c.cat_code = e.cat_code and e.eff_type = 'T' and e.act_id = :act)\n"
+    "where c.cat_regime = 'F'");
+
+db::TransactionOptions lecture()
+{
+    return { db::Isolation::Snapshot, true, -1, true };
+}
+
+qint64 compte(const db::Value& v)
+{
+    return v.isNull() ? 0 : v.toInt64();
+}
+
+} // namespace
+
+TfmEffectifs::TfmEffectifs(WorkingState& state, TdmMain& dm, QWidget* parent)
+    : forms::Form(parent)
+    , ibtEffGrille(dm.STOCKDatabase, lecture(), QStringLiteral("ibtEffGrille"))
+    , ibdsEffGrille(ibtEffGrille, QStringLiteral("ibdsEffGrille"))
+    , ibteffmodif(dm.STOCKDatabase, lecture(), QStringLiteral("ibteffmodif"))
+    , ibdseffmodif(ibteffmodif, QStringLiteral("ibdseffmodif"))
+    , state_(state)
+    , dm_(dm)
+    , dsEffGrille_(ibdsEffGrille, QStringLiteral("dsEffGrille"))
+{
+    setObjectName(QStringLiteral("fmEffectifs"));
+    setWindowTitle(
+        QStringLiteral("Saisie des effectifs théoriques pour les catégories au forfait (Budget)"));
+    setHelpContext(123);
+
+    auto* layout = new QVBoxLayout(this);
+    tsdbgrdLibres = new forms::EditGrid(this);
+    tsdbgrdLibres->setObjectName(QStringLiteral("tsdbgrdLibres"));
+    forms::GridColumn code(QStringLiteral("CAT_CODE"), QStringLiteral("CODE"), 50);
+    code.readOnly = true;
+    code.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    forms::GridColumn libelle(QStringLiteral("CAT_LIBELLE"), QStringLiteral("CATEGORIE"), 150);
+    libelle.readOnly = true;
+    auto count = [](const char* field, const char* title) {
+        forms::GridColumn c(QString::fromLatin1(field), QString::fromLatin1(title), 110);
+        c.alignment = Qt::AlignCenter;
+        c.bold = true;
+        c.color = Qt::blue;
+        c.maxLength = 5;
+        c.keyRule = forms::digitKeys();
+        return c;
+    };
+    tsdbgrdLibres->setDataSource(&dsEffGrille_,
+        { code, libelle, count("EFF_NBTMIDI", "EFFECTIFS MIDI"),
+            count("EFF_NBTSOIR", "EFFECTIFS SOIR") });
+    layout->addWidget(tsdbgrdLibres);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
+    btnAide = new QPushButton(QStringLiteral("Aide"), this);
+    btnAide->setObjectName(QStringLiteral("btnAide"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    buttons->addWidget(btnAide);
+    layout->addLayout(buttons);
+
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+
+    FormCreate();
+}
+
+void TfmEffectifs::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    for (db::DataSet* ds : { &ibdseffmodif, &ibdsEffGrille }) {
+        ds->setSelectSql(kEffectifsForfait);
+        ds->setParam(QStringLiteral("act"), state_.FActivite);
+        if (!OuvreTable(*ds, true)) {
+            finit();
+            setModalResult(forms::mrAbort);
+            return;
+        }
+    }
+    if (ibdsEffGrille.isEmpty()) {
+        forms::showMessage(TexteMessage(QStringLiteral("CAT_003")));
+        finit();
+        setModalResult(forms::mrAbort);
+    }
+}
+
+void TfmEffectifs::FormShow()
+{
+    tsdbgrdLibres->setFocus();
+}
+
+void TfmEffectifs::finit()
+{
+    try {
+        for (db::Transaction* t : { &ibtEffGrille, &ibteffmodif })
+            if (t->active())
+                t->rollback();
+    } catch (const std::exception&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+}
+
+void TfmEffectifs::btnOKClick()
+{
+    tsdbgrdLibres->endEdit();
+    if (ibdsEffGrille.state() != db::DataSetState::Browse)
+        ibdsEffGrille.post();
+
+    const db::Value act = state_.FActivite;
+    const QDate travail = state_.dateTravail();
+    const SaveOutcome outcome = runSave(
+        { &dm_.STOCKDatabase },
+        [&](db::Save& save) {
+            db::Database& stock = dm_.STOCKDatabase;
+            db::Query existe(save.transaction(), stock,
+                QStringLiteral("select count(*) from effectif where eff_type = 'T' and act_id = "
+                               ":act and cat_code = :cat"),
+                QStringLiteral("ibdseffMAJ"));
+            db::Query ajout(save.transaction(), stock,
+                QStringLiteral("insert into effectif (cat_code, eff_nbtmidi, eff_nbtsoir, "
+                               "eff_date, eff_type, act_id) "
+                               "values (:cat, :midi, :soir, :dat, 'T', :act)"),
+                QStringLiteral("ibdseffMAJ"));
+            db::Query maj(save.transaction(), stock,
+                QStringLiteral("update effectif\nset eff_nbtmidi = :midi,\neff_nbtsoir = :soir,\n"
+                               "eff_date = :dat\n"
+                               "where eff_type = 'T' and cat_code = :cat and act_id = :act"),
+                QStringLiteral("ibqryMAJ"));
+            for (int r = 0; r < ibdsEffGrille.recordCount(); ++r) {
+                const db::Value cat = ibdsEffGrille.valueAt(r, QStringLiteral("CAT_CODE"));
+                const db::Value midi = ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTMIDI"));
+                const db::Value soir = ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTSOIR"));
+                existe.setParam(QStringLiteral("act"), act);
+                existe.setParam(QStringLiteral("cat"), cat);
+                existe.open();
+                const bool present = existe.field(0).toInt64() > 0;
+                existe.close();
+                // A category without a row keeps none while both counts stay empty.
+                if (!present && midi.isNull() && soir.isNull())
+                    continue;
+                db::Query& write = present ? maj : ajout;
+                write.setParam(QStringLiteral("cat"), cat);
+                write.setParam(QStringLiteral("midi"), compte(midi));
+                write.setParam(QStringLiteral("soir"), compte(soir));
+                write.setParam(QStringLiteral("dat"), travail);
+                write.setParam(QStringLiteral("act"), act);
+                write.execute();
+            }
+        },
+        TexteMessage(QStringLiteral("G_003")));
+
+    if (outcome == SaveOutcome::Saved) {
+        QHash<qint64, std::pair<qint64, qint64>> avant;
+        for (int r = 0; r < ibdseffmodif.recordCount(); ++r)
+            avant.insert(ibdseffmodif.valueAt(r, QStringLiteral("CAT_CODE")).toInt64(),
+                { compte(ibdseffmodif.valueAt(r, QStringLiteral("EFF_NBTMIDI"))),
+                    compte(ibdseffmodif.valueAt(r, QStringLiteral("EFF_NBTSOIR"))) });
+        bool change = false;
+        for (int r = 0; r < ibdsEffGrille.recordCount() && !change; ++r) {
+            const std::pair<qint64, qint64> apres
+                = { compte(ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTMIDI"))),
+                      compte(ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTSOIR"))) };
+            change = avant.value(ibdsEffGrille.valueAt(r, QStringLiteral("CAT_CODE")).toInt64())
+                != apres;
+        }
+        // Everything is saved: the message only warns about the forecast.
+        if (change)
+            forms::showMessage(TexteMessage(QStringLiteral("CAT_004")));
+    }
+    finit();
+    closeCompleted(outcome == SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
+}
+
+void TfmEffectifs::btnAnnulerClick()
+{
+    finit();
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+void TfmEffectifs::btnAideClick()
+{
+    showHelp();
+}
+
+void TfmEffectifs::abandon()
+{
+    finit();
+}
+
+} // namespace stock

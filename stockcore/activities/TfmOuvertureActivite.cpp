@@ -1,0 +1,146 @@
+#include "stockcore/activities/TfmOuvertureActivite.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Save.h"
+#include "platform/forms/DBEdit.h"
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/ParametersSupport.h"
+
+namespace stock
+{
+
+TfmOuvertureActivite::TfmOuvertureActivite(WorkingState& state, TdmMain& dm, QWidget* parent)
+    : forms::Form(parent)
+    , state_(state)
+    , dm_(dm)
+    , dsActivite_(dm.ibdsActivite, QStringLiteral("dsActivite"))
+{
+    setObjectName(QStringLiteral("fmOuvertureActivite"));
+    setWindowTitle(QStringLiteral("Ouverture d'une activité"));
+
+    auto* layout = new QVBoxLayout(this);
+    dbedtActivite = new forms::DBEdit(this);
+    dbedtActivite->setObjectName(QStringLiteral("dbedtActivite"));
+    dbedtActivite->setDataSource(&dsActivite_);
+    dbedtActivite->setDataField(QStringLiteral("ACT_LIBELLE"));
+    forms::setUpperCase(dbedtActivite);
+    QFont bold = dbedtActivite->font();
+    bold.setBold(true);
+    dbedtActivite->setFont(bold);
+    layout->addWidget(dbedtActivite);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    layout->addLayout(buttons);
+
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+
+    FormCreate();
+}
+
+void TfmOuvertureActivite::FormCreate()
+{
+    setModalResult(forms::mrOk);
+}
+
+void TfmOuvertureActivite::reopenActivities(const db::Value& current)
+{
+    try {
+        db::DataSet& ds = dm_.ibdsActivite;
+        if (ds.active() && ds.state() != db::DataSetState::Browse)
+            ds.cancel();
+        if (dm_.ibtActivite.active())
+            dm_.ibtActivite.rollback();
+        ds.close();
+    } catch (const std::exception&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+    if (OuvreTable(dm_.ibdsActivite) && !current.isNull())
+        dm_.ibdsActivite.locate(QStringLiteral("ACT_ID"), current);
+}
+
+void TfmOuvertureActivite::btnOKClick()
+{
+    db::DataSet& ds = dm_.ibdsActivite;
+    if (!ds.active())
+        return;
+    if (ds.state() == db::DataSetState::Browse)
+        ds.append();
+    const QString libelle = ds.value(QStringLiteral("ACT_LIBELLE")).toString();
+    if (libelle.trimmed().isEmpty()) {
+        forms::showMessage(TexteMessage(QStringLiteral("ACT_001")));
+        dbedtActivite->setFocus();
+        return;
+    }
+
+    const QDate travail = state_.dateTravail();
+    ds.setValue(QStringLiteral("ACT_DATEPURGE"), travail);
+    ds.setValue(QStringLiteral("ACT_DATEEDENTREE"), travail.addDays(-1));
+    ds.setValue(QStringLiteral("ACT_DATEEDSORTIE"), travail.addDays(-1));
+    ds.setValue(QStringLiteral("ACT_DATEEDAJUSTEMENT"), travail.addDays(-1));
+    ds.setValue(QStringLiteral("ACT_MOIS"), travail.month());
+    ds.setValue(QStringLiteral("ACT_SORTIEALIM"), 0.0);
+    ds.setValue(QStringLiteral("ACT_SORTIEAUTRE"), 0.0);
+
+    db::Value actId;
+    const SaveOutcome outcome = runSave(
+        { &dm_.STOCKDatabase },
+        [&](db::Save& save) {
+            // The labels as stored now, whoever stored them.
+            db::Query labels(save.transaction(), dm_.STOCKDatabase,
+                QStringLiteral("select act_libelle from activite"),
+                QStringLiteral("ibqryActiviteMax"));
+            for (labels.open(); !labels.eof(); labels.next())
+                if (labels.field(0).toString() == libelle)
+                    throw SaveRefused(TexteMessage(QStringLiteral("ACT_002")));
+            labels.close();
+            ds.applyUpdates(save);
+            actId = ds.value(QStringLiteral("ACT_ID"));
+            // One theoretical headcount per category, counts empty.
+            db::Query effectifs(save.transaction(), dm_.STOCKDatabase,
+                QStringLiteral("insert into effectif (eff_type, cat_code, act_id, eff_date) "
+                               "select 'T', cat_code, :act, :dat from categorie"),
+                QStringLiteral("ibdsEffectif"));
+            effectifs.setParam(QStringLiteral("act"), actId);
+            effectifs.setParam(QStringLiteral("dat"), travail);
+            effectifs.execute();
+        },
+        TexteMessage(QStringLiteral("G_003")));
+    if (outcome == SaveOutcome::Refused) {
+        dbedtActivite->setFocus();
+        return;
+    }
+    reopenActivities(outcome == SaveOutcome::Saved ? actId : db::Value());
+    closeCompleted(outcome == SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
+}
+
+void TfmOuvertureActivite::btnAnnulerClick()
+{
+    reopenActivities();
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+void TfmOuvertureActivite::abandon()
+{
+    reopenActivities();
+}
+
+} // namespace stock

@@ -1,0 +1,26 @@
+#include "stockcore/app/MenuRegistration.h"
+
+#include "stockcore/activities/ActivitiesMenu.h"
+#include "stockcore/articles/ArticlesMenu.h"
+#include "stockcore/onilait/OnilaitMenu.h"
+#include "stockcore/parameters/ParametersMenu.h"
+#include "stockcore/reference/ReferenceMenu.h"
+
+namespace stock
+{
+
+void registerMenuHandlers()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerStartupMenuHandlers();
+    registerParametersMenuHandlers();
+    registerActivitiesMenuHandlers();
+    registerReferenceMenuHandlers();
+    registerArticlesMenuHandlers();
+    registerOnilaitMenuHandlers();
+}
+
+} // namespace stock

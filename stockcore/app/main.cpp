@@ -1,0 +1,37 @@
+// stock: the food and non-food stock program of an establishment, started by the launcher
+// with six arguments (login, stored password form, establishment id, domain code, UAJ,
+// user id).
+#include <QApplication>
+#include <QStringList>
+
+#include "platform/forms/Translation.h"
+#include "stockcore/app/Lancement.h"
+#include "stockcore/app/MenuRegistration.h"
+#include "stockcore/app/TfmMain.h"
+#include "stockcore/base/Globale.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    forms::installFrenchTranslation();
+    globale::gTitreApplication = QStringLiteral("TORVEL");
+    QApplication::setApplicationDisplayName(globale::gTitreApplication);
+
+    // The arguments as given, Qt's own options taken out by QApplication.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!stock::VerifieParametresLancement(arguments))
+        return 0;
+    if (!stock::ActiveInstancePrecedente())
+        return 0;
+
+    stock::registerMenuHandlers();
+    stock::TfmMain fmMain;
+    if (!fmMain.FormCreate())
+        return 0;
+    fmMain.show();
+    const int result = app.exec();
+    stock::finInstance();
+    return result;
+}

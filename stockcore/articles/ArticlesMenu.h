@@ -1,0 +1,9 @@
+#pragma once
+// Registers the menu item of the articles (and its tool button).
+
+namespace stock
+{
+
+void registerArticlesMenuHandlers();
+
+} // namespace stock

@@ -1,0 +1,818 @@
+#include "stockcore/articles/TfmModifierArticle.h"
+
+#include <array>
+
+#include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Rounding.h"
+#include "platform/db/Error.h"
+#include "platform/forms/DBEdit.h"
+#include "platform/forms/DBLookupComboBox.h"
+#include "platform/forms/DBText.h"
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/articles/ArticleTaxLists.h"
+#include "stockcore/articles/ArticleWrites.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/reference/TfmModifierFournisseur.h"
+#include "stockcore/reference/TfmModifierLocalisation.h"
+#include "stockcore/reference/TfmModifierUniteMesure.h"
+#include "stockcore/ui/FormParts.h"
+#include "stockcore/ui/ReferenceRoutines.h"
+
+namespace stock
+{
+namespace
+{
+
+const QString kStockWarning = QStringLiteral(
+    "ATTENTION : Votre stock pour cet article est non nul. Un Changement de taxe va aboutir sur "
+    "la modification de la valorisation globale de votre stock...");
+
+// The five amounts of a stock value (HT, percent tax, amount tax, VAT, value), named with
+// `suffix`, as rows of a grid.
+std::array<QLabel*, 5> amountRows(QGridLayout* grid, int& row, const char* suffix)
+{
+    std::array<QLabel*, 5> labels;
+    const char* names[] = { "lblHT", "lblTaxe", "lblTaxeMontant", "lblTVA", "lblTotal" };
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i] = namedLabel(grid->parentWidget(), (QByteArray(names[i]) + suffix).constData());
+    addRows(grid, row,
+        { { "H.T.", labels[0] }, { "Taxe en %", labels[1] }, { "Taxe en montant", labels[2] },
+            { "T.V.A.", labels[3] }, { "Total", labels[4] } });
+    return labels;
+}
+
+std::optional<double> numberIn(const QLineEdit* edit)
+{
+    return core::parseNumber(edit->text());
+}
+
+} // namespace
+
+TfmModifierArticle::TfmModifierArticle(
+    WorkingState& state, TdmMain& dm, const ArticleOpening& opening, QWidget* parent)
+    : forms::Form(parent)
+    , state_(state)
+    , dm_(dm)
+    , opening_(opening)
+    , dsArticles_(dm.ibdsArticles, QStringLiteral("dsArticles"))
+    , dsUnite_(dm.ibdsUnite, QStringLiteral("dsUnite"))
+    , dsLocalisation_(dm.ibdsLocalisation, QStringLiteral("dsLocalisation"))
+    , dsFou_(dm.ibdsFou, QStringLiteral("dsFou"))
+    , dsOnilait_(dm.ibdsOnilait, QStringLiteral("dsOnilait"))
+    , queries_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibtRequetes"))
+{
+    setObjectName(QStringLiteral("fmModifierArticle"));
+    setHelpContext(creationMode() ? 14 : 15);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
+    dbedtCode = boundEdit(this, "dbedtCode", &dsArticles_, "ART_CODE");
+    forms::setUpperCase(dbedtCode);
+    top->addWidget(dbedtCode, 0, 1);
+    dbtextCode = boundText(this, "dbtextCode", &dsArticles_, "ART_CODE");
+    top->addWidget(dbtextCode, 0, 2);
+    top->addWidget(new QLabel(QStringLiteral("Libellé"), this), 1, 0);
+    dbedtLibelle = boundEdit(this, "dbedtLibelle", &dsArticles_, "ART_LIBELLE");
+    forms::setUpperCase(dbedtLibelle);
+    top->addWidget(dbedtLibelle, 1, 1, 1, 2);
+    layout->addLayout(top);
+
+    pcArticle = new QTabWidget(this);
+    pcArticle->setObjectName(QStringLiteral("pcArticle"));
+    layout->addWidget(pcArticle);
+    buildStockPage();
+    buildParametersPage();
+    buildStatisticsPage();
+    taxLists_ = std::make_unique<ArticleTaxLists>(cbtva, cbtaxe, cbtaxem);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = namedButton(this, "btnOK", QStringLiteral("OK"));
+    btnAnnuler = namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
+    btnAide = namedButton(this, "btnAide", QStringLiteral("Aide"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    buttons->addWidget(btnAide);
+    layout->addLayout(buttons);
+
+    auto on = [this](auto* sender, auto signal, void (TfmModifierArticle::*handler)()) {
+        connect(sender, signal, this,
+            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+    };
+    on(btnOK, &QPushButton::clicked, &TfmModifierArticle::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierArticle::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmModifierArticle::btnAideClick);
+    on(chkOnilait, &QCheckBox::toggled, &TfmModifierArticle::chkOnilaitClick);
+    on(chkRepriseStock, &QCheckBox::toggled, &TfmModifierArticle::chkRepriseStockClick);
+    on(cbtva, &QComboBox::activated, &TfmModifierArticle::cbtvaChange);
+    on(cbtaxe, &QComboBox::activated, &TfmModifierArticle::cbtaxeChange);
+    on(cbtaxem, &QComboBox::activated, &TfmModifierArticle::cbtaxeChange);
+    on(edtPMP, &QLineEdit::textChanged, &TfmModifierArticle::edtPMPChange);
+    on(edtDP, &QLineEdit::textChanged, &TfmModifierArticle::edtDPChange);
+    on(edtStock, &QLineEdit::textChanged, &TfmModifierArticle::edtStockChange);
+    on(RxdblkcmbCodefou, &forms::DBLookupComboBox::userChanged,
+        &TfmModifierArticle::RxdblkcmbCodefouChange);
+    on(RxdblkcmbLibellefou, &forms::DBLookupComboBox::userChanged,
+        &TfmModifierArticle::RxdblkcmbLibellefouChange);
+    on(RxdblkcmbCodefou, &forms::DBLookupComboBox::dropDown,
+        &TfmModifierArticle::RxdblkcmbCodefouDropDown);
+    on(RxdblkcmbLibellefou, &forms::DBLookupComboBox::dropDown,
+        &TfmModifierArticle::RxdblkcmbLibellefouDropDown);
+    on(btnUM, &QPushButton::clicked, &TfmModifierArticle::btnUMClick);
+    on(btnLoc, &QPushButton::clicked, &TfmModifierArticle::btnLocClick);
+    on(btnDernierFou, &QPushButton::clicked, &TfmModifierArticle::btnDernierFouClick);
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+
+    FormCreate();
+}
+
+TfmModifierArticle::~TfmModifierArticle() = default;
+
+void TfmModifierArticle::buildStockPage()
+{
+    tshtStock = new QWidget;
+    tshtStock->setObjectName(QStringLiteral("tshtStock"));
+    auto* page = new QVBoxLayout(tshtStock);
+    auto* taxes = new QFormLayout;
+    cbtva = new QComboBox(tshtStock);
+    cbtva->setObjectName(QStringLiteral("cbtva"));
+    taxes->addRow(QStringLiteral("T.V.A."), cbtva);
+    cbtaxe = new QComboBox(tshtStock);
+    cbtaxe->setObjectName(QStringLiteral("cbtaxe"));
+    taxes->addRow(QStringLiteral("Taxe en %"), cbtaxe);
+    cbtaxem = new QComboBox(tshtStock);
+    cbtaxem->setObjectName(QStringLiteral("cbtaxem"));
+    taxes->addRow(QStringLiteral("Taxe en montant"), cbtaxem);
+    page->addLayout(taxes);
+
+    nbkStock = new QStackedWidget(tshtStock);
+    nbkStock->setObjectName(QStringLiteral("nbkStock"));
+    page->addWidget(nbkStock);
+
+    // The article's stock and its value, with the taxes chosen.
+    PageModif = new QWidget;
+    PageModif->setObjectName(QStringLiteral("PageModif"));
+    auto* modifLayout = new QVBoxLayout(PageModif);
+    grpModif = new QGroupBox(QStringLiteral("Valorisation du stock"), PageModif);
+    grpModif->setObjectName(QStringLiteral("grpModif"));
+    auto* modif = new QGridLayout(grpModif);
+    int row = 0;
+    auto dbText = [this](QWidget* parent, const char* name, const char* field) {
+        return boundText(parent, name, &dsArticles_, field);
+    };
+    lblMarquePMP = namedLabel(grpModif, "lblMarquePMP", QStringLiteral("(x)"));
+    lblMarqueDP = namedLabel(grpModif, "lblMarqueDP", QStringLiteral("(x)"));
+    addRows(modif, row,
+        { { "P.M.P.", dbText(grpModif, "dbtextPMP", "ART_PMP") },
+            { "Stock", dbText(grpModif, "dbtextStock", "ART_STOCKQTE") },
+            { "Dernier prix", dbText(grpModif, "dbtextDP", "ART_DP") } });
+    modif->addWidget(lblMarquePMP, 0, 2);
+    modif->addWidget(lblMarqueDP, 2, 2);
+    const auto modifAmounts = amountRows(modif, row, "");
+    lblHT = modifAmounts[0];
+    lblTaxe = modifAmounts[1];
+    lblTaxeMontant = modifAmounts[2];
+    lblTVA = modifAmounts[3];
+    lblTotal = modifAmounts[4];
+    lblResteALivrer = namedLabel(grpModif, "lblResteALivrer");
+    addRows(modif, row, { { "Reste à livrer", lblResteALivrer } });
+    modifLayout->addWidget(grpModif);
+    nbkStock->addWidget(PageModif);
+
+    // The stock taken over by a new article.
+    PageAjout = new QWidget;
+    PageAjout->setObjectName(QStringLiteral("PageAjout"));
+    auto* ajout = new QVBoxLayout(PageAjout);
+    chkRepriseStock = new QCheckBox(QStringLiteral("Reprise de stock"), PageAjout);
+    chkRepriseStock->setObjectName(QStringLiteral("chkRepriseStock"));
+    ajout->addWidget(chkRepriseStock);
+    grpReprise = new QGroupBox(PageAjout);
+    grpReprise->setObjectName(QStringLiteral("grpReprise"));
+    grpReprise->setVisible(false);
+    auto* reprise = new QGridLayout(grpReprise);
+    auto lineEdit = [this](const char* name) {
+        auto* e = new QLineEdit(grpReprise);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    edtPMP = lineEdit("edtPMP");
+    edtDP = lineEdit("edtDP");
+    edtStock = lineEdit("edtStock");
+    lblMarquePMPR = namedLabel(grpReprise, "lblMarquePMPR", QStringLiteral("(*)"));
+    lblMarqueDPR = namedLabel(grpReprise, "lblMarqueDPR", QStringLiteral("(*)"));
+    row = 0;
+    addRows(reprise, row,
+        { { "P.M.P.", edtPMP }, { "Dernier prix", edtDP }, { "Stock réel", edtStock } });
+    reprise->addWidget(lblMarquePMPR, 0, 2);
+    reprise->addWidget(lblMarqueDPR, 1, 2);
+    const auto takeOverAmounts = amountRows(reprise, row, "R");
+    lblHTR = takeOverAmounts[0];
+    lblTaxeR = takeOverAmounts[1];
+    lblTaxeMontantR = takeOverAmounts[2];
+    lblTVAR = takeOverAmounts[3];
+    lblTotalR = takeOverAmounts[4];
+    ajout->addWidget(grpReprise);
+    nbkStock->addWidget(PageAjout);
+
+    // Prices with one decimal more than the amounts (none without decimals), the stock
+    // with four.
+    const int nb = state_.FNbDecimales;
+    const int priceDecimals = nb == 0 ? 0 : nb + 1;
+    forms::installKeyRule(edtPMP, forms::numericKeys({ priceDecimals, 10 - nb - 2, false }));
+    forms::installKeyRule(edtDP, forms::numericKeys({ priceDecimals, 10 - nb - 2, false }));
+    forms::installKeyRule(edtStock, forms::numericKeys({ 4, 6, false }));
+    pcArticle->addTab(tshtStock, QStringLiteral("Stock "));
+}
+
+void TfmModifierArticle::buildParametersPage()
+{
+    tshtParametres = new QWidget;
+    tshtParametres->setObjectName(QStringLiteral("tshtParametres"));
+    auto* page = new QFormLayout(tshtParametres);
+    QWidget* const p = tshtParametres;
+    auto lookup = [this](const char* name, forms::DataSource* list, const char* key,
+                      const char* shown, bool allowEmpty, QWidget* parent) {
+        return boundLookup(parent, name, &dsArticles_, key, list, shown, allowEmpty);
+    };
+    auto withButton = [this](QWidget* w, QPushButton* b) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(w, 1);
+        if (b)
+            line->addWidget(b);
+        return line;
+    };
+    RxdblkcmbUnite = lookup("RxdblkcmbUnite", &dsUnite_, "UNI_ID", "UNI_LIBELLE", false, p);
+    btnUM = namedButton(tshtParametres, "btnUM", QStringLiteral("+"));
+    page->addRow(QStringLiteral("Unité de mesure"), withButton(RxdblkcmbUnite, btnUM));
+    RxdblkcmbLocalisation
+        = lookup("RxdblkcmbLocalisation", &dsLocalisation_, "LOC_ID", "LOC_LIBELLE", true, p);
+    btnLoc = namedButton(tshtParametres, "btnLoc", QStringLiteral("+"));
+    page->addRow(QStringLiteral("Localisation"), withButton(RxdblkcmbLocalisation, btnLoc));
+    dbedtObservation
+        = boundEdit(tshtParametres, "dbedtObservation", &dsArticles_, "ART_OBSERVATION");
+    forms::setUpperCase(dbedtObservation);
+    page->addRow(QStringLiteral("Observations"), dbedtObservation);
+    dbedtStockMini = boundEdit(tshtParametres, "dbedtStockMini", &dsArticles_, "ART_STOCKMINI");
+    forms::installKeyRule(dbedtStockMini, forms::numericKeys({ 2, 6, false }));
+    page->addRow(QStringLiteral("Stock minimum"), dbedtStockMini);
+    RxdblkcmbCodefou = lookup("RxdblkcmbCodefou", &dsFou_, "FOU_ID", "FOU_ID", true, p);
+    RxdblkcmbLibellefou = lookup("RxdblkcmbLibellefou", &dsFou_, "FOU_ID", "FOU_LIBELLE", true, p);
+    onFocusOut(RxdblkcmbLibellefou, [this] { RxdblkcmbLibellefouExit(); });
+    btnDernierFou = namedButton(tshtParametres, "btnDernierFou", QStringLiteral("+"));
+    auto* fou = new QHBoxLayout;
+    fou->addWidget(RxdblkcmbCodefou);
+    fou->addWidget(RxdblkcmbLibellefou, 1);
+    fou->addWidget(btnDernierFou);
+    page->addRow(QStringLiteral("Dernier fournisseur"), fou);
+    dbedtReffou = boundEdit(tshtParametres, "dbedtReffou", &dsArticles_, "ART_REFFOU");
+    forms::setUpperCase(dbedtReffou);
+    page->addRow(QStringLiteral("Code article fournisseur"), dbedtReffou);
+
+    chkOnilait = new QCheckBox(QStringLiteral("Onilait"), tshtParametres);
+    chkOnilait->setObjectName(QStringLiteral("chkOnilait"));
+    page->addRow(chkOnilait);
+    grpOnilait = new QGroupBox(QStringLiteral("Catégorie Onilait"), tshtParametres);
+    grpOnilait->setObjectName(QStringLiteral("grpOnilait"));
+    grpOnilait->setVisible(false);
+    auto* milk = new QFormLayout(grpOnilait);
+    RxdblkcmbOnilait
+        = lookup("RxdblkcmbOnilait", &dsOnilait_, "LAI_ID", "LAI_CODE", false, grpOnilait);
+    milk->addRow(QStringLiteral("Catégorie"), RxdblkcmbOnilait);
+    dbedtEqm = boundEdit(grpOnilait, "dbedtEqm", &dsArticles_, "ART_EQM");
+    forms::installKeyRule(dbedtEqm, forms::numericKeys({ 6, 3, false }));
+    milk->addRow(QStringLiteral("Equivalence mesure"), dbedtEqm);
+    page->addRow(grpOnilait);
+    lblMarche = namedLabel(tshtParametres, "lblMarche");
+    lblMarche->setVisible(false);
+    page->addRow(lblMarche);
+    pcArticle->addTab(tshtParametres, QStringLiteral("Paramètres "));
+}
+
+void TfmModifierArticle::buildStatisticsPage()
+{
+    tshtStatistiques = new QWidget;
+    tshtStatistiques->setObjectName(QStringLiteral("tshtStatistiques"));
+    auto* page = new QVBoxLayout(tshtStatistiques);
+    auto counters = [this](QWidget* parent, QGridLayout* grid, int row, const char* caption,
+                        const char* thisYear, const char* lastYear) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), parent), row, 0);
+        for (const char* field : { thisYear, lastYear })
+            grid->addWidget(
+                boundText(parent, qPrintable(QStringLiteral("dbtext") + QLatin1String(field)),
+                    &dsArticles_, field),
+                row, field == thisYear ? 1 : 2);
+    };
+    auto* all = new QGroupBox(QStringLiteral("Quantités achetées"), tshtStatistiques);
+    auto* grid = new QGridLayout(all);
+    grid->addWidget(new QLabel(QStringLiteral("Cette année"), all), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Année précédente"), all), 0, 2);
+    counters(all, grid, 1, "Groupement de commandes", "ART_QTEGC", "ART_AVQTEGC");
+    counters(all, grid, 2, "Autres marchés", "ART_QTEAM", "ART_AVQTEAM");
+    counters(all, grid, 3, "Hors marché", "ART_QTEAUTRE", "ART_AVQTEAUTRE");
+    page->addWidget(all);
+    grpStatOnilait = new QGroupBox(QStringLiteral("Onilait"), tshtStatistiques);
+    grpStatOnilait->setObjectName(QStringLiteral("grpStatOnilait"));
+    auto* milk = new QGridLayout(grpStatOnilait);
+    counters(grpStatOnilait, milk, 0, "Lait", "ART_QTELAIT", "ART_AVQTELAIT");
+    page->addWidget(grpStatOnilait);
+    page->addStretch();
+    pcArticle->addTab(tshtStatistiques, QStringLiteral("Statistiques "));
+}
+
+bool TfmModifierArticle::creationMode() const
+{
+    return state_.FModeArticle == u'C';
+}
+
+bool TfmModifierArticle::valuedAtLastPrice() const
+{
+    return stock::valuedAtLastPrice(codeValorisation_);
+}
+
+QString TfmModifierArticle::amountText(double v) const
+{
+    return core::formatFixed(v, core::valueDecimals(state_.FNbDecimales));
+}
+
+void TfmModifierArticle::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    const bool gal = globale::domaineAlimentaire();
+    chkOnilait->setVisible(gal);
+    grpStatOnilait->setVisible(gal);
+
+    // The lists the dialog chooses from, read afresh.
+    std::vector<db::DataSet*> lists
+        = { &dm_.ibdstaxe, &dm_.ibdsTaxeM, &dm_.ibdsUnite, &dm_.ibdsLocalisation };
+    if (gal)
+        lists.push_back(&dm_.ibdsOnilait);
+    lists.push_back(&dm_.ibdsFou);
+    for (db::DataSet* list : lists)
+        if (!reopenShown(*list)) {
+            setModalResult(forms::mrAbort);
+            annule();
+            return;
+        }
+    if (!openIfClosed(dm_.ibdsparam) || !openIfClosed(dm_.ibdsEtablissement)
+        || !openIfClosed(dm_.ibdsArticles)) {
+        setModalResult(forms::mrAbort);
+        annule();
+        return;
+    }
+    codeValorisation_ = dm_.ibdsEtablissement.isEmpty()
+        ? state_.FCodeValorisation
+        : dm_.ibdsEtablissement.value(QStringLiteral("ETA_CVS")).toString();
+
+    db::DataSet& art = dm_.ibdsArticles;
+    if (art.recNo() >= 0) {
+        openingCode_ = art.value(QStringLiteral("ART_CODE")).toString();
+        openingLabel_ = art.value(QStringLiteral("ART_LIBELLE")).toString();
+    }
+    taxLists_->fill(dm_.ibdstaxe, dm_.ibdsTaxeM);
+    if (creationMode()) // the default VAT of the parameters, no other tax
+        taxLists_->select(
+            dm_.ibdsparam.isEmpty() ? db::Value() : dm_.ibdsparam.value(QStringLiteral("TVA_ID")),
+            {}, {});
+    else
+        taxLists_->select(art.value(QStringLiteral("TVA_ID")), art.value(QStringLiteral("TAX_ID")),
+            art.value(QStringLiteral("TXM_ID")));
+
+    for (const char* f : { "ART_STOCKQTE", "ART_QTEGC", "ART_QTEAM", "ART_QTEAUTRE", "ART_QTELAIT",
+             "ART_AVQTEGC", "ART_AVQTEAM", "ART_AVQTEAUTRE", "ART_AVQTELAIT" })
+        art.fieldInfo(QString::fromLatin1(f)).displayFormat = state_.FFormatQuantite;
+    for (const char* f : { "ART_PMP", "ART_DP" })
+        art.fieldInfo(QString::fromLatin1(f)).displayFormat = state_.FFormatPU;
+    art.fieldInfo(QStringLiteral("ART_STOCKMINI")).displayFormat = QStringLiteral("#####0.00");
+    art.fieldInfo(QStringLiteral("ART_EQM")).displayFormat = QStringLiteral("##0.00000");
+    showAgain(dsArticles_);
+    const bool atLast = valuedAtLastPrice();
+    lblMarquePMP->setVisible(!atLast);
+    lblMarquePMPR->setVisible(!atLast);
+    lblMarqueDP->setVisible(atLast);
+    lblMarqueDPR->setVisible(atLast);
+
+    showOldValues();
+    lblResteALivrer->setText(core::formatQuantity(opening_.resteALivrer));
+    pcArticle->setCurrentWidget(tshtParametres);
+    updateReffouAccess();
+    if (!creationMode())
+        showContract();
+    prepareMode();
+}
+
+void TfmModifierArticle::prepareMode()
+{
+    if (creationMode()) {
+        pcArticle->setTabVisible(pcArticle->indexOf(tshtStatistiques), false);
+        dbedtCode->setVisible(true);
+        dbtextCode->setVisible(false);
+        grpModif->setVisible(false);
+        setWindowTitle(QStringLiteral("Création d'un nouvel article"));
+        nbkStock->setCurrentWidget(PageAjout);
+        return;
+    }
+    setWindowTitle(QStringLiteral("Modification d'un article"));
+    nbkStock->setCurrentWidget(PageModif);
+    if (globale::domaineAlimentaire()
+        && dm_.ibdsArticles.value(QStringLiteral("LAI_ID")).toInt64() != 0)
+        chkOnilait->setChecked(true);
+    dbedtCode->setVisible(opening_.codeModifiable);
+    dbtextCode->setVisible(!opening_.codeModifiable);
+}
+
+ArticleStock TfmModifierArticle::storedStock() const
+{
+    const db::DataSet& art = dm_.ibdsArticles;
+    ArticleStock a;
+    a.quantity = art.value(QStringLiteral("ART_STOCKQTE")).toDouble();
+    a.pmp = art.value(QStringLiteral("ART_PMP")).toDouble();
+    a.dp = art.value(QStringLiteral("ART_DP")).toDouble();
+    return a;
+}
+
+void TfmModifierArticle::showAmounts(
+    const std::array<QLabel*, 5>& labels, const std::optional<StockAmounts>& amounts)
+{
+    const double values[] = { amounts ? amounts->ht : 0, amounts ? amounts->percentTax : 0,
+        amounts ? amounts->amountTax : 0, amounts ? amounts->vat : 0,
+        amounts ? amounts->value : 0 };
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setText(amounts ? amountText(values[i]) : QString());
+}
+
+void TfmModifierArticle::showOldValues()
+{
+    const ArticleStock a = storedStock();
+    const double valuation = valuedAtLastPrice() ? a.dp : a.pmp;
+    const double other = valuedAtLastPrice() ? a.pmp : a.dp;
+    const StockAmounts now = stockAmounts(a.quantity, valuation, opening_.rates);
+    showAmounts({ lblHT, lblTaxe, lblTaxeMontant, lblTVA, lblTotal },
+        roundedForDisplay(now, state_.FNbDecimales));
+    oldAtValuation_ = now.value;
+    oldAtOther_ = stockAmounts(a.quantity, other, opening_.rates).value;
+}
+
+void TfmModifierArticle::showContract()
+{
+    const QString contract = currentContract(
+        queries_, dm_.ibdsArticles.value(QStringLiteral("ART_ID")), state_.dateTravail());
+    lblMarche->setText(
+        contract.isEmpty() ? QString() : QStringLiteral("Article au marché du :  ") + contract);
+    lblMarche->setVisible(!contract.isEmpty());
+}
+
+void TfmModifierArticle::updateReffouAccess()
+{
+    db::DataSet& art = dm_.ibdsArticles;
+    dbedtReffou->setReadOnly(lastOrderedReference(
+        queries_, art.value(QStringLiteral("ART_ID")), art.value(QStringLiteral("FOU_ID")))
+                                 .has_value());
+}
+
+void TfmModifierArticle::Changementfou()
+{
+    db::DataSet& art = dm_.ibdsArticles;
+    const std::optional<QString> reference = lastOrderedReference(
+        queries_, art.value(QStringLiteral("ART_ID")), art.value(QStringLiteral("FOU_ID")));
+    art.edit();
+    art.setValue(QStringLiteral("ART_REFFOU"), reference ? db::Value(*reference) : db::Value());
+    dbedtReffou->setReadOnly(reference.has_value());
+}
+
+void TfmModifierArticle::orderSuppliers(bool byName)
+{
+    const QString sql = byName ? QStringLiteral("select * from fournisseur order by fou_libelle")
+                               : QStringLiteral("select * from fournisseur order by fou_id");
+    if (dm_.ibdsFou.selectSql() == sql && dm_.ibdsFou.active())
+        return;
+    if (supplierSql_.isEmpty())
+        supplierSql_ = dm_.ibdsFou.selectSql();
+    dm_.ibdsFou.setSelectSql(sql);
+    OuvreTable(dm_.ibdsFou);
+}
+
+void TfmModifierArticle::RxdblkcmbCodefouDropDown()
+{
+    orderSuppliers(false);
+}
+
+void TfmModifierArticle::RxdblkcmbLibellefouDropDown()
+{
+    orderSuppliers(true);
+}
+
+void TfmModifierArticle::RxdblkcmbLibellefouExit()
+{
+    orderSuppliers(false);
+}
+
+void TfmModifierArticle::chkOnilaitClick()
+{
+    grpOnilait->setVisible(chkOnilait->isChecked());
+}
+
+void TfmModifierArticle::chkRepriseStockClick()
+{
+    grpReprise->setVisible(chkRepriseStock->isChecked());
+}
+
+std::optional<TakeOver> TfmModifierArticle::currentTakeOver() const
+{
+    const QLineEdit* valuation = valuedAtLastPrice() ? edtDP : edtPMP;
+    const QLineEdit* other = valuedAtLastPrice() ? edtPMP : edtDP;
+    return takeOver(numberIn(edtStock), numberIn(valuation), numberIn(other), taxLists_->rates(),
+        state_.FNbDecimales);
+}
+
+void TfmModifierArticle::changementstock()
+{
+    const std::optional<TakeOver> t = currentTakeOver();
+    showAmounts({ lblHTR, lblTaxeR, lblTaxeMontantR, lblTVAR, lblTotalR },
+        t ? std::optional(t->shown) : std::nullopt);
+    // A blank item is no tax: its amount stays blank, as the VAT when none is chosen.
+    if (!taxLists_->percentTaxId())
+        lblTaxeR->clear();
+    if (!taxLists_->amountTaxId())
+        lblTaxeMontantR->clear();
+    if (!taxLists_->vatId())
+        lblTVAR->clear();
+}
+
+void TfmModifierArticle::changementstock2()
+{
+    const Revaluation r = revaluation(
+        storedStock(), codeValorisation_, opening_.rates, taxLists_->rates(), state_.FNbDecimales);
+    if (!r.computed) {
+        lblTotal->clear();
+        return;
+    }
+    showAmounts({ lblHT, lblTaxe, lblTaxeMontant, lblTVA, lblTotal }, r.shown);
+    revalued_ = true;
+}
+
+void TfmModifierArticle::cbtvaChange()
+{
+    if (dm_.ibdsArticles.value(QStringLiteral("ART_STOCKQTE")).toDouble() != 0)
+        forms::showMessage(kStockWarning);
+    changementstock();
+    if (nbkStock->currentWidget() == PageModif)
+        changementstock2();
+}
+
+void TfmModifierArticle::cbtaxeChange()
+{
+    cbtvaChange();
+}
+
+template <typename Dialog>
+void TfmModifierArticle::createOnTheSpot(db::DataSet& list, forms::DBLookupComboBox* choice)
+{
+    // The dialog treats the row as new; the saved row comes back in gSignet and becomes
+    // the article's choice. Cancelled, the article keeps what it had.
+    state_.FAppelDepuisArticle = true;
+    globale::gSignet.clear();
+    if (openIfClosed(list)) {
+        Dialog dialog(state_, dm_, false, this);
+        list.append();
+        forms::showIfReady(dialog);
+    }
+    if (!globale::gSignet.empty()) {
+        choice->setKeyValue(globale::gSignet.front());
+        globale::gSignet.clear();
+    }
+    choice->setFocus();
+    state_.FAppelDepuisArticle = false;
+}
+
+void TfmModifierArticle::btnUMClick()
+{
+    createOnTheSpot<TfmModifierUniteMesure>(dm_.ibdsUnite, RxdblkcmbUnite);
+}
+
+void TfmModifierArticle::btnLocClick()
+{
+    createOnTheSpot<TfmModifierLocalisation>(dm_.ibdsLocalisation, RxdblkcmbLocalisation);
+}
+
+void TfmModifierArticle::btnDernierFouClick()
+{
+    // The new supplier is the row whose key its insert returned; cancelled, the article
+    // keeps the supplier it had.
+    const std::optional<qint64> fou = TfmModifierFournisseur::creation(state_, dm_, this);
+    globale::gSignetFournisseur.clear();
+    if (fou) {
+        RxdblkcmbCodefou->setKeyValue(*fou);
+        Changementfou();
+    }
+    dbedtReffou->setFocus();
+}
+
+void TfmModifierArticle::btnAideClick()
+{
+    showHelp();
+}
+
+void TfmModifierArticle::refuse(const QString& code, QWidget* page, QWidget* control)
+{
+    forms::showMessage(TexteMessage(code));
+    if (page)
+        pcArticle->setCurrentWidget(page);
+    if (control)
+        control->setFocus();
+}
+
+void TfmModifierArticle::btnOKClick()
+{
+    db::DataSet& art = dm_.ibdsArticles;
+    if (!art.active() || art.recNo() < 0)
+        return;
+    const QString label = art.value(QStringLiteral("ART_LIBELLE")).toString();
+    if (label.trimmed().isEmpty())
+        return refuse(QStringLiteral("ART_008"), nullptr, dbedtLibelle);
+    if (art.value(QStringLiteral("UNI_ID")).isNull())
+        return refuse(QStringLiteral("ART_009"), tshtParametres, RxdblkcmbUnite);
+    if (!taxLists_->vatId())
+        return refuse(QStringLiteral("ART_010"), tshtStock, cbtva);
+    if (chkRepriseStock->isChecked()) {
+        if (edtStock->text().trimmed().isEmpty())
+            edtStock->setText(QStringLiteral("0.00"));
+        if (numberIn(edtStock).value_or(0) == 0)
+            return refuse(QStringLiteral("ART_014"), tshtStock, edtStock);
+        for (QLineEdit* price : { edtPMP, edtDP })
+            if (price->text().trimmed().isEmpty())
+                price->setText(QStringLiteral("0.00"));
+        if (numberIn(edtPMP).value_or(0) == 0 && numberIn(edtDP).value_or(0) == 0)
+            return refuse(QStringLiteral("ART_015"), tshtStock, edtPMP);
+        if (numberIn(edtDP).value_or(0) == 0)
+            edtDP->setText(edtPMP->text());
+        if (numberIn(edtPMP).value_or(0) == 0)
+            edtPMP->setText(edtDP->text());
+    }
+    if (art.value(QStringLiteral("LOC_ID")).isNull()
+        && !forms::confirm(QStringLiteral("AVERTISSEMENT : LOCALISATION NON RENSEIGNEE. "
+                                          "CONFIRMEZ-VOUS LA VALIDATION ?")))
+        return;
+    if (art.value(QStringLiteral("FOU_ID")).isNull()
+        && !forms::confirm(QStringLiteral("AVERTISSEMENT : DERNIER FOURNISSEUR NON RENSEIGNE. "
+                                          "CONFIRMEZ-VOUS LA VALIDATION ?")))
+        return;
+    if (chkOnilait->isChecked()
+        && (art.value(QStringLiteral("LAI_ID")).isNull()
+            || art.value(QStringLiteral("ART_EQM")).toDouble() == 0))
+        return refuse(QStringLiteral("ART_005"), tshtParametres, RxdblkcmbOnilait);
+
+    const std::optional<QStringList> labels = readTextsShown(
+        dm_.STOCKDatabase, QStringLiteral("SELECT ART_LIBELLE FROM ARTICLE"), art.componentName());
+    if (!labels)
+        return;
+    if (labels->contains(label) && (creationMode() || label != openingLabel_))
+        return refuse(QStringLiteral("ART_011"), nullptr, dbedtLibelle);
+
+    art.edit();
+    if (!chkOnilait->isChecked()) {
+        art.setValue(QStringLiteral("LAI_ID"), db::Value());
+        art.setValue(QStringLiteral("ART_EQM"), 0.0);
+    }
+    art.setValue(QStringLiteral("TAX_ID"), db::Value(taxLists_->percentTaxId()));
+    if (const std::optional<qint64> vat = taxLists_->vatId())
+        art.setValue(QStringLiteral("TVA_ID"), *vat);
+    art.setValue(QStringLiteral("TXM_ID"), db::Value(taxLists_->amountTaxId()));
+    if (art.value(QStringLiteral("ART_STOCKMINI")).isNull())
+        art.setValue(QStringLiteral("ART_STOCKMINI"), 0.0);
+
+    const QString code = art.value(QStringLiteral("ART_CODE")).toString();
+    if (creationMode() || opening_.codeModifiable) {
+        if (code.trimmed().isEmpty())
+            return refuse(QStringLiteral("ART_007"), nullptr, dbedtCode);
+        const std::optional<QStringList> codes = readTextsShown(
+            dm_.STOCKDatabase, QStringLiteral("SELECT ART_CODE FROM ARTICLE"), art.componentName());
+        if (!codes)
+            return;
+        if (codes->contains(code) && (creationMode() || code != openingCode_))
+            return refuse(QStringLiteral("ART_004"), nullptr, dbedtCode);
+    }
+    if (creationMode())
+        saveCreation();
+    else
+        saveModification();
+}
+
+void TfmModifierArticle::saveCreation()
+{
+    db::DataSet& art = dm_.ibdsArticles;
+    const bool takenOver = chkRepriseStock->isChecked();
+    if (takenOver) {
+        const double pmp = numberIn(edtPMP).value_or(0);
+        const double dp = numberIn(edtDP).value_or(0);
+        if (pmp > dp * 1.3 || pmp < dp * 0.7) {
+            if (!forms::confirm(TexteMessage(QStringLiteral("ART_006"))))
+                return;
+        }
+    }
+    // Without a take-over the article starts with no stock and no price: a stock that the
+    // establishment's totals would not count is never recorded.
+    auto taken
+        = [takenOver](const QLineEdit* e) { return takenOver ? numberIn(e).value_or(0) : 0.0; };
+    art.setValue(QStringLiteral("ART_PMP"), taken(edtPMP));
+    art.setValue(QStringLiteral("ART_DP"), taken(edtDP));
+    art.setValue(QStringLiteral("ART_STOCKQTE"), taken(edtStock));
+    for (const char* f :
+        { "ART_QTESORTIE", "ART_QTEENTREE", "ART_QTEGC", "ART_QTEAM", "ART_QTEAUTRE", "ART_QTELAIT",
+            "ART_AVQTEGC", "ART_AVQTEAM", "ART_AVQTEAUTRE", "ART_AVQTELAIT" })
+        art.setValue(QString::fromLatin1(f), 0.0);
+    try {
+        art.post();
+        const std::optional<TakeOver> t = takenOver ? currentTakeOver() : std::nullopt;
+        saveNewArticle(dm_.STOCKDatabase, art,
+            t ? std::optional(takeOverChange(*t, codeValorisation_)) : std::nullopt);
+    } catch (const std::exception& e) {
+        saveFailed(e);
+        return;
+    }
+    globale::gSignetArticle = art.bookmark(); // the key the insert returned
+    annule();
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmModifierArticle::saveModification()
+{
+    db::DataSet& art = dm_.ibdsArticles;
+    try {
+        art.post();
+        saveModifiedArticle(dm_.STOCKDatabase, art,
+            revalued_ ? std::optional(opening_.rates) : std::nullopt, taxLists_->rates());
+    } catch (const std::exception& e) {
+        saveFailed(e);
+        return;
+    }
+    annule();
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmModifierArticle::saveFailed(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const db::Error*>(&e);
+    if (error && error->isUniqueViolation()) {
+        // Another workstation saved the same code or label meanwhile: nothing was written
+        // and the dialog stays open.
+        if (error->text().contains(QLatin1String("U_ART_CODE")))
+            return refuse(QStringLiteral("ART_004"), nullptr, dbedtCode);
+        return refuse(QStringLiteral("ART_011"), nullptr, dbedtLibelle);
+    }
+    showSaveFailure(e);
+    abandon();
+    setLastClosing(Closing::Completed, btnOK);
+    done(forms::mrAbort);
+}
+
+void TfmModifierArticle::btnAnnulerClick()
+{
+    globale::gSignetArticle.clear();
+    annule();
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+void TfmModifierArticle::abandon()
+{
+    globale::gSignetArticle.clear();
+    annule();
+}
+
+void TfmModifierArticle::annule()
+{
+    bool ok = rollbackShown(queries_);
+    std::vector<db::Transaction*> closed = { &dm_.ibtUnite, &dm_.ibtLocalisation };
+    if (globale::domaineAlimentaire())
+        closed.push_back(&dm_.ibtOnilait);
+    closed.push_back(&dm_.ibtFou);
+    for (db::Transaction* t : closed)
+        ok = rollbackShown(*t) && ok;
+    if (!supplierSql_.isEmpty() && dm_.ibdsFou.selectSql() != supplierSql_)
+        dm_.ibdsFou.setSelectSql(supplierSql_);
+    for (db::DataSet* ds : { &dm_.ibdsArticles, &dm_.ibdsparam, &dm_.ibdsEtablissement,
+             &dm_.ibdstaxe, &dm_.ibdsTaxeM })
+        if (ok)
+            ok = reopenShown(*ds);
+}
+
+} // namespace stock

@@ -1,0 +1,119 @@
+#include "stockcore/base/RunningFigureLocks.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+namespace stock
+{
+
+LockedRow::LockedRow(QStringList names, std::vector<db::Value> values)
+    : names_(std::move(names))
+    , values_(std::move(values))
+{
+}
+
+db::Value LockedRow::value(const QString& name) const
+{
+    const qsizetype i = names_.indexOf(name.toUpper());
+    if (i < 0)
+        db::fail(db::Error::UnknownField, QStringLiteral("champ inconnu %1").arg(name));
+    return values_[size_t(i)];
+}
+
+RunningFigureLocks::RunningFigureLocks(db::Save& save)
+    : RunningFigureLocks(save, save.transaction().database())
+{
+}
+
+RunningFigureLocks::RunningFigureLocks(db::Save& save, db::Database& stock)
+    : save_(save)
+    , stock_(stock)
+{
+}
+
+std::optional<LockedRow> RunningFigureLocks::lock(Stage stage, std::vector<qint64> order,
+    const QString& sql, const std::vector<std::pair<QString, db::Value>>& params)
+{
+    order.insert(order.begin(), qint64(stage));
+    if (order < last_)
+        throw std::logic_error("running figures locked out of the fixed order");
+    db::Query q(save_.transaction(), stock_, sql, QStringLiteral("RunningFigureLocks"));
+    for (const auto& [name, value] : params)
+        q.setParam(name, value);
+    q.open();
+    last_ = std::move(order);
+    if (q.eof())
+        return std::nullopt;
+    QStringList names;
+    for (const db::Column& c : q.columns())
+        names << c.name;
+    LockedRow row(names, q.row());
+    q.close();
+    return row;
+}
+
+std::optional<LockedRow> RunningFigureLocks::etablissement()
+{
+    return lock(Etablissement, {}, QStringLiteral("SELECT * FROM ETABLISSEMENT WITH LOCK"), {});
+}
+
+std::optional<LockedRow> RunningFigureLocks::activite(qint64 actId)
+{
+    return lock(Activite, { actId },
+        QStringLiteral("SELECT * FROM ACTIVITE WHERE ACT_ID = :ACT_ID WITH LOCK"),
+        { { QStringLiteral("ACT_ID"), actId } });
+}
+
+std::optional<LockedRow> RunningFigureLocks::article(qint64 artId)
+{
+    return lock(Article, { artId },
+        QStringLiteral("SELECT * FROM ARTICLE WHERE ART_ID = :ART_ID WITH LOCK"),
+        { { QStringLiteral("ART_ID"), artId } });
+}
+
+std::vector<LockedRow> RunningFigureLocks::articles(std::vector<qint64> artIds)
+{
+    std::sort(artIds.begin(), artIds.end());
+    artIds.erase(std::unique(artIds.begin(), artIds.end()), artIds.end());
+    std::vector<LockedRow> rows;
+    for (qint64 id : artIds)
+        if (std::optional<LockedRow> r = article(id))
+            rows.push_back(std::move(*r));
+    return rows;
+}
+
+std::optional<LockedRow> RunningFigureLocks::fournisseur(qint64 fouId)
+{
+    return lock(Fournisseur, { fouId },
+        QStringLiteral("SELECT * FROM FOURNISSEUR WHERE FOU_ID = :FOU_ID WITH LOCK"),
+        { { QStringLiteral("FOU_ID"), fouId } });
+}
+
+std::optional<LockedRow> RunningFigureLocks::ligneMarche(qint64 marId, qint64 artId)
+{
+    return lock(LigneMarche, { marId, artId },
+        QStringLiteral("SELECT * FROM PAA WHERE MAR_ID = :MAR_ID AND ART_ID = :ART_ID WITH LOCK"),
+        { { QStringLiteral("MAR_ID"), marId }, { QStringLiteral("ART_ID"), artId } });
+}
+
+std::optional<LockedRow> RunningFigureLocks::onilait(qint64 laiId)
+{
+    return lock(Onilait, { laiId },
+        QStringLiteral("SELECT * FROM ONILAIT WHERE LAI_ID = :LAI_ID WITH LOCK"),
+        { { QStringLiteral("LAI_ID"), laiId } });
+}
+
+std::optional<LockedRow> RunningFigureLocks::ligneCommande(
+    qint64 cdeId, qint64 artId, const QDateTime& ligDate)
+{
+    return lock(LigneCommande, { cdeId, artId, ligDate.toMSecsSinceEpoch() },
+        QStringLiteral("SELECT * FROM LIGNECDE WHERE CDE_ID = :CDE_ID AND ART_ID = :ART_ID "
+                       "AND LIG_DATE = :LIG_DATE WITH LOCK"),
+        { { QStringLiteral("CDE_ID"), cdeId }, { QStringLiteral("ART_ID"), artId },
+            { QStringLiteral("LIG_DATE"), ligDate } });
+}
+
+} // namespace stock

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/db/Error.h"
+#include "platform/system/Settings.h"
+#include "stockcore/base/RunningFigureLocks.h"
+#include "stockcore/testing/StockTestSupport.h"
+
+using stock::RunningFigureLocks;
+
+namespace
+{
+
+class RunningFigureLocksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
+        stock = attached(dbs.copy(QStringLiteral("stock")));
+        other = attached(stock->name());
+        db::Save save(*stock);
+        for (const char* label : { "Lait entier", "Beurre doux", "Crème fraîche" })
+            insertArticle(save.transaction(), QString::fromUtf8(label), 10.0);
+        save.commit();
+    }
+
+    testing_db::TestDatabases dbs;
+    std::unique_ptr<db::Database> stock;
+    std::unique_ptr<db::Database> other; // another workstation
+};
+
+TEST_F(RunningFigureLocksTest, AnotherWorkstationCannotReadALockedFigureUntilTheSaveEnds)
+{
+    db::Save first(*stock);
+    RunningFigureLocks locks(first);
+    const auto article = locks.article(2);
+    ASSERT_TRUE(article);
+    EXPECT_EQ(article->value(QStringLiteral("ART_STOCKQTE")).toDouble(), 10.0);
+    db::Query update(first.transaction(),
+        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 15 WHERE ART_ID = 2"));
+    update.execute();
+
+    {
+        db::Save second(*other);
+        RunningFigureLocks theirs(second);
+        try {
+            theirs.article(2);
+            FAIL() << "a locked running figure was read";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.isLockConflict()) << e.text().toStdString();
+        }
+    }
+    first.commit();
+
+    db::Save retry(*other);
+    RunningFigureLocks again(retry);
+    EXPECT_EQ(again.article(2)->value(QStringLiteral("ART_STOCKQTE")).toDouble(), 15.0);
+}
+
+TEST_F(RunningFigureLocksTest, RowsAreLockedInTheOneFixedOrder)
+{
+    db::Save save(*stock);
+    RunningFigureLocks locks(save);
+    EXPECT_TRUE(locks.etablissement());
+    EXPECT_TRUE(locks.activite(1));
+    EXPECT_TRUE(locks.article(1));
+    EXPECT_TRUE(locks.article(1)); // the same row again
+    EXPECT_TRUE(locks.article(3));
+    EXPECT_THROW(locks.article(2), std::logic_error);
+    EXPECT_FALSE(locks.fournisseur(4)); // no such supplier: nothing to lock
+    EXPECT_THROW(locks.article(5), std::logic_error);
+    EXPECT_THROW(locks.etablissement(), std::logic_error);
+    EXPECT_FALSE(locks.ligneMarche(1, 1));
+    EXPECT_TRUE(locks.onilait(3)); // a delivered milk-subsidy code
+    EXPECT_FALSE(locks.ligneCommande(202600001, 1, QDateTime(QDate(2026, 3, 9), QTime(0, 0))));
+    EXPECT_THROW(locks.onilait(1), std::logic_error);
+}
+
+TEST_F(RunningFigureLocksTest, SeveralArticlesAreLockedByIncreasingKey)
+{
+    db::Save save(*stock);
+    RunningFigureLocks locks(save);
+    const std::vector<stock::LockedRow> rows = locks.articles({ 3, 1, 99, 3 });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(QStringLiteral("ART_ID")).toInt(), 1);
+    EXPECT_EQ(rows[1].value(QStringLiteral("ART_ID")).toInt(), 3);
+    EXPECT_THROW(locks.article(2), std::logic_error);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "stockcore/onilait/OnilaitViewer.h"
+#include "stockcore/ui/FormParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Error.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/ReportItem.h"
+
+namespace stock
+{
+
+OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
+    const QString& objectName, const QString& caption, int helpContext, QWidget* parent)
+    : forms::Form(parent)
+    , state_(state)
+    , dm_(dm)
+    , list_(list)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setHelpContext(helpContext);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Liste des éditions"), this);
+    title->setObjectName(QStringLiteral("lblListeeditions"));
+    layout->addWidget(title);
+    lstListeeditions = new QListWidget(this);
+    lstListeeditions->setObjectName(QStringLiteral("lstListeeditions"));
+    layout->addWidget(lstListeeditions);
+    options_ = new QVBoxLayout;
+    layout->addLayout(options_);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name, const QString& text) {
+        QPushButton* b = namedButton(this, name, text);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnApercu = button("btnApercu", QStringLiteral("Aperç&u"));
+    btnImprimer = button("btnImprimer", QStringLiteral("&Imprimer"));
+    btnFermer = button("btnFermer", QStringLiteral("&Fermer"));
+    btnAide = button("btnAide", QStringLiteral("&Aide"));
+    layout->addLayout(buttons);
+    btnFermer->setDefault(true);
+    setDefaultButton(btnFermer);
+    setCancelButton(btnFermer);
+    // A viewer changes nothing: closing asks nothing.
+    setCloseQuestion(QString());
+
+    connect(btnApercu, &QPushButton::clicked, this, [this] { btnApercuClick(); });
+    connect(btnImprimer, &QPushButton::clicked, this, [this] { btnImprimerClick(); });
+    connect(btnFermer, &QPushButton::clicked, this, [this] { btnFermerClick(); });
+    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+}
+
+const OnilaitPeriod& OnilaitViewer::selectedPeriod() const
+{
+    const int row = lstListeeditions->currentRow();
+    return periods_.at(size_t(row >= 0 && row < int(periods_.size()) ? row : 0));
+}
+
+void OnilaitViewer::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    if (!OuvreTable(dm_.ibdsparam)) {
+        try {
+            if (dm_.ibtParam.active())
+                dm_.ibtParam.rollback();
+        } catch (const db::Error&) {
+        }
+        setModalResult(forms::mrAbort);
+        return;
+    }
+    const db::Value year = dm_.ibdsparam.value(QStringLiteral("PAR_ANNEE"));
+    // A database not yet started has no year: the exercise year of the run stands for it.
+    const int y = year.isNull() ? state_.FAnneeExercice.toInt() : year.toInt();
+    periods_ = onilaitPeriods(y, globale::gAcaCode, list_);
+    lstListeeditions->clear();
+    for (const OnilaitPeriod& p : periods_)
+        lstListeeditions->addItem(p.text);
+    lstListeeditions->setCurrentRow(0);
+}
+
+void OnilaitViewer::edition(report::Device device)
+{
+    resetEditionImprimee(state_);
+    if (periods_.empty())
+        return;
+    runEdition(selectedPeriod(), device);
+    fermetrans();
+}
+
+void OnilaitViewer::fermetrans()
+{
+    try {
+        if (dm_.ibtParam.active())
+            dm_.ibtParam.rollback();
+    } catch (const db::Error&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+    OuvreTable(dm_.ibdsparam);
+}
+
+void OnilaitViewer::btnApercuClick()
+{
+    edition(report::Device::Screen);
+}
+
+void OnilaitViewer::btnImprimerClick()
+{
+    edition(report::Device::Printer);
+}
+
+void OnilaitViewer::btnFermerClick()
+{
+    closeCancelled(forms::mrCancel, btnFermer);
+}
+
+void OnilaitViewer::btnAideClick()
+{
+    showHelp();
+}
+
+void OnilaitViewer::FormClose()
+{
+    try {
+        if (dm_.ibtParam.active())
+            dm_.ibtParam.rollback();
+        dm_.ibdsparam.close();
+    } catch (const db::Error&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+    AnnuleTransactions(dm_);
+}
+
+} // namespace stock

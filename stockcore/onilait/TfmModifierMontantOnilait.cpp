@@ -1,0 +1,196 @@
+#include "stockcore/onilait/TfmModifierMontantOnilait.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/forms/DBEdit.h"
+#include "platform/forms/DataSource.h"
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/SaveFailure.h"
+#include "stockcore/base/TdmMain.h"
+
+namespace stock
+{
+
+namespace
+{
+
+const char* const kCounters[] = { "LAI_QTETP1", "LAI_QTEBP1", "LAI_QTERP1", "LAI_QTETP2",
+    "LAI_QTEBP2", "LAI_QTERP2", "LAI_QTETP3", "LAI_QTEBP3", "LAI_QTERP3" };
+
+} // namespace
+
+TfmModifierMontantOnilait::TfmModifierMontantOnilait(
+    WorkingState&, TdmMain& dm, forms::DataSource& dsOnilait, bool creation, QWidget* parent)
+    : forms::Form(parent)
+    , dm_(dm)
+    , creation_(creation)
+{
+    setObjectName(QStringLiteral("fmModifierMontantOnilait"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    auto edit
+        = [this, &dsOnilait, grid](const char* name, const char* field, const QString& caption) {
+              const int row = grid->rowCount();
+              auto* label = new QLabel(caption, this);
+              auto* e = new forms::DBEdit(this);
+              e->setObjectName(QString::fromLatin1(name));
+              e->setDataSource(&dsOnilait);
+              e->setDataField(QString::fromLatin1(field));
+              e->installEventFilter(this);
+              label->setBuddy(e);
+              grid->addWidget(label, row, 0);
+              grid->addWidget(e, row, 1);
+              return e;
+          };
+    dbedtCode = edit("dbedtCode", "LAI_CODE", QStringLiteral("Code Onilait"));
+    dbedtUnite = edit("dbedtUnite", "LAI_UNITE", QStringLiteral("Unité"));
+    dbedtMontant = edit("dbedtMontant", "LAI_MONTANT", QStringLiteral("Montant de l'aide Onilait"));
+    forms::setUpperCase(dbedtCode);
+    forms::setUpperCase(dbedtUnite);
+    dbedtMontant->setMaxLength(9);
+    // At most four digits before the decimal separator and five after it.
+    forms::installKeyRule(dbedtMontant, forms::numericKeys({ 5, 4, false }));
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    layout->addLayout(buttons);
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+
+    FormCreate();
+}
+
+void TfmModifierMontantOnilait::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    const db::DataSet& ds = dm_.ibdsOnilait;
+    codeInitial_ = ds.active() && !ds.isEmpty() ? ds.value(QStringLiteral("LAI_CODE")).toString()
+                                                : QString();
+}
+
+bool TfmModifierMontantOnilait::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click in an edit selects its whole text.
+    if (event->type() == QEvent::MouseButtonRelease)
+        if (auto* e = qobject_cast<QLineEdit*>(watched))
+            e->selectAll();
+    return forms::Form::eventFilter(watched, event);
+}
+
+void TfmModifierMontantOnilait::reopen()
+{
+    try {
+        if (dm_.ibtOnilait.active())
+            dm_.ibtOnilait.rollback();
+    } catch (const db::Error&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+    OuvreTable(dm_.ibdsOnilait);
+}
+
+void TfmModifierMontantOnilait::btnOKClick()
+{
+    db::DataSet& ds = dm_.ibdsOnilait;
+    if (ds.state() == db::DataSetState::Browse)
+        ds.edit();
+    const QString code = ds.value(QStringLiteral("LAI_CODE")).toString();
+    if (code.trimmed().isEmpty()) {
+        forms::showMessage(TexteMessage(QStringLiteral("LAI_001")));
+        dbedtCode->setFocus();
+        return;
+    }
+    if (dbedtMontant->invalid() || ds.value(QStringLiteral("LAI_MONTANT")).isNull()) {
+        forms::showMessage(TexteMessage(QStringLiteral("LAI_005")));
+        dbedtMontant->setFocus();
+        return;
+    }
+
+    try {
+        db::Save save(dm_.STOCKDatabase);
+        // The codes as they stand for every workstation, read in the save: a code that
+        // another row holds is refused (the row may keep its own code).
+        db::Query ibqryOnilaitMax(save.transaction(), QStringLiteral("select * from ONILAIT"),
+            QStringLiteral("ibqryOnilaitMax"));
+        if (!OuvreQuery(ibqryOnilaitMax))
+            return;
+        bool duplicate = false;
+        for (; !ibqryOnilaitMax.eof() && !duplicate; ibqryOnilaitMax.next()) {
+            const QString stored = ibqryOnilaitMax.field(QStringLiteral("LAI_CODE")).toString();
+            duplicate = stored == code && (creation_ || code != codeInitial_);
+        }
+        ibqryOnilaitMax.close();
+        if (duplicate) {
+            forms::showMessage(TexteMessage(QStringLiteral("LAI_002")));
+            dbedtCode->setFocus();
+            return;
+        }
+        if (creation_)
+            for (const char* counter : kCounters)
+                ds.setValue(QString::fromLatin1(counter), 0.0);
+        ds.post();
+        ds.applyUpdates(save);
+        save.commit();
+    } catch (const std::exception& e) {
+        // The save was rolled back when it went out of scope.
+        const auto* dbe = dynamic_cast<const db::Error*>(&e);
+        if (dbe && dbe->isUniqueViolation())
+            forms::showMessage(TexteMessage(QStringLiteral("LAI_002")));
+        else if (!showIfSaveConflict(e))
+            forms::showMessage(TexteMessage(QStringLiteral("G_003")));
+        globale::gSignet.clear();
+        reopen();
+        closeCompleted(forms::mrAbort, btnOK);
+        return;
+    }
+
+    // Read the codes again and keep the position of the saved one for the list.
+    reopen();
+    globale::gSignet.clear();
+    if (ds.active()
+        && ds.locate(QStringLiteral("LAI_CODE"), code, db::LocateOptions { false, true }))
+        globale::gSignet = ds.bookmark();
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmModifierMontantOnilait::btnAnnulerClick()
+{
+    abandon();
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+void TfmModifierMontantOnilait::abandon()
+{
+    globale::gSignet.clear();
+    db::DataSet& ds = dm_.ibdsOnilait;
+    try {
+        if (ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert)
+            ds.cancel();
+        if (ds.hasPendingChanges())
+            ds.cancelUpdates();
+    } catch (const db::Error&) {
+    }
+    reopen();
+}
+
+} // namespace stock

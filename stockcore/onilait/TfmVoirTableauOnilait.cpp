@@ -1,0 +1,33 @@
+#include "stockcore/onilait/TfmVoirTableauOnilait.h"
+
+#include "platform/db/Error.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/onilait/TrbTableauOnilait.h"
+#include "stockcore/ui/ReportItem.h"
+
+namespace stock
+{
+
+TfmVoirTableauOnilait::TfmVoirTableauOnilait(WorkingState& state, TdmMain& dm, QWidget* parent)
+    : OnilaitViewer(state, dm, OnilaitList::Table, QStringLiteral("fmVoirTableauOnilait"),
+        QStringLiteral("Aide à l'élaboration du tableau Onilait"), 111, parent)
+{
+    FormCreate();
+}
+
+void TfmVoirTableauOnilait::runEdition(const OnilaitPeriod& period, report::Device device)
+{
+    {
+        TrbTableauOnilait holder(state_, dm_, period);
+        if (holder.modalResult() == forms::mrOk)
+            printEdition(holder.report(), device, state_, this);
+    }
+    // The holder's reading ends with it.
+    try {
+        if (dm_.ibtOnilait.active())
+            dm_.ibtOnilait.rollback();
+    } catch (const db::Error&) {
+    }
+}
+
+} // namespace stock

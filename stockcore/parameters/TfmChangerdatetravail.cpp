@@ -1,0 +1,155 @@
+#include "stockcore/parameters/TfmChangerdatetravail.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/core/Clock.h"
+#include "platform/db/Save.h"
+#include "platform/forms/DateEdit.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodRules.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/ParametersSupport.h"
+
+namespace stock
+{
+
+TfmChangerdatetravail::TfmChangerdatetravail(
+    WorkingState& state, TdmMain& dm, std::function<void()> refreshMain, QWidget* parent)
+    : forms::Form(parent)
+    , state_(state)
+    , dm_(dm)
+    , refreshMain_(std::move(refreshMain))
+{
+    setObjectName(QStringLiteral("fmChangerdatetravail"));
+    setWindowTitle(QStringLiteral("Changement de la date de travail"));
+    setHelpContext(16);
+
+    auto* layout = new QGridLayout(this);
+    auto* label = new QLabel(QStringLiteral("Date de travail"), this);
+    mskDatetravail = new forms::DateEdit(this);
+    mskDatetravail->setObjectName(QStringLiteral("mskDatetravail"));
+    label->setBuddy(mskDatetravail);
+    spdDate = new QToolButton(this);
+    spdDate->setObjectName(QStringLiteral("spdDate"));
+    spdDate->setText(QStringLiteral("..."));
+    spdDate->setToolTip(QStringLiteral("Affichage du calendrier"));
+    spdDate->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(mskDatetravail, 0, 1);
+    layout->addWidget(spdDate, 0, 2);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
+    btnAide = new QPushButton(QStringLiteral("Aide"), this);
+    btnAide->setObjectName(QStringLiteral("btnAide"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    buttons->addWidget(btnAide);
+    layout->addLayout(buttons, 1, 0, 1, 3);
+
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    abandonRollsBack(dm_.ibtParam);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    connect(spdDate, &QToolButton::clicked, this, [this] { spdDateClick(); });
+    onFieldExit(mskDatetravail, [this] { mskDatetravailExit(); });
+
+    FormCreate();
+}
+
+void TfmChangerdatetravail::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    mskDatetravail->setDate(state_.dateTravail());
+}
+
+void TfmChangerdatetravail::mskDatetravailExit()
+{
+    if (mskDatetravail->date())
+        return;
+    forms::showMessage(QStringLiteral("Date erronée"));
+    mskDatetravail->setDate(state_.dateTravail());
+}
+
+void TfmChangerdatetravail::spdDateClick()
+{
+    if (const auto picked = pickDate(state_, mskDatetravail))
+        mskDatetravail->setDate(*picked);
+}
+
+void TfmChangerdatetravail::btnOKClick()
+{
+    // A date that cannot be read is refused as when the field is left.
+    const auto typed = mskDatetravail->date();
+    if (!typed) {
+        mskDatetravailExit();
+        return;
+    }
+    if (!OuvreTable(dm_.ibdsparam))
+        return;
+
+    const bool alimentaire = globale::domaineAlimentaire();
+    if (!dateTravailAutorisee(
+            *typed, bornesParametre(dm_.ibdsparam), core::Clock::today(), alimentaire)) {
+        forms::beep();
+        forms::showMessage(alimentaire
+                ? QStringLiteral(
+                    "Date non comprise dans l'intervalle autorisé ou les périodes définies.")
+                : QStringLiteral("Date non comprise dans l'intervalle autorisé."));
+    } else {
+        const SaveOutcome outcome = runSave(
+            { &dm_.STOCKDatabase },
+            [&](db::Save& save) {
+                db::DataSet& param = dm_.ibdsparam;
+                param.edit();
+                param.setValue(QStringLiteral("PAR_DATETRAVAIL"), *typed);
+                param.post();
+                param.applyUpdates(save);
+            },
+            TexteMessage(QStringLiteral("G_003")));
+        if (outcome == SaveOutcome::Saved) {
+            state_.FDateTravail = mskDatetravail->text();
+            if (refreshMain_)
+                refreshMain_();
+        }
+    }
+    endParam();
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmChangerdatetravail::btnAnnulerClick()
+{
+    endParam();
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+void TfmChangerdatetravail::btnAideClick()
+{
+    showHelp();
+}
+
+void TfmChangerdatetravail::endParam()
+{
+    try {
+        if (dm_.ibtParam.active())
+            dm_.ibtParam.rollback();
+        dm_.ibdsparam.close();
+    } catch (const std::exception&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+    }
+}
+
+} // namespace stock

@@ -1,0 +1,158 @@
+#include "stockcore/reference/TfmModifierLibelle.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/forms/DBEdit.h"
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/ReferenceRoutines.h"
+
+namespace stock
+{
+
+TfmModifierLibelle::TfmModifierLibelle(
+    const LabelTable& table, WorkingState& state, TdmMain& dm, bool creation, QWidget* parent)
+    : forms::Form(parent)
+    , table_(table)
+    , state_(state)
+    , dm_(dm)
+    , ds_(table.dataSet(dm))
+    , source_(table.dataSet(dm))
+    , creation_(creation)
+{
+    setObjectName(table.dialogName);
+    setWindowTitle(isNew() ? table.addCaption : table.modifyCaption);
+    auto* layout = new QVBoxLayout(this);
+    dbedtLibelle = new forms::DBEdit(this);
+    dbedtLibelle->setObjectName(QStringLiteral("dbedtLibelle"));
+    dbedtLibelle->setDataSource(&source_);
+    dbedtLibelle->setDataField(table.labelField);
+    if (table.upperCase)
+        forms::setUpperCase(dbedtLibelle);
+    layout->addWidget(dbedtLibelle);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
+    connect(btnAnnuler, &QPushButton::clicked, this,
+        [this] { runHandler([this] { btnAnnulerClick(); }); });
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    FormCreate();
+}
+
+TfmModifierLibelle::~TfmModifierLibelle() = default;
+
+void TfmModifierLibelle::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    if (ds_.active() && ds_.recNo() >= 0)
+        openingLabel_ = ds_.value(table_.labelField).toString();
+}
+
+void TfmModifierLibelle::FormShow()
+{
+    if (table_.focusLabelOnShow)
+        dbedtLibelle->setFocus();
+}
+
+bool TfmModifierLibelle::isNew() const
+{
+    return creation_ || (table_.newFromArticle && state_.FAppelDepuisArticle);
+}
+
+QString TfmModifierLibelle::typedLabel() const
+{
+    return ds_.active() && ds_.recNo() >= 0 ? ds_.value(table_.labelField).toString() : QString();
+}
+
+void TfmModifierLibelle::refuse(const QString& code)
+{
+    forms::showMessage(TexteMessage(code));
+    dbedtLibelle->setFocus();
+}
+
+void TfmModifierLibelle::btnOKClick()
+{
+    const QString label = typedLabel();
+    if (label.trimmed().isEmpty()) {
+        refuse(table_.codeRequired);
+        return;
+    }
+    // Every label as saved up to now, compared exactly (and in capitals where the table
+    // asks): another row's label is refused; a changed row may keep its own.
+    const std::optional<QStringList> labels = readTextsShown(dm_.STOCKDatabase,
+        QStringLiteral("SELECT %1 FROM %2").arg(table_.labelField, table_.table),
+        ds_.componentName());
+    if (!labels)
+        return;
+    const bool taken
+        = labels->contains(label) || (table_.compareUpperCase && labels->contains(label.toUpper()));
+    if (taken && (isNew() || label != openingLabel_)) {
+        refuse(table_.codeExists);
+        return;
+    }
+
+    // The row saved, found again by its place: a lookup list showing this dataset may move
+    // its cursor meanwhile.
+    const int row = ds_.recNo();
+    try {
+        ds_.post();
+        db::Save save(dm_.STOCKDatabase);
+        ds_.applyUpdates(save);
+        save.commit();
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const db::Error*>(&e);
+        if (error && error->isUniqueViolation()) {
+            // Saved meanwhile by another workstation: nothing was written.
+            refuse(table_.codeExists);
+            return;
+        }
+        showSaveFailure(e);
+        globale::gSignet.clear();
+        abandon();
+        setLastClosing(Closing::Completed, btnOK);
+        done(forms::mrAbort);
+        return;
+    }
+    const db::Bookmark saved { ds_.valueAt(row, table_.keyField) };
+    if (reopenShown(ds_))
+        ds_.gotoBookmark(saved);
+    globale::gSignet = saved;
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmModifierLibelle::btnAnnulerClick()
+{
+    globale::gSignet.clear();
+    abandon();
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+void TfmModifierLibelle::abandon()
+{
+    globale::gSignet.clear();
+    try {
+        if (ds_.active())
+            ds_.cancelUpdates();
+    } catch (const std::exception&) {
+    }
+    reopenShown(ds_);
+}
+
+} // namespace stock

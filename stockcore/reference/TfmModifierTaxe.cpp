@@ -1,0 +1,270 @@
+#include "stockcore/reference/TfmModifierTaxe.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/forms/DBEdit.h"
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/StockTotals.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormParts.h"
+#include "stockcore/ui/ReferenceRoutines.h"
+
+namespace stock
+{
+namespace
+{
+
+db::DataSet& modeDataSet(const WorkingState& state, TdmMain& dm)
+{
+    return state.FModeTaxe == u'M' ? dm.ibdsTaxeM : dm.ibdstaxe;
+}
+
+} // namespace
+
+TfmModifierTaxe::TfmModifierTaxe(WorkingState& state, TdmMain& dm, bool creation, QWidget* parent)
+    : forms::Form(parent)
+    , state_(state)
+    , dm_(dm)
+    , ds_(modeDataSet(state, dm))
+    , source_(modeDataSet(state, dm))
+    , creation_(creation)
+{
+    setObjectName(QStringLiteral("fmModifierTaxe"));
+    setWindowTitle(creation ? QStringLiteral("Création d'une nouvelle taxe")
+                            : QStringLiteral("Modification d'une taxe"));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Libellé Taxe"), this), 0, 0);
+    dbedtLibelle = new forms::DBEdit(this);
+    dbedtLibelle->setObjectName(QStringLiteral("dbedtLibelle"));
+    dbedtLibelle->setDataSource(&source_);
+    dbedtLibelle->setDataField(labelField());
+    forms::setUpperCase(dbedtLibelle);
+    layout->addWidget(dbedtLibelle, 0, 1, 1, 2);
+
+    layout->addWidget(new QLabel(QStringLiteral("Taux"), this), 1, 0);
+    dbedtTaux = new forms::DBEdit(this);
+    dbedtTaux->setObjectName(QStringLiteral("dbedtTaux"));
+    dbedtTaux->setDataSource(&source_);
+    dbedtTaux->setDataField(rateField());
+    dbedtTaux->setMaxLength(6);
+    // At most two digits before the separator; two decimals for a percentage, four for an
+    // amount. A second separator or a third integer digit only replaces a whole selection.
+    forms::installKeyRule(dbedtTaux, forms::numericKeys({ percentMode() ? 2 : 4, 2, false }));
+    onClick(dbedtTaux, [this] { dbedtTauxMouseDown(); }); // selects the whole rate
+    layout->addWidget(dbedtTaux, 1, 1);
+    lblUnite = new QLabel(
+        percentMode() ? QStringLiteral("(en %)") : QStringLiteral("(en montant)"), this);
+    lblUnite->setObjectName(QStringLiteral("lblUnite"));
+    layout->addWidget(lblUnite, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
+    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    layout->addLayout(buttons, 2, 0, 1, 3);
+
+    connect(dbedtLibelle, &QLineEdit::textEdited, this, [this] { labelChanged_ = true; });
+    connect(dbedtTaux, &QLineEdit::textEdited, this, [this] { rateChanged_ = true; });
+    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
+    connect(btnAnnuler, &QPushButton::clicked, this,
+        [this] { runHandler([this] { btnAnnulerClick(); }); });
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    FormCreate();
+}
+
+TfmModifierTaxe::~TfmModifierTaxe() = default;
+
+bool TfmModifierTaxe::percentMode() const
+{
+    return state_.FModeTaxe != u'M';
+}
+
+QString TfmModifierTaxe::labelField() const
+{
+    return percentMode() ? QStringLiteral("TAX_LIBELLE") : QStringLiteral("TXM_LIBELLE");
+}
+
+QString TfmModifierTaxe::rateField() const
+{
+    return percentMode() ? QStringLiteral("TAX_TAUX") : QStringLiteral("TXM_TAUX");
+}
+
+void TfmModifierTaxe::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    if (ds_.active() && ds_.recNo() >= 0)
+        openingLabel_ = ds_.value(labelField()).toString();
+}
+
+void TfmModifierTaxe::FormShow()
+{
+    dbedtLibelle->setFocus();
+}
+
+void TfmModifierTaxe::dbedtTauxMouseDown()
+{
+    dbedtTaux->selectAll();
+}
+
+bool TfmModifierTaxe::closeQuestionNeeded() const
+{
+    return labelChanged_ || rateChanged_;
+}
+
+void TfmModifierTaxe::abandon()
+{
+    globale::gSignet.clear();
+    try {
+        if (ds_.active())
+            ds_.cancelUpdates();
+    } catch (const std::exception&) {
+    }
+    reopenShown(ds_);
+}
+
+bool TfmModifierTaxe::articlesUseIt(const db::Value& key)
+{
+    const QString sql = percentMode()
+        ? QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE TVA_ID = :ID OR TAX_ID = :ID")
+        : QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE TXM_ID = :ID");
+    return !readTexts(dm_.STOCKDatabase, sql, QStringLiteral("ID"), key).isEmpty();
+}
+
+void TfmModifierTaxe::btnOKClick()
+{
+    if (!ds_.active() || ds_.recNo() < 0)
+        return;
+    if (!labelChanged_ && !rateChanged_) {
+        // Nothing typed: nothing to save (a new row is dropped).
+        try {
+            ds_.cancelUpdates();
+        } catch (const std::exception&) {
+        }
+        setLastClosing(Closing::Completed, btnOK);
+        done(forms::mrCancel);
+        return;
+    }
+    const QString label = ds_.value(labelField()).toString();
+    const db::Value rate = ds_.value(rateField());
+    if (label.trimmed().isEmpty()) {
+        forms::showMessage(TexteMessage(QStringLiteral("TAX_001")));
+        dbedtLibelle->setFocus();
+        return;
+    }
+    if (rate.isNull()) {
+        forms::showMessage(TexteMessage(QStringLiteral("TAX_006")));
+        dbedtTaux->setFocus();
+        return;
+    }
+    if (percentMode() && rate.toDouble() >= 100) {
+        forms::showMessage(TexteMessage(QStringLiteral("TAX_004")));
+        dbedtTaux->setFocus();
+        return;
+    }
+
+    // A new rate of a tax that articles bear changes the value of their stock.
+    bool revalue = false;
+    const db::Value key
+        = ds_.value(percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID"));
+    if (!creation_ && !key.isNull() && rate.toDouble() != ds_.oldValue(rateField()).toDouble()) {
+        try {
+            revalue = articlesUseIt(key);
+        } catch (const std::exception&) {
+            forms::information(
+                QStringLiteral("Problème lors de l'ouverture de la query ibqryTaxe"));
+            return;
+        }
+        if (revalue
+            && !forms::confirm(QStringLiteral("ATTENTION : LE FAIT DE CHANGER CE TAUX (ou MONTANT) "
+                                              "VA MODIFIER LA VALORISATION DE VOTRE STOCK !!!\r\n"
+                                              "Confirmez-vous cette modification ?")))
+            return;
+    }
+
+    const std::optional<QStringList> labels = readTextsShown(dm_.STOCKDatabase,
+        percentMode() ? QStringLiteral("SELECT TAX_LIBELLE FROM TAXE")
+                      : QStringLiteral("SELECT TXM_LIBELLE FROM TAXEM"),
+        ds_.componentName());
+    if (!labels)
+        return;
+    if (labels->contains(label) && (creation_ || label != openingLabel_)) {
+        forms::showMessage(TexteMessage(QStringLiteral("TAX_002")));
+        dbedtLibelle->setFocus();
+        return;
+    }
+
+    const int row = ds_.recNo();
+    try {
+        ds_.post();
+        db::Save save(dm_.STOCKDatabase);
+        ds_.applyUpdates(save);
+        if (revalue)
+            calculeta(save);
+        save.commit();
+    } catch (const std::exception& e) {
+        btnOK->setEnabled(true);
+        btnAnnuler->setEnabled(true);
+        const auto* error = dynamic_cast<const db::Error*>(&e);
+        if (error && error->isUniqueViolation()) {
+            forms::showMessage(TexteMessage(QStringLiteral("TAX_002")));
+            dbedtLibelle->setFocus();
+            return;
+        }
+        showSaveFailure(e);
+        abandon();
+        reopenShown(dm_.ibdsparam);
+        rollbackShown(dm_.ibtEtablissement);
+        setLastClosing(Closing::Completed, btnOK);
+        done(forms::mrAbort);
+        return;
+    }
+    const db::Bookmark saved { ds_.valueAt(
+        row, percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID")) };
+    if (reopenShown(ds_))
+        ds_.gotoBookmark(saved);
+    globale::gSignet = saved;
+    if (revalue)
+        rollbackShown(dm_.ibtEtablissement); // its readers see the new totals
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmModifierTaxe::calculeta(db::Save& save)
+{
+    btnOK->setEnabled(false);
+    btnAnnuler->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        recomputeStockTotals(
+            save, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    btnOK->setEnabled(true);
+    btnAnnuler->setEnabled(true);
+}
+
+void TfmModifierTaxe::btnAnnulerClick()
+{
+    abandon();
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+} // namespace stock

@@ -1,0 +1,54 @@
+#include "stockcore/ui/EditionHeader.h"
+
+#include "platform/report/Band.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/WorkingState.h"
+
+namespace stock
+{
+
+double addEstablishmentHeader(report::Band& band, const WorkingState& state, double width)
+{
+    using report::Rect;
+    band.addLabel(QStringLiteral("lblAcademie"), Rect { 0, 0, 25, 4 }, QStringLiteral("ACADEMIE"));
+    band.addLabel(QStringLiteral("ppLibAca"), Rect { 27, 0, 80, 4 }, globale::gLibelleAcademie);
+    band.addLabel(
+        QStringLiteral("lblEtablissement"), Rect { 0, 4, 25, 4 }, QStringLiteral("ETABLISSEMENT"));
+    band.addLabel(QStringLiteral("ppNumRNE"), Rect { 27, 4, 18, 4 }, globale::gUAJ);
+    band.addLabel(QStringLiteral("ppLibEtab"), Rect { 46, 4, 80, 4 }, globale::gLibelleEtab);
+    band.addLabel(QStringLiteral("ppAdresse"), Rect { 27, 8, 80, 4 }, globale::gAdresse);
+    band.addLabel(QStringLiteral("ppAdressecomp"), Rect { 27, 12, 80, 4 }, globale::gAdresse2);
+    auto& postcode = band.addVariable(QStringLiteral("ppCodePostal"), Rect { 27, 16, 12, 4 },
+        report::Variable::DataType::Integer);
+    postcode.displayFormat = QStringLiteral("00000");
+    postcode.value = globale::gCodePostal;
+    band.addLabel(QStringLiteral("ppVille"), Rect { 40, 16, 60, 4 }, globale::gVille);
+
+    const double right = width - 45;
+    band.addLabel(QStringLiteral("lblAnnee"), Rect { right, 0, 12, 4 }, QStringLiteral("Année"));
+    band.addLabel(QStringLiteral("ppAnnee"), Rect { right + 14, 0, 31, 4 }, state.FAnneeExercice);
+    band.addLabel(QStringLiteral("lblPage"), Rect { right, 4, 12, 4 }, QStringLiteral("Page"));
+    band.addSystemValue(QStringLiteral("ppPage"), Rect { right + 14, 4, 31, 4 },
+        report::SystemValue::Kind::PageNumber);
+    band.addSystemValue(
+        QStringLiteral("ppDate"), Rect { right, 8, 45, 4 }, report::SystemValue::Kind::PrintDate);
+    auto& domain = band.addLabel(QStringLiteral("ppLblLibelleDomaine"),
+        Rect { width - 80, 12, 80, 4 }, globale::gNomDomaine);
+    domain.align = report::Align::Right;
+    return 21;
+}
+
+report::Label& addEditionTitle(
+    report::Band& band, const QString& text, double top, double width, double frameWidth)
+{
+    const double left = (width - frameWidth) / 2;
+    band.addShape(QStringLiteral("shpTitre"), report::Rect { left, top, frameWidth, 8 }).radius = 2;
+    auto& title = band.addLabel(
+        QStringLiteral("pplblTitre"), report::Rect { left, top + 1, frameWidth, 6 }, text);
+    title.align = report::Align::Center;
+    title.font.size = 10;
+    title.font.bold = true;
+    return title;
+}
+
+} // namespace stock

@@ -1,0 +1,82 @@
+#include "stockcore/ui/TfmCalendrier.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/core/Clock.h"
+#include "platform/core/DateFormat.h"
+#include "stockcore/base/WorkingState.h"
+
+namespace stock
+{
+namespace
+{
+
+QDate dateOf(const QString& text)
+{
+    return core::parseDate(text).value_or(QDate());
+}
+
+} // namespace
+
+TfmCalendrier::TfmCalendrier(const WorkingState& state, Bornes bornes, QWidget* parent)
+    : Form(parent)
+    , Calend(new QCalendarWidget(this))
+    , btbOK(new QPushButton(QStringLiteral("OK"), this))
+    , btbAnnuler(new QPushButton(QStringLiteral("Annuler"), this))
+    , state_(state)
+    , bornes_(bornes)
+{
+    setObjectName(QStringLiteral("fmCalendrier"));
+    setWindowTitle(QStringLiteral("Calendrier"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    Calend->setObjectName(QStringLiteral("Calend"));
+    Calend->setLocale(QLocale(QLocale::French, QLocale::France));
+    Calend->setFirstDayOfWeek(Qt::Monday);
+    Calend->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    btbOK->setObjectName(QStringLiteral("btbOK"));
+    btbAnnuler->setObjectName(QStringLiteral("btbAnnuler"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btbOK);
+    buttons->addWidget(btbAnnuler);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Calend);
+    layout->addLayout(buttons);
+
+    setDefaultButton(btbOK);
+    setCancelButton(btbAnnuler);
+    setCloseQuestion(QString());
+    connect(btbOK, &QPushButton::clicked, this, [this] { closeCompleted(forms::mrOk, btbOK); });
+    connect(btbAnnuler, &QPushButton::clicked, this,
+        [this] { closeCancelled(forms::mrCancel, btbAnnuler); });
+    // A double click or Enter on a day picks it.
+    connect(
+        Calend, &QCalendarWidget::activated, this, [this] { closeCompleted(forms::mrOk, btbOK); });
+
+    FormCreate();
+}
+
+void TfmCalendrier::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    if (bornes_ == Bornes::Aucune)
+        return;
+    const QDate debut = dateOf(state_.FPeriode1Debut);
+    const QDate fin = dateOf(state_.FPeriode3Fin);
+    QDate jour = dateOf(state_.FDateJour);
+    if (!jour.isValid())
+        jour = core::Clock::today();
+    QDate dernier = fin.isValid() && fin < jour ? fin : jour;
+    if (debut.isValid() && dernier < debut)
+        dernier = debut;
+    if (debut.isValid())
+        Calend->setMinimumDate(debut);
+    Calend->setMaximumDate(dernier);
+}
+
+} // namespace stock
