@@ -31,6 +31,8 @@ class DBText;
 namespace stock
 {
 
+struct ArticleEntry;
+struct ArticleRefusal;
 class ArticleTaxLists;
 class TdmMain;
 struct WorkingState;
@@ -160,6 +162,11 @@ private:
     bool valuedAtLastPrice() const;
     QString amountText(double v) const;
     void refuse(const QString& code, QWidget* page, QWidget* control);
+    void refuse(const ArticleRefusal& refusal);
+    // What the OK checks, as the controls hold it.
+    ArticleEntry enteredArticle() const;
+    // The take-over's edits with the texts the checks left them.
+    void showTakeOver(const ArticleEntry& entry);
     void orderSuppliers(bool byName);
     // A unit or a location created from its "+" button.
     template <typename Dialog>
