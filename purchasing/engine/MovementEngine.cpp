@@ -12,6 +12,8 @@
 #include "platform/db/Save.h"
 #include "purchasing/engine/EntryAmounts.h"
 #include "purchasing/engine/StockEffects.h"
+#include "stockcore/base/PeriodRules.h"
+#include "stockcore/base/StockValue.h"
 
 namespace purchasing
 {
@@ -835,7 +837,8 @@ struct MovementEngine::Impl {
         const double net = amounts.netUnitPrice;
         const bool free = m.isFree();
         const auto valueAt = [&](double price) {
-            return valueAtPrice(q, price, m.taxRate, m.taxAmount, m.vatRate, state.nbDecimales);
+            return stock::roundedStockValue(
+                q, price, stock::TaxRates { m.vatRate, m.taxRate, m.taxAmount }, state.nbDecimales);
         };
 
         // Weighted average price and last price.
@@ -961,7 +964,7 @@ struct MovementEngine::Impl {
             if (it != milkRows.end()) {
                 const QDate date
                     = r.milkPeriodOf == MilkPeriodOf::CorrectedDate ? s.corrected.date : m.date;
-                const int period = milkPeriod(date, state.academyCode);
+                const int period = stock::milkPeriod(date, state.academyCode);
                 const int kind = m.milkKind == QLatin1String("T") ? 0
                     : m.milkKind == QLatin1String("B")            ? 1
                                                                   : 2;
