@@ -14,6 +14,11 @@ class Database;
 class Save;
 } // namespace db
 
+namespace stock
+{
+struct WorkingState;
+} // namespace stock
+
 // The stock-movement engine: every effect of recording, modifying, correcting and removing
 // an entry, an exit or an adjustment, written inside the caller's save and never committed
 // here (the caller commits, or adds its own writes first: the prices confirmed after a
@@ -50,10 +55,15 @@ namespace purchasing
 struct WorkingState {
     int nbDecimales = 2; // decimals of amounts: 0, 2 or 3
     QString domain; // the domain code; "GAL" is the food stock
-    int academyCode = 0; // academy 28 counts its July milk entries in period 3
+    int academyCode = 0; // files July milk entries by stock::milkPeriod
     int activity = 1; // the current activity
     bool foodDomain() const { return domain == QLatin1String("GAL"); }
 };
+
+// The engine's working state in the stock program: the decimals and current activity of
+// the program's working state, with the run's domain and academy (globale::gCodeDomaine,
+// globale::gAcaCode). Whatever posts movements builds its engine's state with it.
+WorkingState engineWorkingState(const stock::WorkingState& state);
 
 // An order line: its order, article and delivery date.
 struct OrderLineKey {
