@@ -12,9 +12,11 @@ namespace purchasing
 {
 
 using namespace detail;
+using Stage = stock::LockOrder::Stage;
 
 Movement MovementEngine::Impl::lockMovement(qint64 id)
 {
+    ask(Stage::Movement, { id });
     db::Query& q = query(LockMovement);
     q.setParam(QStringLiteral("ID"), id);
     q.open();
@@ -27,6 +29,7 @@ Movement MovementEngine::Impl::lockMovement(qint64 id)
 
 Movement MovementEngine::Impl::lockReversal(const Movement& corrected)
 {
+    ask(Stage::Movement); // found by its link to the corrected row
     db::Query& q = query(LockReversal);
     q.setParam(QStringLiteral("ID"), corrected.id);
     q.setParam(QStringLiteral("TYPE"), corrected.type);
@@ -63,6 +66,7 @@ void MovementEngine::Impl::begin()
     activities.clear();
     firstMovement = false;
     ownRows.clear();
+    ask(Stage::Establishment);
     db::Query& q = query(LockEstablishment);
     q.open();
     if (q.eof())
@@ -86,6 +90,7 @@ ArticleRow& MovementEngine::Impl::article(qint64 id)
 
 void MovementEngine::Impl::lockArticle(qint64 id)
 {
+    ask(Stage::Article, { id });
     db::Query& q = query(LockArticle);
     q.setParam(QStringLiteral("ID"), id);
     q.open();
@@ -118,9 +123,9 @@ const ContractRow* MovementEngine::Impl::contract(qint64 id) const
     return it == contracts.end() ? nullptr : &it->second;
 }
 
-// Every row the steps change, in the fixed order: the activities, the articles, the
-// suppliers, the contracts and their lines, the milk-subsidy rows, the order line and its
-// order, the parameters (the establishment and the movement rows are already held).
+// Every row the steps change, in the save's lock order (after the establishment and the
+// movement rows, already held): the activities, the articles, the suppliers, the contracts
+// and their lines, the milk-subsidy rows, the order line and its order, the parameters.
 void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
 {
     std::set<int> activityIds;
@@ -131,6 +136,7 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
         articleIds.insert(s.row.articleId);
     }
     for (int id : activityIds) {
+        ask(Stage::Activity, { id });
         db::Query& q = query(LockActivity);
         q.setParam(QStringLiteral("ID"), id);
         q.open();
@@ -163,6 +169,7 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
         firstOfYear = firstOfYear || r.firstMovementOfYear;
     }
     for (qint64 id : supplierIds) {
+        ask(Stage::Supplier, { id });
         db::Query& q = query(LockSupplier);
         q.setParam(QStringLiteral("ID"), id);
         q.open();
@@ -174,6 +181,8 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
         q.close();
     }
     for (const auto& [id, lock] : contractIds) {
+        if (lock)
+            ask(Stage::Contract, { id });
         db::Query& q = query(lock ? LockContract : ReadContract);
         q.setParam(QStringLiteral("ID"), id);
         q.open();
@@ -182,6 +191,7 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
         q.close();
     }
     for (const auto& k : lineKeys) {
+        ask(Stage::ContractLine, { k.first, k.second });
         db::Query& q = query(LockContractLine);
         q.setParam(QStringLiteral("MAR"), k.first);
         q.setParam(QStringLiteral("ART"), k.second);
@@ -194,6 +204,7 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
         q.close();
     }
     for (qint64 id : milkIds) {
+        ask(Stage::Milk, { id });
         db::Query& q = query(LockMilk);
         q.setParam(QStringLiteral("ID"), id);
         q.open();
@@ -213,6 +224,7 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
         const bool empty = any.eof();
         any.close();
         if (empty) {
+            ask(Stage::Parameters);
             db::Query& q = query(LockParameters);
             q.open();
             q.close();
@@ -244,6 +256,7 @@ void MovementEngine::Impl::lockOrderLine(Step& s)
                 QStringLiteral("La ligne de commande a été modifiée sur un autre poste."));
         chosen = *s.orderLine;
     }
+    ask(Stage::OrderLine, { chosen.orderId, chosen.articleId, chosen.date.toMSecsSinceEpoch() });
     db::Query& q = query(LockOrderLine);
     q.setParam(QStringLiteral("CDE"), chosen.orderId);
     q.setParam(QStringLiteral("ART"), chosen.articleId);
@@ -263,6 +276,7 @@ void MovementEngine::Impl::lockOrderLine(Step& s)
     orderLines.push_back(line);
     s.chosenLine = chosen;
     if (!orders.count(chosen.orderId)) {
+        ask(Stage::Order, { chosen.orderId });
         db::Query& o = query(LockOrder);
         o.setParam(QStringLiteral("ID"), chosen.orderId);
         o.open();

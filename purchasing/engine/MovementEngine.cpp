@@ -30,6 +30,7 @@ WorkingState engineWorkingState(const stock::WorkingState& state)
 MovementEngine::Impl::Impl(db::Save& s, db::Database& d, const WorkingState& w)
     : save(s)
     , stock(d)
+    , order(stock::LockOrder::of(s))
     , state(w)
 {
 }

@@ -25,11 +25,14 @@ struct WorkingState;
 // correction, the daily sheet of the last food exit of a day).
 //
 // Each operation
-//  1. reads every running figure it changes with SELECT ... WITH LOCK, rows locked in one
-//     fixed order: the establishment, the movement rows the operation changes, the
+//  1. reads every running figure it changes with SELECT ... WITH LOCK, rows locked in the
+//     save's one lock order (stock::LockOrder, shared with the RunningFigureLocks of the
+//     same save): the establishment, the movement rows the operation changes, the
 //     activities by ACT_ID, the articles by ART_ID, the suppliers by FOU_ID, the contracts
 //     and their lines, the milk-subsidy rows by LAI_ID, the order line and its order, the
-//     parameters. A row another workstation holds makes the lock wait (with the save's
+//     parameters. A row the save holds already (locked by the dialog's totals or an earlier
+//     operation of the save) is read again in place; a row out of that order is a
+//     std::logic_error. A row another workstation holds makes the lock wait (with the save's
 //     lock timeout); a conflict, deadlock or timeout is a db::Error (isLockConflict) and the
 //     caller rolls the save back. A movement row changed or removed by another workstation
 //     meanwhile is a db::Error of code ModifiedElsewhere.

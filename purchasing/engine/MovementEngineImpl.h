@@ -14,6 +14,7 @@
 #include "purchasing/engine/EngineStatements.h"
 #include "purchasing/engine/MovementEngine.h"
 #include "purchasing/engine/MovementRecord.h"
+#include "stockcore/base/LockOrder.h"
 
 namespace db
 {
@@ -27,6 +28,7 @@ namespace purchasing
 struct MovementEngine::Impl {
     db::Save& save;
     db::Database& stock;
+    stock::LockOrder& order; // the save's, shared with RunningFigureLocks
     WorkingState state;
     std::array<std::unique_ptr<db::Query>, detail::StmtCount> queries;
 
@@ -51,6 +53,11 @@ struct MovementEngine::Impl {
     db::Query& query(detail::Stmt s);
 
     // Locking (EngineLocking.cpp).
+    // Before a row is read WITH LOCK: in the save's order, or a row the save holds already.
+    void ask(stock::LockOrder::Stage stage, const stock::LockOrder::Key& key = {})
+    {
+        order.askOrReread(stage, key);
+    }
     Movement lockMovement(qint64 id);
     Movement lockReversal(const Movement& corrected);
     Movement lockPlain(qint64 id, bool (*kind)(const Movement&));
