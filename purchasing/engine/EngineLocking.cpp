@@ -14,6 +14,22 @@ namespace purchasing
 using namespace detail;
 using Stage = stock::LockOrder::Stage;
 
+namespace
+{
+
+// Opens `q` on the row of key `id` (its parameter :ID) and hands the row to `load` when it
+// exists.
+template <typename Load> void readById(db::Query& q, qint64 id, Load&& load)
+{
+    q.setParam(QStringLiteral("ID"), id);
+    q.open();
+    if (!q.eof())
+        load(q);
+    q.close();
+}
+
+} // namespace
+
 Movement MovementEngine::Impl::lockMovement(qint64 id)
 {
     ask(Stage::Movement, { id });
@@ -137,15 +153,11 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
     }
     for (int id : activityIds) {
         ask(Stage::Activity, { id });
-        db::Query& q = query(LockActivity);
-        q.setParam(QStringLiteral("ID"), id);
-        q.open();
-        if (!q.eof()) {
+        readById(query(LockActivity), id, [&](const db::Query& q) {
             ActivityRow& a = activities[id];
             a.food.load(q.field(0));
             a.other.load(q.field(1));
-        }
-        q.close();
+        });
     }
     for (qint64 id : articleIds)
         lockArticle(id);
@@ -170,25 +182,18 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
     }
     for (qint64 id : supplierIds) {
         ask(Stage::Supplier, { id });
-        db::Query& q = query(LockSupplier);
-        q.setParam(QStringLiteral("ID"), id);
-        q.open();
-        if (!q.eof()) {
+        readById(query(LockSupplier), id, [&](const db::Query& q) {
             SupplierRow& f = suppliers[id];
             f.withoutTaxes.load(q.field(0));
             f.withTaxes.load(q.field(1));
-        }
-        q.close();
+        });
     }
     for (const auto& [id, lock] : contractIds) {
         if (lock)
             ask(Stage::Contract, { id });
-        db::Query& q = query(lock ? LockContract : ReadContract);
-        q.setParam(QStringLiteral("ID"), id);
-        q.open();
-        if (!q.eof())
+        readById(query(lock ? LockContract : ReadContract), id, [&](const db::Query& q) {
             contracts[id] = ContractRow { q.field(0).toString(), false };
-        q.close();
+        });
     }
     for (const auto& k : lineKeys) {
         ask(Stage::ContractLine, { k.first, k.second });
@@ -205,16 +210,12 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
     }
     for (qint64 id : milkIds) {
         ask(Stage::Milk, { id });
-        db::Query& q = query(LockMilk);
-        q.setParam(QStringLiteral("ID"), id);
-        q.open();
-        if (!q.eof()) {
+        readById(query(LockMilk), id, [&](const db::Query& q) {
             MilkRow& m = milkRows[id];
             m.amount = q.field(0).toDouble();
             for (int i = 0; i < 9; ++i)
                 m.counters[size_t(i)].load(q.field(1 + i));
-        }
-        q.close();
+        });
     }
     for (Step& s : steps)
         lockOrderLine(s);
@@ -277,12 +278,9 @@ void MovementEngine::Impl::lockOrderLine(Step& s)
     s.chosenLine = chosen;
     if (!orders.count(chosen.orderId)) {
         ask(Stage::Order, { chosen.orderId });
-        db::Query& o = query(LockOrder);
-        o.setParam(QStringLiteral("ID"), chosen.orderId);
-        o.open();
-        if (!o.eof())
+        readById(query(LockOrder), chosen.orderId, [&](const db::Query& o) {
             orders[chosen.orderId] = OrderRow { o.field(0).toString(), false };
-        o.close();
+        });
     }
 }
 
