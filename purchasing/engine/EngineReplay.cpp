@@ -1,5 +1,6 @@
 #include "purchasing/engine/MovementEngineImpl.h"
 
+#include <map>
 #include <vector>
 
 #include "platform/db/Query.h"
@@ -98,6 +99,38 @@ void MovementEngine::Impl::replay(qint64 articleId, qint64 from, double stock)
     select.close();
     if (!changed.empty())
         write();
+}
+
+// The replays the steps ask for, one per article from the earliest row asked.
+void MovementEngine::Impl::replayAfter(const std::vector<Step>& steps)
+{
+    std::map<qint64, ReplayStart> starts;
+    const auto startAt = [&starts](qint64 articleId, ReplayStart r) {
+        const auto it = starts.find(articleId);
+        if (it == starts.end() || r.from < it->second.from)
+            starts[articleId] = r;
+    };
+    for (const Step& s : steps) {
+        switch (effectRule(s.effect).replay) {
+        case Replay::None:
+            break;
+        case Replay::FromMovement:
+            startAt(s.row.articleId, { s.row.id, false, s.row.stockBefore });
+            break;
+        case Replay::FromPreviousStock:
+            if (s.hasBefore && s.before.articleId != s.row.articleId)
+                startAt(s.row.articleId, { s.row.id, true, 0 });
+            break;
+        case Replay::AfterMovement:
+            startAt(s.row.articleId, { s.row.id + 1, false, s.row.stockBefore });
+            break;
+        case Replay::FromCorrected:
+            startAt(s.corrected.articleId, { s.corrected.id, false, s.corrected.stockBefore });
+            break;
+        }
+    }
+    for (const auto& [articleId, r] : starts)
+        replay(articleId, r.from, r.fromPrevious ? previousStock(articleId, r.from) : r.stock);
 }
 
 } // namespace purchasing

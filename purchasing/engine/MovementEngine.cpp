@@ -1,6 +1,5 @@
 #include "purchasing/engine/MovementEngine.h"
 
-#include <map>
 #include <stdexcept>
 
 #include "platform/db/Query.h"
@@ -94,34 +93,7 @@ void MovementEngine::Impl::run(std::vector<Step>& steps)
         }
     }
     flush();
-
-    std::map<qint64, ReplayStart> starts;
-    const auto ask = [&starts](qint64 articleId, ReplayStart r) {
-        const auto it = starts.find(articleId);
-        if (it == starts.end() || r.from < it->second.from)
-            starts[articleId] = r;
-    };
-    for (const Step& s : steps) {
-        switch (effectRule(s.effect).replay) {
-        case Replay::None:
-            break;
-        case Replay::FromMovement:
-            ask(s.row.articleId, { s.row.id, false, s.row.stockBefore });
-            break;
-        case Replay::FromPreviousStock:
-            if (s.hasBefore && s.before.articleId != s.row.articleId)
-                ask(s.row.articleId, { s.row.id, true, 0 });
-            break;
-        case Replay::AfterMovement:
-            ask(s.row.articleId, { s.row.id + 1, false, s.row.stockBefore });
-            break;
-        case Replay::FromCorrected:
-            ask(s.corrected.articleId, { s.corrected.id, false, s.corrected.stockBefore });
-            break;
-        }
-    }
-    for (const auto& [articleId, r] : starts)
-        replay(articleId, r.from, r.fromPrevious ? previousStock(articleId, r.from) : r.stock);
+    replayAfter(steps);
 }
 
 void MovementEngine::Impl::normalizeEntry(Movement& e) const

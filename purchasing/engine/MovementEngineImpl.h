@@ -99,6 +99,8 @@ struct MovementEngine::Impl {
     // written through one prepared statement, ReplayBatch rows at a time, as the rows are read
     // (the rows written are behind the cursor, and their pages still in the cache).
     void replay(qint64 articleId, qint64 from, double stock);
+    // The replays the steps ask for, one per article from the earliest row asked.
+    void replayAfter(const std::vector<detail::Step>& steps);
 
     // One operation and the rows as the operations write them (MovementEngine.cpp).
     // Runs the steps of one operation: the establishment and the movement rows are locked by
