@@ -37,8 +37,11 @@ namespace stock
 // engine) holds the establishment first, which keeps two of them apart.
 //
 // Asking a row that comes before the last row asked is a programming error
-// (std::logic_error); asking the last row again is allowed. A row the save already holds may
-// be read again in any order (askOrReread): its lock is held and nobody is waited for.
+// (std::logic_error); asking the last row again is allowed. A locker that comes back to a row
+// the save already holds (each operation of the engine reads the establishment and its
+// articles again) rereads it with askOrReread, in any order: its lock is held and nobody is
+// waited for. So a save runs a dialog's totals (establishment, article) before the engine,
+// which finds both held; the other way round the totals would ask the establishment last.
 class LockOrder
 {
 public:
