@@ -46,27 +46,9 @@ EntryAmounts entryAmounts(const LineValues& l, int nbDecimales)
     return a;
 }
 
-double valueAtPrice(double quantity, double price, double taxRate, double taxAmount, double vatRate,
-    int nbDecimales)
-{
-    const double base = quantity * price;
-    const double percentTax = core::Arrondi(nbDecimales, base * taxRate / 100);
-    const double amountTax = core::Arrondi(nbDecimales, quantity * taxAmount);
-    const double vat = core::Arrondi(nbDecimales, (base + percentTax + amountTax) * vatRate / 100);
-    return core::roundToValuePrecision(base + percentTax + amountTax + vat, nbDecimales);
-}
-
 double weightedAverage(double stock, double price, double value, double quantity)
 {
     return (stock * price + value) / (stock + quantity);
-}
-
-int milkPeriod(const QDate& date, int academyCode)
-{
-    const int month = date.month();
-    if (month == 7)
-        return academyCode == 28 ? 3 : 1;
-    return month <= 6 ? 1 : 2;
 }
 
 double milkClaim(double quantity, double total, double equivalence, double amount)

@@ -1,8 +1,10 @@
 #pragma once
 #include <QDate>
 
-// The amounts of one stock movement, computed without a database. Two roundings tied to
-// the establishment's number of decimals (0, 2 or 3) are used, both from platform/core:
+// The amounts of one stock movement, computed without a database (the value of a quantity at
+// a price is stock::roundedStockValue, the milk-subsidy period stock::milkPeriod). Two
+// roundings tied to the establishment's number of decimals (0, 2 or 3) are used, both from
+// platform/core:
 // core::Arrondi for the partial amounts (discount, early payment, taxes, VAT) and
 // core::roundToValuePrecision (one decimal more than the amounts, none for none) for totals,
 // unit prices and values.
@@ -46,20 +48,9 @@ struct EntryAmounts {
 
 EntryAmounts entryAmounts(const LineValues& line, int nbDecimales);
 
-// The value of `quantity` units at `price` with the line's taxes and no discount:
-//   B = Q×P; X = A(B×tP/100); M = A(tM×Q); V = A((B+X+M)×v/100); value = Rv(B+X+M+V).
-// It values an exit (at its price, at the weighted average price, at the last price), an
-// adjustment, and a free entry at the weighted average price.
-double valueAtPrice(double quantity, double price, double taxRate, double taxAmount, double vatRate,
-    int nbDecimales);
-
 // (stock × price + value) / (stock + quantity), before any rounding. An incoming movement
 // passes +Y and +Q, one taken back −Y and −Q. The caller checks stock + quantity ≠ 0.
 double weightedAverage(double stock, double price, double value, double quantity);
-
-// The milk-subsidy period of a date: months 1 to 6 give 1, 8 to 12 give 2, July gives 1,
-// or 3 for an establishment of academy 28.
-int milkPeriod(const QDate& date, int academyCode);
 
 // The quantity claimed for `quantity` units of total `total` of an article whose measure
 // equivalence is `equivalence`, under a subsidy of `amount` per unit: the equivalent

@@ -43,6 +43,7 @@ struct Movement {
     QString onSupplierSheet; // MVT_EDFFOU
     QString onDailySheet; // MVT_EDFCJ
     QString onOtherExitsSheet; // MVT_EDFCA
+    double totalWithTaxes = 0; // MVT_TOTTTC (read only)
     QDate dailySheetDate; // MVT_DATEFCJ (read only)
 
     bool isFree() const { return free == QLatin1String("O"); }

@@ -14,17 +14,25 @@ class Database;
 class Save;
 } // namespace db
 
+namespace stock
+{
+struct WorkingState;
+} // namespace stock
+
 // The stock-movement engine: every effect of recording, modifying, correcting and removing
 // an entry, an exit or an adjustment, written inside the caller's save and never committed
 // here (the caller commits, or adds its own writes first: the prices confirmed after a
 // correction, the daily sheet of the last food exit of a day).
 //
 // Each operation
-//  1. reads every running figure it changes with SELECT ... WITH LOCK, rows locked in one
-//     fixed order: the establishment, the movement rows the operation changes, the
+//  1. reads every running figure it changes with SELECT ... WITH LOCK, rows locked in the
+//     save's one lock order (stock::LockOrder, shared with the RunningFigureLocks of the
+//     same save): the establishment, the movement rows the operation changes, the
 //     activities by ACT_ID, the articles by ART_ID, the suppliers by FOU_ID, the contracts
 //     and their lines, the milk-subsidy rows by LAI_ID, the order line and its order, the
-//     parameters. A row another workstation holds makes the lock wait (with the save's
+//     parameters. A row the save holds already (locked by the dialog's totals or an earlier
+//     operation of the save) is read again in place; a row out of that order is a
+//     std::logic_error. A row another workstation holds makes the lock wait (with the save's
 //     lock timeout); a conflict, deadlock or timeout is a db::Error (isLockConflict) and the
 //     caller rolls the save back. A movement row changed or removed by another workstation
 //     meanwhile is a db::Error of code ModifiedElsewhere.
@@ -50,10 +58,15 @@ namespace purchasing
 struct WorkingState {
     int nbDecimales = 2; // decimals of amounts: 0, 2 or 3
     QString domain; // the domain code; "GAL" is the food stock
-    int academyCode = 0; // academy 28 counts its July milk entries in period 3
+    int academyCode = 0; // files July milk entries by stock::milkPeriod
     int activity = 1; // the current activity
     bool foodDomain() const { return domain == QLatin1String("GAL"); }
 };
+
+// The engine's working state in the stock program: the decimals and current activity of
+// the program's working state, with the run's domain and academy (globale::gCodeDomaine,
+// globale::gAcaCode). Whatever posts movements builds its engine's state with it.
+WorkingState engineWorkingState(const stock::WorkingState& state);
 
 // An order line: its order, article and delivery date.
 struct OrderLineKey {

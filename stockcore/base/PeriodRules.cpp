@@ -83,4 +83,17 @@ bool dateTravailAutorisee(
     return notAfter(b[Periode1Debut], date) && notAfter(date, b[Periode3Fin]);
 }
 
+bool julyMilkApart(int academyCode)
+{
+    return academyCode == kAcademyJulyApart;
+}
+
+int milkPeriod(const QDate& date, int academyCode)
+{
+    const int month = date.month();
+    if (month == 7)
+        return julyMilkApart(academyCode) ? 3 : 1;
+    return month <= 6 ? 1 : 2;
+}
+
 } // namespace stock

@@ -46,4 +46,14 @@ bool dansUnePeriode(const QDate& date, const BornesPeriodes& bornes);
 bool dateTravailAutorisee(
     const QDate& date, const BornesPeriodes& bornes, const QDate& today, bool domaineAlimentaire);
 
+// The milk subsidy counts its entries in three periods of the calendar year: January to
+// July (1), August to December (2), and for the establishments of academy 28 July on its
+// own (3). The movement engine files an entry's claim by it; the milk-subsidy editions list
+// their half-years by it.
+inline constexpr int kAcademyJulyApart = 28;
+bool julyMilkApart(int academyCode);
+// The milk-subsidy period of a date: months 1 to 6 give 1, 8 to 12 give 2, July gives 1,
+// or 3 where julyMilkApart.
+int milkPeriod(const QDate& date, int academyCode);
+
 } // namespace stock

@@ -1,7 +1,6 @@
 #include "stockcore/base/RunningFigureLocks.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -31,20 +30,18 @@ RunningFigureLocks::RunningFigureLocks(db::Save& save)
 RunningFigureLocks::RunningFigureLocks(db::Save& save, db::Database& stock)
     : save_(save)
     , stock_(stock)
+    , order_(LockOrder::of(save))
 {
 }
 
-std::optional<LockedRow> RunningFigureLocks::lock(Stage stage, std::vector<qint64> order,
+std::optional<LockedRow> RunningFigureLocks::lock(LockOrder::Stage stage, const LockOrder::Key& key,
     const QString& sql, const std::vector<std::pair<QString, db::Value>>& params)
 {
-    order.insert(order.begin(), qint64(stage));
-    if (order < last_)
-        throw std::logic_error("running figures locked out of the fixed order");
+    order_.ask(stage, key);
     db::Query q(save_.transaction(), stock_, sql, QStringLiteral("RunningFigureLocks"));
     for (const auto& [name, value] : params)
         q.setParam(name, value);
     q.open();
-    last_ = std::move(order);
     if (q.eof())
         return std::nullopt;
     QStringList names;
@@ -57,19 +54,20 @@ std::optional<LockedRow> RunningFigureLocks::lock(Stage stage, std::vector<qint6
 
 std::optional<LockedRow> RunningFigureLocks::etablissement()
 {
-    return lock(Etablissement, {}, QStringLiteral("SELECT * FROM ETABLISSEMENT WITH LOCK"), {});
+    return lock(LockOrder::Stage::Establishment, {},
+        QStringLiteral("SELECT * FROM ETABLISSEMENT WITH LOCK"), {});
 }
 
 std::optional<LockedRow> RunningFigureLocks::activite(qint64 actId)
 {
-    return lock(Activite, { actId },
+    return lock(LockOrder::Stage::Activity, { actId },
         QStringLiteral("SELECT * FROM ACTIVITE WHERE ACT_ID = :ACT_ID WITH LOCK"),
         { { QStringLiteral("ACT_ID"), actId } });
 }
 
 std::optional<LockedRow> RunningFigureLocks::article(qint64 artId)
 {
-    return lock(Article, { artId },
+    return lock(LockOrder::Stage::Article, { artId },
         QStringLiteral("SELECT * FROM ARTICLE WHERE ART_ID = :ART_ID WITH LOCK"),
         { { QStringLiteral("ART_ID"), artId } });
 }
@@ -87,21 +85,21 @@ std::vector<LockedRow> RunningFigureLocks::articles(std::vector<qint64> artIds)
 
 std::optional<LockedRow> RunningFigureLocks::fournisseur(qint64 fouId)
 {
-    return lock(Fournisseur, { fouId },
+    return lock(LockOrder::Stage::Supplier, { fouId },
         QStringLiteral("SELECT * FROM FOURNISSEUR WHERE FOU_ID = :FOU_ID WITH LOCK"),
         { { QStringLiteral("FOU_ID"), fouId } });
 }
 
 std::optional<LockedRow> RunningFigureLocks::ligneMarche(qint64 marId, qint64 artId)
 {
-    return lock(LigneMarche, { marId, artId },
+    return lock(LockOrder::Stage::ContractLine, { marId, artId },
         QStringLiteral("SELECT * FROM PAA WHERE MAR_ID = :MAR_ID AND ART_ID = :ART_ID WITH LOCK"),
         { { QStringLiteral("MAR_ID"), marId }, { QStringLiteral("ART_ID"), artId } });
 }
 
 std::optional<LockedRow> RunningFigureLocks::onilait(qint64 laiId)
 {
-    return lock(Onilait, { laiId },
+    return lock(LockOrder::Stage::Milk, { laiId },
         QStringLiteral("SELECT * FROM ONILAIT WHERE LAI_ID = :LAI_ID WITH LOCK"),
         { { QStringLiteral("LAI_ID"), laiId } });
 }
@@ -109,7 +107,7 @@ std::optional<LockedRow> RunningFigureLocks::onilait(qint64 laiId)
 std::optional<LockedRow> RunningFigureLocks::ligneCommande(
     qint64 cdeId, qint64 artId, const QDateTime& ligDate)
 {
-    return lock(LigneCommande, { cdeId, artId, ligDate.toMSecsSinceEpoch() },
+    return lock(LockOrder::Stage::OrderLine, { cdeId, artId, ligDate.toMSecsSinceEpoch() },
         QStringLiteral("SELECT * FROM LIGNECDE WHERE CDE_ID = :CDE_ID AND ART_ID = :ART_ID "
                        "AND LIG_DATE = :LIG_DATE WITH LOCK"),
         { { QStringLiteral("CDE_ID"), cdeId }, { QStringLiteral("ART_ID"), artId },

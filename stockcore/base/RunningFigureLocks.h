@@ -8,6 +8,7 @@
 
 #include "platform/db/Save.h"
 #include "platform/db/Value.h"
+#include "stockcore/base/LockOrder.h"
 
 namespace stock
 {
@@ -31,13 +32,12 @@ private:
 // this one to end (up to the lock timeout) and then fails with a conflict
 // (db::Error::isLockConflict()): it never overwrites this save's figures with stale ones.
 //
-// Every save locks its rows in one order, so that two saves cannot wait for each other:
-//   1. the establishment (ETABLISSEMENT), 2. activities by ACT_ID, 3. articles by ART_ID,
-//   4. suppliers by FOU_ID, 5. contract lines (PAA) by MAR_ID, ART_ID,
-//   6. milk-subsidy rows (ONILAIT) by LAI_ID, 7. order lines (LIGNECDE) by CDE_ID, ART_ID,
-//   LIG_DATE.
-// A lock asked out of that order is a programming error (std::logic_error); reading a row
-// already locked again is allowed. A row that does not exist gives nothing.
+// Every save locks its rows in one order, the save's LockOrder (LockOrder.h), which the
+// movement engine of the same save shares: the establishment, activities by ACT_ID, articles
+// by ART_ID, suppliers by FOU_ID, contract lines (PAA) by MAR_ID, ART_ID, milk-subsidy rows
+// (ONILAIT) by LAI_ID, order lines (LIGNECDE) by CDE_ID, ART_ID, LIG_DATE.
+// A lock asked out of that order is a programming error (std::logic_error); reading the row
+// last locked again is allowed. A row that does not exist gives nothing.
 class RunningFigureLocks
 {
 public:
@@ -57,21 +57,12 @@ public:
     std::optional<LockedRow> ligneCommande(qint64 cdeId, qint64 artId, const QDateTime& ligDate);
 
 private:
-    enum Stage {
-        Etablissement,
-        Activite,
-        Article,
-        Fournisseur,
-        LigneMarche,
-        Onilait,
-        LigneCommande
-    };
-    std::optional<LockedRow> lock(Stage stage, std::vector<qint64> order, const QString& sql,
-        const std::vector<std::pair<QString, db::Value>>& params);
+    std::optional<LockedRow> lock(LockOrder::Stage stage, const LockOrder::Key& key,
+        const QString& sql, const std::vector<std::pair<QString, db::Value>>& params);
 
     db::Save& save_;
     db::Database& stock_;
-    std::vector<qint64> last_; // stage, then the key, of the last row locked
+    LockOrder& order_;
 };
 
 } // namespace stock

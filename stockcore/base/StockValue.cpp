@@ -28,6 +28,16 @@ double stockValue(double quantity, double price, const TaxRates& rates)
         * (rates.vat / 100 + 1);
 }
 
+double roundedStockValue(double quantity, double price, const TaxRates& rates, int nbDecimales)
+{
+    const double base = quantity * price;
+    const double percentTax = core::Arrondi(nbDecimales, base * rates.percentTax / 100);
+    const double amountTax = core::Arrondi(nbDecimales, quantity * rates.amountTax);
+    const double vat
+        = core::Arrondi(nbDecimales, (base + percentTax + amountTax) * rates.vat / 100);
+    return core::roundToValuePrecision(base + percentTax + amountTax + vat, nbDecimales);
+}
+
 bool valuedAtLastPrice(const QString& codeValorisation)
 {
     return codeValorisation.trimmed() == QLatin1String("1");

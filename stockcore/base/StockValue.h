@@ -7,6 +7,15 @@
 // The value of an article's stock with all its taxes, and what it does to the
 // establishment's stock totals (ETA_STOCKPMP at the weighted average prices, ETA_STOCKDP at
 // the last prices, ETA_STOCKTTCINI for the stock taken over). Computed without a database.
+//
+// The one place a stock value is computed. Three formulas stand side by side; they differ in
+// their rounding and in the order of their terms, and each feature keeps the one it has
+// always used:
+//   stockAmounts        unrounded, term by term: the article dialog (the stock taken over
+//                       by a new article, the revaluation after a change of its taxes);
+//   stockValue          unrounded, factored: the totals recomputed after a change of a rate;
+//   roundedStockValue   each term rounded: the movement engine (exits, adjustments, free
+//                       entries, activity totals).
 namespace stock
 {
 
@@ -36,6 +45,13 @@ StockAmounts roundedForDisplay(const StockAmounts& amounts, int nbDecimales);
 
 // The value as the establishment totals add it up: (p×q×(s/100 + 1) + m×q)×(t/100 + 1).
 double stockValue(double quantity, double price, const TaxRates& rates);
+
+// The value as a movement carries it, its taxes rounded with core::Arrondi and the value to
+// the value precision (core::roundToValuePrecision) of nbDecimales (0, 2 or 3):
+//   B = q×p; X = A(B×s/100); M = A(m×q); V = A((B+X+M)×t/100); value = Rv(B+X+M+V).
+// The movement engine values an exit (at its price, at the weighted average price, at the
+// last price), an adjustment, and a free entry at the weighted average price with it.
+double roundedStockValue(double quantity, double price, const TaxRates& rates, int nbDecimales);
 
 // Which price values the stock (ETA_CVS): "1" the last price ART_DP, otherwise the weighted
 // average price ART_PMP. The other price is the remaining one.

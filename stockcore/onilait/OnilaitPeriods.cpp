@@ -2,6 +2,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/core/Rounding.h"
+#include "stockcore/base/PeriodRules.h"
 
 namespace stock
 {
@@ -32,7 +33,7 @@ OnilaitPeriod period(const QString& lead, const QDate& start, const QDate& end, 
 
 std::vector<OnilaitPeriod> onilaitPeriods(int year, int academyCode, OnilaitList list)
 {
-    const bool julySeparate = academyCode == 28;
+    const bool julySeparate = julyMilkApart(academyCode);
     const QString du = QStringLiteral("Période du ");
     // The table's first line has always read "Période de".
     const QString first = list == OnilaitList::Table ? QStringLiteral("Période de ") : du;

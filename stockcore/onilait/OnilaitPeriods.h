@@ -22,9 +22,9 @@ struct OnilaitPeriod {
 enum class OnilaitList { Entries, Table };
 
 // The periods offered for the year: January to July and August to December. An
-// establishment of academy 28 counts its July entries in the counters of period 3, so for
-// it the first half-year ends on 30 June and July is offered as a third line; the lines
-// then match the counters the entries went to.
+// establishment whose academy counts July apart (julyMilkApart, PeriodRules.h) has its July
+// entries in the counters of period 3, so for it the first half-year ends on 30 June and July
+// is offered as a third line; the lines then match the counters the entries went to.
 std::vector<OnilaitPeriod> onilaitPeriods(int year, int academyCode, OnilaitList list);
 
 // The figures of one code over one period, from its counters: b entered for beneficiaries

@@ -2,6 +2,7 @@
 
 #include "purchasing/engine/EntryAmounts.h"
 #include "purchasing/engine/StockEffects.h"
+#include "stockcore/base/PeriodRules.h"
 
 using namespace purchasing;
 
@@ -88,43 +89,6 @@ TEST(EntryAmounts, AQuantityOfZeroLeavesEveryAmountEmpty)
     EXPECT_EQ(a.vat, 0);
 }
 
-struct ValueCase {
-    const char* name;
-    int nbDecimales;
-    double quantity, price, taxRate, taxAmount, vatRate, expected;
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const ValueCase ValueCases[] = {
-    // An exit of 3 at 1.25, VAT 5.5: 3.75 + A(0.20625) = 3.956; at 1.30: 3.9 + A(0.2145) = 4.114.
-    { "exit_at_pmp_2dec", 2, 3, 1.25, 0, 0, 5.5, 3.956 },
-    { "exit_at_last_price_2dec", 2, 3, 1.30, 0, 0, 5.5, 4.114 },
-    // A free entry of an article at a price of 0 is worth its amount tax and the VAT on it.
-    { "free_at_zero_price_2dec", 2, 10, 0, 0, 0.1, 5.5, 1.055 },
-    // 3 decimals: 4 × 2.5 = 10, X = 1, M = A(0.2) = 0.2, V = A(11.2 × 0.055) = 0.616.
-    { "every_tax_3dec", 3, 4, 2.5, 10, 0.05, 5.5, 11.816 },
-    // 0 decimals: 7 × 1.5 = 10.5, V = A(0.5775) = 0 (dropped 5), value Rv(10.5) = 11.
-    { "half_0dec", 0, 7, 1.5, 0, 0, 5.5, 11 },
-};
-
-class ValueAtPriceCases : public ::testing::TestWithParam<ValueCase>
-{
-};
-
-TEST_P(ValueAtPriceCases, GiveTheExactValue)
-{
-    const ValueCase& c = GetParam();
-    EXPECT_EQ(valueAtPrice(c.quantity, c.price, c.taxRate, c.taxAmount, c.vatRate, c.nbDecimales),
-        c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ValueAtPriceCases, ::testing::ValuesIn(ValueCases),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(WeightedAverage, FollowsTheStockAndTheValue)
 {
     // Stock 10 at 2, 10 more for 30: 2.5.
@@ -141,8 +105,8 @@ TEST(MilkSubsidy, PeriodsFollowTheMonthAndTheAcademy)
     const int expectedOther[12] = { 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2 };
     const int expected28[12] = { 1, 1, 1, 1, 1, 1, 3, 2, 2, 2, 2, 2 };
     for (int month = 1; month <= 12; ++month) {
-        EXPECT_EQ(milkPeriod(QDate(2024, month, 15), 12), expectedOther[month - 1]) << month;
-        EXPECT_EQ(milkPeriod(QDate(2024, month, 15), 28), expected28[month - 1]) << month;
+        EXPECT_EQ(stock::milkPeriod(QDate(2024, month, 15), 12), expectedOther[month - 1]) << month;
+        EXPECT_EQ(stock::milkPeriod(QDate(2024, month, 15), 28), expected28[month - 1]) << month;
     }
 }
 

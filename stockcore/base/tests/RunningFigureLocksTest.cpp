@@ -89,4 +89,21 @@ TEST_F(RunningFigureLocksTest, SeveralArticlesAreLockedByIncreasingKey)
     EXPECT_THROW(locks.article(2), std::logic_error);
 }
 
+TEST_F(RunningFigureLocksTest, TheLocksOfOneSaveShareItsOrder)
+{
+    db::Save save(*stock);
+    RunningFigureLocks dialog(save);
+    EXPECT_TRUE(dialog.article(3));
+    // Another routine of the same save (the stock totals) keeps to the order already taken.
+    RunningFigureLocks totals(save);
+    EXPECT_THROW(totals.etablissement(), std::logic_error);
+    EXPECT_TRUE(totals.article(3));
+    save.rollback();
+
+    // The next save starts again from the establishment.
+    db::Save next(*stock);
+    RunningFigureLocks again(next);
+    EXPECT_TRUE(again.etablissement());
+}
+
 } // namespace

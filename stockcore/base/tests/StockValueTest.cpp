@@ -158,4 +158,43 @@ TEST(StockValueTest, TheTotalsAreTheSumsOfTheStockValuesAtEachPrice)
         stock::stockAmounts(3, 1.15, { 20, 2, 0.05 }).value, kNoise);
 }
 
+// The value a movement carries, each term rounded (the movement engine's formula).
+struct ValueCase {
+    const char* name;
+    int nbDecimales;
+    double quantity, price, taxRate, taxAmount, vatRate, expected;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ValueCase ValueCases[] = {
+    // An exit of 3 at 1.25, VAT 5.5: 3.75 + A(0.20625) = 3.956; at 1.30: 3.9 + A(0.2145) = 4.114.
+    { "exit_at_pmp_2dec", 2, 3, 1.25, 0, 0, 5.5, 3.956 },
+    { "exit_at_last_price_2dec", 2, 3, 1.30, 0, 0, 5.5, 4.114 },
+    // A free entry of an article at a price of 0 is worth its amount tax and the VAT on it.
+    { "free_at_zero_price_2dec", 2, 10, 0, 0, 0.1, 5.5, 1.055 },
+    // 3 decimals: 4 × 2.5 = 10, X = 1, M = A(0.2) = 0.2, V = A(11.2 × 0.055) = 0.616.
+    { "every_tax_3dec", 3, 4, 2.5, 10, 0.05, 5.5, 11.816 },
+    // 0 decimals: 7 × 1.5 = 10.5, V = A(0.5775) = 0 (dropped 5), value Rv(10.5) = 11.
+    { "half_0dec", 0, 7, 1.5, 0, 0, 5.5, 11 },
+};
+
+class ValueAtPriceCases : public ::testing::TestWithParam<ValueCase>
+{
+};
+
+TEST_P(ValueAtPriceCases, GiveTheExactValue)
+{
+    const ValueCase& c = GetParam();
+    EXPECT_EQ(stock::roundedStockValue(c.quantity, c.price,
+                  TaxRates { c.vatRate, c.taxRate, c.taxAmount }, c.nbDecimales),
+        c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ValueAtPriceCases, ::testing::ValuesIn(ValueCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

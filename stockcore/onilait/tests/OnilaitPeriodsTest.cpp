@@ -2,7 +2,7 @@
 // the calendar of the meals-served edition.
 #include <gtest/gtest.h>
 
-#include "purchasing/engine/EntryAmounts.h"
+#include "stockcore/base/PeriodRules.h"
 #include "stockcore/onilait/MealsServed.h"
 #include "stockcore/onilait/OnilaitPeriods.h"
 
@@ -73,8 +73,7 @@ TEST(OnilaitPeriods, EachLineHoldsTheDaysWhoseEntriesWentToItsCounters)
             for (const OnilaitPeriod& p : lines) {
                 if (p.start <= d && d <= p.end) {
                     ++found;
-                    EXPECT_EQ(p.counters, purchasing::milkPeriod(d, academy))
-                        << d.toString().toStdString();
+                    EXPECT_EQ(p.counters, milkPeriod(d, academy)) << d.toString().toStdString();
                 }
             }
             EXPECT_EQ(found, 1) << d.toString().toStdString();

@@ -1,0 +1,136 @@
+#include "purchasing/engine/MovementEngineImpl.h"
+
+#include <map>
+#include <vector>
+
+#include "platform/db/Query.h"
+
+// The movement engine, replay: the reversal row of a correction and the running stock
+// (MVT_STOCKINI) of an article's later movements.
+namespace purchasing
+{
+
+using namespace detail;
+
+// The reversal row of a correction: the corrected row's columns at the correction's date,
+// the opposite quantity, linked to the corrected row.
+Movement MovementEngine::Impl::reversalOf(const Movement& c, const QDate& date, double stockBefore)
+{
+    Movement r;
+    r.date = date;
+    r.articleId = c.articleId;
+    r.activityId = c.activityId;
+    r.type = c.type;
+    r.linkedId = c.id;
+    r.quantity = -c.quantity;
+    r.unitPrice = c.unitPrice;
+    r.unitPriceWithTaxes = c.unitPriceWithTaxes;
+    r.vatRate = c.vatRate;
+    r.taxRate = c.taxRate;
+    r.taxAmount = c.taxAmount;
+    r.comment = c.comment;
+    r.observation = c.observation;
+    r.stockBefore = stockBefore;
+    r.onArticleSheet = r.onSupplierSheet = r.onDailySheet = r.onOtherExitsSheet
+        = QStringLiteral("N");
+    if (isEntryRow(c)) {
+        r.supplierId = c.supplierId;
+        r.contractId = c.contractId;
+        r.free = c.free;
+        r.discountRate = c.discountRate;
+        r.earlyPaymentRate = c.earlyPaymentRate;
+        r.milkKind = c.milkKind;
+        r.withTaxes = c.withTaxes;
+    } else {
+        r.exitType = c.exitType;
+        r.exitNature = c.exitNature;
+    }
+    return r;
+}
+
+// Stock after the article's last movement before `id` (0 when there is none).
+double MovementEngine::Impl::previousStock(qint64 articleId, qint64 id)
+{
+    db::Query& q = query(PreviousMovement);
+    q.setParam(QStringLiteral("ART"), articleId);
+    q.setParam(QStringLiteral("ID"), id);
+    q.open();
+    double s = 0;
+    if (!q.eof())
+        s = q.field(3).toDouble()
+            + runningStockSign(q.field(0).toString(), q.field(1).toString())
+                * q.field(2).toDouble();
+    q.close();
+    return s;
+}
+
+// One pass: one select of the rows in movement order; the stock before that changed is
+// written through one prepared statement, ReplayBatch rows at a time, as the rows are read
+// (the rows written are behind the cursor, and their pages still in the cache).
+void MovementEngine::Impl::replay(qint64 articleId, qint64 from, double stock)
+{
+    db::Query& update = query(ReplayUpdate);
+    const auto& stocks = replayParams(QLatin1Char('S'));
+    const auto& ids = replayParams(QLatin1Char('I'));
+    std::vector<std::pair<qint64, double>> changed;
+    changed.reserve(ReplayBatch);
+    const auto write = [&] {
+        for (size_t i = 0; i < size_t(ReplayBatch); ++i) {
+            const bool used = i < changed.size();
+            update.setParam(stocks[i], used ? db::Value(changed[i].second) : db::Value());
+            update.setParam(ids[i], used ? db::Value(changed[i].first) : db::Value());
+        }
+        update.execute();
+        changed.clear();
+    };
+    db::Query& select = query(ReplaySelect);
+    select.setParam(QStringLiteral("ART"), articleId);
+    select.setParam(QStringLiteral("FROM"), from);
+    for (select.open(); !select.eof(); select.next()) {
+        const db::Value before = select.field(4);
+        if (before.isNull() || before.toDouble() != stock) {
+            changed.emplace_back(select.field(0).toInt64(), stock);
+            if (changed.size() == size_t(ReplayBatch))
+                write();
+        }
+        stock += runningStockSign(select.field(1).toString(), select.field(2).toString())
+            * select.field(3).toDouble();
+    }
+    select.close();
+    if (!changed.empty())
+        write();
+}
+
+// The replays the steps ask for, one per article from the earliest row asked.
+void MovementEngine::Impl::replayAfter(const std::vector<Step>& steps)
+{
+    std::map<qint64, ReplayStart> starts;
+    const auto startAt = [&starts](qint64 articleId, ReplayStart r) {
+        const auto it = starts.find(articleId);
+        if (it == starts.end() || r.from < it->second.from)
+            starts[articleId] = r;
+    };
+    for (const Step& s : steps) {
+        switch (effectRule(s.effect).replay) {
+        case Replay::None:
+            break;
+        case Replay::FromMovement:
+            startAt(s.row.articleId, { s.row.id, false, s.row.stockBefore });
+            break;
+        case Replay::FromPreviousStock:
+            if (s.hasBefore && s.before.articleId != s.row.articleId)
+                startAt(s.row.articleId, { s.row.id, true, 0 });
+            break;
+        case Replay::AfterMovement:
+            startAt(s.row.articleId, { s.row.id + 1, false, s.row.stockBefore });
+            break;
+        case Replay::FromCorrected:
+            startAt(s.corrected.articleId, { s.corrected.id, false, s.corrected.stockBefore });
+            break;
+        }
+    }
+    for (const auto& [articleId, r] : starts)
+        replay(articleId, r.from, r.fromPrevious ? previousStock(articleId, r.from) : r.stock);
+}
+
+} // namespace purchasing
