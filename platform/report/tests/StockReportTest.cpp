@@ -185,7 +185,7 @@ TEST_F(StockReportTest, TheTextRenderingMatchesItsReference)
     EntriesList list(entries);
     const QString text = list.r.renderText();
     const QString problem = report_testing::compareWithReference(
-        QStringLiteral(REPORT_REFERENCE_DIR), QStringLiteral("stock_entries.txt"), text);
+        QStringLiteral(TORVEL_TEST_REFERENCE_DIR), QStringLiteral("stock_entries.txt"), text);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     // What the reference shows: the first supplier over two pages numbered 1 and 2, the
