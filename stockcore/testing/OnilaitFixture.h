@@ -29,7 +29,7 @@ namespace onilaittest
 // 1 LAI01 (IA), 2 YAO01 (IC), 3 FRO01 (FB), 4 PAI01 (no code), 5 BEU01 (code 0).
 inline void seedEditions(db::Database& d)
 {
-    stocktest::run(d,
+    testing_db::exec(d,
         {
             "UPDATE PARAMETRE SET PAR_ANNEE = 2026, PAR_DATETRAVAIL = '2026-10-15', "
             "PAR_PERIODE1DEBUT = '2026-01-01', PAR_PERIODE1FIN = '2026-03-31', "
@@ -185,7 +185,7 @@ protected:
     void elsewhere(const QStringList& statements)
     {
         auto d = attached(name);
-        stocktest::run(*d, statements);
+        testing_db::exec(*d, statements);
     }
     db::Value valueOf(const QString& sql)
     {

@@ -87,7 +87,7 @@ protected:
         stockName = dbs.copy(QStringLiteral("stock"));
         stock = std::make_unique<db::Database>(QStringLiteral("verification"));
         stock->attach(stockName, db::Credentials::suite());
-        stocktest::run(*stock,
+        testing_db::exec(*stock,
             {
                 QStringLiteral("UPDATE PARAMETRE SET PAR_ANNEE = 2026, PAR_DEBUTANNEE = 'N', "
                                "PAR_DATETRAVAIL = '2026-05-15', "
@@ -115,19 +115,10 @@ protected:
         stock.reset();
     }
 
-    void exec(const QStringList& statements) { stocktest::run(*stock, statements); }
+    void exec(const QStringList& statements) { testing_db::exec(*stock, statements); }
 
     // A value read afresh from the stock database.
-    db::Value scalar(const QString& sql)
-    {
-        db::Transaction t(*stock);
-        db::Query q(t, sql);
-        q.open();
-        const db::Value v = q.eof() ? db::Value() : q.field(0);
-        q.close();
-        t.commit();
-        return v;
-    }
+    db::Value scalar(const QString& sql) { return testing_db::scalar(*stock, sql); }
     qint64 count(const QString& where)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where).toInt64();
@@ -136,7 +127,7 @@ protected:
     // A trigger that refuses every write of one kind to a table, as a failing database would.
     static void refuse(db::Database& d, const QString& table, const QString& event)
     {
-        stocktest::run(d, { QStringLiteral("CREATE EXCEPTION E_REFUS_%1 'refus'").arg(table) });
+        testing_db::exec(d, { QStringLiteral("CREATE EXCEPTION E_REFUS_%1 'refus'").arg(table) });
         db::Save save(d);
         db::Query q(save.transaction(),
             QStringLiteral("CREATE TRIGGER %1_REFUS FOR %1 ACTIVE BEFORE %2 POSITION 10 AS "

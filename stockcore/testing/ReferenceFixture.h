@@ -53,20 +53,11 @@ protected:
     }
 
     // Statements of this workstation, committed.
-    void exec(const QStringList& statements) { stocktest::run(dm->STOCKDatabase, statements); }
+    void exec(const QStringList& statements) { testing_db::exec(dm->STOCKDatabase, statements); }
     // Another workstation's connection to the same database.
     std::unique_ptr<db::Database> otherWorkstation() { return attached(name); }
 
-    db::Value scalar(const QString& sql)
-    {
-        db::Transaction t(dm->STOCKDatabase);
-        db::Query q(t, sql);
-        q.open();
-        const db::Value v = q.eof() ? db::Value() : q.field(0);
-        q.close();
-        t.commit();
-        return v;
-    }
+    db::Value scalar(const QString& sql) { return testing_db::scalar(dm->STOCKDatabase, sql); }
     int count(const QString& sql) { return scalar(sql).toInt(); }
 
     // The handler of a menu item, run as the main form runs it.

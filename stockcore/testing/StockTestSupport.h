@@ -10,21 +10,10 @@
 namespace stocktest
 {
 
-// Runs statements in one save and commits it.
-inline void run(db::Database& d, const QStringList& statements)
-{
-    db::Save save(d);
-    for (const QString& sql : statements) {
-        db::Query q(save.transaction(), sql);
-        q.execute();
-    }
-    save.commit();
-}
-
 // Rows in every table that the main data module reads, beside the delivered ones.
 inline void fillStock(db::Database& d)
 {
-    run(d,
+    testing_db::exec(d,
         {
             QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('litre')"),
             QStringLiteral("INSERT INTO LOCALISATION (LOC_LIBELLE) VALUES ('Réserve')"),

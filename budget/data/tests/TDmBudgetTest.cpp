@@ -113,7 +113,7 @@ TEST_F(BudgetModuleTest, CreatingDaysThatExistFailsAndStoresNothing)
 {
     script.answer(QMessageBox::Ok);
     ASSERT_TRUE(storeDays({ QStringList { "20" }, QStringList {}, QStringList {} }, false));
-    stocktest::run(
+    testing_db::exec(
         dm->STOCKDatabase, { QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = 'O'") });
     state.FDebutAnnee = QStringLiteral("O");
 
@@ -190,7 +190,7 @@ TEST_F(BudgetModuleTest, CountsTheDailySheetsOfTheMonthTheYearAndToTheWorkingDat
              "2026-03-12", "2026-03-13", "2026-12-18", "2026-12-19" })
         sheets << QStringLiteral("INSERT INTO FCJ (FCJ_DATE) VALUES ('%1')")
                       .arg(QString::fromLatin1(date));
-    stocktest::run(dm->STOCKDatabase, sheets);
+    testing_db::exec(dm->STOCKDatabase, sheets);
     budget->IBTBudget.rollback(); // read again, after the sheets were saved
 
     EXPECT_EQ(budget->RechNbJoursMois(), 3); // 1, 2 and 12 March
@@ -206,7 +206,7 @@ TEST_F(BudgetModuleTest, CountsTheDailySheetsOfTheMonthTheYearAndToTheWorkingDat
 TEST_F(BudgetModuleTest, AnUnreadableSheetTableCountsNothingAndSaysSo)
 {
     script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
-    stocktest::run(*attached(name),
+    testing_db::exec(*attached(name),
         { QStringLiteral("DROP TABLE FCJ"), QStringLiteral("DROP TABLE JOURSTHEORIQUES") });
     EXPECT_EQ(budget->RechNbJoursAnnee(), 0);
     EXPECT_EQ(budget->RechNbJoursFonc(), 0);
@@ -218,7 +218,7 @@ TEST_F(BudgetModuleTest, AnUnreadableSheetTableCountsNothingAndSaysSo)
 TEST_F(BudgetModuleTest, TheForecastQueryGivesTheForecastWithItsAccounts)
 {
     EXPECT_EQ(openForecast(budget->IBQryBudget, 0), 0);
-    stocktest::run(dm->STOCKDatabase,
+    testing_db::exec(dm->STOCKDatabase,
         { QStringLiteral(
               "INSERT INTO BUDGET (BUD_NUM, BUD_MBIIE, BUD_DATE) VALUES (0, 1500, '2026-03-12')"),
             QStringLiteral(

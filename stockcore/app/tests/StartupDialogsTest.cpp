@@ -170,7 +170,7 @@ TEST_F(WelcomeDialogTest, LeavingAsksFirstWhicheverWayItIsAsked)
 TEST_F(WelcomeDialogTest, OutsideTheFoodDomainOkChecksNothing)
 {
     // Neither the recovery, nor the activity, nor the switch-over.
-    stocktest::run(*stock,
+    testing_db::exec(*stock,
         { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N', ACT_ID = 7"),
             QStringLiteral("UPDATE VERSIONS_BASE SET VERSION = '9.1'") });
     globale::gCodeDomaine = QStringLiteral("GSA");

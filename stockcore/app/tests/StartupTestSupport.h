@@ -66,7 +66,7 @@ protected:
         motDePasse = rights::hashPassword(QStringLiteral("SECRET"), rights::HashCost::minimum());
         profils = attached(profilsName, QStringLiteral("PROFILS"));
         stock = attached(stockName, QStringLiteral("STOCK"));
-        stocktest::run(*profils,
+        testing_db::exec(*profils,
             {
                 QStringLiteral(
                     "INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, VILLE) "
@@ -107,7 +107,7 @@ protected:
             save.commit();
         }
         // No recovery question unless a test asks for it.
-        stocktest::run(*stock, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
+        testing_db::exec(*stock, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
 
         using namespace globale;
         gLogin = QStringLiteral("JDUPONT");
@@ -129,7 +129,7 @@ protected:
                                          "VALUES (%1, %2)")
                               .arg(profil)
                               .arg(menu);
-        stocktest::run(*profils, statements);
+        testing_db::exec(*profils, statements);
     }
 
     // The welcome dialog answered with OK, after typing `date` ("dd/mm/yy") when given.

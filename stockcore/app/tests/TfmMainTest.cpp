@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, TheRightsPassShowsExactlyWhatTheProfilesAllow)
 TEST_F(MainWindowTest, AnExistingForecastAndTheDotationsRightsShowTheBudgetMenusAndButton)
 {
     allow(2, { m::mitGestion, m::mitGDotations, m::mitVoir, m::mitVDotations });
-    stocktest::run(*stock,
+    testing_db::exec(*stock,
         { QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_DATE) VALUES (0, '2026-02-01')") });
     forms::ModalScript script;
     welcome(script);
@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, AnExistingForecastAndTheDotationsRightsShowTheBudgetMenus
 TEST_F(MainWindowTest, AnotherActivityHidesTheDotationsMenusUnlessTheUserReturnsToFood)
 {
     allow(2, { m::mitGestion, m::mitGDotations, m::mitVoir, m::mitVDotations });
-    stocktest::run(*stock,
+    testing_db::exec(*stock,
         { QStringLiteral("INSERT INTO ACTIVITE (ACT_ID, ACT_LIBELLE) VALUES (2, 'CENTRE LOISIRS')"),
             QStringLiteral("UPDATE ETABLISSEMENT SET ACT_ID = 2") });
     const QString question = QStringLiteral(
@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, AnotherActivityHidesTheDotationsMenusUnlessTheUserReturns
 
 TEST_F(MainWindowTest, TheRecoveryQuestionEndsTheRunOnOuiAndIsNotAskedAgainAfterNon)
 {
-    stocktest::run(*stock, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N'") });
+    testing_db::exec(*stock, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N'") });
     auto answerRecovery = [](forms::ModalScript& script, const char* button) {
         script.dialog(QStringLiteral("FmRecup"), [button](QDialog& d) {
             d.findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -391,11 +391,11 @@ TEST_F(MainWindowTest, TheMilkSubsidySwitchOverMustBeDoneAndFinished)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto local = attached(dbs.copy(QStringLiteral("stock"), QString::fromLatin1(c.file)));
-        stocktest::run(*local, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
-        stocktest::run(*local, { c.statement });
+        testing_db::exec(*local, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
+        testing_db::exec(*local, { c.statement });
         const QString name = local->name();
         local.reset();
-        stocktest::run(*profils, { QStringLiteral("DELETE FROM INSTALLATION") });
+        testing_db::exec(*profils, { QStringLiteral("DELETE FROM INSTALLATION") });
         {
             db::Save save(*profils);
             db::Query q(save.transaction(),
@@ -426,10 +426,10 @@ TEST_F(MainWindowTest, OutsideTheFoodDomainOnlyTheForecastAndNoDailySheets)
     // A non-food domain installed beside the food one, on a database without the milk
     // subsidy's version table: its welcome dialog checks nothing.
     auto local = attached(dbs.copy(QStringLiteral("stock"), QStringLiteral("gsa.fdb")));
-    stocktest::run(*local, { QStringLiteral("DROP TABLE VERSIONS_BASE") });
+    testing_db::exec(*local, { QStringLiteral("DROP TABLE VERSIONS_BASE") });
     const QString name = local->name();
     local.reset();
-    stocktest::run(*profils,
+    testing_db::exec(*profils,
         { QStringLiteral("INSERT INTO DOMAINE (DOMAINE_ID, COD_DOMAINE, NOM_DOMAINE, ICO_DOMAINE) "
                          "VALUES (6, 'GSA', 'Stock entretien', x'00')"),
             QStringLiteral(
@@ -472,7 +472,7 @@ TEST_F(MainWindowTest, OutsideTheFoodDomainOnlyTheForecastAndNoDailySheets)
 TEST_F(MainWindowTest, TheDisplayOptionsOfTheUserSetTheBarsAndTheirItems)
 {
     allow(2, { m::mitAffichage, m::mitABarreoutils, m::mitABarreetat });
-    stocktest::run(*profils,
+    testing_db::exec(*profils,
         { QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, "
                          "BARRE_OUTILS, BARRE_ETAT, MOSAIQUE) VALUES (2, 'N', 'O', 'V')") });
     forms::ModalScript script;

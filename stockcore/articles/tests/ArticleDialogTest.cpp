@@ -509,7 +509,7 @@ TEST_F(ArticleDialogTest, ASupplierCreatedOnTheSpotIsChosenByItsKeyAndCancelling
             type(d, QStringLiteral("dbedtLibelle"), QStringLiteral("alpha frais"));
             // A supplier added elsewhere meanwhile under a higher number is the last one by
             // number: it is not the one chosen.
-            stocktest::run(*otherWorkstation(),
+            testing_db::exec(*otherWorkstation(),
                 { QStringLiteral(
                     "INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (100, 'ZETA')") });
             click(d, QStringLiteral("btnOK"));

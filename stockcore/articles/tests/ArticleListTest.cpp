@@ -193,7 +193,7 @@ TEST_F(ArticleListTest, TheAddActionHandsBackTheKeyOfTheArticleItCreated)
     script.dialog([&](QDialog& d) {
         // Another workstation adds an article meanwhile, under a higher number: it is the
         // last one by number, not ours.
-        stocktest::run(*otherWorkstation(),
+        testing_db::exec(*otherWorkstation(),
             { QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
                              "VALUES (100, 'OEU01', 'OEUFS', 1, 1)") });
         createArticle(d, QStringLiteral("LAI01"), QStringLiteral("LAIT ENTIER"));

@@ -23,7 +23,7 @@ protected:
     void elsewhere(const QStringList& statements)
     {
         auto other = attached(name);
-        stocktest::run(*other, statements);
+        testing_db::exec(*other, statements);
     }
 
     testing_db::TestDatabases dbs;
@@ -146,7 +146,7 @@ class PeriodsTest : public DatasetRoutinesTest
 protected:
     void setPeriods()
     {
-        stocktest::run(dm->STOCKDatabase,
+        testing_db::exec(dm->STOCKDatabase,
             { QStringLiteral(
                 "UPDATE PARAMETRE SET PAR_PERIODE1DEBUT = '2026-01-01', PAR_PERIODE1FIN = "
                 "'2026-03-31', PAR_PERIODE2DEBUT = '2026-04-06', PAR_PERIODE2FIN = '2026-08-31', "
@@ -187,7 +187,7 @@ TEST_F(PeriodsTest, NumeroPeriodeFindsThePeriodOfADateBoundsIncluded)
 TEST_F(PeriodsTest, ABoundWithATimeKeepsItInItsText)
 {
     setPeriods();
-    stocktest::run(dm->STOCKDatabase,
+    testing_db::exec(dm->STOCKDatabase,
         { QStringLiteral("UPDATE PARAMETRE SET PAR_PERIODE3FIN = '2026-12-31 12:30:00'") });
     const stock::Periode p = stock::NumeroPeriode(*dm, QDate(2026, 12, 31));
     EXPECT_EQ(p.bornes[5], QStringLiteral("31/12/2026 12:30:00"));
@@ -196,7 +196,7 @@ TEST_F(PeriodsTest, ABoundWithATimeKeepsItInItsText)
 
 TEST_F(PeriodsTest, WithoutParametersEveryBoundIsTheZeroDate)
 {
-    stocktest::run(dm->STOCKDatabase, { QStringLiteral("DELETE FROM PARAMETRE") });
+    testing_db::exec(dm->STOCKDatabase, { QStringLiteral("DELETE FROM PARAMETRE") });
     const stock::Periode p = stock::NumeroPeriode(*dm, QDate(2026, 5, 15));
     EXPECT_EQ(p.numero, 0);
     for (const QString& b : p.bornes)

@@ -297,7 +297,7 @@ TEST_F(MainModuleTest, LookUpFieldsComeFromTheOtherDataSets)
 TEST_F(MainModuleTest, AMovementWhoseArticleWasDeletedShowsEmptyArticleFields)
 {
     stocktest::fillStock(dm->STOCKDatabase);
-    stocktest::run(dm->STOCKDatabase, { QStringLiteral("DELETE FROM ARTICLE WHERE ART_ID = 1") });
+    testing_db::exec(dm->STOCKDatabase, { QStringLiteral("DELETE FROM ARTICLE WHERE ART_ID = 1") });
     for (db::DataSet* source : { &dm->ibdsArticles, &dm->ibdsUnite, &dm->ibdsFou, &dm->ibdsMarche })
         ASSERT_TRUE(stock::OuvreTable(*source));
     ASSERT_TRUE(stock::OuvreTable(dm->ibdsMouvement));
@@ -323,7 +323,7 @@ TEST_F(MainModuleTest, ANewOrderTakesTheNextNumberOfItsGenerator)
 
 TEST_F(MainModuleTest, HeadcountRowsAreWrittenOneByOneWithOrWithoutDate)
 {
-    stocktest::run(dm->STOCKDatabase,
+    testing_db::exec(dm->STOCKDatabase,
         { QStringLiteral("INSERT INTO EFFECTIF (EFF_TYPE, CAT_CODE, ACT_ID, EFF_DATE, EFF_NBRMIDI) "
                          "VALUES ('J', 2, 1, '2026-03-02', 200)"),
             QStringLiteral(

@@ -28,7 +28,7 @@ protected:
         name = dbs.copy(QStringLiteral("profiles"));
         sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, name);
         auto d = attached(name);
-        stocktest::run(*d,
+        testing_db::exec(*d,
             {
                 QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, "
                                "ADRESSE, CODEPOSTAL, VILLE, "
@@ -146,7 +146,7 @@ TEST_F(ProfilesModuleTest, AnUnreadableInstallationTableEndsTheRun)
 {
     script.answer(QMessageBox::Ok);
     TdmProfils dm;
-    stocktest::run(*attached(name), { QStringLiteral("DROP TABLE INSTALLATION") });
+    testing_db::exec(*attached(name), { QStringLiteral("DROP TABLE INSTALLATION") });
     EXPECT_THROW(dm.LitInstallation(), stock::EndOfRun);
     EXPECT_EQ(script.texts(),
         QStringList { QStringLiteral(
@@ -192,7 +192,7 @@ TEST_F(ProfilesModuleTest, ARightsQueryThatFailsEndsTheRun)
 {
     script.answer(QMessageBox::Ok);
     TdmProfils dm;
-    stocktest::run(*attached(name), { QStringLiteral("DROP TABLE DETAIL_PROFIL") });
+    testing_db::exec(*attached(name), { QStringLiteral("DROP TABLE DETAIL_PROFIL") });
     EXPECT_THROW(dm.DroitAcces(QStringLiteral("mitGStock")), stock::EndOfRun);
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
@@ -239,7 +239,7 @@ TEST_F(ProfilesModuleTest, TheEstablishmentDialogsEditsAndTheDisplayOptionsAreWr
     dm.IBDSEtabProfils.edit();
     dm.IBDSEtabProfils.setValue(QStringLiteral("VILLE"), QStringLiteral("SAINT-NAZAIRE"));
     dm.IBDSEtabProfils.post();
-    stocktest::run(dm.PROFILSDatabase,
+    testing_db::exec(dm.PROFILSDatabase,
         { QStringLiteral("INSERT INTO PARAM_AFFICH VALUES (2, 'O', 'O', 'H')") });
     {
         db::Save save(dm.PROFILSDatabase);

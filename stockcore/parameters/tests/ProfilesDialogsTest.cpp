@@ -36,7 +36,7 @@ protected:
         sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, profilesName);
         profiles = std::make_unique<db::Database>(QStringLiteral("verificationProfils"));
         profiles->attach(profilesName, db::Credentials::suite());
-        stocktest::run(*profiles,
+        testing_db::exec(*profiles,
             {
                 QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, "
                                "ADRESSE, CODEPOSTAL, VILLE, TELEPHONE, COMPTABLE) VALUES (10, "
@@ -61,16 +61,7 @@ protected:
         ParametersFixture::TearDown();
     }
 
-    db::Value profil(const QString& sql)
-    {
-        db::Transaction t(*profiles);
-        db::Query q(t, sql);
-        q.open();
-        const db::Value v = q.eof() ? db::Value() : q.field(0);
-        q.close();
-        t.commit();
-        return v;
-    }
+    db::Value profil(const QString& sql) { return testing_db::scalar(*profiles, sql); }
 
     static void retype(QLineEdit* edit, const QString& text)
     {
@@ -155,7 +146,7 @@ TEST_F(EstablishmentTest, AMissingValuationDecimalsActivityOrAcademyIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        stocktest::run(*c.base, { c.change });
+        testing_db::exec(*c.base, { c.change });
         forms::ModalScript script;
         script.dialog([](QDialog& d) {
             retype(child<QLineEdit>(d, "dbedtVille"), QStringLiteral("REZE"));
@@ -172,7 +163,7 @@ TEST_F(EstablishmentTest, AMissingValuationDecimalsActivityOrAcademyIsRefused)
         EXPECT_EQ(
             profil(QStringLiteral("SELECT VILLE FROM ETAB")).toString(), QStringLiteral("NANTES"));
         EXPECT_EQ(refreshed, 0);
-        stocktest::run(*c.base, { c.back });
+        testing_db::exec(*c.base, { c.back });
     }
 }
 

@@ -263,7 +263,7 @@ TEST_F(LabelListsTest, ARowRenamedElsewhereMeanwhileIsNotOverwritten)
     forms::ModalScript script;
     script
         .dialog([&](QDialog& d) {
-            stocktest::run(*otherWorkstation(),
+            testing_db::exec(*otherWorkstation(),
                 { QStringLiteral(
                     "UPDATE UNITE SET UNI_LIBELLE = 'KILO' WHERE UNI_LIBELLE = 'KG'") });
             type(d, QStringLiteral("dbedtLibelle"), QStringLiteral("KILOGRAMME"));

@@ -38,7 +38,7 @@ TEST_F(SupplierDialogTest, ACreatedSupplierIsHandedBackByTheKeyItsInsertReturned
         child<QCheckBox>(d, QStringLiteral("chkVendredi"))->setChecked(true);
         // Another workstation adds a supplier meanwhile, under a higher number: it is not
         // the one handed back.
-        stocktest::run(*otherWorkstation(),
+        testing_db::exec(*otherWorkstation(),
             { QStringLiteral(
                 "INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (100, 'CASINO')") });
         click(d, QStringLiteral("btnOK"));

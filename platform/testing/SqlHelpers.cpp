@@ -1,0 +1,77 @@
+#include "platform/testing/SqlHelpers.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace testing_db
+{
+namespace
+{
+
+void bind(db::Query& q, const Params& params)
+{
+    for (const auto& [name, value] : params)
+        q.setParam(name, value);
+}
+
+} // namespace
+
+std::unique_ptr<db::Database> attached(const QString& name, const QString& component)
+{
+    auto d = std::make_unique<db::Database>(component);
+    d->attach(name, db::Credentials::suite());
+    return d;
+}
+
+db::Value scalar(db::Database& d, const QString& sql, const Params& params)
+{
+    db::Transaction t(d);
+    db::Query q(t, sql);
+    bind(q, params);
+    q.open();
+    const db::Value v = q.eof() ? db::Value() : q.field(0);
+    q.close();
+    t.commit();
+    return v;
+}
+
+QStringList rows(db::Database& d, const QString& sql, const Params& params)
+{
+    db::Transaction t(d);
+    db::Query q(t, sql);
+    bind(q, params);
+    QStringList out;
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
+        out << cols.join(QLatin1Char('|'));
+    }
+    q.close();
+    t.commit();
+    return out;
+}
+
+db::Value exec(db::Database& d, const QString& sql, const Params& params)
+{
+    db::Transaction t(d);
+    db::Query q(t, sql);
+    bind(q, params);
+    q.execute();
+    const db::Value v = q.fieldCount() > 0 ? q.field(0) : db::Value();
+    q.close();
+    t.commit();
+    return v;
+}
+
+void exec(db::Database& d, const QStringList& statements)
+{
+    db::Transaction t(d);
+    for (const QString& sql : statements) {
+        db::Query q(t, sql);
+        q.execute();
+    }
+    t.commit();
+}
+
+} // namespace testing_db
