@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Schema, DatabasesAreDialectOneWin1252OwnedByTheSuiteLogin)
 {
-    for (const char* name : { "stock", "profiles" }) {
+    for (const char* name : { "stock", "profiles", "platform" }) {
         auto d = open(QString::fromLatin1(name));
         EXPECT_EQ(one(*d, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 1)
             << name;

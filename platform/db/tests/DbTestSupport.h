@@ -7,7 +7,7 @@
 using testing_db::attached;
 using testing_db::scalar;
 
-// A new article of the stock database; returns the key its trigger drew.
+// A new article of the platform tests' database; returns the key its trigger drew.
 inline qint64 insertArticle(db::Transaction& t, const QString& label, double stock = 0.0)
 {
     db::Query q(t,

@@ -10,14 +10,15 @@
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 
-// A copy of the stock database with a few units, suppliers and articles.
+// A copy of the platform tests' database (sql/tests/platform.sql) with a few units,
+// suppliers and articles.
 class StockFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         stock = testing_db::attached(
-            dbs.copy(QStringLiteral("stock")), QStringLiteral("STOCKDatabase"));
+            dbs.copy(QStringLiteral("platform")), QStringLiteral("STOCKDatabase"));
         for (const char* unit : { "KG", "LITRE", "PIECE" })
             testing_db::exec(*stock, QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"),
                 { { QStringLiteral("L"), QString::fromLatin1(unit) } });
