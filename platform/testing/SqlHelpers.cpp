@@ -74,4 +74,17 @@ void exec(db::Database& d, const QStringList& statements)
     t.commit();
 }
 
+void refuseWrites(db::Database& d, const QString& table, const QString& event)
+{
+    exec(d, { QStringLiteral("CREATE EXCEPTION E_REFUS_%1 'refus'").arg(table) });
+    db::Transaction t(d);
+    db::Query q(t,
+        QStringLiteral("CREATE TRIGGER %1_REFUS FOR %1 ACTIVE BEFORE %2 POSITION 10 AS "
+                       "BEGIN EXCEPTION E_REFUS_%1; END")
+            .arg(table, event));
+    q.setParamCheck(false);
+    q.execute();
+    t.commit();
+}
+
 } // namespace testing_db

@@ -33,4 +33,8 @@ db::Value exec(db::Database& d, const QString& sql, const Params& params = {});
 // Runs statements in one transaction and commits them together.
 void exec(db::Database& d, const QStringList& statements);
 
+// A trigger that refuses every write of one kind ("INSERT", "UPDATE", "DELETE") to a
+// table, as a failing database would.
+void refuseWrites(db::Database& d, const QString& table, const QString& event);
+
 } // namespace testing_db

@@ -7,7 +7,8 @@
 using testing_db::attached;
 using testing_db::scalar;
 
-// A new article of the platform tests' database; returns the key its trigger drew.
+// A new article (ARTICLE of the stock and platform tests' databases); returns the key its
+// trigger drew.
 inline qint64 insertArticle(db::Transaction& t, const QString& label, double stock = 0.0)
 {
     db::Query q(t,

@@ -114,15 +114,12 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        dm = std::make_unique<stock::TdmMain>(stockName);
+        openDataModule();
         state.FDateJour = QStringLiteral("15/05/2026");
         state.FDateTravail = QStringLiteral("14/05/2026");
         globale::gNomDomaine = QStringLiteral("Gestion Alimentaire");
         globale::gImageDomaine = dbs.pathOf(QStringLiteral("absente.bmp"));
     }
-
-    std::unique_ptr<stock::TdmMain> dm;
-    stock::WorkingState state;
 };
 
 TEST_F(WelcomeDialogTest, ShowsTheEstablishmentTheDomainAndTheWorkingDate)

@@ -105,10 +105,8 @@ protected:
 TEST_F(MainWindowTest, TheFirstStartOfANewDatabaseInitialisesItsParameters)
 {
     forms::ModalScript script;
-    welcome(script); // today, as the dialog proposes it
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started) << script.texts().join(QLatin1Char('\n')).toStdString();
+    auto main = startMain(script); // today, as the dialog proposes it
+    ASSERT_TRUE(main);
     EXPECT_TRUE(script.boxes().empty());
 
     EXPECT_EQ(parametres(),
@@ -140,10 +138,8 @@ TEST_F(MainWindowTest, TheCaptionAndTheStatusBarFollowTheFormat)
 {
     setParameters(QStringLiteral("2026-05-14"));
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
     EXPECT_EQ(main->windowTitle(),
         QStringLiteral(" STOCK V5.0     (2026)        14/05/2026         Gestion Alimentaire"
@@ -195,23 +191,19 @@ TEST_F(MainWindowTest, TheWorkingDateTypedIsStoredAndTheSameDateWritesNothing)
     setParameters(QStringLiteral("2026-05-14"));
     {
         forms::ModalScript script;
-        welcome(script);
-        bool started = false;
-        auto main = start(started);
-        ASSERT_TRUE(started);
+        auto main = startMain(script);
+        ASSERT_TRUE(main);
         EXPECT_EQ(main->state().FDateTravail, QStringLiteral("14/05/2026"));
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
         QDate(2026, 5, 14));
     {
         forms::ModalScript script;
-        welcome(script, QStringLiteral("04/05/26"));
-        bool started = false;
-        auto main = start(started);
-        ASSERT_TRUE(started);
+        auto main = startMain(script, QStringLiteral("04/05/26"));
+        ASSERT_TRUE(main);
         EXPECT_EQ(main->state().FDateTravail, QStringLiteral("04/05/26"));
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
         QDate(2026, 5, 4));
 }
 
@@ -227,10 +219,8 @@ TEST_F(MainWindowTest, AStartSetsTheOrderNumberGeneratorOnlyWhenItIsBelowTheYear
         SCOPED_TRACE(c.before);
         stock->setGenerator(QStringLiteral("GEN_COMMANDE_ID"), c.before);
         forms::ModalScript script;
-        welcome(script);
-        bool started = false;
-        auto main = start(started);
-        ASSERT_TRUE(started);
+        auto main = startMain(script);
+        ASSERT_TRUE(main);
         EXPECT_EQ(generator(), c.after);
     }
 }
@@ -242,10 +232,8 @@ TEST_F(MainWindowTest, TheRightsPassShowsExactlyWhatTheProfilesAllow)
     allow(
         3, { m::mitGestion, m::mitGAchats, m::mitGDotations, m::mitAide, m::mitAAproposdeTORVEL });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
 
     EXPECT_EQ(reachable(*main),
@@ -276,13 +264,10 @@ TEST_F(MainWindowTest, TheRightsPassShowsExactlyWhatTheProfilesAllow)
 TEST_F(MainWindowTest, AnExistingForecastAndTheDotationsRightsShowTheBudgetMenusAndButton)
 {
     allow(2, { m::mitGestion, m::mitGDotations, m::mitVoir, m::mitVDotations });
-    testing_db::exec(*stock,
-        { QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_DATE) VALUES (0, '2026-02-01')") });
+    exec({ QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_DATE) VALUES (0, '2026-02-01')") });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
     EXPECT_EQ(main->state().FPrevisionRecette, QStringLiteral("O"));
     const QSet<QString> shown = reachable(*main);
@@ -296,7 +281,7 @@ TEST_F(MainWindowTest, AnExistingForecastAndTheDotationsRightsShowTheBudgetMenus
 TEST_F(MainWindowTest, AnotherActivityHidesTheDotationsMenusUnlessTheUserReturnsToFood)
 {
     allow(2, { m::mitGestion, m::mitGDotations, m::mitVoir, m::mitVDotations });
-    testing_db::exec(*stock,
+    exec(
         { QStringLiteral("INSERT INTO ACTIVITE (ACT_ID, ACT_LIBELLE) VALUES (2, 'CENTRE LOISIRS')"),
             QStringLiteral("UPDATE ETABLISSEMENT SET ACT_ID = 2") });
     const QString question = QStringLiteral(
@@ -327,12 +312,12 @@ TEST_F(MainWindowTest, AnotherActivityHidesTheDotationsMenusUnlessTheUserReturns
         EXPECT_EQ(main->state().FActivite, 1);
         EXPECT_TRUE(reachable(*main).contains(QStringLiteral("mitVDotations")));
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT")).toInt(), 1);
 }
 
 TEST_F(MainWindowTest, TheRecoveryQuestionEndsTheRunOnOuiAndIsNotAskedAgainAfterNon)
 {
-    testing_db::exec(*stock, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N'") });
+    exec({ QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N'") });
     auto answerRecovery = [](forms::ModalScript& script, const char* button) {
         script.dialog(QStringLiteral("FmRecup"), [button](QDialog& d) {
             d.findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -349,9 +334,9 @@ TEST_F(MainWindowTest, TheRecoveryQuestionEndsTheRunOnOuiAndIsNotAskedAgainAfter
         EXPECT_EQ(script.texts(),
             QStringList { QStringLiteral("VOUS DEVEZ LANCER VOTRE RECUPERATION DES DONNEES DE "
                                          "Orvo AVANT D'UTILISER L'APPLICATION TORVEL.") });
-        EXPECT_TRUE(stockValue(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
         QStringLiteral("N"));
     {
         forms::ModalScript script;
@@ -362,14 +347,12 @@ TEST_F(MainWindowTest, TheRecoveryQuestionEndsTheRunOnOuiAndIsNotAskedAgainAfter
         EXPECT_TRUE(started);
         EXPECT_TRUE(script.boxes().empty());
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
         QStringLiteral("A"));
     {
         forms::ModalScript script;
-        welcome(script); // no question any more
-        bool started = false;
-        auto main = start(started);
-        EXPECT_TRUE(started);
+        auto main = startMain(script); // no question any more
+        EXPECT_TRUE(main);
     }
 }
 
@@ -390,7 +373,8 @@ TEST_F(MainWindowTest, TheMilkSubsidySwitchOverMustBeDoneAndFinished)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto local = attached(dbs.copy(QStringLiteral("stock"), QString::fromLatin1(c.file)));
+        auto local
+            = testing_db::attached(dbs.copy(QStringLiteral("stock"), QString::fromLatin1(c.file)));
         testing_db::exec(*local, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
         testing_db::exec(*local, { c.statement });
         const QString name = local->name();
@@ -415,8 +399,9 @@ TEST_F(MainWindowTest, TheMilkSubsidySwitchOverMustBeDoneAndFinished)
         EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Warning);
         EXPECT_EQ(script.boxes()[0].text, c.message);
         main.reset();
-        auto check = attached(name);
-        EXPECT_TRUE(scalar(*check, QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
+        auto check = testing_db::attached(name);
+        EXPECT_TRUE(
+            testing_db::scalar(*check, QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
         EXPECT_EQ(check->generatorValue(QStringLiteral("GEN_COMMANDE_ID")), 0);
     }
 }
@@ -425,7 +410,7 @@ TEST_F(MainWindowTest, OutsideTheFoodDomainOnlyTheForecastAndNoDailySheets)
 {
     // A non-food domain installed beside the food one, on a database without the milk
     // subsidy's version table: its welcome dialog checks nothing.
-    auto local = attached(dbs.copy(QStringLiteral("stock"), QStringLiteral("gsa.fdb")));
+    auto local = testing_db::attached(dbs.copy(QStringLiteral("stock"), QStringLiteral("gsa.fdb")));
     testing_db::exec(*local, { QStringLiteral("DROP TABLE VERSIONS_BASE") });
     const QString name = local->name();
     local.reset();
@@ -451,10 +436,8 @@ TEST_F(MainWindowTest, OutsideTheFoodDomainOnlyTheForecastAndNoDailySheets)
     globale::gCodeDomaine = QStringLiteral("GSA");
 
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started) << script.texts().join(QLatin1Char('\n')).toStdString();
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
     const QSet<QString> shown = reachable(*main);
     EXPECT_TRUE(shown.contains(QStringLiteral("mitGDBudget")));
@@ -476,10 +459,8 @@ TEST_F(MainWindowTest, TheDisplayOptionsOfTheUserSetTheBarsAndTheirItems)
         { QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, "
                          "BARRE_OUTILS, BARRE_ETAT, MOSAIQUE) VALUES (2, 'N', 'O', 'V')") });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
     QAction* outils = main->item(QStringLiteral("mitABarreoutils"));
     EXPECT_FALSE(outils->isChecked());
@@ -497,10 +478,8 @@ TEST_F(MainWindowTest, TheDisplayOptionsOfTheUserSetTheBarsAndTheirItems)
 TEST_F(MainWindowTest, QuitterAsksFirstAndTheCloseBoxDoesNot)
 {
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
     script.answer(QMessageBox::No);
     main->item(QStringLiteral("mitFQuitter"))->trigger();
@@ -523,10 +502,8 @@ TEST_F(MainWindowTest, TheWindowItemsArrangeAndCloseTheChildWindows)
 {
     allow(2, { m::mitFenetre, m::mitNCascade, m::mitNMosaique, m::mitNFermer, m::mitNToutfermer });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
     main->item(QStringLiteral("mitNFermer"))->trigger(); // nothing to close
     for (int i = 0; i < 2; ++i) {
@@ -556,10 +533,8 @@ TEST_F(MainWindowTest, FeatureItemsRunTheirHandlerOrSayTheyAreNotAvailable)
         { m::mitFichier, m::mitFArticle, m::mitOutils, m::mitOExtractionsKEMBAL, m::mitAide,
             m::mitAAproposdeTORVEL });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
 
     main->item(QStringLiteral("mitFArticle"))->trigger();

@@ -4,32 +4,18 @@
 #include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/TdmMain.h"
-#include "stockcore/testing/StockTestSupport.h"
+#include "stockcore/testing/StockTest.h"
 
 using stock::TdmMain;
 
 namespace
 {
 
-class DatasetRoutinesTest : public ::testing::Test
+// Another workstation's connection (elsewhere()) does what this one must not do itself.
+class DatasetRoutinesTest : public stocktest::StockTest
 {
 protected:
-    void SetUp() override
-    {
-        name = dbs.copy(QStringLiteral("stock"));
-        dm = std::make_unique<TdmMain>(name);
-    }
-    // Another workstation's connection, for what this one must not do itself.
-    void elsewhere(const QStringList& statements)
-    {
-        auto other = attached(name);
-        testing_db::exec(*other, statements);
-    }
-
-    testing_db::TestDatabases dbs;
-    QString name;
     forms::ModalScript script;
-    std::unique_ptr<TdmMain> dm;
 };
 
 TEST_F(DatasetRoutinesTest, OuvreTableNamesTheDataSetWhoseTableIsMissing)
@@ -74,12 +60,14 @@ TEST_F(DatasetRoutinesTest, ValideTableRunsTheDataSetsStatementInTheSave)
         db::Save save(dm->STOCKDatabase);
         ASSERT_TRUE(stock::ValideTable(save, dm->ibdsArticles, true));
         // Nothing is seen before the save commits.
-        EXPECT_TRUE(scalar(dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE"))
+        EXPECT_TRUE(testing_db::scalar(
+            dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE"))
                         .isNull());
         save.commit();
     }
     EXPECT_EQ(
-        scalar(dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE")).toDouble(),
+        testing_db::scalar(dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE"))
+            .toDouble(),
         4.0);
     EXPECT_FALSE(dm->ibtArticles.active());
 
@@ -125,9 +113,9 @@ TEST_F(DatasetRoutinesTest, AnnuleTransactionsStopsAtARollbackThatFails)
     for (db::DataSet* ds : { &dm->ibdsparam, &dm->ibdsFCJ, &dm->ibdshis })
         ASSERT_TRUE(stock::OuvreTable(*ds));
     // An administrator ends this workstation's connection: its rollbacks fail.
-    const qint64 attachment
-        = scalar(dm->STOCKDatabase, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
-              .toInt64();
+    const qint64 attachment = testing_db::scalar(
+        dm->STOCKDatabase, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                                  .toInt64();
     elsewhere({ QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1")
                     .arg(attachment) });
 

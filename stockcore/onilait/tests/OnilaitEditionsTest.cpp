@@ -11,7 +11,7 @@
 #include "stockcore/onilait/TrbListeEntreesOnilaitO.h"
 #include "stockcore/onilait/TrbListeeffectifs.h"
 #include "stockcore/onilait/TrbTableauOnilait.h"
-#include "stockcore/testing/OnilaitFixture.h"
+#include "stockcore/onilait/tests/OnilaitFixture.h"
 
 using namespace stock;
 using onilaittest::OnilaitEditionsTest;

@@ -17,21 +17,21 @@
 #include "stockcore/parameters/TFmOptions.h"
 #include "stockcore/parameters/TfmDocPDF.h"
 #include "stockcore/parameters/TfmEtablissement.h"
-#include "stockcore/testing/ParametersFixture.h"
+#include "stockcore/testing/StockTest.h"
 #include "stockcore/ui/MenuDispatch.h"
 
-using namespace paramtest;
+using namespace stocktest;
 
 namespace
 {
 
 // The stock database of the fixture and a profiles database holding the establishment.
-class ProfilesDialogsTest : public ParametersFixture
+class ProfilesDialogsTest : public ParametersTest
 {
 protected:
     void SetUp() override
     {
-        ParametersFixture::SetUp();
+        ParametersTest::SetUp();
         profilesName = dbs.copy(QStringLiteral("profiles"));
         sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, profilesName);
         profiles = std::make_unique<db::Database>(QStringLiteral("verificationProfils"));
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         profiles.reset();
-        ParametersFixture::TearDown();
+        ParametersTest::TearDown();
     }
 
     db::Value profil(const QString& sql) { return testing_db::scalar(*profiles, sql); }
@@ -357,12 +357,12 @@ TEST_F(OptionsTest, OptionsThatCannotBeSavedStayAppliedForTheRun)
         QStringLiteral("O"));
 }
 
-class PdfManualTest : public ParametersFixture
+class PdfManualTest : public ParametersTest
 {
 protected:
     void SetUp() override
     {
-        ParametersFixture::SetUp();
+        ParametersTest::SetUp();
         aide = QDir(dir.path()).filePath(QStringLiteral("torvel/aide"));
         QDir().mkpath(aide);
         QFile manual(aide + QStringLiteral("/manuel_torvel v3.pdf"));
@@ -378,14 +378,7 @@ protected:
     void TearDown() override
     {
         stock::TfmDocPDF::setOpener({});
-        ParametersFixture::TearDown();
-    }
-    void choose(const char* item)
-    {
-        const stock::MenuHandler* handler = stock::menuHandler(QString::fromLatin1(item));
-        ASSERT_NE(handler, nullptr);
-        stock::MenuContext context { nullptr, state, *dm, {}, {} };
-        (*handler)(context);
+        ParametersTest::TearDown();
     }
 
     QTemporaryDir dir;
@@ -401,7 +394,7 @@ TEST_F(PdfManualTest, TheManualBesideTheHelpFileOpensInTheDesktopViewer)
             QStringLiteral("LECTURE DU MANUEL UTILISATEUR AU FORMAT PDF"));
         d.close();
     });
-    choose("mitADManuelutilisateur");
+    runMenuItem(QStringLiteral("mitADManuelutilisateur"));
     EXPECT_EQ(state.FTypeDocPDF, QLatin1Char('M'));
     EXPECT_TRUE(script.boxes().empty());
     EXPECT_EQ(opened,
@@ -417,12 +410,12 @@ TEST_F(PdfManualTest, AMissingDocumentOrAHelpPathWithoutTheWordIsReported)
             QStringLiteral("LECTURE DE L'AIDE EN LIGNE AU FORMAT PDF"));
         d.close();
     });
-    choose("mitADAideenligne"); // "torvel stock alimentaire.pdf" is not there
+    runMenuItem(QStringLiteral("mitADAideenligne")); // "torvel stock alimentaire.pdf" is not there
     EXPECT_EQ(state.FTypeDocPDF, QLatin1Char('A'));
 
     globale::gFicAide = QDir(dir.path()).filePath(QStringLiteral("TORVEL/aide/torvel.chm"));
     script.answer(QMessageBox::Ok).dialog([](QDialog& d) { d.close(); });
-    choose("mitADManuelutilisateur");
+    runMenuItem(QStringLiteral("mitADManuelutilisateur"));
     EXPECT_EQ(script.texts(), (QStringList { absent, absent }));
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -450,13 +443,10 @@ TEST_F(ParametersMenuTest, EveryItemOfTheGroupOpensItsDialog)
     QWidget mainWindow;
     for (const auto& i : items) {
         SCOPED_TRACE(i.item);
-        const stock::MenuHandler* handler = stock::menuHandler(QString::fromLatin1(i.item));
-        ASSERT_NE(handler, nullptr);
         forms::ModalScript script;
         script.dialog(QString::fromLatin1(i.dialog),
             [&](QDialog& d) { child<QPushButton>(d, i.close)->click(); });
-        stock::MenuContext context { &mainWindow, state, *dm, {}, refresh };
-        (*handler)(context);
+        runMenuItem(QString::fromLatin1(i.item), &mainWindow);
         EXPECT_EQ(script.dialogs(), QStringList { QString::fromLatin1(i.dialog) });
         EXPECT_TRUE(script.boxes().empty());
     }
