@@ -8,10 +8,19 @@ namespace testing_db
 namespace
 {
 
-void bind(db::Query& q, const Params& params)
+// One statement in a transaction of its own: `use` runs it and takes what it gives
+// before the query closes and the transaction commits.
+template <typename Use>
+auto once(db::Database& d, const QString& sql, const Params& params, Use use)
 {
+    db::Transaction t(d);
+    db::Query q(t, sql);
     for (const auto& [name, value] : params)
         q.setParam(name, value);
+    auto result = use(q);
+    q.close();
+    t.commit();
+    return result;
 }
 
 } // namespace
@@ -25,43 +34,32 @@ std::unique_ptr<db::Database> attached(const QString& name, const QString& compo
 
 db::Value scalar(db::Database& d, const QString& sql, const Params& params)
 {
-    db::Transaction t(d);
-    db::Query q(t, sql);
-    bind(q, params);
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    q.close();
-    t.commit();
-    return v;
+    return once(d, sql, params, [](db::Query& q) {
+        q.open();
+        return q.eof() ? db::Value() : q.field(0);
+    });
 }
 
 QStringList rows(db::Database& d, const QString& sql, const Params& params)
 {
-    db::Transaction t(d);
-    db::Query q(t, sql);
-    bind(q, params);
-    QStringList out;
-    for (q.open(); !q.eof(); q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
-        out << cols.join(QLatin1Char('|'));
-    }
-    q.close();
-    t.commit();
-    return out;
+    return once(d, sql, params, [](db::Query& q) {
+        QStringList out;
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    });
 }
 
 db::Value exec(db::Database& d, const QString& sql, const Params& params)
 {
-    db::Transaction t(d);
-    db::Query q(t, sql);
-    bind(q, params);
-    q.execute();
-    const db::Value v = q.fieldCount() > 0 ? q.field(0) : db::Value();
-    q.close();
-    t.commit();
-    return v;
+    return once(d, sql, params, [](db::Query& q) {
+        q.execute();
+        return q.fieldCount() > 0 ? q.field(0) : db::Value();
+    });
 }
 
 void exec(db::Database& d, const QStringList& statements)

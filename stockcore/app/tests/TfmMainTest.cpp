@@ -70,19 +70,18 @@ protected:
         std::array<const char*, 6> bornes
         = { "2026-01-01", "2026-03-31", "2026-04-01", "2026-08-31", "2026-09-01", "2026-12-31" })
     {
-        db::Save save(*stock);
-        db::Query q(save.transaction(),
+        testing_db::Params params { { QStringLiteral("W"),
+            QDate::fromString(workingDate, Qt::ISODate) } };
+        for (int i = 0; i < 6; ++i)
+            params[QStringLiteral("B%1").arg(i + 1)]
+                = QDate::fromString(QString::fromLatin1(bornes[size_t(i)]), Qt::ISODate);
+        testing_db::exec(*stock,
             QStringLiteral(
                 "UPDATE PARAMETRE SET PAR_ANNEE = 2026, PAR_DEBUTANNEE = 'N', "
                 "PAR_DATETRAVAIL = :W, PAR_PERIODE1DEBUT = :B1, PAR_PERIODE1FIN = :B2, "
                 "PAR_PERIODE2DEBUT = :B3, PAR_PERIODE2FIN = :B4, PAR_PERIODE3DEBUT = :B5, "
-                "PAR_PERIODE3FIN = :B6, PAR_NBDEC = 3"));
-        q.setParam(QStringLiteral("W"), QDate::fromString(workingDate, Qt::ISODate));
-        for (int i = 0; i < 6; ++i)
-            q.setParam(QStringLiteral("B%1").arg(i + 1),
-                QDate::fromString(QString::fromLatin1(bornes[size_t(i)]), Qt::ISODate));
-        q.execute();
-        save.commit();
+                "PAR_PERIODE3FIN = :B6, PAR_NBDEC = 3"),
+            params);
     }
 
     QString parametres()
@@ -380,15 +379,10 @@ TEST_F(MainWindowTest, TheMilkSubsidySwitchOverMustBeDoneAndFinished)
         const QString name = local->name();
         local.reset();
         testing_db::exec(*profils, { QStringLiteral("DELETE FROM INSTALLATION") });
-        {
-            db::Save save(*profils);
-            db::Query q(save.transaction(),
-                QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
-                               "FIC_AIDE, VERSION) VALUES (10, 2, :B, '/opt/stock', '', 'V5.0')"));
-            q.setParam(QStringLiteral("B"), name);
-            q.execute();
-            save.commit();
-        }
+        testing_db::exec(*profils,
+            QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
+                           "FIC_AIDE, VERSION) VALUES (10, 2, :B, '/opt/stock', '', 'V5.0')"),
+            { { QStringLiteral("B"), name } });
         forms::ModalScript script;
         welcome(script);
         script.answer(QMessageBox::Ok);
@@ -421,15 +415,10 @@ TEST_F(MainWindowTest, OutsideTheFoodDomainOnlyTheForecastAndNoDailySheets)
                 "INSERT INTO MENU (MENU_ID, DOMAINE_ID, MENU_PERE_ID, LL_MENU, NAME, RANG) "
                 "SELECT MENU_ID + 600, 6, MENU_PERE_ID + 600, LL_MENU, NAME, RANG "
                 "FROM MENU WHERE DOMAINE_ID = 2") });
-    {
-        db::Save save(*profils);
-        db::Query q(save.transaction(),
-            QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
-                           "FIC_AIDE, VERSION) VALUES (10, 6, :B, '/opt/stock', '', 'V5.0')"));
-        q.setParam(QStringLiteral("B"), name);
-        q.execute();
-        save.commit();
-    }
+    testing_db::exec(*profils,
+        QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
+                       "FIC_AIDE, VERSION) VALUES (10, 6, :B, '/opt/stock', '', 'V5.0')"),
+        { { QStringLiteral("B"), name } });
     allow(2,
         { 600 + m::mitGestion, 600 + m::mitGDotations, 600 + m::mitVoir, 600 + m::mitVStock,
             600 + m::mitVDotations });
