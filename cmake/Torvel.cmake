@@ -41,6 +41,7 @@ endfunction()
 # torvel_test(name SOURCES ... [LIBS ...] [DB] [TIMEOUT s])
 # DB marks a test that uses databases: it gets the label "db", runs again against a
 # Firebird server in CI, and waits for the template databases.
+# TORVEL_TEST_REFERENCE_DIR names the test folder's references/ (reference renderings).
 function(torvel_test name)
   cmake_parse_arguments(A "DB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -49,6 +50,8 @@ function(torvel_test name)
   add_executable(${name} ${A_SOURCES})
   _torvel_policy(${name})
   target_link_libraries(${name} PRIVATE torvel_testmain ${A_LIBS})
+  target_compile_definitions(${name}
+    PRIVATE TORVEL_TEST_REFERENCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/references")
   add_dependencies(${name} firebird_root)
   set(_labels unit)
   if(A_DB)

@@ -4,15 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/Printers.h"
+
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace appgate::test
 {

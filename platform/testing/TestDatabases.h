@@ -16,7 +16,7 @@ public:
     TestDatabases();
     ~TestDatabases();
 
-    // A fresh copy of the template "stock" or "profiles", under `fileName`.
+    // A fresh copy of a template ("stock", "profiles", "platform"), under `fileName`.
     QString copy(const QString& templateName, const QString& fileName = {});
     // The connection name of a file of the folder (server prefix included).
     QString nameOf(const QString& fileName) const;

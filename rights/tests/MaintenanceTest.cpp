@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rights/tests/Printers.h"
+#include "platform/testing/Printers.h"
 
 #include "platform/forms/testing/ModalScript.h"
 #include "rights/maintenance/TFmNettoyeur.h"

@@ -4,19 +4,15 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include <utility>
-#include <vector>
-
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 
 namespace rights_testing
 {
 
-using Params = std::vector<std::pair<QString, db::Value>>;
+using testing_db::Params;
 
 // A fresh profiles database made from sql/profiles.sql, named "profils.fdb" as an installed
 // one is, with the settings pointing at it and the cheapest password hash cost.
@@ -40,49 +36,18 @@ protected:
         check.attach(path, db::Credentials::suite());
     }
 
-    // Runs a statement in a transaction of its own and commits it; returns the first
-    // column of a RETURNING clause, if any.
+    // Statements on the fresh database, each in a transaction of its own.
     db::Value exec(const QString& sql, const Params& params = {})
     {
-        db::Transaction t(check);
-        db::Query q(t, sql);
-        for (const auto& [n, v] : params)
-            q.setParam(n, v);
-        q.execute();
-        const db::Value v = q.fieldCount() > 0 ? q.field(0) : db::Value();
-        t.commit();
-        return v;
+        return testing_db::exec(check, sql, params);
     }
-
-    // Every row of a select, its columns joined by "|".
     QStringList rows(const QString& sql, const Params& params = {})
     {
-        db::Transaction t(check);
-        db::Query q(t, sql);
-        for (const auto& [n, v] : params)
-            q.setParam(n, v);
-        QStringList out;
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
-            out << cols.join(QLatin1Char('|'));
-        }
-        t.commit();
-        return out;
+        return testing_db::rows(check, sql, params);
     }
-
     db::Value scalar(const QString& sql, const Params& params = {})
     {
-        db::Transaction t(check);
-        db::Query q(t, sql);
-        for (const auto& [n, v] : params)
-            q.setParam(n, v);
-        q.open();
-        const db::Value v = q.eof() ? db::Value() : q.field(0);
-        q.close();
-        t.commit();
-        return v;
+        return testing_db::scalar(check, sql, params);
     }
 
     qint64 addEtab(const QString& uaj)

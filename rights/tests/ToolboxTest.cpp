@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rights/tests/Printers.h"
+#include "platform/testing/Printers.h"
 
 #include <set>
 

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 
 using namespace db;
@@ -22,13 +23,7 @@ protected:
         d->attach(dbs.copy(templateName), Credentials::suite());
         return d;
     }
-    static Value one(Database& d, const QString& sql)
-    {
-        Transaction t(d);
-        Query q(t, sql);
-        q.open();
-        return q.eof() ? Value() : q.field(0);
-    }
+    static Value one(Database& d, const QString& sql) { return testing_db::scalar(d, sql); }
     static QStringList column(Database& d, const QString& sql)
     {
         Transaction t(d);
@@ -43,7 +38,7 @@ protected:
 
 TEST_F(Schema, DatabasesAreDialectOneWin1252OwnedByTheSuiteLogin)
 {
-    for (const char* name : { "stock", "profiles" }) {
+    for (const char* name : { "stock", "profiles", "platform" }) {
         auto d = open(QString::fromLatin1(name));
         EXPECT_EQ(one(*d, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 1)
             << name;

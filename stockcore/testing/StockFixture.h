@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 #include "purchasing/engine/MovementEngine.h"
 #include "purchasing/engine/StockEffects.h"
@@ -54,38 +55,17 @@ public:
 
     void exec(const QString& sql, const std::map<QString, db::Value>& params = {})
     {
-        db::Save save(*db);
-        db::Query q(save.transaction(), sql);
-        for (const auto& [k, v] : params)
-            q.setParam(k, v);
-        q.execute();
-        save.commit();
+        testing_db::exec(*db, sql, params);
     }
 
     qint64 insertReturning(const QString& sql, const std::map<QString, db::Value>& params)
     {
-        db::Save save(*db);
-        db::Query q(save.transaction(), sql);
-        for (const auto& [k, v] : params)
-            q.setParam(k, v);
-        q.execute();
-        const qint64 id = q.field(0).toInt64();
-        q.close();
-        save.commit();
-        return id;
+        return testing_db::exec(*db, sql, params).toInt64();
     }
 
     db::Value value(const QString& sql, const std::map<QString, db::Value>& params = {})
     {
-        db::Transaction t(*db);
-        db::Query q(t, sql);
-        for (const auto& [k, v] : params)
-            q.setParam(k, v);
-        q.open();
-        const db::Value v = q.eof() ? db::Value() : q.field(0);
-        q.close();
-        t.commit();
-        return v;
+        return testing_db::scalar(*db, sql, params);
     }
     double number(const QString& sql, const std::map<QString, db::Value>& params = {})
     {

@@ -26,6 +26,13 @@ const MenuHandler* menuHandler(const QString& itemName)
     return it == handlers().constEnd() ? nullptr : &it.value();
 }
 
+QStringList registeredMenuItems()
+{
+    QStringList names = handlers().keys();
+    names.sort();
+    return names;
+}
+
 std::function<void()> refreshMenusOf(MenuContext& c)
 {
     return [&c] {

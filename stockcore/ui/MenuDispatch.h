@@ -4,6 +4,7 @@
 // not available in this version. Each group of features registers its handlers in its
 // own folder (see stockcore/app/MenuRegistration.cpp).
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,8 @@ using MenuHandler = std::function<void(MenuContext&)>;
 void registerMenuHandler(const QString& itemName, MenuHandler handler);
 // The handler of an item, or nullptr when the feature is not built.
 const MenuHandler* menuHandler(const QString& itemName);
+// The items that have a handler, in name order.
+QStringList registeredMenuItems();
 
 // What the main window shows of the working state (its caption, the menus that follow the
 // activity), applied again after a dialog changed it.

@@ -8,30 +8,29 @@
 #include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/testing/StockTestSupport.h"
+#include "stockcore/testing/StockTest.h"
 
 using budget::TDmBudget;
 
 namespace
 {
 
-class BudgetModuleTest : public ::testing::Test
+class BudgetModuleTest : public stocktest::StockTest
 {
 protected:
     void SetUp() override
     {
-        name = dbs.copy(QStringLiteral("stock"));
-        dm = std::make_unique<stock::TdmMain>(name);
+        StockTest::SetUp();
         state.FDebutAnnee = QStringLiteral("O");
         state.FDateTravail = QStringLiteral("12/03/2026");
         state.FPeriode1Debut = QStringLiteral("05/01/2026");
         state.FPeriode3Fin = QStringLiteral("18/12/2026");
         budget = std::make_unique<TDmBudget>(*dm, state);
     }
-    db::Value dbValue(const QString& sql) { return scalar(dm->STOCKDatabase, sql); }
-    int rows(const QString& table)
+    void TearDown() override
     {
-        return dbValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        budget.reset();
+        StockTest::TearDown();
     }
     // The operating days of a user action that stores them and commits.
     bool storeDays(const TDmBudget::JoursPeriodes& days, bool maj)
@@ -43,11 +42,7 @@ protected:
         return true;
     }
 
-    testing_db::TestDatabases dbs;
-    QString name;
     forms::ModalScript script;
-    std::unique_ptr<stock::TdmMain> dm;
-    stock::WorkingState state;
     std::unique_ptr<TDmBudget> budget;
 };
 
@@ -67,24 +62,24 @@ TEST_F(BudgetModuleTest, TheFirstForecastCreatesTheDaysOfEveryMonthAndEndsTheSta
     db::Save save(dm->STOCKDatabase);
     ASSERT_TRUE(budget->maj_jours(save, kDays, false));
     // Nothing is seen, and the year has not begun, before the save commits.
-    EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 0);
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
     save.commit();
 
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("N"));
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT PAR_DEBUTANNEE FROM PARAMETRE")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DEBUTANNEE FROM PARAMETRE")).toString(),
         QStringLiteral("N"));
-    EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 12);
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES WHERE JTF_NUMPER = "
-                                     "2 AND JTF_NUMMOIS = 4"))
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 12);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES WHERE JTF_NUMPER = "
+                                    "2 AND JTF_NUMMOIS = 4"))
                   .toInt(),
         4);
-    EXPECT_EQ(dbValue(QStringLiteral(
-                          "SELECT SUM(JTF_NBJTMOIS) FROM JOURSTHEORIQUES WHERE JTF_NUMPER = 3"))
-                  .toInt(),
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SUM(JTF_NBJTMOIS) FROM JOURSTHEORIQUES WHERE JTF_NUMPER = 3"))
+            .toInt(),
         70);
-    EXPECT_EQ(rows(QStringLiteral("JOURSREELS WHERE ACT_ID = 1 AND JRF_NBJRMOIS = 0")), 12);
-    EXPECT_EQ(rows(QStringLiteral("JOURSREELS WHERE JRF_NUMPER = 2 AND JRF_NUMMOIS = 5")), 1);
+    EXPECT_EQ(count(QStringLiteral("JOURSREELS WHERE ACT_ID = 1 AND JRF_NBJRMOIS = 0")), 12);
+    EXPECT_EQ(count(QStringLiteral("JOURSREELS WHERE JRF_NUMPER = 2 AND JRF_NUMMOIS = 5")), 1);
     EXPECT_EQ(budget->RechNbJoursFonc(), 168);
     EXPECT_TRUE(script.boxes().empty());
 }
@@ -95,17 +90,17 @@ TEST_F(BudgetModuleTest, AnUpdateChangesTheStoredMonthsAndSkipsTheOthers)
         storeDays({ QStringList { "20", "16" }, QStringList { "18" }, QStringList {} }, false));
     ASSERT_TRUE(storeDays(
         { QStringList { "21", "15", "9" }, QStringList { "17" }, QStringList { "12" } }, true));
-    EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 3);
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT SUM(JTF_NBJTMOIS) FROM JOURSTHEORIQUES")).toInt(),
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JTF_NBJTMOIS) FROM JOURSTHEORIQUES")).toInt(),
         21 + 15 + 17);
-    EXPECT_EQ(rows(QStringLiteral("JOURSREELS")), 3);
+    EXPECT_EQ(count(QStringLiteral("JOURSREELS")), 3);
     EXPECT_TRUE(script.boxes().empty());
 }
 
 TEST_F(BudgetModuleTest, APeriodWithoutMonthStoresNothingForItAndSucceeds)
 {
     ASSERT_TRUE(storeDays({ QStringList {}, QStringList { "5" }, QStringList {} }, false));
-    EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 1);
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 1);
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("N"));
 }
 
@@ -113,7 +108,7 @@ TEST_F(BudgetModuleTest, CreatingDaysThatExistFailsAndStoresNothing)
 {
     script.answer(QMessageBox::Ok);
     ASSERT_TRUE(storeDays({ QStringList { "20" }, QStringList {}, QStringList {} }, false));
-    stocktest::run(
+    testing_db::exec(
         dm->STOCKDatabase, { QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = 'O'") });
     state.FDebutAnnee = QStringLiteral("O");
 
@@ -123,10 +118,10 @@ TEST_F(BudgetModuleTest, CreatingDaysThatExistFailsAndStoresNothing)
     EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(script.boxes()[0].text,
         QStringLiteral("Problème de création dans la table JOURSTHEORIQUES"));
-    EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 1);
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES")).toInt(), 20);
-    EXPECT_EQ(rows(QStringLiteral("JOURSREELS")), 1);
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT PAR_DEBUTANNEE FROM PARAMETRE")).toString(),
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES")).toInt(), 20);
+    EXPECT_EQ(count(QStringLiteral("JOURSREELS")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DEBUTANNEE FROM PARAMETRE")).toString(),
         QStringLiteral("O"));
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
 }
@@ -141,7 +136,7 @@ TEST_F(BudgetModuleTest, ADayThatIsNotAWholeNumberStoresNothing)
             { QStringList { "20", "16" }, QStringList { cell }, QStringList { "3" } }, false));
         EXPECT_EQ(local.texts(), QStringList { stock::TexteMessage(QStringLiteral("DOT_007")) });
         EXPECT_EQ(local.boxes()[0].icon, QMessageBox::NoIcon);
-        EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 0);
+        EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
         EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
     }
 }
@@ -150,7 +145,7 @@ TEST_F(BudgetModuleTest, AParametersRowHeldByAnotherWorkstationLeavesTheDaysUnst
 {
     script.answer(QMessageBox::Ok);
     sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
-    auto other = attached(name);
+    auto other = otherWorkstation();
     db::Save theirs(*other);
     db::Query hold(theirs.transaction(), QStringLiteral("UPDATE PARAMETRE SET PAR_RENUM = 'O'"));
     hold.execute();
@@ -158,8 +153,8 @@ TEST_F(BudgetModuleTest, AParametersRowHeldByAnotherWorkstationLeavesTheDaysUnst
     EXPECT_FALSE(storeDays(kDays, false));
     EXPECT_EQ(script.texts(), QStringList { stock::kTexteConflitEnregistrement });
     theirs.commit();
-    EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 0);
-    EXPECT_EQ(rows(QStringLiteral("JOURSREELS")), 0);
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
+    EXPECT_EQ(count(QStringLiteral("JOURSREELS")), 0);
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
 }
 
@@ -170,7 +165,7 @@ TEST_F(BudgetModuleTest, ASaveLeftWithoutCommitKeepsTheStartOfTheYear)
         ASSERT_TRUE(budget->maj_jours(save, kDays, false));
     }
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
-    EXPECT_EQ(rows(QStringLiteral("JOURSTHEORIQUES")), 0);
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
     // A later save of this module that writes nothing of the year leaves it as well.
     db::Save save(dm->STOCKDatabase);
     save.commit();
@@ -190,7 +185,7 @@ TEST_F(BudgetModuleTest, CountsTheDailySheetsOfTheMonthTheYearAndToTheWorkingDat
              "2026-03-12", "2026-03-13", "2026-12-18", "2026-12-19" })
         sheets << QStringLiteral("INSERT INTO FCJ (FCJ_DATE) VALUES ('%1')")
                       .arg(QString::fromLatin1(date));
-    stocktest::run(dm->STOCKDatabase, sheets);
+    testing_db::exec(dm->STOCKDatabase, sheets);
     budget->IBTBudget.rollback(); // read again, after the sheets were saved
 
     EXPECT_EQ(budget->RechNbJoursMois(), 3); // 1, 2 and 12 March
@@ -206,8 +201,7 @@ TEST_F(BudgetModuleTest, CountsTheDailySheetsOfTheMonthTheYearAndToTheWorkingDat
 TEST_F(BudgetModuleTest, AnUnreadableSheetTableCountsNothingAndSaysSo)
 {
     script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
-    stocktest::run(*attached(name),
-        { QStringLiteral("DROP TABLE FCJ"), QStringLiteral("DROP TABLE JOURSTHEORIQUES") });
+    elsewhere({ QStringLiteral("DROP TABLE FCJ"), QStringLiteral("DROP TABLE JOURSTHEORIQUES") });
     EXPECT_EQ(budget->RechNbJoursAnnee(), 0);
     EXPECT_EQ(budget->RechNbJoursFonc(), 0);
     EXPECT_EQ(script.texts(),
@@ -218,7 +212,7 @@ TEST_F(BudgetModuleTest, AnUnreadableSheetTableCountsNothingAndSaysSo)
 TEST_F(BudgetModuleTest, TheForecastQueryGivesTheForecastWithItsAccounts)
 {
     EXPECT_EQ(openForecast(budget->IBQryBudget, 0), 0);
-    stocktest::run(dm->STOCKDatabase,
+    testing_db::exec(dm->STOCKDatabase,
         { QStringLiteral(
               "INSERT INTO BUDGET (BUD_NUM, BUD_MBIIE, BUD_DATE) VALUES (0, 1500, '2026-03-12')"),
             QStringLiteral(

@@ -5,7 +5,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
-#include "platform/core/tests/Printers.h"
+#include "platform/testing/Printers.h"
 
 namespace
 {

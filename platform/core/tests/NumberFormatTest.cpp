@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/NumberFormat.h"
-#include "platform/core/tests/Printers.h"
+#include "platform/testing/Printers.h"
 
 namespace
 {

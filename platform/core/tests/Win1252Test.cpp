@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Win1252.h"
-#include "platform/core/tests/Printers.h"
+#include "platform/testing/Printers.h"
 
 namespace
 {

@@ -28,7 +28,7 @@ class DataSetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        stock = attached(dbs.copy(QStringLiteral("stock")), QStringLiteral("STOCKDatabase"));
+        stock = attached(dbs.copy(QStringLiteral("platform")), QStringLiteral("STOCKDatabase"));
         Save save(*stock);
         for (const char* label : { "Beurre doux", "Crème fraîche", "Œufs frais", "écrémé 1L" })
             insertArticle(save.transaction(), QString::fromUtf8(label), 4.0);
@@ -337,7 +337,7 @@ namespace
 TEST(DataSetListeners, HearTheDataSetGoAndAreNotCalledOnceRemoved)
 {
     testing_db::TestDatabases dbs;
-    auto stock = attached(dbs.copy(QStringLiteral("stock")));
+    auto stock = attached(dbs.copy(QStringLiteral("platform")));
     db::Transaction t(*stock);
     struct Remover : db::DataSetListener {
         db::DataSetListener* other = nullptr;
@@ -373,7 +373,7 @@ namespace
 TEST(DataSetDetach, DetachingWithOpenDataSetsFreesEverythingOnce)
 {
     testing_db::TestDatabases dbs;
-    auto stock = attached(dbs.copy(QStringLiteral("stock")));
+    auto stock = attached(dbs.copy(QStringLiteral("platform")));
     db::Transaction t(*stock);
     db::DataSet a(t, QStringLiteral("ibdsUnite"));
     a.setSelectSql(QStringLiteral("SELECT UNI_ID FROM UNITE"));

@@ -13,7 +13,7 @@ namespace
 class QueryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { stock = attached(dbs.copy(QStringLiteral("stock"))); }
+    void SetUp() override { stock = attached(dbs.copy(QStringLiteral("platform"))); }
     testing_db::TestDatabases dbs;
     std::unique_ptr<Database> stock;
 };
@@ -172,7 +172,7 @@ TEST_F(QueryTest, GeneratorsAreReadAndSet)
 TEST(Blobs, RoundTripThroughAParameter)
 {
     testing_db::TestDatabases dbs;
-    auto profiles = attached(dbs.copy(QStringLiteral("profiles")));
+    auto profiles = attached(dbs.copy(QStringLiteral("platform"), QStringLiteral("profiles.fdb")));
     QByteArray icon(70000, '\0');
     for (int i = 0; i < icon.size(); ++i)
         icon[i] = char(i * 7);

@@ -49,9 +49,9 @@ class SaveTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        stock = attached(dbs.copy(QStringLiteral("stock")), QStringLiteral("STOCKDatabase"));
-        profiles
-            = attached(dbs.copy(QStringLiteral("profiles")), QStringLiteral("PROFILSDatabase"));
+        stock = attached(dbs.copy(QStringLiteral("platform")), QStringLiteral("STOCKDatabase"));
+        profiles = attached(dbs.copy(QStringLiteral("platform"), QStringLiteral("profiles.fdb")),
+            QStringLiteral("PROFILSDatabase"));
         Save save(*stock);
         article = insertArticle(save.transaction(), QStringLiteral("Lait demi-écrémé"), 10.0);
         save.commit();
@@ -299,7 +299,7 @@ TEST(Connection, AWrongPasswordIsRefusedByTheServer)
     Credentials wrong = Credentials::suite();
     wrong.password += QStringLiteral("x");
     try {
-        d.attach(dbs.copy(QStringLiteral("stock")), wrong);
+        d.attach(dbs.copy(QStringLiteral("platform")), wrong);
         FAIL();
     } catch (const Error& e) {
         EXPECT_TRUE(e.isLoginRefused()) << e.text().toStdString();

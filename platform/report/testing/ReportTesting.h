@@ -13,7 +13,8 @@ struct Document;
 //   report::UsePrinter use(printer);
 //   ... holder.report().print() ...
 //   const QString text = holder.report().renderText();
-//   EXPECT_EQ(report_testing::compareWithReference(REFERENCE_DIR, "liste.txt", text), "");
+//   EXPECT_EQ(report_testing::compareWithReference(TORVEL_TEST_REFERENCE_DIR, "liste.txt", text),
+//   "");
 namespace report_testing
 {
 

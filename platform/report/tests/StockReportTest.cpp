@@ -1,6 +1,6 @@
-// A list over a real stock database: two groups (supplier, date), sums per group feeding a
-// grand total, a new page and page numbers from 1 for each supplier. Its text rendering is
-// held against a reference file; its PDF, read back with pdftotext, carries the same texts.
+// A list over a real database of stock entries: two groups (supplier, date), sums per group feeding
+// a grand total, a new page and page numbers from 1 for each supplier. Its text rendering is held
+// against a reference file; its PDF, read back with pdftotext, carries the same texts.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -162,7 +162,7 @@ protected:
     void SetUp() override
     {
         core::Clock::setFixed(QDateTime(QDate(2024, 3, 29), QTime(10, 30)));
-        stock.attach(dbs.copy(QStringLiteral("stock")), db::Credentials::suite());
+        stock.attach(dbs.copy(QStringLiteral("platform")), db::Credentials::suite());
         fillStock(stock);
         entries.setSelectSql(
             QStringLiteral("SELECT M.MVT_ID, M.MVT_DATE, M.MVT_QUANTITE, M.MVT_PU, "
@@ -185,7 +185,7 @@ TEST_F(StockReportTest, TheTextRenderingMatchesItsReference)
     EntriesList list(entries);
     const QString text = list.r.renderText();
     const QString problem = report_testing::compareWithReference(
-        QStringLiteral(REPORT_REFERENCE_DIR), QStringLiteral("stock_entries.txt"), text);
+        QStringLiteral(TORVEL_TEST_REFERENCE_DIR), QStringLiteral("stock_entries.txt"), text);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     // What the reference shows: the first supplier over two pages numbered 1 and 2, the

@@ -6,19 +6,19 @@
 #include "stockcore/activities/TfmActivites.h"
 #include "stockcore/activities/TfmClotureactivite.h"
 #include "stockcore/activities/TfmOuvertureActivite.h"
-#include "stockcore/testing/ParametersFixture.h"
+#include "stockcore/testing/StockTest.h"
 
-using namespace paramtest;
+using namespace stocktest;
 
 namespace
 {
 
-class ActivitiesTest : public ParametersFixture
+class ActivitiesTest : public ParametersTest
 {
 protected:
     void SetUp() override
     {
-        ParametersFixture::SetUp();
+        ParametersTest::SetUp();
         state.FDateTravail = QStringLiteral("01/03/2026");
     }
     // Selects the activity of that label in the list, as a click on its line does.

@@ -5,9 +5,9 @@
 #include "platform/forms/EditGrid.h"
 #include "stockcore/activities/TfmCategories.h"
 #include "stockcore/activities/TfmEffectifs.h"
-#include "stockcore/testing/ParametersFixture.h"
+#include "stockcore/testing/StockTest.h"
 
-using namespace paramtest;
+using namespace stocktest;
 
 namespace
 {
@@ -24,7 +24,7 @@ void typeInCell(forms::EditGrid* grid, int col, int row, const QString& text)
     grid->endEdit();
 }
 
-class CategoriesTest : public ParametersFixture
+class CategoriesTest : public ParametersTest
 {
 protected:
     int run()
@@ -235,12 +235,12 @@ TEST_F(CategoriesTest, AnnulerForgetsTheCategoriesCreated)
     EXPECT_EQ(count(QStringLiteral("EFFECTIF")), 11);
 }
 
-class HeadcountsTest : public ParametersFixture
+class HeadcountsTest : public ParametersTest
 {
 protected:
     void SetUp() override
     {
-        ParametersFixture::SetUp();
+        ParametersTest::SetUp();
         exec({ QStringLiteral("UPDATE CATEGORIE SET CAT_REGIME = 'F' WHERE CAT_CODE IN (2, 3)"),
             QStringLiteral("UPDATE EFFECTIF SET EFF_NBTMIDI = 100, EFF_NBTSOIR = 40 WHERE "
                            "CAT_CODE = 2"),

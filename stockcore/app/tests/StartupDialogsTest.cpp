@@ -114,15 +114,12 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        dm = std::make_unique<stock::TdmMain>(stockName);
+        openDataModule();
         state.FDateJour = QStringLiteral("15/05/2026");
         state.FDateTravail = QStringLiteral("14/05/2026");
         globale::gNomDomaine = QStringLiteral("Gestion Alimentaire");
         globale::gImageDomaine = dbs.pathOf(QStringLiteral("absente.bmp"));
     }
-
-    std::unique_ptr<stock::TdmMain> dm;
-    stock::WorkingState state;
 };
 
 TEST_F(WelcomeDialogTest, ShowsTheEstablishmentTheDomainAndTheWorkingDate)
@@ -170,7 +167,7 @@ TEST_F(WelcomeDialogTest, LeavingAsksFirstWhicheverWayItIsAsked)
 TEST_F(WelcomeDialogTest, OutsideTheFoodDomainOkChecksNothing)
 {
     // Neither the recovery, nor the activity, nor the switch-over.
-    stocktest::run(*stock,
+    testing_db::exec(*stock,
         { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N', ACT_ID = 7"),
             QStringLiteral("UPDATE VERSIONS_BASE SET VERSION = '9.1'") });
     globale::gCodeDomaine = QStringLiteral("GSA");

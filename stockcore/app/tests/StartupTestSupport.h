@@ -11,7 +11,6 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Save.h"
-#include "platform/db/tests/DbTestSupport.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
@@ -19,7 +18,7 @@
 #include "stockcore/app/TfmAccueil.h"
 #include "stockcore/app/TfmMain.h"
 #include "stockcore/base/Globale.h"
-#include "stockcore/testing/StockTestSupport.h"
+#include "stockcore/testing/StockTest.h"
 
 namespace startuptest
 {
@@ -54,19 +53,19 @@ enum MenuId {
     mitAAproposdeTORVEL = 43,
 };
 
-class StartupFixture : public ::testing::Test
+// The stock database without its data module: the main window opens its own.
+class StartupFixture : public stocktest::StockTest
 {
 protected:
     void SetUp() override
     {
         core::Clock::setFixed(QDateTime(QDate(2026, 5, 15), QTime(10, 0)));
         profilsName = dbs.copy(QStringLiteral("profiles"));
-        stockName = dbs.copy(QStringLiteral("stock"));
+        copyStock();
         sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, profilsName);
         motDePasse = rights::hashPassword(QStringLiteral("SECRET"), rights::HashCost::minimum());
-        profils = attached(profilsName, QStringLiteral("PROFILS"));
-        stock = attached(stockName, QStringLiteral("STOCK"));
-        stocktest::run(*profils,
+        profils = testing_db::attached(profilsName, QStringLiteral("PROFILS"));
+        testing_db::exec(*profils,
             {
                 QStringLiteral(
                     "INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, VILLE) "
@@ -107,7 +106,7 @@ protected:
             save.commit();
         }
         // No recovery question unless a test asks for it.
-        stocktest::run(*stock, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
+        exec({ QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
 
         using namespace globale;
         gLogin = QStringLiteral("JDUPONT");
@@ -118,7 +117,12 @@ protected:
         gTitreApplication = QStringLiteral("TORVEL GAL JDUPONT 10");
     }
 
-    void TearDown() override { globale::gCodeDomaine = QStringLiteral("GAL"); }
+    void TearDown() override
+    {
+        profils.reset();
+        StockTest::TearDown();
+        globale::gCodeDomaine = QStringLiteral("GAL");
+    }
 
     // Rights of a profile on MENU rows.
     void allow(int profil, std::initializer_list<int> menus)
@@ -129,7 +133,7 @@ protected:
                                          "VALUES (%1, %2)")
                               .arg(profil)
                               .arg(menu);
-        stocktest::run(*profils, statements);
+        testing_db::exec(*profils, statements);
     }
 
     // The welcome dialog answered with OK, after typing `date` ("dd/mm/yy") when given.
@@ -151,15 +155,25 @@ protected:
         return main;
     }
 
-    db::Value stockValue(const QString& sql) { return scalar(*stock, sql); }
+    // A main window through its start-up, the welcome dialog answered with OK after typing
+    // `date` when given; the test fails, and the window is null, when the start-up stops.
+    std::unique_ptr<stock::TfmMain> startMain(forms::ModalScript& script, const QString& date = {})
+    {
+        welcome(script, date);
+        bool started = false;
+        auto main = start(started);
+        if (started)
+            return main;
+        ADD_FAILURE() << "the start-up stopped: "
+                      << script.texts().join(QLatin1Char('\n')).toStdString();
+        return nullptr;
+    }
+
     qint64 generator() { return stock->generatorValue(QStringLiteral("GEN_COMMANDE_ID")); }
 
-    testing_db::TestDatabases dbs;
     QString profilsName;
-    QString stockName;
     QString motDePasse;
     std::unique_ptr<db::Database> profils;
-    std::unique_ptr<db::Database> stock;
 };
 
 } // namespace startuptest

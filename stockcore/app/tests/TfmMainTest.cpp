@@ -70,19 +70,18 @@ protected:
         std::array<const char*, 6> bornes
         = { "2026-01-01", "2026-03-31", "2026-04-01", "2026-08-31", "2026-09-01", "2026-12-31" })
     {
-        db::Save save(*stock);
-        db::Query q(save.transaction(),
+        testing_db::Params params { { QStringLiteral("W"),
+            QDate::fromString(workingDate, Qt::ISODate) } };
+        for (int i = 0; i < 6; ++i)
+            params[QStringLiteral("B%1").arg(i + 1)]
+                = QDate::fromString(QString::fromLatin1(bornes[size_t(i)]), Qt::ISODate);
+        testing_db::exec(*stock,
             QStringLiteral(
                 "UPDATE PARAMETRE SET PAR_ANNEE = 2026, PAR_DEBUTANNEE = 'N', "
                 "PAR_DATETRAVAIL = :W, PAR_PERIODE1DEBUT = :B1, PAR_PERIODE1FIN = :B2, "
                 "PAR_PERIODE2DEBUT = :B3, PAR_PERIODE2FIN = :B4, PAR_PERIODE3DEBUT = :B5, "
-                "PAR_PERIODE3FIN = :B6, PAR_NBDEC = 3"));
-        q.setParam(QStringLiteral("W"), QDate::fromString(workingDate, Qt::ISODate));
-        for (int i = 0; i < 6; ++i)
-            q.setParam(QStringLiteral("B%1").arg(i + 1),
-                QDate::fromString(QString::fromLatin1(bornes[size_t(i)]), Qt::ISODate));
-        q.execute();
-        save.commit();
+                "PAR_PERIODE3FIN = :B6, PAR_NBDEC = 3"),
+            params);
     }
 
     QString parametres()
@@ -105,10 +104,8 @@ protected:
 TEST_F(MainWindowTest, TheFirstStartOfANewDatabaseInitialisesItsParameters)
 {
     forms::ModalScript script;
-    welcome(script); // today, as the dialog proposes it
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started) << script.texts().join(QLatin1Char('\n')).toStdString();
+    auto main = startMain(script); // today, as the dialog proposes it
+    ASSERT_TRUE(main);
     EXPECT_TRUE(script.boxes().empty());
 
     EXPECT_EQ(parametres(),
@@ -140,10 +137,8 @@ TEST_F(MainWindowTest, TheCaptionAndTheStatusBarFollowTheFormat)
 {
     setParameters(QStringLiteral("2026-05-14"));
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
     EXPECT_EQ(main->windowTitle(),
         QStringLiteral(" STOCK V5.0     (2026)        14/05/2026         Gestion Alimentaire"
@@ -195,23 +190,19 @@ TEST_F(MainWindowTest, TheWorkingDateTypedIsStoredAndTheSameDateWritesNothing)
     setParameters(QStringLiteral("2026-05-14"));
     {
         forms::ModalScript script;
-        welcome(script);
-        bool started = false;
-        auto main = start(started);
-        ASSERT_TRUE(started);
+        auto main = startMain(script);
+        ASSERT_TRUE(main);
         EXPECT_EQ(main->state().FDateTravail, QStringLiteral("14/05/2026"));
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
         QDate(2026, 5, 14));
     {
         forms::ModalScript script;
-        welcome(script, QStringLiteral("04/05/26"));
-        bool started = false;
-        auto main = start(started);
-        ASSERT_TRUE(started);
+        auto main = startMain(script, QStringLiteral("04/05/26"));
+        ASSERT_TRUE(main);
         EXPECT_EQ(main->state().FDateTravail, QStringLiteral("04/05/26"));
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
         QDate(2026, 5, 4));
 }
 
@@ -227,10 +218,8 @@ TEST_F(MainWindowTest, AStartSetsTheOrderNumberGeneratorOnlyWhenItIsBelowTheYear
         SCOPED_TRACE(c.before);
         stock->setGenerator(QStringLiteral("GEN_COMMANDE_ID"), c.before);
         forms::ModalScript script;
-        welcome(script);
-        bool started = false;
-        auto main = start(started);
-        ASSERT_TRUE(started);
+        auto main = startMain(script);
+        ASSERT_TRUE(main);
         EXPECT_EQ(generator(), c.after);
     }
 }
@@ -242,10 +231,8 @@ TEST_F(MainWindowTest, TheRightsPassShowsExactlyWhatTheProfilesAllow)
     allow(
         3, { m::mitGestion, m::mitGAchats, m::mitGDotations, m::mitAide, m::mitAAproposdeTORVEL });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
 
     EXPECT_EQ(reachable(*main),
@@ -276,13 +263,10 @@ TEST_F(MainWindowTest, TheRightsPassShowsExactlyWhatTheProfilesAllow)
 TEST_F(MainWindowTest, AnExistingForecastAndTheDotationsRightsShowTheBudgetMenusAndButton)
 {
     allow(2, { m::mitGestion, m::mitGDotations, m::mitVoir, m::mitVDotations });
-    stocktest::run(*stock,
-        { QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_DATE) VALUES (0, '2026-02-01')") });
+    exec({ QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_DATE) VALUES (0, '2026-02-01')") });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
     EXPECT_EQ(main->state().FPrevisionRecette, QStringLiteral("O"));
     const QSet<QString> shown = reachable(*main);
@@ -296,7 +280,7 @@ TEST_F(MainWindowTest, AnExistingForecastAndTheDotationsRightsShowTheBudgetMenus
 TEST_F(MainWindowTest, AnotherActivityHidesTheDotationsMenusUnlessTheUserReturnsToFood)
 {
     allow(2, { m::mitGestion, m::mitGDotations, m::mitVoir, m::mitVDotations });
-    stocktest::run(*stock,
+    exec(
         { QStringLiteral("INSERT INTO ACTIVITE (ACT_ID, ACT_LIBELLE) VALUES (2, 'CENTRE LOISIRS')"),
             QStringLiteral("UPDATE ETABLISSEMENT SET ACT_ID = 2") });
     const QString question = QStringLiteral(
@@ -327,12 +311,12 @@ TEST_F(MainWindowTest, AnotherActivityHidesTheDotationsMenusUnlessTheUserReturns
         EXPECT_EQ(main->state().FActivite, 1);
         EXPECT_TRUE(reachable(*main).contains(QStringLiteral("mitVDotations")));
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT")).toInt(), 1);
 }
 
 TEST_F(MainWindowTest, TheRecoveryQuestionEndsTheRunOnOuiAndIsNotAskedAgainAfterNon)
 {
-    stocktest::run(*stock, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N'") });
+    exec({ QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'N'") });
     auto answerRecovery = [](forms::ModalScript& script, const char* button) {
         script.dialog(QStringLiteral("FmRecup"), [button](QDialog& d) {
             d.findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -349,9 +333,9 @@ TEST_F(MainWindowTest, TheRecoveryQuestionEndsTheRunOnOuiAndIsNotAskedAgainAfter
         EXPECT_EQ(script.texts(),
             QStringList { QStringLiteral("VOUS DEVEZ LANCER VOTRE RECUPERATION DES DONNEES DE "
                                          "Orvo AVANT D'UTILISER L'APPLICATION TORVEL.") });
-        EXPECT_TRUE(stockValue(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
         QStringLiteral("N"));
     {
         forms::ModalScript script;
@@ -362,14 +346,12 @@ TEST_F(MainWindowTest, TheRecoveryQuestionEndsTheRunOnOuiAndIsNotAskedAgainAfter
         EXPECT_TRUE(started);
         EXPECT_TRUE(script.boxes().empty());
     }
-    EXPECT_EQ(stockValue(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ETA_RECUP FROM ETABLISSEMENT")).toString(),
         QStringLiteral("A"));
     {
         forms::ModalScript script;
-        welcome(script); // no question any more
-        bool started = false;
-        auto main = start(started);
-        EXPECT_TRUE(started);
+        auto main = startMain(script); // no question any more
+        EXPECT_TRUE(main);
     }
 }
 
@@ -390,21 +372,17 @@ TEST_F(MainWindowTest, TheMilkSubsidySwitchOverMustBeDoneAndFinished)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto local = attached(dbs.copy(QStringLiteral("stock"), QString::fromLatin1(c.file)));
-        stocktest::run(*local, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
-        stocktest::run(*local, { c.statement });
+        auto local
+            = testing_db::attached(dbs.copy(QStringLiteral("stock"), QString::fromLatin1(c.file)));
+        testing_db::exec(*local, { QStringLiteral("UPDATE ETABLISSEMENT SET ETA_RECUP = 'A'") });
+        testing_db::exec(*local, { c.statement });
         const QString name = local->name();
         local.reset();
-        stocktest::run(*profils, { QStringLiteral("DELETE FROM INSTALLATION") });
-        {
-            db::Save save(*profils);
-            db::Query q(save.transaction(),
-                QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
-                               "FIC_AIDE, VERSION) VALUES (10, 2, :B, '/opt/stock', '', 'V5.0')"));
-            q.setParam(QStringLiteral("B"), name);
-            q.execute();
-            save.commit();
-        }
+        testing_db::exec(*profils, { QStringLiteral("DELETE FROM INSTALLATION") });
+        testing_db::exec(*profils,
+            QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
+                           "FIC_AIDE, VERSION) VALUES (10, 2, :B, '/opt/stock', '', 'V5.0')"),
+            { { QStringLiteral("B"), name } });
         forms::ModalScript script;
         welcome(script);
         script.answer(QMessageBox::Ok);
@@ -415,8 +393,9 @@ TEST_F(MainWindowTest, TheMilkSubsidySwitchOverMustBeDoneAndFinished)
         EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Warning);
         EXPECT_EQ(script.boxes()[0].text, c.message);
         main.reset();
-        auto check = attached(name);
-        EXPECT_TRUE(scalar(*check, QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
+        auto check = testing_db::attached(name);
+        EXPECT_TRUE(
+            testing_db::scalar(*check, QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
         EXPECT_EQ(check->generatorValue(QStringLiteral("GEN_COMMANDE_ID")), 0);
     }
 }
@@ -425,36 +404,29 @@ TEST_F(MainWindowTest, OutsideTheFoodDomainOnlyTheForecastAndNoDailySheets)
 {
     // A non-food domain installed beside the food one, on a database without the milk
     // subsidy's version table: its welcome dialog checks nothing.
-    auto local = attached(dbs.copy(QStringLiteral("stock"), QStringLiteral("gsa.fdb")));
-    stocktest::run(*local, { QStringLiteral("DROP TABLE VERSIONS_BASE") });
+    auto local = testing_db::attached(dbs.copy(QStringLiteral("stock"), QStringLiteral("gsa.fdb")));
+    testing_db::exec(*local, { QStringLiteral("DROP TABLE VERSIONS_BASE") });
     const QString name = local->name();
     local.reset();
-    stocktest::run(*profils,
+    testing_db::exec(*profils,
         { QStringLiteral("INSERT INTO DOMAINE (DOMAINE_ID, COD_DOMAINE, NOM_DOMAINE, ICO_DOMAINE) "
                          "VALUES (6, 'GSA', 'Stock entretien', x'00')"),
             QStringLiteral(
                 "INSERT INTO MENU (MENU_ID, DOMAINE_ID, MENU_PERE_ID, LL_MENU, NAME, RANG) "
                 "SELECT MENU_ID + 600, 6, MENU_PERE_ID + 600, LL_MENU, NAME, RANG "
                 "FROM MENU WHERE DOMAINE_ID = 2") });
-    {
-        db::Save save(*profils);
-        db::Query q(save.transaction(),
-            QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
-                           "FIC_AIDE, VERSION) VALUES (10, 6, :B, '/opt/stock', '', 'V5.0')"));
-        q.setParam(QStringLiteral("B"), name);
-        q.execute();
-        save.commit();
-    }
+    testing_db::exec(*profils,
+        QStringLiteral("INSERT INTO INSTALLATION (ETAB_ID, DOMAINE_ID, FIC_BASE, FIC_EXE, "
+                       "FIC_AIDE, VERSION) VALUES (10, 6, :B, '/opt/stock', '', 'V5.0')"),
+        { { QStringLiteral("B"), name } });
     allow(2,
         { 600 + m::mitGestion, 600 + m::mitGDotations, 600 + m::mitVoir, 600 + m::mitVStock,
             600 + m::mitVDotations });
     globale::gCodeDomaine = QStringLiteral("GSA");
 
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started) << script.texts().join(QLatin1Char('\n')).toStdString();
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->FormShow();
     const QSet<QString> shown = reachable(*main);
     EXPECT_TRUE(shown.contains(QStringLiteral("mitGDBudget")));
@@ -472,14 +444,12 @@ TEST_F(MainWindowTest, OutsideTheFoodDomainOnlyTheForecastAndNoDailySheets)
 TEST_F(MainWindowTest, TheDisplayOptionsOfTheUserSetTheBarsAndTheirItems)
 {
     allow(2, { m::mitAffichage, m::mitABarreoutils, m::mitABarreetat });
-    stocktest::run(*profils,
+    testing_db::exec(*profils,
         { QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, "
                          "BARRE_OUTILS, BARRE_ETAT, MOSAIQUE) VALUES (2, 'N', 'O', 'V')") });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
     QAction* outils = main->item(QStringLiteral("mitABarreoutils"));
     EXPECT_FALSE(outils->isChecked());
@@ -497,10 +467,8 @@ TEST_F(MainWindowTest, TheDisplayOptionsOfTheUserSetTheBarsAndTheirItems)
 TEST_F(MainWindowTest, QuitterAsksFirstAndTheCloseBoxDoesNot)
 {
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
     script.answer(QMessageBox::No);
     main->item(QStringLiteral("mitFQuitter"))->trigger();
@@ -523,10 +491,8 @@ TEST_F(MainWindowTest, TheWindowItemsArrangeAndCloseTheChildWindows)
 {
     allow(2, { m::mitFenetre, m::mitNCascade, m::mitNMosaique, m::mitNFermer, m::mitNToutfermer });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
     main->item(QStringLiteral("mitNFermer"))->trigger(); // nothing to close
     for (int i = 0; i < 2; ++i) {
@@ -556,10 +522,8 @@ TEST_F(MainWindowTest, FeatureItemsRunTheirHandlerOrSayTheyAreNotAvailable)
         { m::mitFichier, m::mitFArticle, m::mitOutils, m::mitOExtractionsKEMBAL, m::mitAide,
             m::mitAAproposdeTORVEL });
     forms::ModalScript script;
-    welcome(script);
-    bool started = false;
-    auto main = start(started);
-    ASSERT_TRUE(started);
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
     main->show();
 
     main->item(QStringLiteral("mitFArticle"))->trigger();

@@ -10,9 +10,9 @@
 #include "stockcore/articles/TfmArticles.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/SaveFailure.h"
-#include "stockcore/testing/ReferenceFixture.h"
+#include "stockcore/testing/StockTest.h"
 
-using namespace reftest;
+using namespace stocktest;
 using stock::TfmArticles;
 
 namespace
@@ -162,7 +162,7 @@ TEST_F(ArticleDialogTest, TheTakeOverNeedsAStockAPriceAndAsksWhenThePricesDiffer
             type(d, QStringLiteral("edtPMP"), QStringLiteral("13.01"));
             click(d, QStringLiteral("btnOK")); // more than 30 % apart: answered No
             EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")), 2);
+            EXPECT_EQ(count(QStringLiteral("ARTICLE")), 2);
             type(d, QStringLiteral("edtPMP"), QStringLiteral("13"));
             click(d, QStringLiteral("btnOK")); // exactly 30 %: no question
         })
@@ -259,7 +259,7 @@ TEST_F(ArticleDialogTest, AnArticleNeedsItsOwnLabelAndCodeAndConfirmsWhatIsLeftE
             location, location, supplier, QStringLiteral("LIBELLE ARTICLE DEJA EXISTANT."),
             location, supplier, QStringLiteral("CODE ARTICLE OBLIGATOIRE."), location, supplier,
             QStringLiteral("CODE ARTICLE DEJA EXISTANT.") }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")), 2);
+    EXPECT_EQ(count(QStringLiteral("ARTICLE")), 2);
     EXPECT_TRUE(globale::gSignetArticle.empty());
 }
 
@@ -372,7 +372,7 @@ TEST_F(ArticleDialogTest, WhenANewArticleCannotBeWrittenItsTakeOverIsNotCountedE
     EXPECT_EQ(script.texts(), QStringList { QStringLiteral("CODE ARTICLE DEJA EXISTANT.") });
     EXPECT_EQ(total("ETA_STOCKTTCINI"), 100.0);
     EXPECT_EQ(total("ETA_STOCKPMP"), 42.2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")), 2);
+    EXPECT_EQ(count(QStringLiteral("ARTICLE")), 2);
 }
 
 TEST_F(ArticleDialogTest, TheSuppliersCodeFollowsTheLastOrderFromTheSupplierChosen)
@@ -509,7 +509,7 @@ TEST_F(ArticleDialogTest, ASupplierCreatedOnTheSpotIsChosenByItsKeyAndCancelling
             type(d, QStringLiteral("dbedtLibelle"), QStringLiteral("alpha frais"));
             // A supplier added elsewhere meanwhile under a higher number is the last one by
             // number: it is not the one chosen.
-            stocktest::run(*otherWorkstation(),
+            testing_db::exec(*otherWorkstation(),
                 { QStringLiteral(
                     "INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (100, 'ZETA')") });
             click(d, QStringLiteral("btnOK"));

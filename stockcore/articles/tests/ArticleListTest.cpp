@@ -6,11 +6,12 @@
 #include <QPushButton>
 
 #include "platform/forms/Messages.h"
+#include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/articles/TfmArticles.h"
 #include "stockcore/base/SaveFailure.h"
-#include "stockcore/testing/ReferenceFixture.h"
+#include "stockcore/testing/StockTest.h"
 
-using namespace reftest;
+using namespace stocktest;
 using stock::TfmArticles;
 
 namespace
@@ -22,6 +23,7 @@ protected:
     void SetUp() override
     {
         ReferenceTest::SetUp();
+        stock::registerArticlesMenuHandlers();
         exec({ QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('KG')"),
             QStringLiteral("INSERT INTO LOCALISATION (LOC_LIBELLE) VALUES ('RESERVE')"),
             QStringLiteral("INSERT INTO FOURNISSEUR (FOU_LIBELLE) VALUES ('BIOCOOP')") });
@@ -80,7 +82,7 @@ TEST_F(ArticleListTest, AnEmptyListOffersOnlyTheAddActionUntilAFirstArticleExist
     runMenuItem(QStringLiteral("mitFArticle"));
     EXPECT_TRUE(script.done());
     EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_CODE = 'POM01'")), 1);
+    EXPECT_EQ(count(QStringLiteral("ARTICLE WHERE ART_CODE = 'POM01'")), 1);
 }
 
 TEST_F(ArticleListTest, TheDetailShowsTheRemainingQuantityOfTheValidatedOrders)
@@ -139,8 +141,8 @@ TEST_F(ArticleListTest, AnArticleWithMovementsAndStockIsRefusedForEachReason)
             QStringLiteral("SUPPRESSION IMPOSSIBLE, STOCK NON NUL."),
             QStringLiteral("SUPPRESSION IMPOSSIBLE, ARTICLE REFERENCE DANS UNE COMMANDE."),
             QStringLiteral("SUPPRESSION IMPOSSIBLE, ARTICLE REFERENCE DANS UN MARCHE.") }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAA")), 1);
+    EXPECT_EQ(count(QStringLiteral("ARTICLE")), 2);
+    EXPECT_EQ(count(QStringLiteral("PAA")), 1);
 }
 
 TEST_F(ArticleListTest, AnArticleIsDeletedWithItsUnusedPlannedPurchasesInOneSave)
@@ -173,16 +175,16 @@ TEST_F(ArticleListTest, AnArticleIsDeletedWithItsUnusedPlannedPurchasesInOneSave
         EXPECT_EQ(script.texts().last(), stock::kTexteConflitEnregistrement);
         theirs.rollback();
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAA WHERE ART_ID = 2")), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_ID = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("PAA WHERE ART_ID = 2")), 2);
+    EXPECT_EQ(count(QStringLiteral("ARTICLE WHERE ART_ID = 2")), 1);
 
     ASSERT_TRUE(dm->ibdsArticles.locate(QStringLiteral("ART_CODE"), QStringLiteral("CAR01")));
     forms::ModalScript script;
     script.answer(QMessageBox::Yes);
     list.btnSupprimerClick();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAA WHERE ART_ID = 2")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_ID = 2")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAA")), 1);
+    EXPECT_EQ(count(QStringLiteral("PAA WHERE ART_ID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("ARTICLE WHERE ART_ID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("PAA")), 1);
     EXPECT_EQ(list.cmbCodes->count(), 1);
 }
 
@@ -193,7 +195,7 @@ TEST_F(ArticleListTest, TheAddActionHandsBackTheKeyOfTheArticleItCreated)
     script.dialog([&](QDialog& d) {
         // Another workstation adds an article meanwhile, under a higher number: it is the
         // last one by number, not ours.
-        stocktest::run(*otherWorkstation(),
+        testing_db::exec(*otherWorkstation(),
             { QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
                              "VALUES (100, 'OEU01', 'OEUFS', 1, 1)") });
         createArticle(d, QStringLiteral("LAI01"), QStringLiteral("LAIT ENTIER"));
@@ -217,7 +219,7 @@ TEST_F(ArticleListTest, ACancelledAddActionHandsNothingBack)
     });
     EXPECT_FALSE(TfmArticles::ajouterArticle(state, *dm, nullptr));
     EXPECT_TRUE(globale::gSignetArticle.empty());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")), 2);
+    EXPECT_EQ(count(QStringLiteral("ARTICLE")), 2);
 }
 
 TEST_F(ArticleListTest, WhileAnyMovementExistsTheCodeOfAnArticleCannotChange)

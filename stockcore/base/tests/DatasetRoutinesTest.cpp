@@ -4,32 +4,18 @@
 #include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/TdmMain.h"
-#include "stockcore/testing/StockTestSupport.h"
+#include "stockcore/testing/StockTest.h"
 
 using stock::TdmMain;
 
 namespace
 {
 
-class DatasetRoutinesTest : public ::testing::Test
+// Another workstation's connection (elsewhere()) does what this one must not do itself.
+class DatasetRoutinesTest : public stocktest::StockTest
 {
 protected:
-    void SetUp() override
-    {
-        name = dbs.copy(QStringLiteral("stock"));
-        dm = std::make_unique<TdmMain>(name);
-    }
-    // Another workstation's connection, for what this one must not do itself.
-    void elsewhere(const QStringList& statements)
-    {
-        auto other = attached(name);
-        stocktest::run(*other, statements);
-    }
-
-    testing_db::TestDatabases dbs;
-    QString name;
     forms::ModalScript script;
-    std::unique_ptr<TdmMain> dm;
 };
 
 TEST_F(DatasetRoutinesTest, OuvreTableNamesTheDataSetWhoseTableIsMissing)
@@ -74,12 +60,14 @@ TEST_F(DatasetRoutinesTest, ValideTableRunsTheDataSetsStatementInTheSave)
         db::Save save(dm->STOCKDatabase);
         ASSERT_TRUE(stock::ValideTable(save, dm->ibdsArticles, true));
         // Nothing is seen before the save commits.
-        EXPECT_TRUE(scalar(dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE"))
+        EXPECT_TRUE(testing_db::scalar(
+            dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE"))
                         .isNull());
         save.commit();
     }
     EXPECT_EQ(
-        scalar(dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE")).toDouble(),
+        testing_db::scalar(dm->STOCKDatabase, QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE"))
+            .toDouble(),
         4.0);
     EXPECT_FALSE(dm->ibtArticles.active());
 
@@ -125,9 +113,9 @@ TEST_F(DatasetRoutinesTest, AnnuleTransactionsStopsAtARollbackThatFails)
     for (db::DataSet* ds : { &dm->ibdsparam, &dm->ibdsFCJ, &dm->ibdshis })
         ASSERT_TRUE(stock::OuvreTable(*ds));
     // An administrator ends this workstation's connection: its rollbacks fail.
-    const qint64 attachment
-        = scalar(dm->STOCKDatabase, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
-              .toInt64();
+    const qint64 attachment = testing_db::scalar(
+        dm->STOCKDatabase, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                                  .toInt64();
     elsewhere({ QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1")
                     .arg(attachment) });
 
@@ -146,7 +134,7 @@ class PeriodsTest : public DatasetRoutinesTest
 protected:
     void setPeriods()
     {
-        stocktest::run(dm->STOCKDatabase,
+        testing_db::exec(dm->STOCKDatabase,
             { QStringLiteral(
                 "UPDATE PARAMETRE SET PAR_PERIODE1DEBUT = '2026-01-01', PAR_PERIODE1FIN = "
                 "'2026-03-31', PAR_PERIODE2DEBUT = '2026-04-06', PAR_PERIODE2FIN = '2026-08-31', "
@@ -187,7 +175,7 @@ TEST_F(PeriodsTest, NumeroPeriodeFindsThePeriodOfADateBoundsIncluded)
 TEST_F(PeriodsTest, ABoundWithATimeKeepsItInItsText)
 {
     setPeriods();
-    stocktest::run(dm->STOCKDatabase,
+    testing_db::exec(dm->STOCKDatabase,
         { QStringLiteral("UPDATE PARAMETRE SET PAR_PERIODE3FIN = '2026-12-31 12:30:00'") });
     const stock::Periode p = stock::NumeroPeriode(*dm, QDate(2026, 12, 31));
     EXPECT_EQ(p.bornes[5], QStringLiteral("31/12/2026 12:30:00"));
@@ -196,7 +184,7 @@ TEST_F(PeriodsTest, ABoundWithATimeKeepsItInItsText)
 
 TEST_F(PeriodsTest, WithoutParametersEveryBoundIsTheZeroDate)
 {
-    stocktest::run(dm->STOCKDatabase, { QStringLiteral("DELETE FROM PARAMETRE") });
+    testing_db::exec(dm->STOCKDatabase, { QStringLiteral("DELETE FROM PARAMETRE") });
     const stock::Periode p = stock::NumeroPeriode(*dm, QDate(2026, 5, 15));
     EXPECT_EQ(p.numero, 0);
     for (const QString& b : p.bornes)

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "platform/db/Error.h"
+#include "platform/db/tests/DbTestSupport.h"
 #include "platform/system/Settings.h"
 #include "stockcore/base/RunningFigureLocks.h"
-#include "stockcore/testing/StockTestSupport.h"
 
 using stock::RunningFigureLocks;
 

@@ -9,7 +9,7 @@
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
-#include "stockcore/testing/StockTestSupport.h"
+#include "stockcore/testing/StockTest.h"
 
 using stock::TdmMain;
 using stocktest::sameValue;
@@ -114,15 +114,9 @@ const std::vector<DataSetCase>& cases()
     return all;
 }
 
-class MainModuleTest : public ::testing::Test
+class MainModuleTest : public stocktest::StockTest
 {
 protected:
-    void SetUp() override
-    {
-        name = dbs.copy(QStringLiteral("stock"));
-        dm = std::make_unique<TdmMain>(name);
-    }
-    db::Value dbValue(const QString& sql) { return scalar(dm->STOCKDatabase, sql); }
     // One user action's save of the dataset's held edits.
     void save(db::DataSet& ds)
     {
@@ -131,10 +125,7 @@ protected:
         s.commit();
     }
 
-    testing_db::TestDatabases dbs;
-    QString name;
     forms::ModalScript script;
-    std::unique_ptr<TdmMain> dm;
 };
 
 // Each dataset, on the delivered database and on a filled one.
@@ -205,14 +196,14 @@ INSTANTIATE_TEST_SUITE_P(MainModule, EveryDataSet,
 
 TEST_F(MainModuleTest, TheParametersRowOfANewDatabaseIsSavedWithoutItsYear)
 {
-    ASSERT_TRUE(dbValue(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
+    ASSERT_TRUE(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).isNull());
     ASSERT_TRUE(stock::OuvreTable(dm->ibdsparam));
     dm->ibdsparam.edit();
     dm->ibdsparam.setValue(QStringLiteral("PAR_ANNEE"), 2026);
     dm->ibdsparam.post();
     save(dm->ibdsparam);
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).toInt(), 2026);
-    EXPECT_EQ(dbValue(QStringLiteral("SELECT COUNT(*) FROM PARAMETRE")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).toInt(), 2026);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMETRE")).toInt(), 1);
 }
 
 TEST_F(MainModuleTest, EndingAFamilysTransactionClosesExactlyItsDataSets)
@@ -297,7 +288,7 @@ TEST_F(MainModuleTest, LookUpFieldsComeFromTheOtherDataSets)
 TEST_F(MainModuleTest, AMovementWhoseArticleWasDeletedShowsEmptyArticleFields)
 {
     stocktest::fillStock(dm->STOCKDatabase);
-    stocktest::run(dm->STOCKDatabase, { QStringLiteral("DELETE FROM ARTICLE WHERE ART_ID = 1") });
+    testing_db::exec(dm->STOCKDatabase, { QStringLiteral("DELETE FROM ARTICLE WHERE ART_ID = 1") });
     for (db::DataSet* source : { &dm->ibdsArticles, &dm->ibdsUnite, &dm->ibdsFou, &dm->ibdsMarche })
         ASSERT_TRUE(stock::OuvreTable(*source));
     ASSERT_TRUE(stock::OuvreTable(dm->ibdsMouvement));
@@ -323,7 +314,7 @@ TEST_F(MainModuleTest, ANewOrderTakesTheNextNumberOfItsGenerator)
 
 TEST_F(MainModuleTest, HeadcountRowsAreWrittenOneByOneWithOrWithoutDate)
 {
-    stocktest::run(dm->STOCKDatabase,
+    testing_db::exec(dm->STOCKDatabase,
         { QStringLiteral("INSERT INTO EFFECTIF (EFF_TYPE, CAT_CODE, ACT_ID, EFF_DATE, EFF_NBRMIDI) "
                          "VALUES ('J', 2, 1, '2026-03-02', 200)"),
             QStringLiteral(
@@ -343,20 +334,20 @@ TEST_F(MainModuleTest, HeadcountRowsAreWrittenOneByOneWithOrWithoutDate)
     dm->ibdsEffectif.deleteRecord();
     save(dm->ibdsEffectif);
 
-    EXPECT_EQ(dbValue(QStringLiteral(
-                          "SELECT EFF_NBTMIDI FROM EFFECTIF WHERE EFF_TYPE = 'T' AND CAT_CODE = 2"))
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT EFF_NBTMIDI FROM EFFECTIF WHERE EFF_TYPE = 'T' AND CAT_CODE = 2"))
                   .toInt(),
         250);
     EXPECT_EQ(
-        dbValue(
+        scalar(
             QStringLiteral(
                 "SELECT COUNT(*) FROM EFFECTIF WHERE EFF_TYPE = 'T' AND EFF_NBTMIDI IS NOT NULL"))
             .toInt(),
         1);
     EXPECT_EQ(
-        dbValue(QStringLiteral("SELECT COUNT(*) FROM EFFECTIF WHERE EFF_TYPE = 'J'")).toInt(), 1);
+        scalar(QStringLiteral("SELECT COUNT(*) FROM EFFECTIF WHERE EFF_TYPE = 'J'")).toInt(), 1);
     EXPECT_EQ(
-        dbValue(QStringLiteral("SELECT EFF_NBRMIDI FROM EFFECTIF WHERE EFF_TYPE = 'J'")).toInt(),
+        scalar(QStringLiteral("SELECT EFF_NBRMIDI FROM EFFECTIF WHERE EFF_TYPE = 'J'")).toInt(),
         205);
 }
 
@@ -365,7 +356,7 @@ TEST_F(MainModuleTest, AnEditOfARowChangedByAnotherWorkstationIsAConflictNotALos
     script.answer(QMessageBox::Ok);
     sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
     stocktest::fillStock(dm->STOCKDatabase);
-    TdmMain other(name);
+    TdmMain other(stockName);
     for (TdmMain* m : { dm.get(), &other }) {
         ASSERT_TRUE(stock::OuvreTable(m->ibdsArticles));
         ASSERT_TRUE(m->ibdsArticles.locate(QStringLiteral("ART_CODE"), QStringLiteral("LAI01")));
@@ -392,7 +383,7 @@ TEST_F(MainModuleTest, AnEditOfARowChangedByAnotherWorkstationIsAConflictNotALos
     }
     EXPECT_EQ(script.texts(), QStringList { stock::kTexteConflitEnregistrement });
     EXPECT_EQ(
-        dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = 1")).toDouble(),
+        scalar(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = 1")).toDouble(),
         12.0);
     // The user's edit is still there, to be saved again once read anew.
     EXPECT_TRUE(dm->ibdsArticles.hasPendingChanges());
@@ -419,8 +410,8 @@ TEST_F(MainModuleTest, MonthStatementsOfThePeriodsWriteInTheSave)
     }
     EXPECT_EQ(months(2), 4);
     EXPECT_EQ(
-        dbValue(QStringLiteral(
-                    "SELECT SUM(JRF_NBJRMOIS) FROM JOURSREELS WHERE ACT_ID = 1 AND JRF_NUMPER = 2"))
+        scalar(QStringLiteral(
+                   "SELECT SUM(JRF_NBJRMOIS) FROM JOURSREELS WHERE ACT_ID = 1 AND JRF_NUMPER = 2"))
             .toInt(),
         0);
     {
@@ -433,7 +424,7 @@ TEST_F(MainModuleTest, MonthStatementsOfThePeriodsWriteInTheSave)
     }
     EXPECT_EQ(months(2), 2);
     EXPECT_EQ(
-        dbValue(QStringLiteral("SELECT COUNT(*) FROM JOURSREELS WHERE JRF_NUMPER = 2")).toInt(), 2);
+        scalar(QStringLiteral("SELECT COUNT(*) FROM JOURSREELS WHERE JRF_NUMPER = 2")).toInt(), 2);
 }
 
 TEST(MainModuleCreation, ARefusedConnectionEndsTheRunWithThePath)

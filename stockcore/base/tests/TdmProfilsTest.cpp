@@ -5,10 +5,11 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Help.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/SqlHelpers.h"
+#include "platform/testing/TestDatabases.h"
 #include "stockcore/base/Abort.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
-#include "stockcore/testing/StockTestSupport.h"
 
 using stock::TdmProfils;
 
@@ -27,8 +28,8 @@ protected:
     {
         name = dbs.copy(QStringLiteral("profiles"));
         sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, name);
-        auto d = attached(name);
-        stocktest::run(*d,
+        auto d = testing_db::attached(name);
+        testing_db::exec(*d,
             {
                 QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, "
                                "ADRESSE, CODEPOSTAL, VILLE, "
@@ -146,7 +147,7 @@ TEST_F(ProfilesModuleTest, AnUnreadableInstallationTableEndsTheRun)
 {
     script.answer(QMessageBox::Ok);
     TdmProfils dm;
-    stocktest::run(*attached(name), { QStringLiteral("DROP TABLE INSTALLATION") });
+    testing_db::exec(*testing_db::attached(name), { QStringLiteral("DROP TABLE INSTALLATION") });
     EXPECT_THROW(dm.LitInstallation(), stock::EndOfRun);
     EXPECT_EQ(script.texts(),
         QStringList { QStringLiteral(
@@ -192,7 +193,7 @@ TEST_F(ProfilesModuleTest, ARightsQueryThatFailsEndsTheRun)
 {
     script.answer(QMessageBox::Ok);
     TdmProfils dm;
-    stocktest::run(*attached(name), { QStringLiteral("DROP TABLE DETAIL_PROFIL") });
+    testing_db::exec(*testing_db::attached(name), { QStringLiteral("DROP TABLE DETAIL_PROFIL") });
     EXPECT_THROW(dm.DroitAcces(QStringLiteral("mitGStock")), stock::EndOfRun);
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
@@ -239,7 +240,7 @@ TEST_F(ProfilesModuleTest, TheEstablishmentDialogsEditsAndTheDisplayOptionsAreWr
     dm.IBDSEtabProfils.edit();
     dm.IBDSEtabProfils.setValue(QStringLiteral("VILLE"), QStringLiteral("SAINT-NAZAIRE"));
     dm.IBDSEtabProfils.post();
-    stocktest::run(dm.PROFILSDatabase,
+    testing_db::exec(dm.PROFILSDatabase,
         { QStringLiteral("INSERT INTO PARAM_AFFICH VALUES (2, 'O', 'O', 'H')") });
     {
         db::Save save(dm.PROFILSDatabase);
@@ -254,15 +255,18 @@ TEST_F(ProfilesModuleTest, TheEstablishmentDialogsEditsAndTheDisplayOptionsAreWr
         EXPECT_EQ(dm.IBQryMajParam_Affich.execute(save, noRow), 0);
         save.commit();
     }
-    EXPECT_EQ(
-        scalar(dm.PROFILSDatabase, QStringLiteral("SELECT VILLE FROM ETAB WHERE UAJ = '0440001A'"))
-            .toString(),
+    EXPECT_EQ(testing_db::scalar(dm.PROFILSDatabase,
+                  QStringLiteral("SELECT VILLE FROM ETAB WHERE UAJ = '0440001A'"))
+                  .toString(),
         QStringLiteral("SAINT-NAZAIRE"));
     EXPECT_EQ(
-        scalar(dm.PROFILSDatabase, QStringLiteral("SELECT MOSAIQUE FROM PARAM_AFFICH")).toString(),
+        testing_db::scalar(dm.PROFILSDatabase, QStringLiteral("SELECT MOSAIQUE FROM PARAM_AFFICH"))
+            .toString(),
         QStringLiteral("V"));
     EXPECT_EQ(
-        scalar(dm.PROFILSDatabase, QStringLiteral("SELECT COUNT(*) FROM PARAM_AFFICH")).toInt(), 1);
+        testing_db::scalar(dm.PROFILSDatabase, QStringLiteral("SELECT COUNT(*) FROM PARAM_AFFICH"))
+            .toInt(),
+        1);
 
     dm.IBQrySigleProfils.open();
     dm.IBQryAcaProfils.open();

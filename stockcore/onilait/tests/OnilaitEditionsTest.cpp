@@ -11,7 +11,7 @@
 #include "stockcore/onilait/TrbListeEntreesOnilaitO.h"
 #include "stockcore/onilait/TrbListeeffectifs.h"
 #include "stockcore/onilait/TrbTableauOnilait.h"
-#include "stockcore/testing/OnilaitFixture.h"
+#include "stockcore/onilait/tests/OnilaitFixture.h"
 
 using namespace stock;
 using onilaittest::OnilaitEditionsTest;
@@ -24,7 +24,7 @@ namespace
 QString reference(const QString& file, report::Report& r)
 {
     return report_testing::compareWithReference(
-        QStringLiteral(ONILAIT_REFERENCE_DIR), file, r.renderText());
+        QStringLiteral(TORVEL_TEST_REFERENCE_DIR), file, r.renderText());
 }
 
 // The text of every drawn item of these names, page and band left out: "item: text".

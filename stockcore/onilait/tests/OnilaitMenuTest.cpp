@@ -11,7 +11,7 @@
 #include "stockcore/onilait/OnilaitMenu.h"
 #include "stockcore/onilait/TfmVoirListeEntreesOnilait.h"
 #include "stockcore/onilait/TfmVoirTableauOnilait.h"
-#include "stockcore/testing/OnilaitFixture.h"
+#include "stockcore/onilait/tests/OnilaitFixture.h"
 #include "stockcore/ui/MenuDispatch.h"
 #include "stockcore/ui/TfmVoirListeEntrees2.h"
 
@@ -29,13 +29,6 @@ protected:
         OnilaitEditionsTest::SetUp();
         registerOnilaitMenuHandlers();
     }
-    void choose(const char* item)
-    {
-        const MenuHandler* handler = menuHandler(QString::fromLatin1(item));
-        ASSERT_NE(handler, nullptr) << item;
-        MenuContext context { nullptr, state, *dm, {}, {} };
-        (*handler)(context);
-    }
     bool anyTransactionActive()
     {
         for (db::Transaction* t : dm->transactions())
@@ -43,7 +36,7 @@ protected:
                 return true;
         return false;
     }
-    QDate dateEff() { return valueOf("SELECT PAR_DATEEFF FROM PARAMETRE").toDate(); }
+    QDate dateEff() { return scalar("SELECT PAR_DATEEFF FROM PARAMETRE").toDate(); }
 
     ModalScript script;
     report::RecordingPrinter printer;
@@ -89,7 +82,7 @@ TEST_F(ReferenceEditionMenuTest, TheEntriesViewerPrintsTheChosenPeriodInTheChose
                 click(d, "btnFermer");
             })
         .dialog("PreviewDialog", [](QDialog& preview) { click(preview, "btnClose"); });
-    choose("mitVOListeentreesOnilait");
+    runMenuItem(QStringLiteral("mitVOListeentreesOnilait"));
     EXPECT_TRUE(script.done());
     ASSERT_EQ(printer.jobs().size(), 1u);
     const QString printed = printer.jobs()[0].text;
@@ -110,7 +103,7 @@ TEST_F(ReferenceEditionMenuTest, AnEmptyPeriodPrintsNothingAndTheViewerStaysOpen
                 click(d, "btnFermer");
             })
         .answer(QMessageBox::Ok);
-    choose("mitVOListeentreesOnilait");
+    runMenuItem(QStringLiteral("mitVOListeentreesOnilait"));
     EXPECT_EQ(script.texts(), QStringList { "AUCUN ELEMENT A EDITER !" });
     EXPECT_TRUE(printer.dialogs().empty());
 }
@@ -128,7 +121,7 @@ TEST_F(ReferenceEditionMenuTest, TheTableViewerOffersJulyApartToAcademyTwentyEig
         click(d, "btnImprimer");
         click(d, "btnFermer");
     });
-    choose("mitVOTableauOnilait");
+    runMenuItem(QStringLiteral("mitVOTableauOnilait"));
     ASSERT_EQ(printer.jobs().size(), 1u);
     const QString printed = printer.jobs()[0].text;
     EXPECT_TRUE(printed.contains("\"1er juillet 2026\""));
@@ -140,14 +133,14 @@ TEST_F(ReferenceEditionMenuTest, AViewerWhoseParametersCannotBeReadIsNotShown)
 {
     elsewhere({ "DROP TABLE PARAMETRE" });
     script.answer(QMessageBox::Ok);
-    choose("mitVOTableauOnilait"); // a dialog would fail the script
+    runMenuItem(QStringLiteral("mitVOTableauOnilait")); // a dialog would fail the script
     EXPECT_EQ(script.texts(), QStringList { "Problème lors de l'ouverture de la table ibdsparam" });
 }
 
 TEST_F(ReferenceEditionMenuTest, TheArticleListGoesToThePrinterOnNo)
 {
     script.answer(QMessageBox::No);
-    choose("mitVOListearticlesOnilait");
+    runMenuItem(QStringLiteral("mitVOListearticlesOnilait"));
     EXPECT_EQ(script.texts(), QStringList { "Visualiser l'édition ?\r\n" });
     ASSERT_EQ(printer.jobs().size(), 1u);
     EXPECT_TRUE(
@@ -187,7 +180,7 @@ TEST_P(MealsServedItem, StoresTheDateOfTheListOnlyOncePrintedAndConfirmed)
             confirm.rdgChoix->button(c.confirmation)->click();
             confirm.btnOK->click();
         });
-    choose("mitVDEffectifs");
+    runMenuItem(QStringLiteral("mitVDEffectifs"));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(dateEff(), c.stamped ? QDate(2026, 10, 15) : QDate());
     EXPECT_FALSE(dm->ibtCategorie.active());

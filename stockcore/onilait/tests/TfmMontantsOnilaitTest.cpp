@@ -12,7 +12,7 @@
 #include "stockcore/onilait/OnilaitMenu.h"
 #include "stockcore/onilait/TfmModifierMontantOnilait.h"
 #include "stockcore/onilait/TfmMontantsOnilait.h"
-#include "stockcore/testing/OnilaitFixture.h"
+#include "stockcore/onilait/tests/OnilaitFixture.h"
 #include "stockcore/ui/MenuDispatch.h"
 
 using namespace stock;
@@ -43,10 +43,10 @@ void click(QDialog& d, const char* name)
 class MontantsOnilaitTest : public onilaittest::OnilaitEditionsTest
 {
 protected:
-    int codes() { return valueOf("SELECT COUNT(*) FROM ONILAIT").toInt(); }
+    int codes() { return scalar("SELECT COUNT(*) FROM ONILAIT").toInt(); }
     db::Value column(const QString& column, const QString& code)
     {
-        return valueOf(
+        return scalar(
             QStringLiteral("SELECT %1 FROM ONILAIT WHERE LAI_CODE = '%2'").arg(column, code));
     }
     bool locate(TfmMontantsOnilait&, const QString& code)
@@ -78,9 +78,9 @@ TEST_F(MontantsOnilaitTest, ANewCodeIsSavedWithItsCountersAtZeroAndTheListGoesTo
     EXPECT_DOUBLE_EQ(column("LAI_MONTANT", "ZZ").toDouble(), 1.5);
     EXPECT_TRUE(column("LAI_LIBELLE", "ZZ").isNull());
     EXPECT_TRUE(column("LAI_REGL", "ZZ").isNull());
-    EXPECT_EQ(valueOf("SELECT LAI_QTETP1 + LAI_QTEBP1 + LAI_QTERP1 + LAI_QTETP2 + LAI_QTEBP2 + "
-                      "LAI_QTERP2 + LAI_QTETP3 + LAI_QTEBP3 + LAI_QTERP3 FROM ONILAIT "
-                      "WHERE LAI_CODE = 'ZZ'")
+    EXPECT_EQ(scalar("SELECT LAI_QTETP1 + LAI_QTEBP1 + LAI_QTERP1 + LAI_QTETP2 + LAI_QTEBP2 + "
+                     "LAI_QTERP2 + LAI_QTETP3 + LAI_QTEBP3 + LAI_QTERP3 FROM ONILAIT "
+                     "WHERE LAI_CODE = 'ZZ'")
                   .toDouble(),
         0.0);
     // The list shows the saved row and the bookmark is released.
@@ -337,8 +337,6 @@ TEST_F(MontantsOnilaitTest, ClosingWithChangesAsksAndYesDropsThem)
 TEST_F(MontantsOnilaitTest, TheMenuItemOpensTheListAndEscapeClosesItEndingItsReading)
 {
     registerOnilaitMenuHandlers();
-    const MenuHandler* handler = menuHandler(QStringLiteral("mitPMontantsaideOnilait"));
-    ASSERT_NE(handler, nullptr);
     script.dialog("fmMontantsOnilait", [](QDialog& d) {
         auto& list = static_cast<TfmMontantsOnilait&>(d);
         EXPECT_EQ(list.RxdbgrdOnilait->model()->rowCount(), 19);
@@ -346,8 +344,7 @@ TEST_F(MontantsOnilaitTest, TheMenuItemOpensTheListAndEscapeClosesItEndingItsRea
             "MONTANT DE L'AIDE");
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    MenuContext context { nullptr, state, *dm, {}, {} };
-    (*handler)(context);
+    runMenuItem(QStringLiteral("mitPMontantsaideOnilait"));
     EXPECT_TRUE(script.done());
     EXPECT_FALSE(dm->ibtOnilait.active());
     EXPECT_FALSE(dm->ibdsOnilait.active());

@@ -17,26 +17,26 @@
 #include "stockcore/parameters/TFmOptions.h"
 #include "stockcore/parameters/TfmDocPDF.h"
 #include "stockcore/parameters/TfmEtablissement.h"
-#include "stockcore/testing/ParametersFixture.h"
+#include "stockcore/testing/StockTest.h"
 #include "stockcore/ui/MenuDispatch.h"
 
-using namespace paramtest;
+using namespace stocktest;
 
 namespace
 {
 
 // The stock database of the fixture and a profiles database holding the establishment.
-class ProfilesDialogsTest : public ParametersFixture
+class ProfilesDialogsTest : public ParametersTest
 {
 protected:
     void SetUp() override
     {
-        ParametersFixture::SetUp();
+        ParametersTest::SetUp();
         profilesName = dbs.copy(QStringLiteral("profiles"));
         sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, profilesName);
         profiles = std::make_unique<db::Database>(QStringLiteral("verificationProfils"));
         profiles->attach(profilesName, db::Credentials::suite());
-        stocktest::run(*profiles,
+        testing_db::exec(*profiles,
             {
                 QStringLiteral("INSERT INTO ETAB (ETAB_ID, UAJ, ACA_CODE, SIG_CODE, LIBELLE, "
                                "ADRESSE, CODEPOSTAL, VILLE, TELEPHONE, COMPTABLE) VALUES (10, "
@@ -58,19 +58,10 @@ protected:
     void TearDown() override
     {
         profiles.reset();
-        ParametersFixture::TearDown();
+        ParametersTest::TearDown();
     }
 
-    db::Value profil(const QString& sql)
-    {
-        db::Transaction t(*profiles);
-        db::Query q(t, sql);
-        q.open();
-        const db::Value v = q.eof() ? db::Value() : q.field(0);
-        q.close();
-        t.commit();
-        return v;
-    }
+    db::Value profil(const QString& sql) { return testing_db::scalar(*profiles, sql); }
 
     static void retype(QLineEdit* edit, const QString& text)
     {
@@ -155,7 +146,7 @@ TEST_F(EstablishmentTest, AMissingValuationDecimalsActivityOrAcademyIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        stocktest::run(*c.base, { c.change });
+        testing_db::exec(*c.base, { c.change });
         forms::ModalScript script;
         script.dialog([](QDialog& d) {
             retype(child<QLineEdit>(d, "dbedtVille"), QStringLiteral("REZE"));
@@ -172,7 +163,7 @@ TEST_F(EstablishmentTest, AMissingValuationDecimalsActivityOrAcademyIsRefused)
         EXPECT_EQ(
             profil(QStringLiteral("SELECT VILLE FROM ETAB")).toString(), QStringLiteral("NANTES"));
         EXPECT_EQ(refreshed, 0);
-        stocktest::run(*c.base, { c.back });
+        testing_db::exec(*c.base, { c.back });
     }
 }
 
@@ -366,12 +357,12 @@ TEST_F(OptionsTest, OptionsThatCannotBeSavedStayAppliedForTheRun)
         QStringLiteral("O"));
 }
 
-class PdfManualTest : public ParametersFixture
+class PdfManualTest : public ParametersTest
 {
 protected:
     void SetUp() override
     {
-        ParametersFixture::SetUp();
+        ParametersTest::SetUp();
         aide = QDir(dir.path()).filePath(QStringLiteral("torvel/aide"));
         QDir().mkpath(aide);
         QFile manual(aide + QStringLiteral("/manuel_torvel v3.pdf"));
@@ -387,14 +378,7 @@ protected:
     void TearDown() override
     {
         stock::TfmDocPDF::setOpener({});
-        ParametersFixture::TearDown();
-    }
-    void choose(const char* item)
-    {
-        const stock::MenuHandler* handler = stock::menuHandler(QString::fromLatin1(item));
-        ASSERT_NE(handler, nullptr);
-        stock::MenuContext context { nullptr, state, *dm, {}, {} };
-        (*handler)(context);
+        ParametersTest::TearDown();
     }
 
     QTemporaryDir dir;
@@ -410,7 +394,7 @@ TEST_F(PdfManualTest, TheManualBesideTheHelpFileOpensInTheDesktopViewer)
             QStringLiteral("LECTURE DU MANUEL UTILISATEUR AU FORMAT PDF"));
         d.close();
     });
-    choose("mitADManuelutilisateur");
+    runMenuItem(QStringLiteral("mitADManuelutilisateur"));
     EXPECT_EQ(state.FTypeDocPDF, QLatin1Char('M'));
     EXPECT_TRUE(script.boxes().empty());
     EXPECT_EQ(opened,
@@ -426,12 +410,12 @@ TEST_F(PdfManualTest, AMissingDocumentOrAHelpPathWithoutTheWordIsReported)
             QStringLiteral("LECTURE DE L'AIDE EN LIGNE AU FORMAT PDF"));
         d.close();
     });
-    choose("mitADAideenligne"); // "torvel stock alimentaire.pdf" is not there
+    runMenuItem(QStringLiteral("mitADAideenligne")); // "torvel stock alimentaire.pdf" is not there
     EXPECT_EQ(state.FTypeDocPDF, QLatin1Char('A'));
 
     globale::gFicAide = QDir(dir.path()).filePath(QStringLiteral("TORVEL/aide/torvel.chm"));
     script.answer(QMessageBox::Ok).dialog([](QDialog& d) { d.close(); });
-    choose("mitADManuelutilisateur");
+    runMenuItem(QStringLiteral("mitADManuelutilisateur"));
     EXPECT_EQ(script.texts(), (QStringList { absent, absent }));
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -459,13 +443,10 @@ TEST_F(ParametersMenuTest, EveryItemOfTheGroupOpensItsDialog)
     QWidget mainWindow;
     for (const auto& i : items) {
         SCOPED_TRACE(i.item);
-        const stock::MenuHandler* handler = stock::menuHandler(QString::fromLatin1(i.item));
-        ASSERT_NE(handler, nullptr);
         forms::ModalScript script;
         script.dialog(QString::fromLatin1(i.dialog),
             [&](QDialog& d) { child<QPushButton>(d, i.close)->click(); });
-        stock::MenuContext context { &mainWindow, state, *dm, {}, refresh };
-        (*handler)(context);
+        runMenuItem(QString::fromLatin1(i.item), &mainWindow);
         EXPECT_EQ(script.dialogs(), QStringList { QString::fromLatin1(i.dialog) });
         EXPECT_TRUE(script.boxes().empty());
     }

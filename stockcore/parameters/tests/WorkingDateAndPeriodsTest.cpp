@@ -5,9 +5,9 @@
 #include "platform/forms/DateEdit.h"
 #include "stockcore/parameters/TfmChangerdatetravail.h"
 #include "stockcore/parameters/TfmPeriodes.h"
-#include "stockcore/testing/ParametersFixture.h"
+#include "stockcore/testing/StockTest.h"
 
-using namespace paramtest;
+using namespace stocktest;
 
 namespace
 {
@@ -16,7 +16,7 @@ const QString kHorsPeriodes
     = QStringLiteral("Date non comprise dans l'intervalle autorisé ou les périodes définies.");
 const QString kHorsIntervalle = QStringLiteral("Date non comprise dans l'intervalle autorisé.");
 
-class WorkingDateTest : public ParametersFixture
+class WorkingDateTest : public ParametersTest
 {
 protected:
     QDate storedDate()
@@ -102,7 +102,7 @@ TEST_F(WorkingDateTest, AnInvalidDateGivesTheWorkingDateBackWhenTheFieldIsLeft)
     EXPECT_EQ(storedDate(), QDate(2026, 5, 15));
 }
 
-class PeriodsTest : public ParametersFixture
+class PeriodsTest : public ParametersTest
 {
 protected:
     // The month rows of the working days: periods of 3, 3 and 4 months, in the theoretical

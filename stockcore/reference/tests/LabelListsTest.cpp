@@ -6,13 +6,14 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/SaveFailure.h"
+#include "stockcore/reference/ReferenceMenu.h"
 #include "stockcore/reference/TfmJustificatifs.h"
 #include "stockcore/reference/TfmLocalisations.h"
 #include "stockcore/reference/TfmNaturesdeSortie.h"
 #include "stockcore/reference/TfmUnitesMesure.h"
-#include "stockcore/testing/ReferenceFixture.h"
+#include "stockcore/testing/StockTest.h"
 
-using namespace reftest;
+using namespace stocktest;
 
 namespace
 {
@@ -58,6 +59,11 @@ QString s(const char* text)
 class LabelListsTest : public ReferenceTest
 {
 protected:
+    void SetUp() override
+    {
+        ReferenceTest::SetUp();
+        stock::registerReferenceMenuHandlers();
+    }
     std::unique_ptr<forms::Form> list(const Kind& k)
     {
         const QString name = s(k.list);
@@ -71,15 +77,10 @@ protected:
     }
     int rows(const Kind& k, const QString& label)
     {
-        db::Transaction t(dm->STOCKDatabase);
-        db::Query q(
-            t, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :L").arg(s(k.table), s(k.label)));
-        q.setParam(QStringLiteral("L"), label);
-        q.open();
-        const int n = q.field(0).toInt();
-        q.close();
-        t.commit();
-        return n;
+        return testing_db::scalar(*stock,
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :L").arg(s(k.table), s(k.label)),
+            { { QStringLiteral("L"), label } })
+            .toInt();
     }
     void insert(const Kind& k, const QString& label)
     {
@@ -146,7 +147,7 @@ TEST_F(LabelListsTest, AnEmptyOrUsedLabelIsRefusedBeforeAnyWriteAndARowMayKeepIt
         click(*form, QStringLiteral("btnModifier"));
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.texts(), (QStringList { s(k.required), s(k.exists) }));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s(k.table))), 1);
+        EXPECT_EQ(count(QStringLiteral("%1").arg(s(k.table))), 1);
         EXPECT_EQ(rows(k, s(k.stored)), 1);
     }
 }
@@ -173,7 +174,7 @@ TEST_F(LabelListsTest, AJustificationIsRefusedWhenItExistsInCapitalsOrAsTyped)
     EXPECT_EQ(script.texts(), (QStringList(2, s(k.exists))));
     // Kept as typed.
     EXPECT_EQ(rows(k, QStringLiteral("Casse au transport")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JUSTIFICATIF")), 3);
+    EXPECT_EQ(count(QStringLiteral("JUSTIFICATIF")), 3);
 }
 
 TEST_F(LabelListsTest, AUnitOrLocationThatAnArticleUsesCannotBeDeleted)
@@ -193,7 +194,7 @@ TEST_F(LabelListsTest, AUnitOrLocationThatAnArticleUsesCannotBeDeleted)
         script.answer(QMessageBox::Ok);
         click(*form, QStringLiteral("btnSupprimer"));
         EXPECT_EQ(script.texts(), QStringList { s(c.refusal) }); // no question asked
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s(c.kind.table))), 1);
+        EXPECT_EQ(count(QStringLiteral("%1").arg(s(c.kind.table))), 1);
     }
 }
 
@@ -230,7 +231,7 @@ TEST_F(LabelListsTest, ANatureThatExitsNameIsDeletedAndTheExitsKeepTheirText)
     forms::ModalScript script;
     script.answer(QMessageBox::Yes);
     form.btnSupprimerClick();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NATURESORTIE")), 0);
+    EXPECT_EQ(count(QStringLiteral("NATURESORTIE")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MVT_NATURESORTIE FROM MOUVEMENT")).toString(),
         QStringLiteral("Dégustation"));
 }
@@ -250,7 +251,7 @@ TEST_F(LabelListsTest, ClosingTheDialogOtherwiseAsksAndYesDropsTheNewRow)
         .answer(QMessageBox::Yes);
     form.btnAjouterClick();
     EXPECT_EQ(script.texts(), QStringList(2, forms::kCloseWithoutSavingQuestion));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LOCALISATION")), 0);
+    EXPECT_EQ(count(QStringLiteral("LOCALISATION")), 0);
     EXPECT_EQ(dm->ibdsLocalisation.recordCount(), 0);
     EXPECT_TRUE(globale::gSignet.empty());
     EXPECT_FALSE(form.btnModifier->isEnabled());
@@ -263,7 +264,7 @@ TEST_F(LabelListsTest, ARowRenamedElsewhereMeanwhileIsNotOverwritten)
     forms::ModalScript script;
     script
         .dialog([&](QDialog& d) {
-            stocktest::run(*otherWorkstation(),
+            testing_db::exec(*otherWorkstation(),
                 { QStringLiteral(
                     "UPDATE UNITE SET UNI_LIBELLE = 'KILO' WHERE UNI_LIBELLE = 'KG'") });
             type(d, QStringLiteral("dbedtLibelle"), QStringLiteral("KILOGRAMME"));

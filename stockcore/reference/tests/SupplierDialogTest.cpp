@@ -4,10 +4,10 @@
 
 #include "platform/forms/Messages.h"
 #include "stockcore/reference/TfmModifierFournisseur.h"
-#include "stockcore/testing/ReferenceFixture.h"
+#include "stockcore/testing/StockTest.h"
 #include "stockcore/ui/ReferenceRoutines.h"
 
-using namespace reftest;
+using namespace stocktest;
 using stock::TfmModifierFournisseur;
 
 namespace
@@ -38,7 +38,7 @@ TEST_F(SupplierDialogTest, ACreatedSupplierIsHandedBackByTheKeyItsInsertReturned
         child<QCheckBox>(d, QStringLiteral("chkVendredi"))->setChecked(true);
         // Another workstation adds a supplier meanwhile, under a higher number: it is not
         // the one handed back.
-        stocktest::run(*otherWorkstation(),
+        testing_db::exec(*otherWorkstation(),
             { QStringLiteral(
                 "INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (100, 'CASINO')") });
         click(d, QStringLiteral("btnOK"));
@@ -80,7 +80,7 @@ TEST_F(SupplierDialogTest, ACancelledCreationHandsNothingBackAndWritesNothing)
     });
     EXPECT_FALSE(TfmModifierFournisseur::creation(state, *dm, nullptr));
     EXPECT_TRUE(globale::gSignetFournisseur.empty());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FOURNISSEUR")), 1);
+    EXPECT_EQ(count(QStringLiteral("FOURNISSEUR")), 1);
     EXPECT_EQ(dm->ibdsFou.recordCount(), 1);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SupplierDialogTest, ANameIsRequiredAndMayNotBeAnotherSuppliers)
     EXPECT_EQ(script.texts(),
         (QStringList { QStringLiteral("RAISON SOCIALE DU FOURNISSEUR OBLIGATOIRE."),
             QStringLiteral("FOURNISSEUR EXISTANT DEJA."), forms::kCloseWithoutSavingQuestion }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FOURNISSEUR")), 1);
+    EXPECT_EQ(count(QStringLiteral("FOURNISSEUR")), 1);
 }
 
 TEST_F(SupplierDialogTest, AModifiedSupplierKeepsItsNameAndShowsItsFigures)

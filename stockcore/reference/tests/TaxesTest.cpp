@@ -7,10 +7,11 @@
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/SaveFailure.h"
+#include "stockcore/reference/ReferenceMenu.h"
 #include "stockcore/reference/TfmTaxes.h"
-#include "stockcore/testing/ReferenceFixture.h"
+#include "stockcore/testing/StockTest.h"
 
-using namespace reftest;
+using namespace stocktest;
 
 namespace
 {
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         ReferenceTest::SetUp();
+        stock::registerReferenceMenuHandlers();
         state.FModeTaxe = u'P';
     }
     // An article alone in the stock: 10 units, weighted average price 2, last price 3, the VAT
@@ -113,7 +115,7 @@ TEST_F(TaxesTest, ATaxNeedsALabelARateBelow100AndALabelOfItsOwn)
             QStringLiteral("TAUX OBLIGATOIRE."),
             QStringLiteral("TAUX INVALIDE : LA TAXE DOIT ETRE < 100.00"),
             QStringLiteral("LIBELLE DE LA TAXE DEJA EXISTANT.") }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAXE")), 2);
+    EXPECT_EQ(count(QStringLiteral("TAXE")), 2);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT TAX_TAUX FROM TAXE WHERE TAX_LIBELLE = 'TVA 99'")).toDouble(),
         99.99);
@@ -126,7 +128,7 @@ TEST_F(TaxesTest, OKWithNothingTypedClosesWithoutAddingARow)
     script.dialog([&](QDialog& d) { click(d, QStringLiteral("btnOK")); });
     list.btnAjouterClick();
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAXE")), 1);
+    EXPECT_EQ(count(QStringLiteral("TAXE")), 1);
     EXPECT_EQ(dm->ibdstaxe.recordCount(), 1);
 }
 
@@ -152,7 +154,7 @@ TEST_F(TaxesTest, DeletingATaxFollowsItsUses)
         (QStringList { QStringLiteral("CETTE TAXE NE PEUT PAS ETRE SUPPRIMEE"),
             QStringLiteral("SUPPRESSION IMPOSSIBLE : UN ARTICLE UTILISE CETTE TAXE."),
             QStringLiteral("Voulez-vous supprimer cette taxe ?") }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAXE")), 2);
+    EXPECT_EQ(count(QStringLiteral("TAXE")), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TVA_ID FROM PARAMETRE")).toInt(), 1);
 }
 

@@ -1,9 +1,10 @@
-// Readable failure messages for the Qt values these tests compare.
 #pragma once
-#include <ostream>
-
+// Readable Qt values in the failure messages of tests.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -12,4 +13,8 @@ inline void PrintTo(const QString& s, std::ostream* os)
 inline void PrintTo(const QDate& d, std::ostream* os)
 {
     *os << d.toString(Qt::ISODate).toStdString();
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
 }

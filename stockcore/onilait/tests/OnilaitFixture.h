@@ -2,24 +2,8 @@
 // A stock database for the milk-subsidy and meals-served editions: the parameters of 2026,
 // dairy articles with entries of every kind, milk-subsidy counters, categories and
 // headcounts; the main data module on it, and the establishment's identity of the run.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "platform/core/Clock.h"
-#include "platform/db/tests/DbTestSupport.h"
-#include "platform/forms/testing/ModalScript.h"
 #include "platform/report/RecordingPrinter.h"
-#include "stockcore/base/Globale.h"
-#include "stockcore/base/TdmMain.h"
-#include "stockcore/base/WorkingState.h"
-#include "stockcore/testing/StockTestSupport.h"
-
-// Texts in the failures of the tests.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "stockcore/testing/StockTest.h"
 
 namespace onilaittest
 {
@@ -29,7 +13,7 @@ namespace onilaittest
 // 1 LAI01 (IA), 2 YAO01 (IC), 3 FRO01 (FB), 4 PAI01 (no code), 5 BEU01 (code 0).
 inline void seedEditions(db::Database& d)
 {
-    stocktest::run(d,
+    testing_db::exec(d,
         {
             "UPDATE PARAMETRE SET PAR_ANNEE = 2026, PAR_DATETRAVAIL = '2026-10-15', "
             "PAR_PERIODE1DEBUT = '2026-01-01', PAR_PERIODE1FIN = '2026-03-31', "
@@ -159,44 +143,25 @@ inline void setIdentity(int academy = 14)
     globale::gNomDomaine = QStringLiteral("Gestion du stock alimentaire");
 }
 
-class OnilaitEditionsTest : public ::testing::Test
+class OnilaitEditionsTest : public stocktest::StockTest
 {
 protected:
     void SetUp() override
     {
         core::Clock::setFixed(QDateTime(QDate(2026, 10, 15), QTime(9, 0)));
         setIdentity();
-        name = dbs.copy(QStringLiteral("stock"));
-        {
-            auto d = attached(name);
-            seedEditions(*d);
-        }
-        dm = std::make_unique<stock::TdmMain>(name);
+        copyStock();
+        seedEditions(*stock);
+        openDataModule();
         state.FAnneeExercice = QStringLiteral("2026");
         state.FDateTravail = QStringLiteral("15/10/2026");
         state.setNbDecimales(2);
     }
     void TearDown() override
     {
-        dm.reset();
+        StockTest::TearDown();
         globale::gSignet.clear();
     }
-    // Another workstation's statements.
-    void elsewhere(const QStringList& statements)
-    {
-        auto d = attached(name);
-        stocktest::run(*d, statements);
-    }
-    db::Value valueOf(const QString& sql)
-    {
-        auto d = attached(name);
-        return scalar(*d, sql);
-    }
-
-    testing_db::TestDatabases dbs;
-    QString name;
-    std::unique_ptr<stock::TdmMain> dm;
-    stock::WorkingState state;
 };
 
 } // namespace onilaittest
