@@ -44,7 +44,7 @@ TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(8);
         e->setEchoMode(QLineEdit::Password);
-        connect(e, &QLineEdit::textChanged, this, [this] { edtChange(); });
+        on(e, &QLineEdit::textChanged, &TFm_ChangePasse::edtChange);
         return e;
     };
     edtAncienPasse = makeEdit("edtAncienPasse");
@@ -73,9 +73,9 @@ TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    connect(btbOK, &QPushButton::clicked, this, [this] { btbOKClick(); });
-    connect(btbAnnul, &QPushButton::clicked, this, [this] { btbAnnulClick(); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(btbOK, &QPushButton::clicked, &TFm_ChangePasse::btbOKClick);
+    on(btbAnnul, &QPushButton::clicked, &TFm_ChangePasse::btbAnnulClick);
+    on(BtnAide, &QPushButton::clicked, &TFm_ChangePasse::showHelp);
 
     FormCreate();
 }

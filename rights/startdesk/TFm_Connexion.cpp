@@ -57,12 +57,12 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(edtLogin, &QLineEdit::textChanged, this, [this] { edtLoginChange(); });
-    connect(edtMotPasse, &QLineEdit::textChanged, this, [this] { edtMotPasseChange(); });
-    connect(btbOk, &QPushButton::clicked, this, [this] { btbOkClick(); });
-    connect(btbChangerMotPasse, &QPushButton::clicked, this, [this] { btbChangerMotPasseClick(); });
-    connect(btbAnnul, &QPushButton::clicked, this, [this] { btbAnnulClick(); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(edtLogin, &QLineEdit::textChanged, &TFm_Connexion::edtLoginChange);
+    on(edtMotPasse, &QLineEdit::textChanged, &TFm_Connexion::edtMotPasseChange);
+    on(btbOk, &QPushButton::clicked, &TFm_Connexion::btbOkClick);
+    on(btbChangerMotPasse, &QPushButton::clicked, &TFm_Connexion::btbChangerMotPasseClick);
+    on(btbAnnul, &QPushButton::clicked, &TFm_Connexion::btbAnnulClick);
+    on(BtnAide, &QPushButton::clicked, &TFm_Connexion::showHelp);
 
     FormCreate();
 }

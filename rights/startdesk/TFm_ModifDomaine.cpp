@@ -57,10 +57,10 @@ TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(EdtNouveau2, &QLineEdit::textChanged, this, [this] { FModifie = true; });
-    connect(btbValider, &QPushButton::clicked, this, [this] { btbValiderClick(); });
-    connect(btbAnnuler, &QPushButton::clicked, this, [this] { btbAnnulerClick(); });
-    connect(btbAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(EdtNouveau2, &QLineEdit::textChanged, [this] { FModifie = true; });
+    on(btbValider, &QPushButton::clicked, &TFm_ModifDomaine::btbValiderClick);
+    on(btbAnnuler, &QPushButton::clicked, &TFm_ModifDomaine::btbAnnulerClick);
+    on(btbAide, &QPushButton::clicked, &TFm_ModifDomaine::showHelp);
 
     FormCreate();
 }

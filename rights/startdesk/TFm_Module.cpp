@@ -115,8 +115,8 @@ TFm_Module::TFm_Module(const QString& programPath, QWidget* parent)
 
     Modifierlenomdudomaine = new QAction(QStringLiteral("Modifier le nom du domaine"), this);
     Modifierlenomdudomaine->setObjectName(QStringLiteral("Modifierlenomdudomaine"));
-    connect(Modifierlenomdudomaine, &QAction::triggered, this,
-        [this] { ModifierlenomdudomaineClick(); });
+    forms::connectHandler(this, Modifierlenomdudomaine, &QAction::triggered,
+        &TFm_Module::ModifierlenomdudomaineClick);
 
     imMilkswitch = new QLabel(this);
     imMilkswitch->setObjectName(QStringLiteral("imMilkswitch"));

@@ -46,11 +46,10 @@ TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    connect(btbOK, &QPushButton::clicked, this, [this] { btbOKClick(); });
-    connect(lstEtab, &QListWidget::itemDoubleClicked, this, [this] { btbOKClick(); });
-    connect(btbAnnul, &QPushButton::clicked, this,
-        [this] { closeCancelled(forms::mrCancel, btbAnnul); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(btbOK, &QPushButton::clicked, &TFm_SourceDonn::btbOKClick);
+    on(lstEtab, &QListWidget::itemDoubleClicked, &TFm_SourceDonn::btbOKClick);
+    on(btbAnnul, &QPushButton::clicked, [this] { closeCancelled(forms::mrCancel, btbAnnul); });
+    on(BtnAide, &QPushButton::clicked, &TFm_SourceDonn::showHelp);
 
     FormCreate(count);
 }

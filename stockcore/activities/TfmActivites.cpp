@@ -89,19 +89,18 @@ TfmActivites::TfmActivites(
     Cloture = mnuActivites->addAction(QStringLiteral("&Clôture"));
     Cloture->setObjectName(QStringLiteral("Cloture"));
     RxdbgrdActivites->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RxdbgrdActivites, &QWidget::customContextMenuRequested, this,
+    on(RxdbgrdActivites, &QWidget::customContextMenuRequested,
         [this](const QPoint& at) { mnuActivites->popup(RxdbgrdActivites->mapToGlobal(at)); });
 
     setCancelButton(btnFermer);
-    connect(btnAjouter, &QPushButton::clicked, this, [this] { btnAjouterClick(); });
-    connect(Ouverture, &QAction::triggered, this, [this] { btnAjouterClick(); });
-    connect(btnSupprimer, &QPushButton::clicked, this, [this] { btnSupprimerClick(); });
-    connect(Cloture, &QAction::triggered, this, [this] { btnSupprimerClick(); });
-    connect(btnFermer, &QPushButton::clicked, this, [this] { btnFermerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(btnLoupeActivites, &QToolButton::clicked, this, [this] { btnLoupeActivitesClick(); });
-    connect(RxdbgrdActivites, &forms::DBGrid::titleClicked, this,
-        [this] { RxdbgrdActivitesTitleClick(); });
+    on(btnAjouter, &QPushButton::clicked, &TfmActivites::btnAjouterClick);
+    on(Ouverture, &QAction::triggered, &TfmActivites::btnAjouterClick);
+    on(btnSupprimer, &QPushButton::clicked, &TfmActivites::btnSupprimerClick);
+    on(Cloture, &QAction::triggered, &TfmActivites::btnSupprimerClick);
+    on(btnFermer, &QPushButton::clicked, &TfmActivites::btnFermerClick);
+    on(btnAide, &QPushButton::clicked, &TfmActivites::btnAideClick);
+    on(btnLoupeActivites, &QToolButton::clicked, &TfmActivites::btnLoupeActivitesClick);
+    on(RxdbgrdActivites, &forms::DBGrid::titleClicked, &TfmActivites::RxdbgrdActivitesTitleClick);
 
     FormCreate();
 }

@@ -16,8 +16,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
@@ -172,7 +172,7 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
         connect(add, &QAction::triggered, plus, &QPushButton::click);
         connect(remove, &QAction::triggered, minus, &QPushButton::click);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this,
+        on(grid, &QWidget::customContextMenuRequested,
             [menu, grid](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
     };
     forms::GridColumn onilait(QStringLiteral("CAT_ONILAIT"), QStringLiteral("ONILAIT"), 60);
@@ -208,21 +208,20 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
 
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(btnTous, &QPushButton::clicked, this, [this] { btnTousClick(); });
-    connect(btnAucun, &QPushButton::clicked, this, [this] { btnAucunClick(); });
-    connect(btnAjouter, &QPushButton::clicked, this, [this] { btnAjouterClick(); });
-    connect(btnSupprimer, &QPushButton::clicked, this, [this] { btnSupprimerClick(); });
-    connect(btnAjouterSup, &QPushButton::clicked, this, [this] { btnAjouterSupClick(); });
-    connect(btnSupprimerSup, &QPushButton::clicked, this, [this] { btnSupprimerSupClick(); });
-    connect(chklstListeEleves, &QListWidget::itemChanged, this,
+    on(btnOK, &QPushButton::clicked, &TfmCategories::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmCategories::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmCategories::btnAideClick);
+    on(btnTous, &QPushButton::clicked, &TfmCategories::btnTousClick);
+    on(btnAucun, &QPushButton::clicked, &TfmCategories::btnAucunClick);
+    on(btnAjouter, &QPushButton::clicked, &TfmCategories::btnAjouterClick);
+    on(btnSupprimer, &QPushButton::clicked, &TfmCategories::btnSupprimerClick);
+    on(btnAjouterSup, &QPushButton::clicked, &TfmCategories::btnAjouterSupClick);
+    on(btnSupprimerSup, &QPushButton::clicked, &TfmCategories::btnSupprimerSupClick);
+    on(chklstListeEleves, &QListWidget::itemChanged,
         [this](QListWidgetItem* item) { chklstListeElevesClickCheck(item); });
-    connect(tsdbgrdLibres, &forms::EditGrid::exited, this, [this] { tsdbgrdLibresExit(); });
-    connect(tsdbgrdsup, &forms::EditGrid::exited, this, [this] { tsdbgrdsupExit(); });
-    connect(pcCategories, &QTabWidget::currentChanged, this,
-        [this](int index) { pcCategoriesChange(index); });
+    on(tsdbgrdLibres, &forms::EditGrid::exited, &TfmCategories::tsdbgrdLibresExit);
+    on(tsdbgrdsup, &forms::EditGrid::exited, &TfmCategories::tsdbgrdsupExit);
+    on(pcCategories, &QTabWidget::currentChanged, [this](int index) { pcCategoriesChange(index); });
 
     FormCreate();
 }
@@ -470,7 +469,7 @@ bool TfmCategories::libellesEnDouble()
         QStringLiteral("select cat_code, cat_libelle from categorie order by cat_code"),
         QStringLiteral("ibqryCatdouble"));
     if (!OuvreQuery(stored))
-        throw Abort();
+        throw forms::Abort();
     for (; !stored.eof(); stored.next())
         if (!tenus.contains(stored.field(0).toInt()) && !stored.field(1).isNull())
             libelles << libelleCompare(stored.field(1));
@@ -527,7 +526,7 @@ void TfmCategories::btnOKClick()
             forms::showMessage(TexteMessage(QStringLiteral("CAT_002")));
             return;
         }
-    } catch (const Abort&) {
+    } catch (const forms::Abort&) {
         return;
     }
 

@@ -100,9 +100,9 @@ TfmClotureactivite::TfmClotureactivite(
 
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmClotureactivite::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmClotureactivite::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmClotureactivite::btnAideClick);
 
     FormCreate();
 }

@@ -92,9 +92,9 @@ TfmEffectifs::TfmEffectifs(WorkingState& state, TdmMain& dm, QWidget* parent)
 
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmEffectifs::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmEffectifs::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmEffectifs::btnAideClick);
 
     FormCreate();
 }

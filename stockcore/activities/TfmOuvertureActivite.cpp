@@ -50,8 +50,8 @@ TfmOuvertureActivite::TfmOuvertureActivite(WorkingState& state, TdmMain& dm, QWi
 
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmOuvertureActivite::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmOuvertureActivite::btnAnnulerClick);
 
     FormCreate();
 }

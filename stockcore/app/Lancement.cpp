@@ -12,7 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/SingleInstance.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
 

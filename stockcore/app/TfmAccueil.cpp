@@ -131,10 +131,10 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     abandonRollsBack(IBTransactionEta);
     abandonRollsBack(IBTransactionAct);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(spdDate, &QToolButton::clicked, this, [this] { spdDateClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmAccueil::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmAccueil::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmAccueil::btnAideClick);
+    on(spdDate, &QToolButton::clicked, &TfmAccueil::spdDateClick);
     mskDatetravail->installEventFilter(this);
     lblNom->installEventFilter(this);
 

@@ -20,8 +20,8 @@
 #include "stockcore/app/Lancement.h"
 #include "stockcore/app/StartupParameters.h"
 #include "stockcore/app/TfmAccueil.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
@@ -71,7 +71,9 @@ TfmMain::~TfmMain()
 
 bool TfmMain::FormCreate()
 {
-    try {
+    // A start-up step that fails has said why (EndOfRun, Abort) or is shown here.
+    bool started = false;
+    forms::runHandler([&] {
         // 1. The title of the run captions the boxes; dates are "dd/mm/yyyy" throughout.
         QGuiApplication::setApplicationDisplayName(globale::gTitreApplication);
         state_.FAppelDepuisArticle = false;
@@ -96,16 +98,11 @@ bool TfmMain::FormCreate()
         globale::gVoirDotations
             = globale::domaineAlimentaire() && visible(QStringLiteral("mitVDotations"));
         prepareMenusDotations();
-        return true;
-    } catch (const EndOfRun&) {
-    } catch (const Abort&) {
-    } catch (const db::Error& e) {
-        forms::error(e.text());
-    } catch (const std::exception& e) {
-        forms::error(QString::fromUtf8(e.what()));
-    }
-    finDemarrage();
-    return false;
+        started = true;
+    });
+    if (!started)
+        finDemarrage();
+    return started;
 }
 
 // Steps 2 to 7: what the profiles database tells, then it is closed.
@@ -169,7 +166,7 @@ void TfmMain::ouvreParametres()
         if (!dm_->ibdsparam.active())
             dm_->ibdsparam.open();
         if (dm_->ibdsparam.isEmpty())
-            throw Abort();
+            throw forms::Abort();
     } catch (const std::exception&) {
         forms::error(QStringLiteral("Impossible - ouverture table des parametres"));
         throw EndOfRun();

@@ -138,14 +138,10 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     Supprimer = mnuArticles->addAction(QStringLiteral("&Supprimer"));
     Supprimer->setObjectName(QStringLiteral("Supprimer"));
     RxdbgrdArticles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RxdbgrdArticles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    on(RxdbgrdArticles, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
         mnuArticles->popup(RxdbgrdArticles->viewport()->mapToGlobal(at));
     });
 
-    auto on = [this](auto* sender, auto signal, void (TfmArticles::*handler)()) {
-        connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
     on(btnAjouter, &QPushButton::clicked, &TfmArticles::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmArticles::btnModifierClick);
     on(btnSupprimer, &QPushButton::clicked, &TfmArticles::btnSupprimerClick);
@@ -156,8 +152,7 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     on(Supprimer, &QAction::triggered, &TfmArticles::btnSupprimerClick);
     on(cmbCodes, &QComboBox::activated, &TfmArticles::cmbCodesChange);
     on(cmbLibelles, &QComboBox::activated, &TfmArticles::cmbLibellesChange);
-    connect(RxdbgrdArticles, &forms::DBGrid::titleClicked, this,
-        [this](int column) { runHandler([this, column] { RxdbgrdArticlesTitleClick(column); }); });
+    on(RxdbgrdArticles, &forms::DBGrid::titleClicked, &TfmArticles::RxdbgrdArticlesTitleClick);
     setDefaultButton(btnModifier);
     setCancelButton(btnFermer);
 

@@ -100,10 +100,6 @@ TfmModifierArticle::TfmModifierArticle(
     buttons->addWidget(btnAide);
     layout->addLayout(buttons);
 
-    auto on = [this](auto* sender, auto signal, void (TfmModifierArticle::*handler)()) {
-        connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
     on(btnOK, &QPushButton::clicked, &TfmModifierArticle::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierArticle::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmModifierArticle::btnAideClick);

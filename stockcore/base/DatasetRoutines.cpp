@@ -1,8 +1,8 @@
 #include "stockcore/base/DatasetRoutines.h"
 
 #include "platform/core/DateFormat.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/TdmMain.h"
 
 namespace stock
@@ -130,7 +130,7 @@ Periode NumeroPeriode(TdmMain& m, const QDate& date)
     if (!OuvreTable(m.ibdsparam)) {
         if (m.ibtParam.active())
             m.ibtParam.rollback();
-        throw Abort();
+        throw forms::Abort();
     }
 
     static const char* const columns[6] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",

@@ -56,7 +56,7 @@ struct Periode {
 // "select * from parametre ", opened by OuvreTable), then rolls back ibtParam and closes
 // ibdsparam. Bounds are inclusive. Without a PARAMETRE row every bound is "30/12/1899";
 // a bound left empty is an empty text and its period holds no date. When ibdsparam cannot
-// be opened (its message shown), ibtParam is rolled back and Abort is thrown.
+// be opened (its message shown), ibtParam is rolled back and forms::Abort is thrown.
 Periode NumeroPeriode(TdmMain& module, const QDate& date);
 
 } // namespace stock

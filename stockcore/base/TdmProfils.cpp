@@ -13,7 +13,7 @@
 #include "platform/system/Help.h"
 #include "platform/system/Settings.h"
 #include "rights/toolbox/UBOTorvel.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 
 namespace stock

@@ -58,10 +58,10 @@ OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
     // A viewer changes nothing: closing asks nothing.
     setCloseQuestion(QString());
 
-    connect(btnApercu, &QPushButton::clicked, this, [this] { btnApercuClick(); });
-    connect(btnImprimer, &QPushButton::clicked, this, [this] { btnImprimerClick(); });
-    connect(btnFermer, &QPushButton::clicked, this, [this] { btnFermerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnApercu, &QPushButton::clicked, &OnilaitViewer::btnApercuClick);
+    on(btnImprimer, &QPushButton::clicked, &OnilaitViewer::btnImprimerClick);
+    on(btnFermer, &QPushButton::clicked, &OnilaitViewer::btnFermerClick);
+    on(btnAide, &QPushButton::clicked, &OnilaitViewer::btnAideClick);
 }
 
 const OnilaitPeriod& OnilaitViewer::selectedPeriod() const

@@ -75,8 +75,8 @@ TfmModifierMontantOnilait::TfmModifierMontantOnilait(
     layout->addLayout(buttons);
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmModifierMontantOnilait::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierMontantOnilait::btnAnnulerClick);
 
     FormCreate();
 }

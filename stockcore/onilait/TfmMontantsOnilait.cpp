@@ -82,18 +82,18 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
     mnuSupprimer = mnuOnilait->addAction(QStringLiteral("&Supprimer"));
     mnuSupprimer->setObjectName(QStringLiteral("mnuSupprimer"));
     RxdbgrdOnilait->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RxdbgrdOnilait, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    on(RxdbgrdOnilait, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
         mnuOnilait->popup(RxdbgrdOnilait->viewport()->mapToGlobal(at));
     });
 
-    connect(btnAjouter, &QPushButton::clicked, this, [this] { btnAjouterClick(); });
-    connect(btnModifier, &QPushButton::clicked, this, [this] { btnModifierClick(); });
-    connect(btnSupprimer, &QPushButton::clicked, this, [this] { btnSupprimerClick(); });
-    connect(btnFermer, &QPushButton::clicked, this, [this] { btnFermerClick(); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { BtnAideClick(); });
-    connect(mnuAjouter, &QAction::triggered, this, [this] { btnAjouterClick(); });
-    connect(mnuModifier, &QAction::triggered, this, [this] { btnModifierClick(); });
-    connect(mnuSupprimer, &QAction::triggered, this, [this] { btnSupprimerClick(); });
+    on(btnAjouter, &QPushButton::clicked, &TfmMontantsOnilait::btnAjouterClick);
+    on(btnModifier, &QPushButton::clicked, &TfmMontantsOnilait::btnModifierClick);
+    on(btnSupprimer, &QPushButton::clicked, &TfmMontantsOnilait::btnSupprimerClick);
+    on(btnFermer, &QPushButton::clicked, &TfmMontantsOnilait::btnFermerClick);
+    on(BtnAide, &QPushButton::clicked, &TfmMontantsOnilait::BtnAideClick);
+    on(mnuAjouter, &QAction::triggered, &TfmMontantsOnilait::btnAjouterClick);
+    on(mnuModifier, &QAction::triggered, &TfmMontantsOnilait::btnModifierClick);
+    on(mnuSupprimer, &QAction::triggered, &TfmMontantsOnilait::btnSupprimerClick);
 
     FormCreate();
 }

@@ -90,20 +90,20 @@ TFmOptions::TFmOptions(QWidget* mainWindow, std::function<void()> refreshMain, Q
     setCancelButton(btbAnnuler);
     // Nothing is written before OK: closing otherwise asks nothing.
     setCloseQuestion(QString());
-    connect(btbValide, &QPushButton::clicked, this, [this] { btbValideClick(); });
-    connect(btbAnnuler, &QPushButton::clicked, this, [this] { btbAnnulerClick(); });
-    connect(btbAide, &QPushButton::clicked, this, [this] { btbAideClick(); });
-    connect(chbOptDefaut, &QCheckBox::clicked, this, [this] { chbOptDefautClick(); });
+    on(btbValide, &QPushButton::clicked, &TFmOptions::btbValideClick);
+    on(btbAnnuler, &QPushButton::clicked, &TFmOptions::btbAnnulerClick);
+    on(btbAide, &QPushButton::clicked, &TFmOptions::btbAideClick);
+    on(chbOptDefaut, &QCheckBox::clicked, &TFmOptions::chbOptDefautClick);
     // Leaving a default value unticks the default options.
-    connect(chbAffBarrOut, &QCheckBox::toggled, this, [this](bool on) {
+    on(chbAffBarrOut, &QCheckBox::toggled, [this](bool on) {
         if (!on)
             chbOptDefaut->setChecked(false);
     });
-    connect(chbAffBarrEtat, &QCheckBox::toggled, this, [this](bool on) {
+    on(chbAffBarrEtat, &QCheckBox::toggled, [this](bool on) {
         if (!on)
             chbOptDefaut->setChecked(false);
     });
-    connect(rdbMosVerti, &QRadioButton::toggled, this, [this](bool on) {
+    on(rdbMosVerti, &QRadioButton::toggled, [this](bool on) {
         if (on)
             chbOptDefaut->setChecked(false);
     });

@@ -61,10 +61,10 @@ TfmChangerdatetravail::TfmChangerdatetravail(
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
     abandonRollsBack(dm_.ibtParam);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(spdDate, &QToolButton::clicked, this, [this] { spdDateClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmChangerdatetravail::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmChangerdatetravail::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmChangerdatetravail::btnAideClick);
+    on(spdDate, &QToolButton::clicked, &TfmChangerdatetravail::spdDateClick);
     onFieldExit(mskDatetravail, [this] { mskDatetravailExit(); });
 
     FormCreate();

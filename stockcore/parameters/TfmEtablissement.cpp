@@ -316,11 +316,11 @@ TfmEtablissement::TfmEtablissement(
 
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(rxdblkcmbAcademie, &forms::DBLookupComboBox::userChanged, this,
-        [this] { rxdblkcmbAcademieChange(); });
+    on(btnOK, &QPushButton::clicked, &TfmEtablissement::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmEtablissement::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmEtablissement::btnAideClick);
+    on(rxdblkcmbAcademie, &forms::DBLookupComboBox::userChanged,
+        &TfmEtablissement::rxdblkcmbAcademieChange);
 
     FormCreate();
 }

@@ -84,7 +84,7 @@ TfmPeriodes::TfmPeriodes(WorkingState& state, TdmMain& dm, QWidget* parent)
             fields_[size_t(i)] = field;
             buttons_[size_t(i)] = button;
             onFieldExit(field, [this, i] { mskPeriodeExit(i); });
-            connect(button, &QToolButton::clicked, this, [this, i] { spdPeriodeClick(i); });
+            on(button, &QToolButton::clicked, [this, i] { spdPeriodeClick(i); });
         }
         layout->addWidget(group);
     }
@@ -115,9 +115,9 @@ TfmPeriodes::TfmPeriodes(WorkingState& state, TdmMain& dm, QWidget* parent)
 
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmPeriodes::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmPeriodes::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmPeriodes::btnAideClick);
 
     FormCreate();
 }

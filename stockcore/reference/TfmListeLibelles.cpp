@@ -79,13 +79,9 @@ TfmListeLibelles::TfmListeLibelles(
     Supprimer = popup->addAction(QStringLiteral("&Supprimer"));
     Supprimer->setObjectName(QStringLiteral("Supprimer"));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
+    on(grid, &QWidget::customContextMenuRequested,
         [this](const QPoint& at) { popup->popup(grid->viewport()->mapToGlobal(at)); });
 
-    auto on = [this](auto* sender, auto signal, void (TfmListeLibelles::*handler)()) {
-        connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
     on(btnAjouter, &QPushButton::clicked, &TfmListeLibelles::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmListeLibelles::btnModifierClick);
     on(btnSupprimer, &QPushButton::clicked, &TfmListeLibelles::btnSupprimerClick);

@@ -119,10 +119,9 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     buttons->addWidget(btnAnnuler);
     buttons->addWidget(btnAide);
     layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
-    connect(btnAnnuler, &QPushButton::clicked, this,
-        [this] { runHandler([this] { btnAnnulerClick(); }); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmModifierFournisseur::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierFournisseur::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmModifierFournisseur::btnAideClick);
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
 

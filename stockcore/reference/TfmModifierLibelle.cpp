@@ -48,9 +48,8 @@ TfmModifierLibelle::TfmModifierLibelle(
     buttons->addWidget(btnOK);
     buttons->addWidget(btnAnnuler);
     layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
-    connect(btnAnnuler, &QPushButton::clicked, this,
-        [this] { runHandler([this] { btnAnnulerClick(); }); });
+    on(btnOK, &QPushButton::clicked, &TfmModifierLibelle::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierLibelle::btnAnnulerClick);
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
     FormCreate();

@@ -78,11 +78,10 @@ TfmModifierTaxe::TfmModifierTaxe(WorkingState& state, TdmMain& dm, bool creation
     buttons->addWidget(btnAnnuler);
     layout->addLayout(buttons, 2, 0, 1, 3);
 
-    connect(dbedtLibelle, &QLineEdit::textEdited, this, [this] { labelChanged_ = true; });
-    connect(dbedtTaux, &QLineEdit::textEdited, this, [this] { rateChanged_ = true; });
-    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
-    connect(btnAnnuler, &QPushButton::clicked, this,
-        [this] { runHandler([this] { btnAnnulerClick(); }); });
+    on(dbedtLibelle, &QLineEdit::textEdited, [this] { labelChanged_ = true; });
+    on(dbedtTaux, &QLineEdit::textEdited, [this] { rateChanged_ = true; });
+    on(btnOK, &QPushButton::clicked, &TfmModifierTaxe::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierTaxe::btnAnnulerClick);
     setDefaultButton(btnOK);
     setCancelButton(btnAnnuler);
     FormCreate();

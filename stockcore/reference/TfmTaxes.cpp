@@ -74,13 +74,9 @@ TfmTaxes::TfmTaxes(WorkingState& state, TdmMain& dm, QWidget* parent)
     Supprimer = mnuTaxes->addAction(QStringLiteral("&Supprimer"));
     Supprimer->setObjectName(QStringLiteral("Supprimer"));
     RxdbgrdTaxes->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RxdbgrdTaxes, &QWidget::customContextMenuRequested, this,
+    on(RxdbgrdTaxes, &QWidget::customContextMenuRequested,
         [this](const QPoint& at) { mnuTaxes->popup(RxdbgrdTaxes->viewport()->mapToGlobal(at)); });
 
-    auto on = [this](auto* sender, auto signal, void (TfmTaxes::*handler)()) {
-        connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
     on(btnAjouter, &QPushButton::clicked, &TfmTaxes::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmTaxes::btnModifierClick);
     on(btnSupprimer, &QPushButton::clicked, &TfmTaxes::btnSupprimerClick);

@@ -8,7 +8,7 @@
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DBText.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "platform/forms/Handler.h"
 
 namespace stock
 {
@@ -29,7 +29,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == type_)
-            runHandler(rule_);
+            forms::runHandler(rule_);
         return false;
     }
 

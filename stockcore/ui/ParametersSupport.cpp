@@ -11,8 +11,8 @@
 #include "platform/db/Save.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/SaveFailure.h"
 #include "stockcore/ui/TfmCalendrier.h"
 
@@ -93,7 +93,7 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
             refused = r.text;
         } catch (const SaveFailedWith& f) {
             failedWith = f.text;
-        } catch (const Abort&) {
+        } catch (const forms::Abort&) {
             return SaveOutcome::Failed;
         } catch (const db::Error& e) {
             if (e.isUniqueViolation() && attempt < uniqueRetries)

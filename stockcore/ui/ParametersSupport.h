@@ -72,7 +72,7 @@ enum class SaveOutcome { Saved, Refused, Failed };
 // The one save of a user action: runs `write` in a new save over `databases` and commits it.
 // On failure nothing is kept (the save is rolled back) and the user is told why: the
 // refusal's text, the write's own failure text, the conflict text when another workstation
-// held or changed a row, else `failureText` (plain box). A write that throws stock::Abort
+// held or changed a row, else `failureText` (plain box). A write that throws forms::Abort
 // has shown its reason already. A save whose writes break a unique key is run again up to
 // `uniqueRetries` times (its writes must then be ready to run again in a new save).
 SaveOutcome runSave(const std::vector<db::Database*>& databases,

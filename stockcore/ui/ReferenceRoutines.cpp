@@ -2,8 +2,8 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/SaveFailure.h"
@@ -108,18 +108,6 @@ void showAgain(forms::DataSource& source)
 {
     if (db::DataSet* ds = source.dataSet(); ds && ds->active())
         source.dataSetEvent(*ds, db::DataSetEvent::RowChanged, {});
-}
-
-void runHandler(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const Abort&) {
-    } catch (const db::Error& e) {
-        forms::error(e.text());
-    } catch (const std::exception& e) {
-        forms::error(QString::fromLocal8Bit(e.what()));
-    }
 }
 
 } // namespace stock

@@ -53,8 +53,4 @@ bool rollbackShown(db::Transaction& transaction);
 // set on its open dataset.
 void showAgain(forms::DataSource& source);
 
-// The boundary of an event handler: an Abort ends it silently (its reason was shown), any
-// other failure is shown in an error box; nothing escapes into the event loop.
-void runHandler(const std::function<void()>& handler);
-
 } // namespace stock

@@ -51,12 +51,10 @@ TfmCalendrier::TfmCalendrier(const WorkingState& state, Bornes bornes, QWidget* 
     setDefaultButton(btbOK);
     setCancelButton(btbAnnuler);
     setCloseQuestion(QString());
-    connect(btbOK, &QPushButton::clicked, this, [this] { closeCompleted(forms::mrOk, btbOK); });
-    connect(btbAnnuler, &QPushButton::clicked, this,
-        [this] { closeCancelled(forms::mrCancel, btbAnnuler); });
+    on(btbOK, &QPushButton::clicked, [this] { closeCompleted(forms::mrOk, btbOK); });
+    on(btbAnnuler, &QPushButton::clicked, [this] { closeCancelled(forms::mrCancel, btbAnnuler); });
     // A double click or Enter on a day picks it.
-    connect(
-        Calend, &QCalendarWidget::activated, this, [this] { closeCompleted(forms::mrOk, btbOK); });
+    on(Calend, &QCalendarWidget::activated, [this] { closeCompleted(forms::mrOk, btbOK); });
 
     FormCreate();
 }

@@ -59,7 +59,7 @@ TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
     btnOK->setDefault(true);
     // Any close reads the answer from the radio group: nothing to ask, nothing to undo.
     setCloseQuestion(QString());
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmVoirListeEntrees2::btnOKClick);
     // No help topic is attached to this dialog: its help button shows nothing.
 
     FormCreate();

@@ -5,7 +5,7 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Help.h"
 #include "platform/system/Settings.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
 #include "stockcore/testing/StockTestSupport.h"
