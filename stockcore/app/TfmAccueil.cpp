@@ -20,9 +20,9 @@
 #include "stockcore/app/TFmRecup.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/TfmCalendrier.h"
 
 namespace stock
@@ -42,13 +42,6 @@ QLabel* label(QWidget* parent, const QString& text, int pointDelta = 0, bool bol
         l->setFont(f);
     }
     return l;
-}
-
-// Shows a failed save's reason once it has been rolled back.
-void montreEchec(const std::exception& e, const QString& texte)
-{
-    if (!showIfSaveConflict(e))
-        forms::error(texte);
 }
 
 } // namespace
@@ -135,7 +128,7 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     on(btnAnnuler, &QPushButton::clicked, &TfmAccueil::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmAccueil::btnAideClick);
     on(spdDate, &QToolButton::clicked, &TfmAccueil::spdDateClick);
-    mskDatetravail->installEventFilter(this);
+    onFieldExit(mskDatetravail, [this] { mskDatetravailExit(); });
     lblNom->installEventFilter(this);
 
     FormCreate();
@@ -158,12 +151,7 @@ void TfmAccueil::FormCreate()
 
 bool TfmAccueil::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mskDatetravail && event->type() == QEvent::FocusOut) {
-        // Another window taking the focus (a box, the picker) is not leaving the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            mskDatetravailExit();
-    } else if (watched == lblNom && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lblNom && event->type() == QEvent::MouseButtonRelease) {
         lblNomClick();
         return true;
     }
@@ -268,20 +256,17 @@ bool TfmAccueil::questionRecuperation()
     }
     if (reponse != forms::mrNo)
         return false; // closed by its close box: the run ends without a word
-    try {
-        IBTEta.edit();
-        IBTEta.setValue(QStringLiteral("ETA_RECUP"), QStringLiteral("A"));
-        IBTEta.post();
-        db::Save save(dm_.STOCKDatabase, QStringLiteral("IBTransactionEta"));
-        IBTEta.applyUpdates(save);
-        save.commit();
-    } catch (const db::Error& e) {
+    const SaveOutcome outcome = runSave(
+        { &dm_.STOCKDatabase },
+        [&](db::Save& save) {
+            IBTEta.edit();
+            IBTEta.setValue(QStringLiteral("ETA_RECUP"), QStringLiteral("A"));
+            IBTEta.post();
+            IBTEta.applyUpdates(save);
+        },
+        forms::showFailure);
+    if (outcome != SaveOutcome::Saved)
         IBTEta.cancelUpdates();
-        montreEchec(e, e.text());
-    } catch (const std::exception& e) {
-        IBTEta.cancelUpdates();
-        montreEchec(e, QString::fromUtf8(e.what()));
-    }
     // Read the row again as it now stands.
     try {
         if (IBTransactionEta.active())
@@ -314,17 +299,17 @@ void TfmAccueil::retourGestionAlimentaire()
         QStringLiteral("ATTENTION : Vous n'êtes pas en 'GESTION ALIMENTAIRE' mais en activité '")
         + libelle + QStringLiteral("'. Voulez-vous vous remettre en 'GESTION ALIMENTAIRE'?\r\n"));
     if (retour) {
-        try {
-            IBTEta.edit();
-            IBTEta.setValue(QStringLiteral("ACT_ID"), 1);
-            IBTEta.post();
-            db::Save save(dm_.STOCKDatabase, QStringLiteral("IBTransactionEta"));
-            IBTEta.applyUpdates(save);
-            save.commit();
-        } catch (const std::exception& e) {
+        const SaveOutcome outcome = runSave(
+            { &dm_.STOCKDatabase },
+            [&](db::Save& save) {
+                IBTEta.edit();
+                IBTEta.setValue(QStringLiteral("ACT_ID"), 1);
+                IBTEta.post();
+                IBTEta.applyUpdates(save);
+            },
+            [](const std::exception&) { forms::error(TexteMessage(QStringLiteral("G_003"))); });
+        if (outcome != SaveOutcome::Saved)
             IBTEta.cancelUpdates();
-            montreEchec(e, TexteMessage(QStringLiteral("G_003")));
-        }
     }
     try {
         if (IBTransactionAct.active())

@@ -26,6 +26,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/TdmProfils.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -266,19 +267,20 @@ void TfmMain::accueilEtDateTravail()
 
     const bool changee = p.value(QStringLiteral("PAR_DATETRAVAIL")).toDate() != *w;
     if (premiereUtilisation || changee) {
-        try {
-            p.setValue(QStringLiteral("PAR_DATETRAVAIL"), *w);
-            p.post();
-            db::Save save(dm_->STOCKDatabase, QStringLiteral("ibtParam"));
-            p.applyUpdates(save);
-            save.commit();
-        } catch (const std::exception&) {
+        const SaveOutcome outcome = runSave(
+            { &dm_->STOCKDatabase },
+            [&](db::Save& save) {
+                p.setValue(QStringLiteral("PAR_DATETRAVAIL"), *w);
+                p.post();
+                p.applyUpdates(save);
+            },
+            kAnomalie);
+        if (outcome != SaveOutcome::Saved) {
             try {
                 p.cancelUpdates();
             } catch (...) {
             }
             rollbackQuietly(dm_->ibtParam);
-            forms::showMessage(kAnomalie);
             throw EndOfRun();
         }
         if (changee)

@@ -12,6 +12,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Messages.h"
@@ -22,8 +23,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/FormParts.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -119,11 +119,11 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    btnAjouter = namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnSupprimer = namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = namedButton(this, "btnAide", QStringLiteral("Aide"));
+    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
+    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
+    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
     for (QPushButton* b : { btnAjouter, btnModifier, btnSupprimer, btnFermer, btnAide })
         right->addWidget(b);
     right->addStretch();
@@ -353,17 +353,12 @@ void TfmArticles::btnSupprimerClick()
         return;
     const qint64 artId = art.value(QStringLiteral("ART_ID")).toInt64();
     QStringList refusals;
-    try {
-        // The checks and the delete of the article and of its planned purchases: one save.
-        db::Save save(dm_.STOCKDatabase);
+    // The checks and the delete of the article and of its planned purchases: one save.
+    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         refusals = articleDeletionRefusals(save, artId);
-        if (refusals.isEmpty()) {
+        if (refusals.isEmpty())
             deleteArticle(save, artId);
-            save.commit();
-        }
-    } catch (const std::exception& e) {
-        showSaveFailure(e);
-    }
+    });
     for (const QString& code : refusals)
         forms::showMessage(TexteMessage(code));
     rereadArticles(refusals.isEmpty() ? db::Bookmark() : db::Bookmark { db::Value(artId) });

@@ -1,18 +1,19 @@
+#include "stockcore/onilait/OnilaitMenu.h"
+
 #include <QDateTime>
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/onilait/OnilaitMenu.h"
 #include "stockcore/onilait/TfmMontantsOnilait.h"
 #include "stockcore/onilait/TfmVoirListeEntreesOnilait.h"
 #include "stockcore/onilait/TfmVoirTableauOnilait.h"
 #include "stockcore/onilait/TrbListeArticlesOnilait.h"
 #include "stockcore/onilait/TrbListeeffectifs.h"
+#include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/MenuDispatch.h"
 #include "stockcore/ui/ReportItem.h"
 #include "stockcore/ui/TfmVoirListeEntrees2.h"
@@ -39,23 +40,16 @@ void endReport(std::initializer_list<db::Transaction*> transactions)
 void stampDateEffectifs(WorkingState& state, TdmMain& dm)
 {
     db::DataSet& param = dm.ibdsparam;
-    try {
-        if (dm.ibtParam.active())
-            dm.ibtParam.rollback();
-        param.open();
+    runSave({ &dm.STOCKDatabase }, [&](db::Save& save) {
+        reopen(param);
         if (!param.isEmpty()) {
             param.edit();
             param.setValue(
                 QStringLiteral("PAR_DATEEFF"), QDateTime(state.dateTravail(), QTime(0, 0)));
             param.post();
-            db::Save save(dm.STOCKDatabase);
             param.applyUpdates(save);
-            save.commit();
         }
-    } catch (const std::exception& e) {
-        if (!showIfSaveConflict(e))
-            forms::showMessage(TexteMessage(QStringLiteral("G_003")));
-    }
+    });
     endReport({ &dm.ibtParam });
 }
 

@@ -1,5 +1,4 @@
 #include "stockcore/onilait/OnilaitViewer.h"
-#include "stockcore/ui/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,12 +7,14 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Error.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/ReportItem.h"
 
 namespace stock
@@ -42,7 +43,7 @@ OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& text) {
-        QPushButton* b = namedButton(this, name, text);
+        QPushButton* b = forms::namedButton(this, name, text);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;

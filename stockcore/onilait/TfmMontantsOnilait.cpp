@@ -1,5 +1,4 @@
 #include "stockcore/onilait/TfmMontantsOnilait.h"
-#include "stockcore/ui/FormParts.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -9,15 +8,16 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/onilait/TfmModifierMontantOnilait.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -56,7 +56,7 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& text) {
-        QPushButton* b = namedButton(this, name, text);
+        QPushButton* b = forms::namedButton(this, name, text);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
@@ -229,15 +229,10 @@ void TfmMontantsOnilait::btnSupprimerClick()
         enableActions();
         return;
     }
-    try {
-        db::Save save(dm_.STOCKDatabase);
+    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds.deleteRecord();
         ds.applyUpdates(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        if (!showIfSaveConflict(e))
-            forms::showMessage(TexteMessage(QStringLiteral("G_003")));
-    }
+    });
     reopen();
     enableActions();
 }

@@ -14,7 +14,7 @@
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {

@@ -27,7 +27,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/TdmProfils.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {

@@ -16,7 +16,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -186,7 +186,7 @@ void TfmModifierFournisseur::btnOKClick()
     // The row saved, found again by its place: a lookup list showing this dataset may move
     // its cursor meanwhile.
     const int row = fou.recNo();
-    try {
+    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         fou.edit();
         if (fou.state() == db::DataSetState::Insert) {
             fou.setValue(QStringLiteral("FOU_CAHT"), 0.0);
@@ -196,11 +196,9 @@ void TfmModifierFournisseur::btnOKClick()
             fou.setValue(QString::fromLatin1(kDayFields[d]),
                 chkJours[d]->isChecked() ? QStringLiteral("O") : QStringLiteral("N"));
         fou.post();
-        db::Save save(dm_.STOCKDatabase);
         fou.applyUpdates(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        showSaveFailure(e);
+    });
+    if (outcome != SaveOutcome::Saved) {
         abandon();
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrAbort);

@@ -13,7 +13,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -110,19 +110,16 @@ void TfmModifierLibelle::btnOKClick()
     // The row saved, found again by its place: a lookup list showing this dataset may move
     // its cursor meanwhile.
     const int row = ds_.recNo();
-    try {
+    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds_.post();
-        db::Save save(dm_.STOCKDatabase);
-        ds_.applyUpdates(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const db::Error*>(&e);
-        if (error && error->isUniqueViolation()) {
-            // Saved meanwhile by another workstation: nothing was written.
-            refuse(table_.codeExists);
-            return;
-        }
-        showSaveFailure(e);
+        // Saved meanwhile by another workstation: nothing is written.
+        refuseDuplicate(TexteMessage(table_.codeExists), [&] { ds_.applyUpdates(save); });
+    });
+    if (outcome == SaveOutcome::Refused) {
+        dbedtLibelle->setFocus();
+        return;
+    }
+    if (outcome != SaveOutcome::Saved) {
         globale::gSignet.clear();
         abandon();
         setLastClosing(Closing::Completed, btnOK);

@@ -17,8 +17,8 @@
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/FormParts.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/reference/TaxWrites.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -137,14 +137,6 @@ void TfmModifierTaxe::abandon()
     reopenShown(ds_);
 }
 
-bool TfmModifierTaxe::articlesUseIt(const db::Value& key)
-{
-    const QString sql = percentMode()
-        ? QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE TVA_ID = :ID OR TAX_ID = :ID")
-        : QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE TXM_ID = :ID");
-    return !readTexts(dm_.STOCKDatabase, sql, QStringLiteral("ID"), key).isEmpty();
-}
-
 void TfmModifierTaxe::btnOKClick()
 {
     if (!ds_.active() || ds_.recNo() < 0)
@@ -183,7 +175,7 @@ void TfmModifierTaxe::btnOKClick()
         = ds_.value(percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID"));
     if (!creation_ && !key.isNull() && rate.toDouble() != ds_.oldValue(rateField()).toDouble()) {
         try {
-            revalue = articlesUseIt(key);
+            revalue = articlesBearTax(dm_.STOCKDatabase, percentMode(), key);
         } catch (const std::exception&) {
             forms::information(
                 QStringLiteral("Problème lors de l'ouverture de la query ibqryTaxe"));
@@ -209,23 +201,21 @@ void TfmModifierTaxe::btnOKClick()
     }
 
     const int row = ds_.recNo();
-    try {
+    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds_.post();
-        db::Save save(dm_.STOCKDatabase);
-        ds_.applyUpdates(save);
+        refuseDuplicate(TexteMessage(QStringLiteral("TAX_002")), [&] { ds_.applyUpdates(save); });
         if (revalue)
             calculeta(save);
-        save.commit();
-    } catch (const std::exception& e) {
+    });
+    if (outcome != SaveOutcome::Saved) {
         btnOK->setEnabled(true);
         btnAnnuler->setEnabled(true);
-        const auto* error = dynamic_cast<const db::Error*>(&e);
-        if (error && error->isUniqueViolation()) {
-            forms::showMessage(TexteMessage(QStringLiteral("TAX_002")));
-            dbedtLibelle->setFocus();
-            return;
-        }
-        showSaveFailure(e);
+    }
+    if (outcome == SaveOutcome::Refused) {
+        dbedtLibelle->setFocus();
+        return;
+    }
+    if (outcome != SaveOutcome::Saved) {
         abandon();
         reopenShown(dm_.ibdsparam);
         rollbackShown(dm_.ibtEtablissement);
