@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -37,25 +38,18 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
 
     btbChangerMotPasse = new QPushButton(QStringLiteral("Changer le mot de passe"), this);
     btbChangerMotPasse->setObjectName(QStringLiteral("btbChangerMotPasse"));
-    btbOk = new QPushButton(QStringLiteral("OK"), this);
-    btbOk->setObjectName(QStringLiteral("btbOk"));
-    btbOk->setDefault(true);
-    btbAnnul = new QPushButton(QStringLiteral("Annuler"), this);
-    btbAnnul->setObjectName(QStringLiteral("btbAnnul"));
-    BtnAide = new QPushButton(QStringLiteral("Aide"), this);
-    BtnAide->setObjectName(QStringLiteral("BtnAide"));
-    setDefaultButton(btbOk);
-    setCancelButton(btbAnnul);
+    const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOk", "btbAnnul", "BtnAide" });
+    btbOk = row.ok;
+    btbAnnul = row.cancel;
+    BtnAide = row.help;
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Login utilisateur"), edtLogin);
     fields->addRow(QStringLiteral("Mot de passe"), edtMotPasse);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : { btbChangerMotPasse, btbOk, btbAnnul, BtnAide })
-        buttons->addWidget(b);
+    row.layout->insertWidget(1, btbChangerMotPasse);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
 
     on(edtLogin, &QLineEdit::textChanged, &TFm_Connexion::edtLoginChange);
     on(edtMotPasse, &QLineEdit::textChanged, &TFm_Connexion::edtMotPasseChange);

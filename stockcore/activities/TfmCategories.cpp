@@ -15,6 +15,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
@@ -193,21 +194,12 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
     pcCategories->addTab(tshtLibres, QStringLiteral("Catégories libres "));
     pcCategories->addTab(tshtEnsSup, QStringLiteral("Catégories Ens. Sup. "));
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     on(btnOK, &QPushButton::clicked, &TfmCategories::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmCategories::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmCategories::btnAideClick);

@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -84,22 +85,12 @@ TfmClotureactivite::TfmClotureactivite(
         w->hide();
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     on(btnOK, &QPushButton::clicked, &TfmClotureactivite::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmClotureactivite::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmClotureactivite::btnAideClick);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -77,21 +78,12 @@ TfmEffectifs::TfmEffectifs(WorkingState& state, TdmMain& dm, QWidget* parent)
             count("EFF_NBTSOIR", "EFFECTIFS SOIR") });
     layout->addWidget(tsdbgrdLibres);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     on(btnOK, &QPushButton::clicked, &TfmEffectifs::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmEffectifs::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmEffectifs::btnAideClick);

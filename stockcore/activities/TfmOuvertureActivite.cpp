@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -37,19 +38,12 @@ TfmOuvertureActivite::TfmOuvertureActivite(WorkingState& state, TdmMain& dm, QWi
     dbedtActivite->setFont(bold);
     layout->addWidget(dbedtActivite);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     on(btnOK, &QPushButton::clicked, &TfmOuvertureActivite::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmOuvertureActivite::btnAnnulerClick);
 

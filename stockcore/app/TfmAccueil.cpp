@@ -14,6 +14,7 @@
 #include "platform/core/DateFormat.h"
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/app/StartupPicture.h"
@@ -54,9 +55,6 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     , ImgLogo(new QLabel(this))
     , mskDatetravail(new forms::DateEdit(this))
     , spdDate(new QToolButton(this))
-    , btnOK(new QPushButton(QStringLiteral("OK"), this))
-    , btnAnnuler(new QPushButton(QStringLiteral("Annuler"), this))
-    , btnAide(new QPushButton(QStringLiteral("Aide"), this))
     , IBTransactionEta(dm.STOCKDatabase, kLecture, QStringLiteral("IBTransactionEta"))
     , IBTEta(IBTransactionEta, QStringLiteral("IBTEta"))
     , IBTransactionAct(dm.STOCKDatabase, kLecture, QStringLiteral("IBTransactionAct"))
@@ -76,9 +74,6 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     spdDate->setText(QStringLiteral("..."));
     spdDate->setToolTip(QStringLiteral("Affichage du calendrier"));
     spdDate->setStatusTip(QStringLiteral("Affichage du calendrier"));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide->setObjectName(QStringLiteral("btnAide"));
     ImgLogo->setFixedSize(96, 96);
     ImgLogo->setAlignment(Qt::AlignCenter);
     lblNom->setCursor(Qt::PointingHandCursor);
@@ -105,20 +100,17 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     champs->addWidget(mskDatetravail, 1, 1);
     champs->addWidget(spdDate, 1, 2);
 
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(btnOK);
-    boutons->addWidget(btnAnnuler);
-    boutons->addWidget(btnAide);
+    const forms::ButtonRow boutons = forms::okCancelHelpRow(this);
+    btnOK = boutons.ok;
+    btnAnnuler = boutons.cancel;
+    btnAide = boutons.help;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(haut);
     layout->addWidget(lblModule);
     layout->addLayout(champs);
-    layout->addLayout(boutons);
+    layout->addLayout(boutons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     setCloseQuestion(kQuitter);
     setHelpContext(1);
     abandonRollsBack(IBTransactionEta);

@@ -90,15 +90,11 @@ TfmModifierArticle::TfmModifierArticle(
     buildStatisticsPage();
     taxLists_ = std::make_unique<ArticleTaxLists>(cbtva, cbtaxe, cbtaxem);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
     on(btnOK, &QPushButton::clicked, &TfmModifierArticle::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierArticle::btnAnnulerClick);
@@ -122,8 +118,6 @@ TfmModifierArticle::TfmModifierArticle(
     on(btnUM, &QPushButton::clicked, &TfmModifierArticle::btnUMClick);
     on(btnLoc, &QPushButton::clicked, &TfmModifierArticle::btnLocClick);
     on(btnDernierFou, &QPushButton::clicked, &TfmModifierArticle::btnDernierFouClick);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
 }

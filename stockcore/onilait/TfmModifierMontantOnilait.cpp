@@ -10,6 +10,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/KeyFilter.h"
@@ -62,17 +63,11 @@ TfmModifierMontantOnilait::TfmModifierMontantOnilait(
     forms::installKeyRule(dbedtMontant, forms::numericKeys({ 5, 4, false }));
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout);
     on(btnOK, &QPushButton::clicked, &TfmModifierMontantOnilait::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierMontantOnilait::btnAnnulerClick);
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/Globale.h"
@@ -73,21 +74,13 @@ TFmOptions::TFmOptions(QWidget* mainWindow, std::function<void()> refreshMain, Q
     pcOptions->addTab(tshtGeneral, QStringLiteral("Général"));
     layout->addWidget(pcOptions);
 
-    auto* buttons = new QHBoxLayout;
-    btbValide = new QPushButton(QStringLiteral("OK"), this);
-    btbValide->setObjectName(QStringLiteral("btbValide"));
-    btbAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btbAnnuler->setObjectName(QStringLiteral("btbAnnuler"));
-    btbAide = new QPushButton(QStringLiteral("Aide"), this);
-    btbAide->setObjectName(QStringLiteral("btbAide"));
-    buttons->addStretch();
-    buttons->addWidget(btbValide);
-    buttons->addWidget(btbAnnuler);
-    buttons->addWidget(btbAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btbValide", "btbAnnuler", "btbAide" });
+    btbValide = buttons.ok;
+    btbAnnuler = buttons.cancel;
+    btbAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btbValide);
-    setCancelButton(btbAnnuler);
     // Nothing is written before OK: closing otherwise asks nothing.
     setCloseQuestion(QString());
     on(btbValide, &QPushButton::clicked, &TFmOptions::btbValideClick);

@@ -8,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -46,20 +47,12 @@ TfmChangerdatetravail::TfmChangerdatetravail(
     layout->addWidget(mskDatetravail, 0, 1);
     layout->addWidget(spdDate, 0, 2);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons, 1, 0, 1, 3);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout, 1, 0, 1, 3);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     abandonRollsBack(dm_.ibtParam);
     on(btnOK, &QPushButton::clicked, &TfmChangerdatetravail::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmChangerdatetravail::btnAnnulerClick);

@@ -15,6 +15,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBComboBox.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
@@ -295,18 +296,11 @@ TfmEtablissement::TfmEtablissement(
     pcEtablissement->addTab(tshtCompte3, QStringLiteral("Compte Classe 3"));
     pcEtablissement->addTab(tshtPetitDejeuner, QStringLiteral("Petit-Déjeuner type"));
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
     // Typing: no digit in the names, only digits in the number of invoice copies.
     for (forms::DBEdit* e : { dbedtVille, dbedtLibelle, dbedtOrdonnateur, dbedtTOrdonnateur,
@@ -314,8 +308,6 @@ TfmEtablissement::TfmEtablissement(
         forms::installKeyRule(e, forms::noDigitKeys());
     forms::installKeyRule(dbedtNbFac, forms::digitKeys());
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     on(btnOK, &QPushButton::clicked, &TfmEtablissement::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmEtablissement::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmEtablissement::btnAideClick);

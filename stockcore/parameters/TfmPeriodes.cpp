@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
@@ -101,20 +102,12 @@ TfmPeriodes::TfmPeriodes(WorkingState& state, TdmMain& dm, QWidget* parent)
     spdPeriode3Debut = buttons_[4];
     spdPeriode3Fin = buttons_[5];
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     on(btnOK, &QPushButton::clicked, &TfmPeriodes::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmPeriodes::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmPeriodes::btnAideClick);

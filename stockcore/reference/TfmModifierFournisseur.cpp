@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -107,23 +108,14 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     turnover->addRow(QStringLiteral("Chiffre d'affaires T.T.C."), dbedtCATTC);
     pcFournisseur->addTab(tshtCA, QStringLiteral("Chiffres d'affaires"));
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
     on(btnOK, &QPushButton::clicked, &TfmModifierFournisseur::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierFournisseur::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmModifierFournisseur::btnAideClick);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
 }

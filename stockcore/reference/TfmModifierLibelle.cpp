@@ -6,6 +6,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -39,19 +40,13 @@ TfmModifierLibelle::TfmModifierLibelle(
         forms::setUpperCase(dbedtLibelle);
     layout->addWidget(dbedtLibelle);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout);
     on(btnOK, &QPushButton::clicked, &TfmModifierLibelle::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierLibelle::btnAnnulerClick);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     FormCreate();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -68,22 +69,16 @@ TfmModifierTaxe::TfmModifierTaxe(WorkingState& state, TdmMain& dm, bool creation
     lblUnite->setObjectName(QStringLiteral("lblUnite"));
     layout->addWidget(lblUnite, 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons, 2, 0, 1, 3);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout, 2, 0, 1, 3);
 
     on(dbedtLibelle, &QLineEdit::textEdited, [this] { labelChanged_ = true; });
     on(dbedtTaux, &QLineEdit::textEdited, [this] { rateChanged_ = true; });
     on(btnOK, &QPushButton::clicked, &TfmModifierTaxe::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierTaxe::btnAnnulerClick);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     FormCreate();
 }
 
