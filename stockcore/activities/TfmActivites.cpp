@@ -207,13 +207,7 @@ void TfmActivites::btnAideClick()
 
 void TfmActivites::FormClose()
 {
-    try {
-        if (dm_.ibtActivite.active())
-            dm_.ibtActivite.rollback();
-        dm_.ibdsActivite.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtActivite }, { &dm_.ibdsActivite });
     dm_.ibdsActivite.restoreDesignSql();
 }
 

@@ -567,14 +567,8 @@ void TfmCategories::btnOKClick()
 
 void TfmCategories::annule()
 {
-    try {
-        for (db::Transaction* t :
-            { &dm_.ibtCategorie, &dm_.ibtCat, &ibteffmodif, &dm_.ibtActivite, &dm_.ibTransaction1 })
-            if (t->active())
-                t->rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies(
+        { &dm_.ibtCategorie, &dm_.ibtCat, &ibteffmodif, &dm_.ibtActivite, &dm_.ibTransaction1 });
     // Not saved, the changes held go with the datasets.
     dm_.ibdsCategorie.close();
     dm_.ibdsCat.close();

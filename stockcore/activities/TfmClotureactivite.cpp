@@ -149,25 +149,14 @@ void TfmClotureactivite::btnOKClick()
         if (refreshMain_)
             refreshMain_();
     }
-    try {
-        if (dm_.ibtActivite.active())
-            dm_.ibtActivite.rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtActivite });
     OuvreTable(dm_.ibdsActivite);
     closeCompleted(forms::mrOk, btnOK);
 }
 
 void TfmClotureactivite::annule()
 {
-    try {
-        for (db::Transaction* t : { &dm_.ibtEtablissement, &dm_.ibtEffectif, &dm_.ibtJoursreels })
-            if (t->active())
-                t->rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtEtablissement, &dm_.ibtEffectif, &dm_.ibtJoursreels });
 }
 
 void TfmClotureactivite::btnAnnulerClick()
@@ -182,12 +171,7 @@ void TfmClotureactivite::btnAideClick()
 
 void TfmClotureactivite::abandon()
 {
-    try {
-        if (dm_.ibtActivite.active())
-            dm_.ibtActivite.rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtActivite });
     OuvreTable(dm_.ibdsActivite);
 }
 

@@ -117,13 +117,7 @@ void TfmEffectifs::FormShow()
 
 void TfmEffectifs::finit()
 {
-    try {
-        for (db::Transaction* t : { &ibtEffGrille, &ibteffmodif })
-            if (t->active())
-                t->rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &ibtEffGrille, &ibteffmodif });
 }
 
 void TfmEffectifs::btnOKClick()

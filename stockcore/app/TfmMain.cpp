@@ -14,6 +14,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
@@ -41,15 +42,6 @@ const QString kDateHorsPeriodes
 QString texteDate(const db::Value& v)
 {
     return v.isNull() ? QString() : core::formatDate(v.toDate());
-}
-
-void rollbackQuietly(db::Transaction& t) noexcept
-{
-    try {
-        if (t.active())
-            t.rollback();
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -209,7 +201,7 @@ void TfmMain::lisPrevisionRecette()
     }
     if (lu == 1)
         state_.FPrevisionRecette = QStringLiteral("O");
-    rollbackQuietly(module.IBTBudget);
+    db::rollbackQuietly(module.IBTBudget);
     if (lu == -1) {
         forms::showMessage(TexteMessage(QStringLiteral("DOT_011")));
         throw EndOfRun();
@@ -259,7 +251,7 @@ void TfmMain::accueilEtDateTravail()
         bornes[i] = p.value(QString::fromLatin1(colonnes[i])).toDate();
     if (!w || !dateTravailDemarrage(*w, bornes, aujourdhui)) {
         p.cancel();
-        rollbackQuietly(dm_->ibtParam);
+        db::rollbackQuietly(dm_->ibtParam);
         forms::beep();
         forms::showMessage(kDateHorsPeriodes);
         throw EndOfRun();
@@ -280,7 +272,7 @@ void TfmMain::accueilEtDateTravail()
                 p.cancelUpdates();
             } catch (...) {
             }
-            rollbackQuietly(dm_->ibtParam);
+            db::rollbackQuietly(dm_->ibtParam);
             throw EndOfRun();
         }
         if (changee)
@@ -289,7 +281,7 @@ void TfmMain::accueilEtDateTravail()
         p.cancel();
     }
     const int annee = p.value(QStringLiteral("PAR_ANNEE")).toInt();
-    rollbackQuietly(dm_->ibtParam);
+    db::rollbackQuietly(dm_->ibtParam);
 
     // Generators live outside transactions: the order numbers of the year start at
     // year × 100000 once the year is stored, and a start that finds the generator below
@@ -307,7 +299,7 @@ void TfmMain::accueilEtDateTravail()
 // Steps 18 and 19: the valuation mode and the current activity.
 void TfmMain::lisEtablissementEtActivite()
 {
-    rollbackQuietly(dm_->ibtParam);
+    db::rollbackQuietly(dm_->ibtParam);
     db::DataSet& eta = dm_->ibdsEtablissement;
     try {
         eta.close();
@@ -325,7 +317,7 @@ void TfmMain::lisEtablissementEtActivite()
         state_.FActivite = eta.value(QStringLiteral("ACT_ID")).toInt();
     // The establishment's family is not kept open while the user works.
     eta.close();
-    rollbackQuietly(dm_->ibtEtablissement);
+    db::rollbackQuietly(dm_->ibtEtablissement);
     if (!alimentaire)
         return;
     db::Query& q = dm_->ibqryActivite;
@@ -337,11 +329,11 @@ void TfmMain::lisEtablissementEtActivite()
             state_.FLibelleActivite = q.field(QStringLiteral("ACT_LIBELLE")).toString();
         q.close();
     } catch (const std::exception&) {
-        rollbackQuietly(dm_->ibTransaction1);
+        db::rollbackQuietly(dm_->ibTransaction1);
         forms::error(QStringLiteral("Impossible - ouverture query ibqryActivite"));
         throw EndOfRun();
     }
-    rollbackQuietly(dm_->ibTransaction1);
+    db::rollbackQuietly(dm_->ibTransaction1);
 }
 
 void TfmMain::finDemarrage() noexcept
@@ -349,7 +341,7 @@ void TfmMain::finDemarrage() noexcept
     if (!dm_)
         return;
     for (db::Transaction* t : dm_->transactions())
-        rollbackQuietly(*t);
+        db::rollbackQuietly(*t);
     // Freeing the module closes its datasets, then the connection.
     dm_.reset();
     dmMain = nullptr;
@@ -369,7 +361,7 @@ void TfmMain::FormShow()
     panneau(1)->setText(state_.FDateJour);
     panneau(2)->setText(dm_ ? dm_->STOCKDatabase.name() : globale::gCheminBase);
     if (dm_)
-        rollbackQuietly(dm_->ibttaxe);
+        db::rollbackQuietly(dm_->ibttaxe);
     if (state_.FPrevisionRecette == QLatin1String("N"))
         appliqueMenusPrevision();
 }

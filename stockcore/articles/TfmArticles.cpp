@@ -208,12 +208,12 @@ void TfmArticles::FormClose()
 {
     for (db::DataSet* ds : { &dm_.ibdsArticles, &dm_.ibdsparam, &dm_.ibdsEtablissement,
              &dm_.ibdstaxe, &dm_.ibdsTaxeM, &dm_.ibdsUnite }) {
-        if (!rollbackShown(ds->transaction()))
+        if (!endFamilies({ &ds->transaction() }))
             break;
         ds->close();
     }
     dm_.ibdsArticles.restoreDesignSql();
-    rollbackShown(queries_);
+    endFamilies({ &queries_ });
 }
 
 void TfmArticles::updateButtons()

@@ -381,10 +381,8 @@ void TfmModifierArticle::createOnTheSpot(db::DataSet& list, forms::DBLookupCombo
         list.append();
         forms::showIfReady(dialog);
     }
-    if (!globale::gSignet.empty()) {
-        choice->setKeyValue(globale::gSignet.front());
-        globale::gSignet.clear();
-    }
+    if (const db::Bookmark saved = takeHandBack(globale::gSignet); !saved.empty())
+        choice->setKeyValue(saved.front());
     choice->setFocus();
     state_.FAppelDepuisArticle = false;
 }
@@ -615,13 +613,13 @@ void TfmModifierArticle::abandon()
 
 void TfmModifierArticle::annule()
 {
-    bool ok = rollbackShown(queries_);
+    bool ok = endFamilies({ &queries_ });
     std::vector<db::Transaction*> closed = { &dm_.ibtUnite, &dm_.ibtLocalisation };
     if (globale::domaineAlimentaire())
         closed.push_back(&dm_.ibtOnilait);
     closed.push_back(&dm_.ibtFou);
     for (db::Transaction* t : closed)
-        ok = rollbackShown(*t) && ok;
+        ok = endFamilies({ t }) && ok;
     if (!supplierSql_.isEmpty() && dm_.ibdsFou.selectSql() != supplierSql_)
         dm_.ibdsFou.setSelectSql(supplierSql_);
     for (db::DataSet* ds : { &dm_.ibdsArticles, &dm_.ibdsparam, &dm_.ibdsEtablissement,

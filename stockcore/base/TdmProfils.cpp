@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Help.h"
 #include "platform/system/Settings.h"
@@ -18,18 +19,6 @@
 
 namespace stock
 {
-namespace
-{
-
-void closeQuietly(db::Query& q) noexcept
-{
-    try {
-        q.close();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 QString imageDomaine(const QString& ficExe, const QString& codeDomaine)
 {
@@ -128,7 +117,7 @@ void TdmProfils::LitInstallation()
         sys::Help::setFile(gFicAide);
         ibqryInstallation.close();
     } catch (const std::exception&) {
-        closeQuietly(ibqryInstallation);
+        db::closeQuietly(ibqryInstallation);
         forms::error(QStringLiteral(
             "Problème de lecture de la table INSTALLATION\r\nVeuillez contacter votre B.O.M.U."));
         throw EndOfRun();
@@ -149,7 +138,7 @@ bool TdmProfils::DroitAcces(const QString& name)
         IBQryDroitAcces.close();
         return count > 0;
     } catch (const std::exception&) {
-        closeQuietly(IBQryDroitAcces);
+        db::closeQuietly(IBQryDroitAcces);
         forms::error(QStringLiteral("Problème de recherche des droits d'accés"));
         throw EndOfRun();
     }
@@ -184,7 +173,7 @@ bool TdmProfils::LitIdentite()
             found = true;
         }
     } catch (const std::exception&) {
-        closeQuietly(IBQryParam_Etab);
+        db::closeQuietly(IBQryParam_Etab);
     }
     if (!found)
         forms::showMessage(QStringLiteral("problème dans la table ETAB de la base PROFILS"));

@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -24,18 +25,6 @@ namespace stock
 namespace
 {
 
-// Ends the reading of a report: its transactions are rolled back (their datasets close).
-void endReport(std::initializer_list<db::Transaction*> transactions)
-{
-    try {
-        for (db::Transaction* t : transactions)
-            if (t->active())
-                t->rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
-}
-
 // The headcount list confirmed: PAR_DATEEFF takes the working date.
 void stampDateEffectifs(WorkingState& state, TdmMain& dm)
 {
@@ -50,7 +39,7 @@ void stampDateEffectifs(WorkingState& state, TdmMain& dm)
             param.applyUpdates(save);
         }
     });
-    endReport({ &dm.ibtParam });
+    endFamilies({ &dm.ibtParam });
 }
 
 } // namespace
@@ -66,11 +55,11 @@ void registerOnilaitMenuHandlers()
         [](MenuContext& c) { openIfReady<TfmVoirTableauOnilait>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVOListearticlesOnilait"), [](MenuContext& c) {
         runReportItem<TrbListeArticlesOnilait>(c.state, c.mainWindow, c.state, c.dm);
-        endReport({ &c.dm.ibtArticles, &c.dm.ibtEtablissement });
+        endFamilies({ &c.dm.ibtArticles, &c.dm.ibtEtablissement });
     });
     registerMenuHandler(QStringLiteral("mitVDEffectifs"), [](MenuContext& c) {
         runReportItem<TrbListeeffectifs>(c.state, c.mainWindow, c.state, c.dm);
-        endReport({ &c.dm.ibtCategorie, &c.dm.ibtEtablissement });
+        endFamilies({ &c.dm.ibtCategorie, &c.dm.ibtEtablissement });
         // Once printed, the user says whether the printout is correct; only then is the
         // date of the headcount list stored.
         if (c.state.FEditionImprimee

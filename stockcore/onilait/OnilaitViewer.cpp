@@ -104,12 +104,7 @@ void OnilaitViewer::edition(report::Device device)
 
 void OnilaitViewer::fermetrans()
 {
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam });
     OuvreTable(dm_.ibdsparam);
 }
 
@@ -135,13 +130,7 @@ void OnilaitViewer::btnAideClick()
 
 void OnilaitViewer::FormClose()
 {
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
     AnnuleTransactions(dm_);
 }
 

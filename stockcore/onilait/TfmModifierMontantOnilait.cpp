@@ -84,12 +84,7 @@ void TfmModifierMontantOnilait::FormCreate()
 
 void TfmModifierMontantOnilait::reopen()
 {
-    try {
-        if (dm_.ibtOnilait.active())
-            dm_.ibtOnilait.rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtOnilait });
     OuvreTable(dm_.ibdsOnilait);
 }
 

@@ -127,20 +127,13 @@ void TfmMontantsOnilait::enableActions()
 
 void TfmMontantsOnilait::reopen()
 {
-    try {
-        if (dm_.ibtOnilait.active())
-            dm_.ibtOnilait.rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtOnilait });
     OuvreTable(dm_.ibdsOnilait);
 }
 
 void TfmMontantsOnilait::goToSaved()
 {
-    if (!globale::gSignet.empty() && dm_.ibdsOnilait.active())
-        dm_.ibdsOnilait.gotoBookmark(globale::gSignet);
-    globale::gSignet.clear();
+    returnToSaved(dm_.ibdsOnilait, globale::gSignet);
 }
 
 std::optional<bool> TfmMontantsOnilait::regulated()
@@ -249,13 +242,7 @@ void TfmMontantsOnilait::BtnAideClick()
 
 void TfmMontantsOnilait::FormClose()
 {
-    try {
-        if (dm_.ibtOnilait.active())
-            dm_.ibtOnilait.rollback();
-        dm_.ibdsOnilait.close();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtOnilait }, { &dm_.ibdsOnilait });
 }
 
 } // namespace stock

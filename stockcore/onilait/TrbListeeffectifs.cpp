@@ -86,13 +86,7 @@ TrbListeeffectifs::TrbListeeffectifs(WorkingState& state, TdmMain& dm)
 
 void TrbListeeffectifs::annule()
 {
-    try {
-        for (db::Transaction* t : { &dm_.ibtCategorie, &dm_.ibtEtablissement, &dm_.ibTransaction1 })
-            if (t->active())
-                t->rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtCategorie, &dm_.ibtEtablissement, &dm_.ibTransaction1 });
 }
 
 void TrbListeeffectifs::FormCreate()

@@ -136,13 +136,7 @@ void TfmChangerdatetravail::btnAideClick()
 
 void TfmChangerdatetravail::endParam()
 {
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
 }
 
 } // namespace stock

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DBComboBox.h"
@@ -55,12 +56,6 @@ bool ouvreListe(db::DataSet& liste)
             QStringLiteral("Problème lors de l'ouverture de la query ") + liste.componentName());
         return false;
     }
-}
-
-void rollbackQuietly(db::Transaction& t)
-{
-    if (t.active())
-        t.rollback();
 }
 
 } // namespace
@@ -425,11 +420,8 @@ void TfmEtablissement::fillTva()
     } catch (const std::exception&) {
         forms::error(QStringLiteral("Impossible d'ouvrir la requête ibdstaxe."));
     }
-    try {
-        rollbackQuietly(dm_.ibttaxe);
-        taxes.close();
-    } catch (const std::exception&) {
-    }
+    db::rollbackQuietly(dm_.ibttaxe);
+    db::closeQuietly(taxes);
 }
 
 void TfmEtablissement::applyTelephoneMask()
@@ -469,13 +461,13 @@ void TfmEtablissement::btnOKClick()
     // The default VAT is the rate whose label begins the item chosen.
     ibqryTaxe.setParam(QStringLiteral("ta"), cbtva->currentText().left(10).trimmed());
     if (!OuvreQuery(ibqryTaxe, true)) {
-        rollbackQuietly(dm_.ibTransaction1);
+        db::rollbackQuietly(dm_.ibTransaction1);
         return;
     }
     const db::Value tvaId
         = ibqryTaxe.eof() ? db::Value(0) : ibqryTaxe.field(QStringLiteral("TAX_ID"));
     ibqryTaxe.close();
-    rollbackQuietly(dm_.ibTransaction1);
+    db::rollbackQuietly(dm_.ibTransaction1);
 
     const SaveOutcome outcome = runSave(
         { &dm_.STOCKDatabase, &profils_->PROFILSDatabase },
@@ -560,13 +552,8 @@ void TfmEtablissement::FormClose()
 void TfmEtablissement::closeAll()
 {
     // Every family the dialog read ends: its datasets close and forget what was not saved.
-    try {
-        for (db::Transaction* t : { &dm_.ibtParam, &dm_.ibtEtablissement, &dm_.ibttaxe,
-                 &dm_.ibtActivite, &dm_.ibTransaction1, &profils_->IBTrnProfils })
-            rollbackQuietly(*t);
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam, &dm_.ibtEtablissement, &dm_.ibttaxe, &dm_.ibtActivite,
+        &dm_.ibTransaction1, &profils_->IBTrnProfils });
 }
 
 } // namespace stock

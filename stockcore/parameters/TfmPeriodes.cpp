@@ -11,6 +11,7 @@
 #include "budget/data/TDmBudget.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
@@ -327,13 +328,7 @@ void TfmPeriodes::btnOKClick()
         if (joursExistent_ && borneModifiee_)
             forms::showMessage(kVerifierJours);
     }
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
     closeCompleted(saved ? forms::mrOk : forms::mrAbort, btnOK);
 }
 
@@ -402,14 +397,8 @@ void TfmPeriodes::btnAideClick()
 void TfmPeriodes::FormClose()
 {
     // Unless OK saved them, the bounds read stay as they were.
-    try {
-        IBQryFCJ.close();
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    db::closeQuietly(IBQryFCJ);
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
 }
 
 } // namespace stock

@@ -127,12 +127,9 @@ void TfmListeLibelles::FormShow()
 
 void TfmListeLibelles::FormClose()
 {
-    if (table_.readsParameters) {
-        rollbackShown(dm_.ibtParam);
-        dm_.ibdsparam.close();
-    }
-    rollbackShown(ds_.transaction());
-    ds_.close();
+    if (table_.readsParameters)
+        endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
+    endFamilies({ &ds_.transaction() }, { &ds_ });
 }
 
 void TfmListeLibelles::updateButtons()
@@ -150,11 +147,7 @@ void TfmListeLibelles::openDialog(bool creation)
     dialog->move(pos() + QPoint(0, 145));
     forms::showIfReady(*dialog);
     dialog.reset();
-    if (!globale::gSignet.empty()) {
-        if (ds_.active())
-            ds_.gotoBookmark(globale::gSignet);
-        globale::gSignet.clear();
-    }
+    returnToSaved(ds_, globale::gSignet);
 }
 
 void TfmListeLibelles::btnAjouterClick()

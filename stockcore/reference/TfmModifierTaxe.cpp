@@ -13,6 +13,7 @@
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/StockTotals.h"
@@ -213,7 +214,7 @@ void TfmModifierTaxe::btnOKClick()
     if (outcome != SaveOutcome::Saved) {
         abandon();
         reopenShown(dm_.ibdsparam);
-        rollbackShown(dm_.ibtEtablissement);
+        endFamilies({ &dm_.ibtEtablissement });
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrAbort);
         return;
@@ -224,7 +225,7 @@ void TfmModifierTaxe::btnOKClick()
         ds_.gotoBookmark(saved);
     globale::gSignet = saved;
     if (revalue)
-        rollbackShown(dm_.ibtEtablissement); // its readers see the new totals
+        endFamilies({ &dm_.ibtEtablissement }); // its readers see the new totals
     closeCompleted(forms::mrOk, btnOK);
 }
 

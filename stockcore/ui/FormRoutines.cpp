@@ -176,15 +176,7 @@ void reopen(db::DataSet& dataSet)
 
 bool reopenShown(db::DataSet& dataSet)
 {
-    try {
-        db::Transaction& family = dataSet.transaction();
-        if (family.active())
-            family.rollback();
-    } catch (const std::exception&) {
-        showRollbackFailure();
-        return false;
-    }
-    return OuvreTable(dataSet);
+    return endFamilies({ &dataSet.transaction() }) && OuvreTable(dataSet);
 }
 
 bool openIfClosed(db::DataSet& dataSet)
@@ -231,27 +223,27 @@ bool anyRow(
     return found;
 }
 
-void showRollbackFailure()
-{
-    forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-}
-
-bool rollbackShown(db::Transaction& transaction)
-{
-    try {
-        if (transaction.active())
-            transaction.rollback();
-        return true;
-    } catch (const std::exception&) {
-        showRollbackFailure();
-        return false;
-    }
-}
-
 void showAgain(forms::DataSource& source)
 {
     if (db::DataSet* ds = source.dataSet(); ds && ds->active())
         source.dataSetEvent(*ds, db::DataSetEvent::RowChanged, {});
+}
+
+bool returnToSaved(db::DataSet& dataSet, db::Bookmark& handBack)
+{
+    const db::Bookmark saved = takeHandBack(handBack);
+    if (saved.empty())
+        return false;
+    if (dataSet.active())
+        dataSet.gotoBookmark(saved);
+    return true;
+}
+
+db::Bookmark takeHandBack(db::Bookmark& handBack)
+{
+    db::Bookmark saved;
+    std::swap(saved, handBack);
+    return saved;
 }
 
 void onFieldExit(QWidget* field, std::function<void()> exit)

@@ -96,11 +96,6 @@ void runReporting(const QString& failureText, const std::function<void()>& write
 // (SaveRefused): another workstation saved the same value meanwhile.
 void refuseDuplicate(const QString& text, const std::function<void()>& write);
 
-// G_004 "Problème lors du Rollback de la base de données".
-void showRollbackFailure();
-// Rolls back a family transaction when it is active; G_004 on failure. True when done.
-bool rollbackShown(db::Transaction& transaction);
-
 // ---- Reading what was saved -----------------------------------------------------------
 
 // A short read of committed data (read committed, read-only), for the checks that must see
@@ -130,6 +125,14 @@ bool anyRow(
 // The six period bounds of the open PARAMETRE dataset's row (PAR_PERIODE1DEBUT ...
 // PAR_PERIODE3FIN); a bound that is empty stays an invalid date.
 BornesPeriodes bornesParametre(const db::DataSet& parametre);
+
+// ---- Hand-back -------------------------------------------------------------------------
+
+// A dialog hands the row it saved back to its opener in a hand-back global (globale::gSignet,
+// gSignetArticle, gSignetFournisseur). These take it and clear the global: the first returns
+// `dataSet` (when open) to that row and says whether there was one, the second gives it.
+bool returnToSaved(db::DataSet& dataSet, db::Bookmark& handBack);
+db::Bookmark takeHandBack(db::Bookmark& handBack);
 
 // ---- Fields -----------------------------------------------------------------------------
 
