@@ -108,8 +108,8 @@ TDmBudget::~TDmBudget() = default;
 void TDmBudget::maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj)
 {
     // Runs one statement; a failure other than a conflict abandons the save with its text.
-    auto run = [&](const stock::WriteStatement& statement,
-                   const stock::WriteStatement::Params& params, const QString& failureText) {
+    auto run = [&](const db::WriteStatement& statement, const db::WriteStatement::Params& params,
+                   const QString& failureText) {
         stock::runReporting(failureText, [&] { statement.execute(save, params); });
     };
     auto number = [](int p) { return db::Value(p + 1); };
@@ -163,8 +163,8 @@ void TDmBudget::saveAbandoned()
 int TDmBudget::countSheets(const QDate& from, const QDate& to)
 {
     IBQryNbFCJ.close();
-    IBQryNbFCJ.setParam(QStringLiteral("P_DATEDEBUT"), from);
-    IBQryNbFCJ.setParam(QStringLiteral("P_DATEFIN"), to);
+    IBQryNbFCJ.setParams(
+        { { QStringLiteral("P_DATEDEBUT"), from }, { QStringLiteral("P_DATEFIN"), to } });
     if (rights::OuvreRequeteMsg(IBQryNbFCJ, QString(), QString()) != 1) {
         IBQryNbFCJ.close();
         forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_005")));

@@ -8,7 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
-#include "stockcore/base/WriteStatement.h"
+#include "platform/db/WriteStatement.h"
 
 namespace stock
 {
@@ -76,10 +76,10 @@ public:
     db::Query IBQryNbFCJ; // :P_DATEDEBUT, :P_DATEFIN; field COUNT
     db::Query IBQryNbJours; // field SUM
 
-    stock::WriteStatement IBQryMajJours; // :P_NBJTMOIS, :P_NUMPER, :P_NUMMOIS
-    stock::WriteStatement IBQryInsJours; // :P_NUMPER, :P_NUMMOIS, :P_NBJTMOIS
-    stock::WriteStatement IBQryInsJoursReels; // :P_NUMMOIS, :P_NUMPER
-    stock::WriteStatement IBQryMajParam;
+    db::WriteStatement IBQryMajJours; // :P_NBJTMOIS, :P_NUMPER, :P_NUMMOIS
+    db::WriteStatement IBQryInsJours; // :P_NUMPER, :P_NUMMOIS, :P_NBJTMOIS
+    db::WriteStatement IBQryInsJoursReels; // :P_NUMMOIS, :P_NUMPER
+    db::WriteStatement IBQryMajParam;
 
     void saveCommitted() override;
     void saveAbandoned() override;

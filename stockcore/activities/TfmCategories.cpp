@@ -19,6 +19,8 @@
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/activities/ActivityWrites.h"
+#include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
@@ -476,11 +478,7 @@ void TfmCategories::renumeroter(db::Save& save)
 {
     if (nouveaux_.isEmpty())
         return;
-    db::Query highest(save.transaction(), dm_.STOCKDatabase,
-        QStringLiteral("select max(cat_code) from categorie"), QStringLiteral("ibqrycatMax"));
-    highest.open();
-    const int premier = highest.field(0).toInt() + 1;
-    highest.close();
+    const int premier = highestCategoryCode(save, dm_.STOCKDatabase) + 1;
 
     QList<int> anciens = nouveaux_.values();
     std::sort(anciens.begin(), anciens.end());
@@ -540,25 +538,13 @@ void TfmCategories::btnOKClick()
         [&](db::Save& save) {
             renumeroter(save);
             categories.applyUpdates(save);
-            for (int code : std::as_const(supprimes_)) {
-                db::Query q(save.transaction(), dm_.STOCKDatabase,
-                    QStringLiteral("delete from effectif where cat_code = :cat"),
-                    QStringLiteral("ibdseffmodif"));
-                q.setParam(QStringLiteral("cat"), code);
-                q.execute();
-            }
+            for (int code : std::as_const(supprimes_))
+                deleteHeadcounts(save, dm_.STOCKDatabase, HeadcountsOf::Category, code);
             dm_.ibdsCat.applyUpdates(save);
             ibdsCatSup.applyUpdates(save);
             // A new category has its theoretical headcount in every activity.
-            for (int code : std::as_const(nouveaux_)) {
-                db::Query q(save.transaction(), dm_.STOCKDatabase,
-                    QStringLiteral("insert into effectif (eff_type, cat_code, act_id, eff_date) "
-                                   "select 'T', :cat, act_id, :dat from activite"),
-                    QStringLiteral("ibdseffmodif"));
-                q.setParam(QStringLiteral("cat"), code);
-                q.setParam(QStringLiteral("dat"), travail);
-                q.execute();
-            }
+            for (int code : std::as_const(nouveaux_))
+                createHeadcounts(save, dm_.STOCKDatabase, HeadcountsOf::Category, code, travail);
         },
         TexteMessage(QStringLiteral("G_003")), 3);
     annule();

@@ -12,6 +12,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/activities/ActivityWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
@@ -20,19 +21,6 @@
 
 namespace stock
 {
-namespace
-{
-
-qint64 executer(db::Save& save, db::Database& d, const QString& sql, const db::Value& act)
-{
-    db::Query q(save.transaction(), d, sql);
-    if (q.hasParam(QStringLiteral("act")))
-        q.setParam(QStringLiteral("act"), act);
-    q.execute();
-    return q.rowsAffected();
-}
-
-} // namespace
 
 TfmClotureactivite::TfmClotureactivite(
     WorkingState& state, TdmMain& dm, std::function<void()> refreshMain, QWidget* parent)
@@ -116,25 +104,9 @@ void TfmClotureactivite::btnOKClick()
     const SaveOutcome outcome = runSave(
         { &stock },
         [&](db::Save& save) {
-            executer(save, stock,
-                QStringLiteral("update etablissement set act_id = 1 where act_id = :act"), actId_);
-            executer(
-                save, stock, QStringLiteral("delete from effectif where act_id = :act"), actId_);
-            executer(
-                save, stock, QStringLiteral("delete from joursreels where act_id = :act"), actId_);
-            if (executer(
-                    save, stock, QStringLiteral("delete from activite where act_id = :act"), actId_)
-                == 0)
-                throw db::Error(db::Error::ModifiedElsewhere, 0,
-                    QStringLiteral("ACTIVITE : l'activité a été supprimée par un autre poste"));
-            if (courante) {
-                db::Query food(save.transaction(), stock,
-                    QStringLiteral("select act_libelle from activite where act_id = 1"));
-                food.open();
-                if (!food.eof())
-                    libelleAlimentaire = food.field(0).toString();
-                food.close();
-            }
+            deleteActivity(save, stock, actId_);
+            if (courante)
+                libelleAlimentaire = foodServiceLabel(save, stock);
         },
         TexteMessage(QStringLiteral("G_003")));
     if (outcome != SaveOutcome::Saved) {

@@ -9,6 +9,8 @@
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/activities/ActivityWrites.h"
+#include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
@@ -99,23 +101,12 @@ void TfmOuvertureActivite::btnOKClick()
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             // The labels as stored now, whoever stored them.
-            db::Query labels(save.transaction(), dm_.STOCKDatabase,
-                QStringLiteral("select act_libelle from activite"),
-                QStringLiteral("ibqryActiviteMax"));
-            for (labels.open(); !labels.eof(); labels.next())
-                if (labels.field(0).toString() == libelle)
-                    throw SaveRefused(TexteMessage(QStringLiteral("ACT_002")));
-            labels.close();
+            if (activityLabelTaken(save, dm_.STOCKDatabase, libelle))
+                throw SaveRefused(TexteMessage(QStringLiteral("ACT_002")));
             ds.applyUpdates(save);
             actId = ds.value(QStringLiteral("ACT_ID"));
             // One theoretical headcount per category, counts empty.
-            db::Query effectifs(save.transaction(), dm_.STOCKDatabase,
-                QStringLiteral("insert into effectif (eff_type, cat_code, act_id, eff_date) "
-                               "select 'T', cat_code, :act, :dat from categorie"),
-                QStringLiteral("ibdsEffectif"));
-            effectifs.setParam(QStringLiteral("act"), actId);
-            effectifs.setParam(QStringLiteral("dat"), travail);
-            effectifs.execute();
+            createHeadcounts(save, dm_.STOCKDatabase, HeadcountsOf::Activity, actId, travail);
         },
         TexteMessage(QStringLiteral("G_003")));
     if (outcome == SaveOutcome::Refused) {

@@ -95,8 +95,8 @@ void TdmProfils::LitInstallation()
     using namespace globale;
     try {
         ibqryInstallation.close();
-        ibqryInstallation.setParam(QStringLiteral("PCOD_DOMAINE"), gCodeDomaine);
-        ibqryInstallation.setParam(QStringLiteral("PETAB_ID"), gEtabId);
+        ibqryInstallation.setParams({ { QStringLiteral("PCOD_DOMAINE"), gCodeDomaine },
+            { QStringLiteral("PETAB_ID"), gEtabId } });
         ibqryInstallation.open();
         const bool row = !ibqryInstallation.eof();
         auto field = [&](const char* name) {
@@ -129,10 +129,9 @@ bool TdmProfils::DroitAcces(const QString& name)
     using namespace globale;
     try {
         IBQryDroitAcces.close();
-        IBQryDroitAcces.setParam(QStringLiteral("PUTILISATEUR_ID"), gUtilisateurId);
-        IBQryDroitAcces.setParam(QStringLiteral("PETAB_ID"), gEtabId);
-        IBQryDroitAcces.setParam(QStringLiteral("PDOMAINE_ID"), gDomaineId);
-        IBQryDroitAcces.setParam(QStringLiteral("PNAME"), name);
+        IBQryDroitAcces.setParams({ { QStringLiteral("PUTILISATEUR_ID"), gUtilisateurId },
+            { QStringLiteral("PETAB_ID"), gEtabId }, { QStringLiteral("PDOMAINE_ID"), gDomaineId },
+            { QStringLiteral("PNAME"), name } });
         IBQryDroitAcces.open();
         const qint64 count = IBQryDroitAcces.field(QStringLiteral("COUNT")).toInt64();
         IBQryDroitAcces.close();

@@ -19,6 +19,7 @@
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
+#include "stockcore/onilait/OnilaitWrites.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -111,18 +112,12 @@ void TfmModifierMontantOnilait::btnOKClick()
         [&](db::Save& save) {
             // The codes as they stand for every workstation, read in the save: a code that
             // another row holds is refused (the row may keep its own code).
-            db::Query ibqryOnilaitMax(save.transaction(), QStringLiteral("select * from ONILAIT"),
-                QStringLiteral("ibqryOnilaitMax"));
-            if (!OuvreQuery(ibqryOnilaitMax)) {
+            const std::optional<bool> stored = onilaitCodeStored(save, code);
+            if (!stored) {
                 unreadable = true; // said by OuvreQuery
                 throw forms::Abort();
             }
-            bool duplicate = false;
-            for (; !ibqryOnilaitMax.eof() && !duplicate; ibqryOnilaitMax.next()) {
-                const QString stored = ibqryOnilaitMax.field(QStringLiteral("LAI_CODE")).toString();
-                duplicate = stored == code && (creation_ || code != codeInitial_);
-            }
-            ibqryOnilaitMax.close();
+            const bool duplicate = *stored && (creation_ || code != codeInitial_);
             if (duplicate)
                 throw SaveRefused(TexteMessage(QStringLiteral("LAI_002")));
             if (creation_)

@@ -267,9 +267,9 @@ bool TrbListeeffectifs::calcul_theorique()
 {
     theoretical_ = Counts {};
     ibqryEff.close();
-    ibqryEff.setParam(QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")));
-    ibqryEff.setParam(QStringLiteral("type"), QStringLiteral("T"));
-    ibqryEff.setParam(QStringLiteral("act"), int(activite_));
+    ibqryEff.setParams({ { QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")) },
+        { QStringLiteral("type"), QStringLiteral("T") },
+        { QStringLiteral("act"), int(activite_) } });
     if (!OuvreQuery(ibqryEff, true))
         return false;
     if (!ibqryEff.eof()) {
@@ -289,9 +289,9 @@ bool TrbListeeffectifs::calcul_reel()
 {
     real_ = Counts {};
     ibqryEff.close();
-    ibqryEff.setParam(QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")));
-    ibqryEff.setParam(QStringLiteral("type"), QStringLiteral("J"));
-    ibqryEff.setParam(QStringLiteral("act"), int(activite_));
+    ibqryEff.setParams({ { QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")) },
+        { QStringLiteral("type"), QStringLiteral("J") },
+        { QStringLiteral("act"), int(activite_) } });
     if (!OuvreQuery(ibqryEff, true))
         return false;
     for (; !ibqryEff.eof(); ibqryEff.next()) {

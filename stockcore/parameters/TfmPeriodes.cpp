@@ -22,6 +22,7 @@
 #include "stockcore/base/PeriodRules.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/parameters/ParametersWrites.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -38,10 +39,6 @@ const QString kVerifierJours
     = QStringLiteral("                 ATTENTION ! VOUS VENEZ DE MODIFIER LES PERIODES\r\n"
                      "  VOUS DEVEZ IMPERATIVEMENT VERIFIER LES JOURS DE FONCTIONNEMENT.\r\n"
                      "                                  (Option PREVISIONS DE RECETTE/DOTATIONS)");
-
-const QString kMajJoursTheoriques
-    = QStringLiteral("Problème de mise à jour de la table JOURSTHEORIQUES");
-const QString kMajJoursReels = QStringLiteral("Problème de mise à jour de la table JOURSREELS");
 
 const char* const kColonnes[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN", "PAR_PERIODE2DEBUT",
     "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
@@ -195,8 +192,8 @@ bool TfmPeriodes::FcjEntre(const QDate& premier, const QDate& dernier)
 {
     if (!premier.isValid() || !dernier.isValid())
         return false;
-    IBQryFCJ.setParam(QStringLiteral("P_DATEDEB"), premier);
-    IBQryFCJ.setParam(QStringLiteral("P_DATEFIN"), dernier);
+    IBQryFCJ.setParams(
+        { { QStringLiteral("P_DATEDEB"), premier }, { QStringLiteral("P_DATEFIN"), dernier } });
     const int found = rights::OuvreRequeteMsg(IBQryFCJ, QString(), QString());
     IBQryFCJ.close();
     // Each test reads the sheets afresh.
@@ -344,40 +341,8 @@ bool TfmPeriodes::saveBounds(const std::array<QDate, 6>& bornes)
                        param.setValue(QString::fromLatin1(kColonnes[i]), bornes[size_t(i)]);
                    param.post();
                    param.applyUpdates(save);
-                   if (!moisAJour)
-                       return;
-                   // The month rows of each period follow its new number of months.
-                   db::Query count(save.transaction(), dm_.STOCKDatabase,
-                       dm_.IBQryMoisPeriode.sql(), dm_.IBQryMoisPeriode.componentName());
-                   for (int p = 1; p <= 3; ++p) {
-                       const int mois = nombreMoisPeriode(
-                           bornes[size_t(2 * p - 2)], bornes[size_t(2 * p - 1)]);
-                       count.setParam(QStringLiteral("P_NUMPER"), p);
-                       count.open();
-                       const int lignes = count.field(0).toInt();
-                       count.close();
-                       if (lignes < mois) {
-                           for (int m = lignes + 1; m <= mois; ++m)
-                               runReporting(kMajJoursTheoriques, [&] {
-                                   dm_.IBQryAjoutMoisT.execute(save,
-                                       { { QStringLiteral("P_NUMPER"), p },
-                                           { QStringLiteral("P_NUMMOIS"), m } });
-                               });
-                           for (int m = lignes + 1; m <= mois; ++m)
-                               runReporting(kMajJoursReels, [&] {
-                                   dm_.IBQryAjoutMoisR.execute(save,
-                                       { { QStringLiteral("P_NUMPER"), p },
-                                           { QStringLiteral("P_NUMMOIS"), m } });
-                               });
-                       } else if (mois < lignes) {
-                           const WriteStatement::Params params { { QStringLiteral("P_NUMPER"), p },
-                               { QStringLiteral("P_NUMMOIS"), mois } };
-                           runReporting(kMajJoursTheoriques,
-                               [&] { dm_.IBQrySuppMoisT.execute(save, params); });
-                           runReporting(
-                               kMajJoursReels, [&] { dm_.IBQrySuppMoisR.execute(save, params); });
-                       }
-                   }
+                   if (moisAJour)
+                       fitPeriodMonths(save, dm_, bornes);
                },
                TexteMessage(QStringLiteral("G_003")))
         == SaveOutcome::Saved;

@@ -244,7 +244,7 @@ TEST_F(ProfilesModuleTest, TheEstablishmentDialogsEditsAndTheDisplayOptionsAreWr
     {
         db::Save save(dm.PROFILSDatabase);
         dm.IBDSEtabProfils.applyUpdates(save);
-        const stock::WriteStatement::Params options { { QStringLiteral("P_BARRE_OUTILS"), "N" },
+        const db::WriteStatement::Params options { { QStringLiteral("P_BARRE_OUTILS"), "N" },
             { QStringLiteral("P_BARRE_ETAT"), "O" }, { QStringLiteral("P_MOSAIQUE"), "V" },
             { QStringLiteral("P_UTILISATEUR_ID"), 2 } };
         EXPECT_EQ(dm.IBQryMajParam_Affich.execute(save, options), 1);
