@@ -16,6 +16,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/Lancement.h"
@@ -139,15 +140,8 @@ void TFm_Module::FormCreate()
         splash_->move(screen->geometry().center() - splash_->rect().center());
     splash_->show();
     splash_->repaint();
-    try {
-        started_ = startup();
-    } catch (const db::Error& e) {
-        forms::error(e.text());
-        started_ = false;
-    } catch (const std::exception& e) {
-        forms::error(QString::fromUtf8(e.what()));
-        started_ = false;
-    }
+    started_ = false;
+    forms::runHandler([this] { started_ = startup(); });
     if (splash_)
         splash_->close();
     if (!started_)

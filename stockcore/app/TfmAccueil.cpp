@@ -13,6 +13,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
@@ -340,28 +341,17 @@ bool TfmAccueil::basculeOnilait()
             return false;
         }
         return true;
-    } catch (const db::Error& e) {
-        forms::error(e.text());
     } catch (const std::exception& e) {
-        forms::error(QString::fromUtf8(e.what()));
+        forms::showFailure(e);
     }
-    try {
-        if (dm_.ibTransaction1.active())
-            dm_.ibTransaction1.rollback();
-    } catch (const std::exception&) {
-    }
+    db::rollbackQuietly(dm_.ibTransaction1);
     return false;
 }
 
 void TfmAccueil::finTransactions() noexcept
 {
-    for (db::Transaction* t : { &IBTransactionEta, &IBTransactionAct }) {
-        try {
-            if (t->active())
-                t->rollback();
-        } catch (...) {
-        }
-    }
+    for (db::Transaction* t : { &IBTransactionEta, &IBTransactionAct })
+        db::rollbackQuietly(*t);
 }
 
 } // namespace stock

@@ -142,10 +142,7 @@ void TfmMain::LoadDisplayOptions(TdmProfils& profils)
         gBarreEtat = barreEtat;
         gMosaique = mosaique;
     } catch (const std::exception&) {
-        try {
-            q.close();
-        } catch (...) {
-        }
+        db::closeQuietly(q);
         forms::showMessage(QStringLiteral("Problème de lecture de la table PARAM_AFFICH"));
     }
     appliqueOptionsAffichage();

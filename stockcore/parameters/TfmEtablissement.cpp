@@ -48,10 +48,7 @@ bool ouvreListe(db::DataSet& liste)
         liste.open();
         return true;
     } catch (const std::exception&) {
-        try {
-            liste.close();
-        } catch (...) {
-        }
+        db::closeQuietly(liste);
         forms::information(
             QStringLiteral("Problème lors de l'ouverture de la query ") + liste.componentName());
         return false;
