@@ -1,6 +1,5 @@
 #include "stockcore/app/TfmAccueil.h"
 
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -25,7 +24,6 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
-#include "stockcore/ui/TfmCalendrier.h"
 
 namespace stock
 {
@@ -163,22 +161,13 @@ std::optional<QDate> TfmAccueil::date() const
 
 void TfmAccueil::mskDatetravailExit()
 {
-    if (mskDatetravail->date())
-        return;
-    forms::showMessage(QStringLiteral("Date erronée"));
-    mskDatetravail->setDate(state_.dateTravail());
+    workingDateExit(state_, mskDatetravail);
 }
 
 void TfmAccueil::spdDateClick()
 {
-    TfmCalendrier picker(state_);
-    const QPoint field = mskDatetravail->mapTo(this, QPoint(0, 0));
-    picker.move(
-        geometry().left() + field.x(), geometry().top() + field.y() + 2 * mskDatetravail->height());
-    if (const auto d = mskDatetravail->date())
-        picker.Calend->setSelectedDate(*d);
-    if (picker.showModal() == forms::mrOk)
-        mskDatetravail->setDate(picker.Calend->selectedDate());
+    if (const auto picked = pickDate(state_, mskDatetravail))
+        mskDatetravail->setDate(*picked);
 }
 
 void TfmAccueil::btnAnnulerClick()

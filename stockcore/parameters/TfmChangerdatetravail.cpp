@@ -71,10 +71,7 @@ void TfmChangerdatetravail::FormCreate()
 
 void TfmChangerdatetravail::mskDatetravailExit()
 {
-    if (mskDatetravail->date())
-        return;
-    forms::showMessage(QStringLiteral("Date erronée"));
-    mskDatetravail->setDate(state_.dateTravail());
+    workingDateExit(state_, mskDatetravail);
 }
 
 void TfmChangerdatetravail::spdDateClick()

@@ -197,10 +197,7 @@ void TfmModifierFournisseur::btnOKClick()
         return;
     }
     // The row whose key the insert returned, whatever else was added meanwhile.
-    const db::Bookmark saved { fou.valueAt(row, QStringLiteral("FOU_ID")) };
-    if (reopenShown(fou))
-        fou.gotoBookmark(saved);
-    globale::gSignetFournisseur = saved;
+    globale::gSignetFournisseur = reopenOnSaved(fou, row, QStringLiteral("FOU_ID"));
     closeCompleted(forms::mrOk, btnOK);
 }
 
@@ -217,13 +214,7 @@ void TfmModifierFournisseur::btnAideClick()
 
 void TfmModifierFournisseur::abandon()
 {
-    globale::gSignetFournisseur.clear();
-    try {
-        if (dm_.ibdsFou.active())
-            dm_.ibdsFou.cancelUpdates();
-    } catch (const std::exception&) {
-    }
-    reopenShown(dm_.ibdsFou);
+    dropEdits(dm_.ibdsFou, globale::gSignetFournisseur);
 }
 
 std::optional<qint64> TfmModifierFournisseur::creation(

@@ -121,10 +121,7 @@ void TfmModifierLibelle::btnOKClick()
         done(forms::mrAbort);
         return;
     }
-    const db::Bookmark saved { ds_.valueAt(row, table_.keyField) };
-    if (reopenShown(ds_))
-        ds_.gotoBookmark(saved);
-    globale::gSignet = saved;
+    globale::gSignet = reopenOnSaved(ds_, row, table_.keyField);
     closeCompleted(forms::mrOk, btnOK);
 }
 
@@ -137,13 +134,7 @@ void TfmModifierLibelle::btnAnnulerClick()
 
 void TfmModifierLibelle::abandon()
 {
-    globale::gSignet.clear();
-    try {
-        if (ds_.active())
-            ds_.cancelUpdates();
-    } catch (const std::exception&) {
-    }
-    reopenShown(ds_);
+    dropEdits(ds_, globale::gSignet);
 }
 
 } // namespace stock

@@ -124,13 +124,7 @@ bool TfmModifierTaxe::closeQuestionNeeded() const
 
 void TfmModifierTaxe::abandon()
 {
-    globale::gSignet.clear();
-    try {
-        if (ds_.active())
-            ds_.cancelUpdates();
-    } catch (const std::exception&) {
-    }
-    reopenShown(ds_);
+    dropEdits(ds_, globale::gSignet);
 }
 
 void TfmModifierTaxe::btnOKClick()
@@ -219,11 +213,8 @@ void TfmModifierTaxe::btnOKClick()
         done(forms::mrAbort);
         return;
     }
-    const db::Bookmark saved { ds_.valueAt(
-        row, percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID")) };
-    if (reopenShown(ds_))
-        ds_.gotoBookmark(saved);
-    globale::gSignet = saved;
+    globale::gSignet = reopenOnSaved(
+        ds_, row, percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID"));
     if (revalue)
         endFamilies({ &dm_.ibtEtablissement }); // its readers see the new totals
     closeCompleted(forms::mrOk, btnOK);

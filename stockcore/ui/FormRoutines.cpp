@@ -21,6 +21,7 @@
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/SaveFailure.h"
+#include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/TfmCalendrier.h"
 
 namespace stock
@@ -244,6 +245,34 @@ db::Bookmark takeHandBack(db::Bookmark& handBack)
     db::Bookmark saved;
     std::swap(saved, handBack);
     return saved;
+}
+
+db::Bookmark reopenOnSaved(db::DataSet& dataSet, int row, const QString& keyField)
+{
+    const db::Bookmark saved { dataSet.valueAt(row, keyField) };
+    if (reopenShown(dataSet))
+        dataSet.gotoBookmark(saved);
+    return saved;
+}
+
+void dropEdits(db::DataSet& dataSet, db::Bookmark& handBack)
+{
+    handBack.clear();
+    try {
+        if (dataSet.active())
+            dataSet.cancelUpdates();
+    } catch (const std::exception&) {
+        // The dataset is read again below: nothing of the edit stays.
+    }
+    reopenShown(dataSet);
+}
+
+void workingDateExit(WorkingState& state, forms::DateEdit* field)
+{
+    if (field->date())
+        return;
+    forms::showMessage(QStringLiteral("Date erronée"));
+    field->setDate(state.dateTravail());
 }
 
 void onFieldExit(QWidget* field, std::function<void()> exit)

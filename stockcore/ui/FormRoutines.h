@@ -134,6 +134,15 @@ BornesPeriodes bornesParametre(const db::DataSet& parametre);
 bool returnToSaved(db::DataSet& dataSet, db::Bookmark& handBack);
 db::Bookmark takeHandBack(db::Bookmark& handBack);
 
+// After the save of an edit dialog: reads `dataSet` again on the row that stood at `row`
+// (found by its key `keyField`, as its insert returned it) and gives that row, to hand
+// back to the opener.
+db::Bookmark reopenOnSaved(db::DataSet& dataSet, int row, const QString& keyField);
+
+// What an edit dialog leaves when it closes without saving: nothing handed back
+// (`handBack` cleared), the changes `dataSet` holds forgotten, the dataset read again.
+void dropEdits(db::DataSet& dataSet, db::Bookmark& handBack);
+
 // ---- Fields -----------------------------------------------------------------------------
 
 // Runs `exit` (inside the handler boundary) whenever `field` loses the focus to another
@@ -143,6 +152,10 @@ void onFieldExit(QWidget* field, std::function<void()> exit);
 // Runs `rule` (inside the handler boundary) when a mouse button is released over `widget`,
 // after the widget took the click.
 void onClick(QWidget* widget, std::function<void()> rule);
+
+// The exit of a working-date field: a date that cannot be read says "Date erronée" and the
+// field shows the working date again.
+void workingDateExit(WorkingState& state, forms::DateEdit* field);
 
 // Opens the date picker just under `field` with the field's date. With `bounds`, only the
 // days between them can be picked; without, the picker keeps the bounds it sets itself from
