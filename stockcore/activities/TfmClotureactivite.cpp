@@ -49,10 +49,7 @@ TfmClotureactivite::TfmClotureactivite(
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Libelle de l'activité extérieure : "), this), 0, 0);
-    dbtxtActivite = new forms::DBText(this);
-    dbtxtActivite->setObjectName(QStringLiteral("dbtxtActivite"));
-    dbtxtActivite->setDataSource(&dsActivite_);
-    dbtxtActivite->setDataField(QStringLiteral("ACT_LIBELLE"));
+    dbtxtActivite = boundText(this, "dbtxtActivite", &dsActivite_, QStringLiteral("ACT_LIBELLE"));
     grid->addWidget(dbtxtActivite, 0, 1);
     auto* lblAlim = new QLabel(QStringLiteral("Coût total des sorties alimentaires :"), this);
     dbtxtSortieAlim = new forms::DBText(this);

@@ -30,10 +30,7 @@ TfmOuvertureActivite::TfmOuvertureActivite(WorkingState& state, TdmMain& dm, QWi
     setWindowTitle(QStringLiteral("Ouverture d'une activité"));
 
     auto* layout = new QVBoxLayout(this);
-    dbedtActivite = new forms::DBEdit(this);
-    dbedtActivite->setObjectName(QStringLiteral("dbedtActivite"));
-    dbedtActivite->setDataSource(&dsActivite_);
-    dbedtActivite->setDataField(QStringLiteral("ACT_LIBELLE"));
+    dbedtActivite = boundEdit(this, "dbedtActivite", &dsActivite_, QStringLiteral("ACT_LIBELLE"));
     forms::setUpperCase(dbedtActivite);
     QFont bold = dbedtActivite->font();
     bold.setBold(true);

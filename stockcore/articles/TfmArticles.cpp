@@ -94,11 +94,7 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     grpDetail->setObjectName(QStringLiteral("grpDetail"));
     auto* detail = new QFormLayout(grpDetail);
     auto text = [this](const char* name, const char* field) {
-        auto* t = new forms::DBText(grpDetail);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setDataSource(&dsArticles_);
-        t->setDataField(QString::fromLatin1(field));
-        return t;
+        return boundText(grpDetail, name, &dsArticles_, QString::fromLatin1(field));
     };
     dbtextUnite = text("dbtextUnite", "UNI_LIBELLE");
     detail->addRow(QStringLiteral("Unité de mesure : "), dbtextUnite);

@@ -77,14 +77,6 @@ TfmEtablissement::TfmEtablissement(
     setWindowTitle(QStringLiteral("Paramètres de l'établissement"));
     setHelpContext(120);
 
-    auto edit
-        = [this](QWidget* parent, const char* name, forms::DataSource* source, const char* field) {
-              auto* e = new forms::DBEdit(parent);
-              e->setObjectName(QString::fromLatin1(name));
-              e->setDataSource(source);
-              e->setDataField(QString::fromLatin1(field));
-              return e;
-          };
     auto row = [](QFormLayout* form, const QString& label, QWidget* w) {
         auto* l = new QLabel(label);
         l->setBuddy(w);
@@ -128,26 +120,27 @@ TfmEtablissement::TfmEtablissement(
     {
         auto* page = new QVBoxLayout(tshtEtablissement);
         auto* ident = new QFormLayout;
-        dbedtLibelle = edit(tshtEtablissement, "dbedtLibelle", &dsEtabProfils_, "LIBELLE");
+        dbedtLibelle = boundEdit(tshtEtablissement, "dbedtLibelle", &dsEtabProfils_, "LIBELLE");
         row(ident, QStringLiteral("Dénomination principale"), dbedtLibelle);
-        dbedtAdresse = edit(tshtEtablissement, "dbedtAdresse", &dsEtabProfils_, "ADRESSE");
+        dbedtAdresse = boundEdit(tshtEtablissement, "dbedtAdresse", &dsEtabProfils_, "ADRESSE");
         row(ident, QStringLiteral("Adresse"), dbedtAdresse);
-        dbedtAdresse2 = edit(tshtEtablissement, "dbedtAdresse2", &dsEtabProfils_, "ADRESSE2");
+        dbedtAdresse2 = boundEdit(tshtEtablissement, "dbedtAdresse2", &dsEtabProfils_, "ADRESSE2");
         ident->addRow(QString(), dbedtAdresse2);
-        dbedtCodePostal = edit(tshtEtablissement, "dbedtCodePostal", &dsEtabProfils_, "CODEPOSTAL");
+        dbedtCodePostal
+            = boundEdit(tshtEtablissement, "dbedtCodePostal", &dsEtabProfils_, "CODEPOSTAL");
         dbedtCodePostal->setMaxLength(5);
         row(ident, QStringLiteral("Code postal"), dbedtCodePostal);
-        dbedtVille = edit(tshtEtablissement, "dbedtVille", &dsEtabProfils_, "VILLE");
+        dbedtVille = boundEdit(tshtEtablissement, "dbedtVille", &dsEtabProfils_, "VILLE");
         row(ident, QStringLiteral("Ville"), dbedtVille);
         page->addLayout(ident);
 
         auto* coord = new QGroupBox(QStringLiteral("Coordonnées"), tshtEtablissement);
         auto* coordForm = new QFormLayout(coord);
-        dbedtTelephone = edit(coord, "dbedtTelephone", &dsEtabProfils_, "TELEPHONE");
+        dbedtTelephone = boundEdit(coord, "dbedtTelephone", &dsEtabProfils_, "TELEPHONE");
         row(coordForm, QStringLiteral("Téléphone"), dbedtTelephone);
-        dbedtFax = edit(coord, "dbedtFax", &dsEtabProfils_, "FAX");
+        dbedtFax = boundEdit(coord, "dbedtFax", &dsEtabProfils_, "FAX");
         row(coordForm, QStringLiteral("Fax"), dbedtFax);
-        dbedtMail = edit(coord, "dbedtMail", &dsEtabProfils_, "MAIL");
+        dbedtMail = boundEdit(coord, "dbedtMail", &dsEtabProfils_, "MAIL");
         row(coordForm, QStringLiteral("Mail"), dbedtMail);
         page->addWidget(coord);
 
@@ -170,8 +163,9 @@ TfmEtablissement::TfmEtablissement(
         forms::DBEdit* titles[3];
         for (int i = 0; i < 3; ++i) {
             grid->addWidget(new QLabel(QString::fromUtf8(people[i].label), interv), i, 0);
-            names[i] = edit(interv, people[i].name, &dsEtabProfils_, people[i].field);
-            titles[i] = edit(interv, people[i].titleName, &dsEtabProfils_, people[i].titleField);
+            names[i] = boundEdit(interv, people[i].name, &dsEtabProfils_, people[i].field);
+            titles[i]
+                = boundEdit(interv, people[i].titleName, &dsEtabProfils_, people[i].titleField);
             grid->addWidget(names[i], i, 1);
             grid->addWidget(titles[i], i, 2);
         }
@@ -230,16 +224,16 @@ TfmEtablissement::TfmEtablissement(
     {
         auto* form = new QFormLayout(tshtApprovisionnements);
         QWidget* p = tshtApprovisionnements;
-        dbedtDiffusion = edit(p, "dbedtDiffusion", &dsEtablissement_, "ETA_DIFFUSION");
+        dbedtDiffusion = boundEdit(p, "dbedtDiffusion", &dsEtablissement_, "ETA_DIFFUSION");
         row(form, QStringLiteral("Diffusion interne"), dbedtDiffusion);
-        dbedtLivraison = edit(p, "dbedtLivraison", &dsEtablissement_, "ETA_LIVRAISON");
+        dbedtLivraison = boundEdit(p, "dbedtLivraison", &dsEtablissement_, "ETA_LIVRAISON");
         row(form, QStringLiteral("Point de livraison"), dbedtLivraison);
-        dbedtNbFac = edit(p, "dbedtNbFac", &dsEtablissement_, "ETA_NBFAC");
+        dbedtNbFac = boundEdit(p, "dbedtNbFac", &dsEtablissement_, "ETA_NBFAC");
         dbedtNbFac->setMaxLength(5);
         row(form, QStringLiteral("Nb exemplaires facture"), dbedtNbFac);
-        dbedtChapitre = edit(p, "dbedtChapitre", &dsEtablissement_, "ETA_CHAPITRE");
+        dbedtChapitre = boundEdit(p, "dbedtChapitre", &dsEtablissement_, "ETA_CHAPITRE");
         row(form, QStringLiteral("Chapitre d'imputation"), dbedtChapitre);
-        dbedtCompte = edit(p, "dbedtCompte", &dsEtablissement_, "ETA_COMPTE");
+        dbedtCompte = boundEdit(p, "dbedtCompte", &dsEtablissement_, "ETA_COMPTE");
         dbedtCompte->setMaxLength(5);
         row(form, QStringLiteral("Compte d'imputation"), dbedtCompte);
         form->addRow(new QLabel(QStringLiteral("Horaires de livraison"), p));
@@ -249,7 +243,7 @@ TfmEtablissement::TfmEtablissement(
             const QByteArray name = "dbedtHoraires" + QByteArray::number(i + 1);
             const QByteArray field = "ETA_HORAIRES" + QByteArray::number(i + 1);
             dbedtHoraires.push_back(
-                edit(p, name.constData(), &dsEtablissement_, field.constData()));
+                boundEdit(p, name.constData(), &dsEtablissement_, field.constData()));
             row(form, QString::fromLatin1(jours[i]), dbedtHoraires.back());
         }
     }
@@ -259,11 +253,11 @@ TfmEtablissement::TfmEtablissement(
     tshtCompte3->setObjectName(QStringLiteral("tshtCompte3"));
     {
         auto* form = new QFormLayout(tshtCompte3);
-        dbedtNumCpt3 = edit(tshtCompte3, "dbedtNumCpt3", &dsEtablissement_, "ETA_NUMCPT3");
+        dbedtNumCpt3 = boundEdit(tshtCompte3, "dbedtNumCpt3", &dsEtablissement_, "ETA_NUMCPT3");
         dbedtNumCpt3->setMaxLength(5);
         row(form, QStringLiteral("Numéro Compte Classe 3"), dbedtNumCpt3);
         dbedtLibelleCpt3
-            = edit(tshtCompte3, "dbedtLibelleCpt3", &dsEtablissement_, "ETA_LIBELLECPT3");
+            = boundEdit(tshtCompte3, "dbedtLibelleCpt3", &dsEtablissement_, "ETA_LIBELLECPT3");
         row(form, QStringLiteral("Libellé Compte Classe 3"), dbedtLibelleCpt3);
     }
 
@@ -275,8 +269,8 @@ TfmEtablissement::TfmEtablissement(
         for (int i = 0; i < 6; ++i) {
             const QByteArray name = "dbedtPetitDej" + QByteArray::number(i + 1);
             const QByteArray field = "ETA_PETITDEJ" + QByteArray::number(i + 1);
-            dbedtPetitDej.push_back(
-                edit(tshtPetitDejeuner, name.constData(), &dsEtablissement_, field.constData()));
+            dbedtPetitDej.push_back(boundEdit(
+                tshtPetitDejeuner, name.constData(), &dsEtablissement_, field.constData()));
             lines->addWidget(dbedtPetitDej.back());
         }
         lines->addStretch();

@@ -45,11 +45,7 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     setHelpContext(creationMode() ? 49 : 50);
 
     auto edit = [this](const char* name, const char* field) {
-        auto* e = new forms::DBEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setDataSource(&dsFou_);
-        e->setDataField(QString::fromLatin1(field));
-        return e;
+        return boundEdit(this, name, &dsFou_, QString::fromLatin1(field));
     };
     auto* layout = new QVBoxLayout(this);
     pcFournisseur = new QTabWidget(this);

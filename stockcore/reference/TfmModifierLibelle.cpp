@@ -32,10 +32,7 @@ TfmModifierLibelle::TfmModifierLibelle(
     setObjectName(table.dialogName);
     setWindowTitle(isNew() ? table.addCaption : table.modifyCaption);
     auto* layout = new QVBoxLayout(this);
-    dbedtLibelle = new forms::DBEdit(this);
-    dbedtLibelle->setObjectName(QStringLiteral("dbedtLibelle"));
-    dbedtLibelle->setDataSource(&source_);
-    dbedtLibelle->setDataField(table.labelField);
+    dbedtLibelle = boundEdit(this, "dbedtLibelle", &source_, table.labelField);
     if (table.upperCase)
         forms::setUpperCase(dbedtLibelle);
     layout->addWidget(dbedtLibelle);

@@ -47,18 +47,12 @@ TfmModifierTaxe::TfmModifierTaxe(WorkingState& state, TdmMain& dm, bool creation
                             : QStringLiteral("Modification d'une taxe"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Libellé Taxe"), this), 0, 0);
-    dbedtLibelle = new forms::DBEdit(this);
-    dbedtLibelle->setObjectName(QStringLiteral("dbedtLibelle"));
-    dbedtLibelle->setDataSource(&source_);
-    dbedtLibelle->setDataField(labelField());
+    dbedtLibelle = boundEdit(this, "dbedtLibelle", &source_, labelField());
     forms::setUpperCase(dbedtLibelle);
     layout->addWidget(dbedtLibelle, 0, 1, 1, 2);
 
     layout->addWidget(new QLabel(QStringLiteral("Taux"), this), 1, 0);
-    dbedtTaux = new forms::DBEdit(this);
-    dbedtTaux->setObjectName(QStringLiteral("dbedtTaux"));
-    dbedtTaux->setDataSource(&source_);
-    dbedtTaux->setDataField(rateField());
+    dbedtTaux = boundEdit(this, "dbedtTaux", &source_, rateField());
     dbedtTaux->setMaxLength(6);
     // At most two digits before the separator; two decimals for a percentage, four for an
     // amount. A second separator or a third integer digit only replaces a whole selection.

@@ -293,22 +293,22 @@ QLabel* namedLabel(QWidget* parent, const char* name, const QString& text)
 }
 
 forms::DBEdit* boundEdit(
-    QWidget* parent, const char* name, forms::DataSource* source, const char* field)
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field)
 {
     auto* e = new forms::DBEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setDataSource(source);
-    e->setDataField(QString::fromLatin1(field));
+    e->setDataField(field);
     return e;
 }
 
 forms::DBText* boundText(
-    QWidget* parent, const char* name, forms::DataSource* source, const char* field)
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field)
 {
     auto* t = new forms::DBText(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setDataSource(source);
-    t->setDataField(QString::fromLatin1(field));
+    t->setDataField(field);
     return t;
 }
 

@@ -173,9 +173,9 @@ QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {});
 
 // Controls bound to `field` of the dataset of `source`.
 forms::DBEdit* boundEdit(
-    QWidget* parent, const char* name, forms::DataSource* source, const char* field);
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field);
 forms::DBText* boundText(
-    QWidget* parent, const char* name, forms::DataSource* source, const char* field);
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field);
 // A lookup writing `key` of `source` from the rows of `list`, showing their `shown` field.
 forms::DBLookupComboBox* boundLookup(QWidget* parent, const char* name, forms::DataSource* source,
     const char* key, forms::DataSource* list, const char* shown, bool allowEmpty);
