@@ -1,6 +1,9 @@
 #include "platform/forms/Buttons.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 
 #include "platform/forms/Form.h"
@@ -13,6 +16,23 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& text)
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+QMenu* gridPopupMenu(QWidget* parent, QAbstractScrollArea* grid, const char* name)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+        [menu, grid](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+QAction* namedAction(QMenu* menu, const char* name, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
 }
 
 ButtonRow okCancelHelpRow(Form* form, const ButtonRowNames& names)

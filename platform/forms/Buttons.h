@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
 
+class QAbstractScrollArea;
+class QAction;
 class QHBoxLayout;
+class QMenu;
 class QPushButton;
 class QWidget;
 
@@ -10,8 +13,16 @@ namespace forms
 
 class Form;
 
+// Named controls of the dialogs: buttons, the OK / Annuler / Aide row, grid pop-up menus.
+
 // A push button with its object name.
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& text);
+
+// The pop-up menu (object name `name`, owned by `parent`) that a right click on the cells of
+// `grid` opens where the mouse stands.
+QMenu* gridPopupMenu(QWidget* parent, QAbstractScrollArea* grid, const char* name);
+// An action added to `menu`, with its object name.
+QAction* namedAction(QMenu* menu, const char* name, const QString& text);
 
 // The object names and the OK caption of a dialog's foot row; a null name leaves that button
 // out.

@@ -36,8 +36,8 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
     edtMotPasse->setMaxLength(8);
     edtMotPasse->setEchoMode(QLineEdit::Password);
 
-    btbChangerMotPasse = new QPushButton(QStringLiteral("Changer le mot de passe"), this);
-    btbChangerMotPasse->setObjectName(QStringLiteral("btbChangerMotPasse"));
+    btbChangerMotPasse
+        = forms::namedButton(this, "btbChangerMotPasse", QStringLiteral("Changer le mot de passe"));
     const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOk", "btbAnnul", "BtnAide" });
     btbOk = row.ok;
     btbAnnul = row.cancel;

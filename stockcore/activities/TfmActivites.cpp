@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/TDBGridSearch.h"
@@ -61,14 +62,10 @@ TfmActivites::TfmActivites(
     btnLoupeActivites = new QToolButton(this);
     btnLoupeActivites->setObjectName(QStringLiteral("btnLoupeActivites"));
     btnLoupeActivites->setText(QStringLiteral("Rechercher"));
-    btnAjouter = new QPushButton(QStringLiteral("&Ouverture"), this);
-    btnAjouter->setObjectName(QStringLiteral("btnAjouter"));
-    btnSupprimer = new QPushButton(QStringLiteral("&Clôture"), this);
-    btnSupprimer->setObjectName(QStringLiteral("btnSupprimer"));
-    btnFermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    btnFermer->setObjectName(QStringLiteral("btnFermer"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
+    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("&Ouverture"));
+    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Clôture"));
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
     for (QWidget* b : std::initializer_list<QWidget*> {
              btnLoupeActivites, btnAjouter, btnSupprimer, btnFermer, btnAide })
         buttons->addWidget(b);
@@ -82,15 +79,9 @@ TfmActivites::TfmActivites(
     DBGridSearchActivites->setCaseInsensitive(true);
     DBGridSearchActivites->setHotKey(1);
 
-    mnuActivites = new QMenu(this);
-    mnuActivites->setObjectName(QStringLiteral("mnuActivites"));
-    Ouverture = mnuActivites->addAction(QStringLiteral("&Ouverture"));
-    Ouverture->setObjectName(QStringLiteral("Ouverture"));
-    Cloture = mnuActivites->addAction(QStringLiteral("&Clôture"));
-    Cloture->setObjectName(QStringLiteral("Cloture"));
-    RxdbgrdActivites->setContextMenuPolicy(Qt::CustomContextMenu);
-    on(RxdbgrdActivites, &QWidget::customContextMenuRequested,
-        [this](const QPoint& at) { mnuActivites->popup(RxdbgrdActivites->mapToGlobal(at)); });
+    mnuActivites = forms::gridPopupMenu(this, RxdbgrdActivites, "mnuActivites");
+    Ouverture = forms::namedAction(mnuActivites, "Ouverture", QStringLiteral("&Ouverture"));
+    Cloture = forms::namedAction(mnuActivites, "Cloture", QStringLiteral("&Clôture"));
 
     setCancelButton(btnFermer);
     on(btnAjouter, &QPushButton::clicked, &TfmActivites::btnAjouterClick);

@@ -127,10 +127,8 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
         }
         groupLayout->addWidget(chklstListeEleves);
         auto* buttons = new QHBoxLayout;
-        btnTous = new QPushButton(QStringLiteral("&Tous"), group);
-        btnTous->setObjectName(QStringLiteral("btnTous"));
-        btnAucun = new QPushButton(QStringLiteral("A&ucun"), group);
-        btnAucun->setObjectName(QStringLiteral("btnAucun"));
+        btnTous = forms::namedButton(group, "btnTous", QStringLiteral("&Tous"));
+        btnAucun = forms::namedButton(group, "btnAucun", QStringLiteral("A&ucun"));
         buttons->addWidget(btnTous);
         buttons->addWidget(btnAucun);
         groupLayout->addLayout(buttons);
@@ -168,15 +166,11 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
         buttons->addStretch();
         row->addLayout(buttons);
         pageLayout->addWidget(group);
-        menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(menuName));
+        menu = forms::gridPopupMenu(this, grid, menuName);
         QAction* add = menu->addAction(QStringLiteral("&Ajouter"));
         QAction* remove = menu->addAction(QStringLiteral("&Supprimer"));
         connect(add, &QAction::triggered, plus, &QPushButton::click);
         connect(remove, &QAction::triggered, minus, &QPushButton::click);
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        on(grid, &QWidget::customContextMenuRequested,
-            [menu, grid](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
     };
     forms::GridColumn onilait(QStringLiteral("CAT_ONILAIT"), QStringLiteral("ONILAIT"), 60);
     onilait.pickList = { QStringLiteral("O"), QStringLiteral("N") };

@@ -125,18 +125,10 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     right->addStretch();
     layout->addLayout(right);
 
-    mnuArticles = new QMenu(this);
-    mnuArticles->setObjectName(QStringLiteral("mnuArticles"));
-    Ajouter = mnuArticles->addAction(QStringLiteral("&Ajouter"));
-    Ajouter->setObjectName(QStringLiteral("Ajouter"));
-    Modifier = mnuArticles->addAction(QStringLiteral("&Modifier"));
-    Modifier->setObjectName(QStringLiteral("Modifier"));
-    Supprimer = mnuArticles->addAction(QStringLiteral("&Supprimer"));
-    Supprimer->setObjectName(QStringLiteral("Supprimer"));
-    RxdbgrdArticles->setContextMenuPolicy(Qt::CustomContextMenu);
-    on(RxdbgrdArticles, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
-        mnuArticles->popup(RxdbgrdArticles->viewport()->mapToGlobal(at));
-    });
+    mnuArticles = forms::gridPopupMenu(this, RxdbgrdArticles, "mnuArticles");
+    Ajouter = forms::namedAction(mnuArticles, "Ajouter", QStringLiteral("&Ajouter"));
+    Modifier = forms::namedAction(mnuArticles, "Modifier", QStringLiteral("&Modifier"));
+    Supprimer = forms::namedAction(mnuArticles, "Supprimer", QStringLiteral("&Supprimer"));
 
     on(btnAjouter, &QPushButton::clicked, &TfmArticles::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmArticles::btnModifierClick);

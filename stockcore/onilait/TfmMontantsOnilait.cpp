@@ -73,18 +73,10 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
     // A list keeps nothing unsaved: closing asks nothing.
     setCloseQuestion(QString());
 
-    mnuOnilait = new QMenu(this);
-    mnuOnilait->setObjectName(QStringLiteral("mnuOnilait"));
-    mnuAjouter = mnuOnilait->addAction(QStringLiteral("&Ajouter"));
-    mnuAjouter->setObjectName(QStringLiteral("mnuAjouter"));
-    mnuModifier = mnuOnilait->addAction(QStringLiteral("&Modifier"));
-    mnuModifier->setObjectName(QStringLiteral("mnuModifier"));
-    mnuSupprimer = mnuOnilait->addAction(QStringLiteral("&Supprimer"));
-    mnuSupprimer->setObjectName(QStringLiteral("mnuSupprimer"));
-    RxdbgrdOnilait->setContextMenuPolicy(Qt::CustomContextMenu);
-    on(RxdbgrdOnilait, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
-        mnuOnilait->popup(RxdbgrdOnilait->viewport()->mapToGlobal(at));
-    });
+    mnuOnilait = forms::gridPopupMenu(this, RxdbgrdOnilait, "mnuOnilait");
+    mnuAjouter = forms::namedAction(mnuOnilait, "mnuAjouter", QStringLiteral("&Ajouter"));
+    mnuModifier = forms::namedAction(mnuOnilait, "mnuModifier", QStringLiteral("&Modifier"));
+    mnuSupprimer = forms::namedAction(mnuOnilait, "mnuSupprimer", QStringLiteral("&Supprimer"));
 
     on(btnAjouter, &QPushButton::clicked, &TfmMontantsOnilait::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmMontantsOnilait::btnModifierClick);

@@ -77,17 +77,10 @@ TfmListeLibelles::TfmListeLibelles(
     right->addStretch();
     layout->addLayout(right);
 
-    popup = new QMenu(this);
-    popup->setObjectName(table.popupName);
-    Ajouter = popup->addAction(QStringLiteral("&Ajouter"));
-    Ajouter->setObjectName(QStringLiteral("Ajouter"));
-    Modifier = popup->addAction(QStringLiteral("&Modifier"));
-    Modifier->setObjectName(QStringLiteral("Modifier"));
-    Supprimer = popup->addAction(QStringLiteral("&Supprimer"));
-    Supprimer->setObjectName(QStringLiteral("Supprimer"));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    on(grid, &QWidget::customContextMenuRequested,
-        [this](const QPoint& at) { popup->popup(grid->viewport()->mapToGlobal(at)); });
+    popup = forms::gridPopupMenu(this, grid, qPrintable(table.popupName));
+    Ajouter = forms::namedAction(popup, "Ajouter", QStringLiteral("&Ajouter"));
+    Modifier = forms::namedAction(popup, "Modifier", QStringLiteral("&Modifier"));
+    Supprimer = forms::namedAction(popup, "Supprimer", QStringLiteral("&Supprimer"));
 
     on(btnAjouter, &QPushButton::clicked, &TfmListeLibelles::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmListeLibelles::btnModifierClick);

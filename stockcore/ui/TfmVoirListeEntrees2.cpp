@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBRadioGroup.h"
 
 TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
@@ -46,10 +47,8 @@ TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
     lower->setObjectName(QStringLiteral("pnlBas"));
     auto* buttons = new QHBoxLayout(lower);
     buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), lower);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAide = new QPushButton(QStringLiteral("&Aide"), lower);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
+    btnOK = forms::namedButton(lower, "btnOK", QStringLiteral("OK"));
+    btnAide = forms::namedButton(lower, "btnAide", QStringLiteral("&Aide"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnAide);
     buttons->addStretch();
