@@ -505,12 +505,9 @@ void TfmCategories::btnOKClick()
             return;
         }
     }
-    try {
-        if (libellesEnDouble()) {
-            forms::showMessage(TexteMessage(QStringLiteral("CAT_002")));
-            return;
-        }
-    } catch (const forms::Abort&) {
+    // A list that cannot be read has said so (forms::Abort ends the handler).
+    if (libellesEnDouble()) {
+        forms::showMessage(TexteMessage(QStringLiteral("CAT_002")));
         return;
     }
 
