@@ -85,8 +85,7 @@ void TfmModifierMontantOnilait::FormCreate()
 
 void TfmModifierMontantOnilait::reopen()
 {
-    endFamilies({ &dm_.ibtOnilait });
-    OuvreTable(dm_.ibdsOnilait);
+    reopenShown(dm_.ibdsOnilait);
 }
 
 void TfmModifierMontantOnilait::btnOKClick()

@@ -119,8 +119,7 @@ void TfmMontantsOnilait::enableActions()
 
 void TfmMontantsOnilait::reopen()
 {
-    endFamilies({ &dm_.ibtOnilait });
-    OuvreTable(dm_.ibdsOnilait);
+    reopenShown(dm_.ibdsOnilait);
 }
 
 void TfmMontantsOnilait::goToSaved()
