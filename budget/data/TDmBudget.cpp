@@ -5,9 +5,9 @@
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace budget
 {
@@ -34,15 +34,6 @@ qint64 wholeNumber(const QString& cell)
     if (!ok)
         throw NotAWholeNumber();
     return n;
-}
-
-void rollBack(db::Save& save) noexcept
-{
-    try {
-        save.rollback();
-    } catch (...) {
-        // A failed rollback leaves nothing: the engine drops the transaction's work.
-    }
 }
 
 } // namespace
@@ -114,22 +105,12 @@ TDmBudget::TDmBudget(stock::TdmMain& dmMain, stock::WorkingState& state)
 
 TDmBudget::~TDmBudget() = default;
 
-bool TDmBudget::maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj)
+void TDmBudget::maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj)
 {
-    // Runs one statement; the first failure abandons the whole save and says why.
-    auto run = [&](const stock::WriteStatement& statement,
-                   const stock::WriteStatement::Params& params, const QString& failureText) {
-        try {
-            statement.execute(save, params);
-            return true;
-        } catch (const NotAWholeNumber&) {
-            throw;
-        } catch (const std::exception& e) {
-            rollBack(save);
-            if (!stock::showIfSaveConflict(e))
-                forms::error(failureText);
-            return false;
-        }
+    // Runs one statement; a failure other than a conflict abandons the save with its text.
+    auto run = [&](const db::WriteStatement& statement, const db::WriteStatement::Params& params,
+                   const QString& failureText) {
+        stock::runReporting(failureText, [&] { statement.execute(save, params); });
     };
     auto number = [](int p) { return db::Value(p + 1); };
 
@@ -137,44 +118,34 @@ bool TDmBudget::maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj)
         if (maj) {
             for (int p = 0; p < 3; ++p)
                 for (int i = 0; i < jours[size_t(p)].size(); ++i)
-                    if (!run(IBQryMajJours,
-                            { { QStringLiteral("P_NUMPER"), number(p) },
-                                { QStringLiteral("P_NUMMOIS"), i + 1 },
-                                { QStringLiteral("P_NBJTMOIS"),
-                                    wholeNumber(jours[size_t(p)][i]) } },
-                            QStringLiteral("Problème de mise à jour de la table JOURSTHEORIQUES")))
-                        return false;
+                    run(IBQryMajJours,
+                        { { QStringLiteral("P_NUMPER"), number(p) },
+                            { QStringLiteral("P_NUMMOIS"), i + 1 },
+                            { QStringLiteral("P_NBJTMOIS"), wholeNumber(jours[size_t(p)][i]) } },
+                        QStringLiteral("Problème de mise à jour de la table JOURSTHEORIQUES"));
         } else {
             for (int p = 0; p < 3; ++p)
                 for (int i = 0; i < jours[size_t(p)].size(); ++i)
-                    if (!run(IBQryInsJours,
-                            { { QStringLiteral("P_NUMPER"), number(p) },
-                                { QStringLiteral("P_NUMMOIS"), i + 1 },
-                                { QStringLiteral("P_NBJTMOIS"),
-                                    wholeNumber(jours[size_t(p)][i]) } },
-                            QStringLiteral("Problème de création dans la table JOURSTHEORIQUES")))
-                        return false;
+                    run(IBQryInsJours,
+                        { { QStringLiteral("P_NUMPER"), number(p) },
+                            { QStringLiteral("P_NUMMOIS"), i + 1 },
+                            { QStringLiteral("P_NBJTMOIS"), wholeNumber(jours[size_t(p)][i]) } },
+                        QStringLiteral("Problème de création dans la table JOURSTHEORIQUES"));
             for (int p = 0; p < 3; ++p)
                 for (int i = 0; i < jours[size_t(p)].size(); ++i)
-                    if (!run(IBQryInsJoursReels,
-                            { { QStringLiteral("P_NUMPER"), number(p) },
-                                { QStringLiteral("P_NUMMOIS"), i + 1 } },
-                            QStringLiteral("Problème de création dans la table JOURSREELS")))
-                        return false;
+                    run(IBQryInsJoursReels,
+                        { { QStringLiteral("P_NUMPER"), number(p) },
+                            { QStringLiteral("P_NUMMOIS"), i + 1 } },
+                        QStringLiteral("Problème de création dans la table JOURSREELS"));
         }
         // The year has begun: written in the same save as the days, so that both are
         // stored or neither.
-        if (!run(
-                IBQryMajParam, {}, QStringLiteral("Problème de mise à jour de la table PARAMETRE")))
-            return false;
-    } catch (const std::exception&) {
-        rollBack(save);
-        forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_007")));
-        return false;
+        run(IBQryMajParam, {}, QStringLiteral("Problème de mise à jour de la table PARAMETRE"));
+    } catch (const NotAWholeNumber&) {
+        throw stock::SaveRefused(stock::TexteMessage(QStringLiteral("DOT_007")));
     }
     debutAnneeWritten_ = true;
     save.addParticipant(this);
-    return true;
 }
 
 void TDmBudget::saveCommitted()
@@ -192,8 +163,8 @@ void TDmBudget::saveAbandoned()
 int TDmBudget::countSheets(const QDate& from, const QDate& to)
 {
     IBQryNbFCJ.close();
-    IBQryNbFCJ.setParam(QStringLiteral("P_DATEDEBUT"), from);
-    IBQryNbFCJ.setParam(QStringLiteral("P_DATEFIN"), to);
+    IBQryNbFCJ.setParams(
+        { { QStringLiteral("P_DATEDEBUT"), from }, { QStringLiteral("P_DATEFIN"), to } });
     if (rights::OuvreRequeteMsg(IBQryNbFCJ, QString(), QString()) != 1) {
         IBQryNbFCJ.close();
         forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_005")));

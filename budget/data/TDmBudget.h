@@ -8,7 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
-#include "stockcore/base/WriteStatement.h"
+#include "platform/db/WriteStatement.h"
 
 namespace stock
 {
@@ -42,12 +42,12 @@ public:
     // Stores the theoretical operating days in the save: with `maj` it updates the
     // existing JOURSTHEORIQUES rows (a month without a row is skipped); without, it creates
     // them, then the real-days rows of activity 1 with 0 days. Then PAR_DEBUTANNEE := "N".
-    // Returns true when everything was written: the caller commits the save with the rest
-    // of its action, and the working state's FDebutAnnee becomes "N" once the save has
-    // committed. On failure the save is rolled back, nothing is stored, the reason is shown
-    // (the statement's failure text, the conflict text when another workstation held a
-    // row, or DOT_007 for a day that is not a whole number) and the result is false.
-    bool maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj);
+    // Runs in the save of the user action (stock::runSave): the working state's FDebutAnnee
+    // becomes "N" once the save has committed. A statement that fails throws its failure
+    // text (stock::SaveFailedWith), a conflict its db::Error, and a day that is not a whole
+    // number refuses the save with DOT_007 (stock::SaveRefused): runSave rolls the save back
+    // and shows why, nothing is stored.
+    void maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj);
 
     // Numbers of daily consumption sheets (FCJ rows) dated, both bounds included: from the
     // first day of the working date's month to the working date; from the start of period
@@ -76,10 +76,10 @@ public:
     db::Query IBQryNbFCJ; // :P_DATEDEBUT, :P_DATEFIN; field COUNT
     db::Query IBQryNbJours; // field SUM
 
-    stock::WriteStatement IBQryMajJours; // :P_NBJTMOIS, :P_NUMPER, :P_NUMMOIS
-    stock::WriteStatement IBQryInsJours; // :P_NUMPER, :P_NUMMOIS, :P_NBJTMOIS
-    stock::WriteStatement IBQryInsJoursReels; // :P_NUMMOIS, :P_NUMPER
-    stock::WriteStatement IBQryMajParam;
+    db::WriteStatement IBQryMajJours; // :P_NBJTMOIS, :P_NUMPER, :P_NUMMOIS
+    db::WriteStatement IBQryInsJours; // :P_NUMPER, :P_NUMMOIS, :P_NBJTMOIS
+    db::WriteStatement IBQryInsJoursReels; // :P_NUMMOIS, :P_NUMPER
+    db::WriteStatement IBQryMajParam;
 
     void saveCommitted() override;
     void saveAbandoned() override;

@@ -349,6 +349,12 @@ void Query::setParam(const QString& name, const Value& value)
     paramValues_[size_t(i)] = value;
 }
 
+void Query::setParams(const Params& params)
+{
+    for (const auto& [name, value] : params)
+        setParam(name, value);
+}
+
 Value Query::param(const QString& name) const
 {
     const qsizetype i = paramNames_.indexOf(name.toUpper());

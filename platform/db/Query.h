@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -68,6 +69,9 @@ public:
     QStringList paramNames() const { return paramNames_; }
     bool hasParam(const QString& name) const;
     void setParam(const QString& name, const Value& value);
+    // Sets several parameters: q.setParams({ { "ART", artId }, { "FOU", fouId } }).
+    using Params = std::vector<std::pair<QString, Value>>;
+    void setParams(const Params& params);
     Value param(const QString& name) const;
     void clearParams();
 

@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <type_traits>
 #include <vector>
+
+#include "platform/forms/Handler.h"
 
 class QAbstractButton;
 class QCloseEvent;
@@ -94,6 +97,21 @@ public:
 
     void done(int result) override;
     void reject() override;
+
+    // Connects `signal` of `sender` to `handler`, a method of the form or a callable, run
+    // inside the one boundary (runHandler): an Abort ends it silently, a conflict, another
+    // db::Error or any other exception is shown in an error box, and the form stays open.
+    template <typename Sender, typename Signal, typename T, typename... Args>
+    QMetaObject::Connection on(Sender* sender, Signal signal, void (T::*handler)(Args...))
+    {
+        return connectHandler(static_cast<T*>(this), sender, signal, handler);
+    }
+    template <typename Sender, typename Signal, typename F>
+    requires(!std::is_member_function_pointer_v<F>) QMetaObject::Connection
+        on(Sender* sender, Signal signal, F rule)
+    {
+        return connectHandler(this, sender, signal, std::move(rule));
+    }
 
 protected:
     // Runs when the form is shown (each time).

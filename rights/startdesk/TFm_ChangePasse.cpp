@@ -9,6 +9,7 @@
 
 #include <exception>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -44,7 +45,7 @@ TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(8);
         e->setEchoMode(QLineEdit::Password);
-        connect(e, &QLineEdit::textChanged, this, [this] { edtChange(); });
+        on(e, &QLineEdit::textChanged, &TFm_ChangePasse::edtChange);
         return e;
     };
     edtAncienPasse = makeEdit("edtAncienPasse");
@@ -57,25 +58,17 @@ TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
     fields->addRow(QStringLiteral("Nouveau mot de passe"), edtNouveauPasse);
     fields->addRow(QStringLiteral("Confirmation"), edtConfirmation);
 
-    btbOK = new QPushButton(QStringLiteral("OK"), this);
-    btbOK->setObjectName(QStringLiteral("btbOK"));
-    btbOK->setDefault(true);
-    btbAnnul = new QPushButton(QStringLiteral("Annuler"), this);
-    btbAnnul->setObjectName(QStringLiteral("btbAnnul"));
-    BtnAide = new QPushButton(QStringLiteral("Aide"), this);
-    BtnAide->setObjectName(QStringLiteral("BtnAide"));
-    setDefaultButton(btbOK);
-    setCancelButton(btbAnnul);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : { btbOK, btbAnnul, BtnAide })
-        buttons->addWidget(b);
+    const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOK", "btbAnnul", "BtnAide" });
+    btbOK = row.ok;
+    btbAnnul = row.cancel;
+    BtnAide = row.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
 
-    connect(btbOK, &QPushButton::clicked, this, [this] { btbOKClick(); });
-    connect(btbAnnul, &QPushButton::clicked, this, [this] { btbAnnulClick(); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(btbOK, &QPushButton::clicked, &TFm_ChangePasse::btbOKClick);
+    on(btbAnnul, &QPushButton::clicked, &TFm_ChangePasse::btbAnnulClick);
+    on(BtnAide, &QPushButton::clicked, &TFm_ChangePasse::showHelp);
 
     FormCreate();
 }

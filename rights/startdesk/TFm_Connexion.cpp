@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -35,34 +36,27 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
     edtMotPasse->setMaxLength(8);
     edtMotPasse->setEchoMode(QLineEdit::Password);
 
-    btbChangerMotPasse = new QPushButton(QStringLiteral("Changer le mot de passe"), this);
-    btbChangerMotPasse->setObjectName(QStringLiteral("btbChangerMotPasse"));
-    btbOk = new QPushButton(QStringLiteral("OK"), this);
-    btbOk->setObjectName(QStringLiteral("btbOk"));
-    btbOk->setDefault(true);
-    btbAnnul = new QPushButton(QStringLiteral("Annuler"), this);
-    btbAnnul->setObjectName(QStringLiteral("btbAnnul"));
-    BtnAide = new QPushButton(QStringLiteral("Aide"), this);
-    BtnAide->setObjectName(QStringLiteral("BtnAide"));
-    setDefaultButton(btbOk);
-    setCancelButton(btbAnnul);
+    btbChangerMotPasse
+        = forms::namedButton(this, "btbChangerMotPasse", QStringLiteral("Changer le mot de passe"));
+    const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOk", "btbAnnul", "BtnAide" });
+    btbOk = row.ok;
+    btbAnnul = row.cancel;
+    BtnAide = row.help;
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Login utilisateur"), edtLogin);
     fields->addRow(QStringLiteral("Mot de passe"), edtMotPasse);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : { btbChangerMotPasse, btbOk, btbAnnul, BtnAide })
-        buttons->addWidget(b);
+    row.layout->insertWidget(1, btbChangerMotPasse);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
 
-    connect(edtLogin, &QLineEdit::textChanged, this, [this] { edtLoginChange(); });
-    connect(edtMotPasse, &QLineEdit::textChanged, this, [this] { edtMotPasseChange(); });
-    connect(btbOk, &QPushButton::clicked, this, [this] { btbOkClick(); });
-    connect(btbChangerMotPasse, &QPushButton::clicked, this, [this] { btbChangerMotPasseClick(); });
-    connect(btbAnnul, &QPushButton::clicked, this, [this] { btbAnnulClick(); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(edtLogin, &QLineEdit::textChanged, &TFm_Connexion::edtLoginChange);
+    on(edtMotPasse, &QLineEdit::textChanged, &TFm_Connexion::edtMotPasseChange);
+    on(btbOk, &QPushButton::clicked, &TFm_Connexion::btbOkClick);
+    on(btbChangerMotPasse, &QPushButton::clicked, &TFm_Connexion::btbChangerMotPasseClick);
+    on(btbAnnul, &QPushButton::clicked, &TFm_Connexion::btbAnnulClick);
+    on(BtnAide, &QPushButton::clicked, &TFm_Connexion::showHelp);
 
     FormCreate();
 }

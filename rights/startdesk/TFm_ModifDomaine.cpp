@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -34,15 +35,11 @@ TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent)
     EdtNouveau2->setObjectName(QStringLiteral("EdtNouveau2"));
     EdtNouveau2->setMaxLength(20);
 
-    btbValider = new QPushButton(QStringLiteral("OK"), this);
-    btbValider->setObjectName(QStringLiteral("btbValider"));
-    btbValider->setDefault(true);
-    btbAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btbAnnuler->setObjectName(QStringLiteral("btbAnnuler"));
-    btbAide = new QPushButton(QStringLiteral("Aide"), this);
-    btbAide->setObjectName(QStringLiteral("btbAide"));
-    setDefaultButton(btbValider);
-    setCancelButton(btbAnnuler);
+    const forms::ButtonRow row
+        = forms::okCancelHelpRow(this, { "btbValider", "btbAnnuler", "btbAide" });
+    btbValider = row.ok;
+    btbAnnuler = row.cancel;
+    btbAide = row.help;
 
     auto* nouveau = new QHBoxLayout;
     nouveau->addWidget(EdtNouveau1);
@@ -50,17 +47,14 @@ TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent)
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Libellé actuel"), LblActuel);
     fields->addRow(QStringLiteral("Nouveau libellé"), nouveau);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : { btbValider, btbAnnuler, btbAide })
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
 
-    connect(EdtNouveau2, &QLineEdit::textChanged, this, [this] { FModifie = true; });
-    connect(btbValider, &QPushButton::clicked, this, [this] { btbValiderClick(); });
-    connect(btbAnnuler, &QPushButton::clicked, this, [this] { btbAnnulerClick(); });
-    connect(btbAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(EdtNouveau2, &QLineEdit::textChanged, [this] { FModifie = true; });
+    on(btbValider, &QPushButton::clicked, &TFm_ModifDomaine::btbValiderClick);
+    on(btbAnnuler, &QPushButton::clicked, &TFm_ModifDomaine::btbAnnulerClick);
+    on(btbAide, &QPushButton::clicked, &TFm_ModifDomaine::showHelp);
 
     FormCreate();
 }

@@ -16,6 +16,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/Lancement.h"
@@ -115,8 +116,8 @@ TFm_Module::TFm_Module(const QString& programPath, QWidget* parent)
 
     Modifierlenomdudomaine = new QAction(QStringLiteral("Modifier le nom du domaine"), this);
     Modifierlenomdudomaine->setObjectName(QStringLiteral("Modifierlenomdudomaine"));
-    connect(Modifierlenomdudomaine, &QAction::triggered, this,
-        [this] { ModifierlenomdudomaineClick(); });
+    forms::connectHandler(this, Modifierlenomdudomaine, &QAction::triggered,
+        &TFm_Module::ModifierlenomdudomaineClick);
 
     imMilkswitch = new QLabel(this);
     imMilkswitch->setObjectName(QStringLiteral("imMilkswitch"));
@@ -139,15 +140,8 @@ void TFm_Module::FormCreate()
         splash_->move(screen->geometry().center() - splash_->rect().center());
     splash_->show();
     splash_->repaint();
-    try {
-        started_ = startup();
-    } catch (const db::Error& e) {
-        forms::error(e.text());
-        started_ = false;
-    } catch (const std::exception& e) {
-        forms::error(QString::fromUtf8(e.what()));
-        started_ = false;
-    }
+    started_ = false;
+    forms::runHandler([this] { started_ = startup(); });
     if (splash_)
         splash_->close();
     if (!started_)

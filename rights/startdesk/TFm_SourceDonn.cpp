@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -30,27 +31,18 @@ TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(lstEtab);
 
-    btbOK = new QPushButton(QStringLiteral("OK"), this);
-    btbOK->setObjectName(QStringLiteral("btbOK"));
-    btbOK->setDefault(true);
-    btbAnnul = new QPushButton(QStringLiteral("Annuler"), this);
-    btbAnnul->setObjectName(QStringLiteral("btbAnnul"));
-    BtnAide = new QPushButton(QStringLiteral("Aide"), this);
-    BtnAide->setObjectName(QStringLiteral("BtnAide"));
-    setDefaultButton(btbOK);
-    setCancelButton(btbAnnul);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : { btbOK, btbAnnul, BtnAide })
-        buttons->addWidget(b);
+    const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOK", "btbAnnul", "BtnAide" });
+    btbOK = row.ok;
+    btbAnnul = row.cancel;
+    BtnAide = row.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
 
-    connect(btbOK, &QPushButton::clicked, this, [this] { btbOKClick(); });
-    connect(lstEtab, &QListWidget::itemDoubleClicked, this, [this] { btbOKClick(); });
-    connect(btbAnnul, &QPushButton::clicked, this,
-        [this] { closeCancelled(forms::mrCancel, btbAnnul); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { showHelp(); });
+    on(btbOK, &QPushButton::clicked, &TFm_SourceDonn::btbOKClick);
+    on(lstEtab, &QListWidget::itemDoubleClicked, &TFm_SourceDonn::btbOKClick);
+    on(btbAnnul, &QPushButton::clicked, [this] { closeCancelled(forms::mrCancel, btbAnnul); });
+    on(BtnAide, &QPushButton::clicked, &TFm_SourceDonn::showHelp);
 
     FormCreate(count);
 }

@@ -40,9 +40,8 @@ bool upgrade(TDm_Chargement& dm, const Stored& s, const QString& password, QStri
 {
     *hash = rights::hashPassword(password);
     db::Query& q = dm.IBQryMajMotPasse;
-    q.setParam(QStringLiteral("PASSWD"), *hash);
-    q.setParam(QStringLiteral("PUTILISATEUR_ID"), s.id);
-    q.setParam(QStringLiteral("ANCIEN"), s.value);
+    q.setParams({ { QStringLiteral("PASSWD"), *hash }, { QStringLiteral("PUTILISATEUR_ID"), s.id },
+        { QStringLiteral("ANCIEN"), s.value } });
     q.execute();
     const bool done = q.rowsAffected() == 1;
     q.transaction().commit();

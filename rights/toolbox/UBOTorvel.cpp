@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Quiet.h"
 #include "platform/forms/Messages.h"
 
 namespace rights
@@ -18,14 +19,6 @@ void showUnlessEmpty(const QString& text)
 {
     if (!text.isEmpty())
         forms::error(text);
-}
-
-void closeQuietly(db::Query& query) noexcept
-{
-    try {
-        query.close();
-    } catch (...) {
-    }
 }
 
 // The scrambler's constants: every program that ever stored or read such a value used
@@ -49,7 +42,7 @@ int OuvreRequeteMsg(db::Query& query, const QString& emptyText, const QString& f
         }
         return 1;
     } catch (const std::exception&) {
-        closeQuietly(query);
+        db::closeQuietly(query);
         showUnlessEmpty(failureText);
         return -1;
     }
@@ -86,7 +79,7 @@ QString LibelleErreur(db::Query& rechErr, const QString& code)
         }
         rechErr.close();
     } catch (const db::Error&) {
-        closeQuietly(rechErr);
+        db::closeQuietly(rechErr);
         return kLibelleErreurBase;
     }
     return text;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/TDBGridSearch.h"
@@ -61,14 +62,10 @@ TfmActivites::TfmActivites(
     btnLoupeActivites = new QToolButton(this);
     btnLoupeActivites->setObjectName(QStringLiteral("btnLoupeActivites"));
     btnLoupeActivites->setText(QStringLiteral("Rechercher"));
-    btnAjouter = new QPushButton(QStringLiteral("&Ouverture"), this);
-    btnAjouter->setObjectName(QStringLiteral("btnAjouter"));
-    btnSupprimer = new QPushButton(QStringLiteral("&Clôture"), this);
-    btnSupprimer->setObjectName(QStringLiteral("btnSupprimer"));
-    btnFermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    btnFermer->setObjectName(QStringLiteral("btnFermer"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
+    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("&Ouverture"));
+    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Clôture"));
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
     for (QWidget* b : std::initializer_list<QWidget*> {
              btnLoupeActivites, btnAjouter, btnSupprimer, btnFermer, btnAide })
         buttons->addWidget(b);
@@ -82,26 +79,19 @@ TfmActivites::TfmActivites(
     DBGridSearchActivites->setCaseInsensitive(true);
     DBGridSearchActivites->setHotKey(1);
 
-    mnuActivites = new QMenu(this);
-    mnuActivites->setObjectName(QStringLiteral("mnuActivites"));
-    Ouverture = mnuActivites->addAction(QStringLiteral("&Ouverture"));
-    Ouverture->setObjectName(QStringLiteral("Ouverture"));
-    Cloture = mnuActivites->addAction(QStringLiteral("&Clôture"));
-    Cloture->setObjectName(QStringLiteral("Cloture"));
-    RxdbgrdActivites->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RxdbgrdActivites, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { mnuActivites->popup(RxdbgrdActivites->mapToGlobal(at)); });
+    mnuActivites = forms::gridPopupMenu(this, RxdbgrdActivites, "mnuActivites");
+    Ouverture = forms::namedAction(mnuActivites, "Ouverture", QStringLiteral("&Ouverture"));
+    Cloture = forms::namedAction(mnuActivites, "Cloture", QStringLiteral("&Clôture"));
 
     setCancelButton(btnFermer);
-    connect(btnAjouter, &QPushButton::clicked, this, [this] { btnAjouterClick(); });
-    connect(Ouverture, &QAction::triggered, this, [this] { btnAjouterClick(); });
-    connect(btnSupprimer, &QPushButton::clicked, this, [this] { btnSupprimerClick(); });
-    connect(Cloture, &QAction::triggered, this, [this] { btnSupprimerClick(); });
-    connect(btnFermer, &QPushButton::clicked, this, [this] { btnFermerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(btnLoupeActivites, &QToolButton::clicked, this, [this] { btnLoupeActivitesClick(); });
-    connect(RxdbgrdActivites, &forms::DBGrid::titleClicked, this,
-        [this] { RxdbgrdActivitesTitleClick(); });
+    on(btnAjouter, &QPushButton::clicked, &TfmActivites::btnAjouterClick);
+    on(Ouverture, &QAction::triggered, &TfmActivites::btnAjouterClick);
+    on(btnSupprimer, &QPushButton::clicked, &TfmActivites::btnSupprimerClick);
+    on(Cloture, &QAction::triggered, &TfmActivites::btnSupprimerClick);
+    on(btnFermer, &QPushButton::clicked, &TfmActivites::btnFermerClick);
+    on(btnAide, &QPushButton::clicked, &TfmActivites::btnAideClick);
+    on(btnLoupeActivites, &QToolButton::clicked, &TfmActivites::btnLoupeActivitesClick);
+    on(RxdbgrdActivites, &forms::DBGrid::titleClicked, &TfmActivites::RxdbgrdActivitesTitleClick);
 
     FormCreate();
 }
@@ -208,13 +198,7 @@ void TfmActivites::btnAideClick()
 
 void TfmActivites::FormClose()
 {
-    try {
-        if (dm_.ibtActivite.active())
-            dm_.ibtActivite.rollback();
-        dm_.ibdsActivite.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtActivite }, { &dm_.ibdsActivite });
     dm_.ibdsActivite.restoreDesignSql();
 }
 

@@ -15,14 +15,17 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/activities/ActivityWrites.h"
+#include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -124,10 +127,8 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
         }
         groupLayout->addWidget(chklstListeEleves);
         auto* buttons = new QHBoxLayout;
-        btnTous = new QPushButton(QStringLiteral("&Tous"), group);
-        btnTous->setObjectName(QStringLiteral("btnTous"));
-        btnAucun = new QPushButton(QStringLiteral("A&ucun"), group);
-        btnAucun->setObjectName(QStringLiteral("btnAucun"));
+        btnTous = forms::namedButton(group, "btnTous", QStringLiteral("&Tous"));
+        btnAucun = forms::namedButton(group, "btnAucun", QStringLiteral("A&ucun"));
         buttons->addWidget(btnTous);
         buttons->addWidget(btnAucun);
         groupLayout->addLayout(buttons);
@@ -165,15 +166,11 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
         buttons->addStretch();
         row->addLayout(buttons);
         pageLayout->addWidget(group);
-        menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(menuName));
+        menu = forms::gridPopupMenu(this, grid, menuName);
         QAction* add = menu->addAction(QStringLiteral("&Ajouter"));
         QAction* remove = menu->addAction(QStringLiteral("&Supprimer"));
         connect(add, &QAction::triggered, plus, &QPushButton::click);
         connect(remove, &QAction::triggered, minus, &QPushButton::click);
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this,
-            [menu, grid](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
     };
     forms::GridColumn onilait(QStringLiteral("CAT_ONILAIT"), QStringLiteral("ONILAIT"), 60);
     onilait.pickList = { QStringLiteral("O"), QStringLiteral("N") };
@@ -193,36 +190,26 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
     pcCategories->addTab(tshtLibres, QStringLiteral("Catégories libres "));
     pcCategories->addTab(tshtEnsSup, QStringLiteral("Catégories Ens. Sup. "));
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(btnTous, &QPushButton::clicked, this, [this] { btnTousClick(); });
-    connect(btnAucun, &QPushButton::clicked, this, [this] { btnAucunClick(); });
-    connect(btnAjouter, &QPushButton::clicked, this, [this] { btnAjouterClick(); });
-    connect(btnSupprimer, &QPushButton::clicked, this, [this] { btnSupprimerClick(); });
-    connect(btnAjouterSup, &QPushButton::clicked, this, [this] { btnAjouterSupClick(); });
-    connect(btnSupprimerSup, &QPushButton::clicked, this, [this] { btnSupprimerSupClick(); });
-    connect(chklstListeEleves, &QListWidget::itemChanged, this,
+    on(btnOK, &QPushButton::clicked, &TfmCategories::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmCategories::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmCategories::btnAideClick);
+    on(btnTous, &QPushButton::clicked, &TfmCategories::btnTousClick);
+    on(btnAucun, &QPushButton::clicked, &TfmCategories::btnAucunClick);
+    on(btnAjouter, &QPushButton::clicked, &TfmCategories::btnAjouterClick);
+    on(btnSupprimer, &QPushButton::clicked, &TfmCategories::btnSupprimerClick);
+    on(btnAjouterSup, &QPushButton::clicked, &TfmCategories::btnAjouterSupClick);
+    on(btnSupprimerSup, &QPushButton::clicked, &TfmCategories::btnSupprimerSupClick);
+    on(chklstListeEleves, &QListWidget::itemChanged,
         [this](QListWidgetItem* item) { chklstListeElevesClickCheck(item); });
-    connect(tsdbgrdLibres, &forms::EditGrid::exited, this, [this] { tsdbgrdLibresExit(); });
-    connect(tsdbgrdsup, &forms::EditGrid::exited, this, [this] { tsdbgrdsupExit(); });
-    connect(pcCategories, &QTabWidget::currentChanged, this,
-        [this](int index) { pcCategoriesChange(index); });
+    on(tsdbgrdLibres, &forms::EditGrid::exited, &TfmCategories::tsdbgrdLibresExit);
+    on(tsdbgrdsup, &forms::EditGrid::exited, &TfmCategories::tsdbgrdsupExit);
+    on(pcCategories, &QTabWidget::currentChanged, [this](int index) { pcCategoriesChange(index); });
 
     FormCreate();
 }
@@ -470,7 +457,7 @@ bool TfmCategories::libellesEnDouble()
         QStringLiteral("select cat_code, cat_libelle from categorie order by cat_code"),
         QStringLiteral("ibqryCatdouble"));
     if (!OuvreQuery(stored))
-        throw Abort();
+        throw forms::Abort();
     for (; !stored.eof(); stored.next())
         if (!tenus.contains(stored.field(0).toInt()) && !stored.field(1).isNull())
             libelles << libelleCompare(stored.field(1));
@@ -485,11 +472,7 @@ void TfmCategories::renumeroter(db::Save& save)
 {
     if (nouveaux_.isEmpty())
         return;
-    db::Query highest(save.transaction(), dm_.STOCKDatabase,
-        QStringLiteral("select max(cat_code) from categorie"), QStringLiteral("ibqrycatMax"));
-    highest.open();
-    const int premier = highest.field(0).toInt() + 1;
-    highest.close();
+    const int premier = highestCategoryCode(save, dm_.STOCKDatabase) + 1;
 
     QList<int> anciens = nouveaux_.values();
     std::sort(anciens.begin(), anciens.end());
@@ -522,12 +505,9 @@ void TfmCategories::btnOKClick()
             return;
         }
     }
-    try {
-        if (libellesEnDouble()) {
-            forms::showMessage(TexteMessage(QStringLiteral("CAT_002")));
-            return;
-        }
-    } catch (const Abort&) {
+    // A list that cannot be read has said so (forms::Abort ends the handler).
+    if (libellesEnDouble()) {
+        forms::showMessage(TexteMessage(QStringLiteral("CAT_002")));
         return;
     }
 
@@ -549,25 +529,13 @@ void TfmCategories::btnOKClick()
         [&](db::Save& save) {
             renumeroter(save);
             categories.applyUpdates(save);
-            for (int code : std::as_const(supprimes_)) {
-                db::Query q(save.transaction(), dm_.STOCKDatabase,
-                    QStringLiteral("delete from effectif where cat_code = :cat"),
-                    QStringLiteral("ibdseffmodif"));
-                q.setParam(QStringLiteral("cat"), code);
-                q.execute();
-            }
+            for (int code : std::as_const(supprimes_))
+                deleteHeadcounts(save, dm_.STOCKDatabase, HeadcountsOf::Category, code);
             dm_.ibdsCat.applyUpdates(save);
             ibdsCatSup.applyUpdates(save);
             // A new category has its theoretical headcount in every activity.
-            for (int code : std::as_const(nouveaux_)) {
-                db::Query q(save.transaction(), dm_.STOCKDatabase,
-                    QStringLiteral("insert into effectif (eff_type, cat_code, act_id, eff_date) "
-                                   "select 'T', :cat, act_id, :dat from activite"),
-                    QStringLiteral("ibdseffmodif"));
-                q.setParam(QStringLiteral("cat"), code);
-                q.setParam(QStringLiteral("dat"), travail);
-                q.execute();
-            }
+            for (int code : std::as_const(nouveaux_))
+                createHeadcounts(save, dm_.STOCKDatabase, HeadcountsOf::Category, code, travail);
         },
         TexteMessage(QStringLiteral("G_003")), 3);
     annule();
@@ -576,14 +544,8 @@ void TfmCategories::btnOKClick()
 
 void TfmCategories::annule()
 {
-    try {
-        for (db::Transaction* t :
-            { &dm_.ibtCategorie, &dm_.ibtCat, &ibteffmodif, &dm_.ibtActivite, &dm_.ibTransaction1 })
-            if (t->active())
-                t->rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies(
+        { &dm_.ibtCategorie, &dm_.ibtCat, &ibteffmodif, &dm_.ibtActivite, &dm_.ibTransaction1 });
     // Not saved, the changes held go with the datasets.
     dm_.ibdsCategorie.close();
     dm_.ibdsCat.close();

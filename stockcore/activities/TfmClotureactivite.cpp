@@ -9,29 +9,18 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/activities/ActivityWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
-namespace
-{
-
-qint64 executer(db::Save& save, db::Database& d, const QString& sql, const db::Value& act)
-{
-    db::Query q(save.transaction(), d, sql);
-    if (q.hasParam(QStringLiteral("act")))
-        q.setParam(QStringLiteral("act"), act);
-    q.execute();
-    return q.rowsAffected();
-}
-
-} // namespace
 
 TfmClotureactivite::TfmClotureactivite(
     WorkingState& state, TdmMain& dm, std::function<void()> refreshMain, QWidget* parent)
@@ -60,10 +49,7 @@ TfmClotureactivite::TfmClotureactivite(
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Libelle de l'activité extérieure : "), this), 0, 0);
-    dbtxtActivite = new forms::DBText(this);
-    dbtxtActivite->setObjectName(QStringLiteral("dbtxtActivite"));
-    dbtxtActivite->setDataSource(&dsActivite_);
-    dbtxtActivite->setDataField(QStringLiteral("ACT_LIBELLE"));
+    dbtxtActivite = boundText(this, "dbtxtActivite", &dsActivite_, QStringLiteral("ACT_LIBELLE"));
     grid->addWidget(dbtxtActivite, 0, 1);
     auto* lblAlim = new QLabel(QStringLiteral("Coût total des sorties alimentaires :"), this);
     dbtxtSortieAlim = new forms::DBText(this);
@@ -84,25 +70,15 @@ TfmClotureactivite::TfmClotureactivite(
         w->hide();
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmClotureactivite::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmClotureactivite::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmClotureactivite::btnAideClick);
 
     FormCreate();
 }
@@ -125,25 +101,9 @@ void TfmClotureactivite::btnOKClick()
     const SaveOutcome outcome = runSave(
         { &stock },
         [&](db::Save& save) {
-            executer(save, stock,
-                QStringLiteral("update etablissement set act_id = 1 where act_id = :act"), actId_);
-            executer(
-                save, stock, QStringLiteral("delete from effectif where act_id = :act"), actId_);
-            executer(
-                save, stock, QStringLiteral("delete from joursreels where act_id = :act"), actId_);
-            if (executer(
-                    save, stock, QStringLiteral("delete from activite where act_id = :act"), actId_)
-                == 0)
-                throw db::Error(db::Error::ModifiedElsewhere, 0,
-                    QStringLiteral("ACTIVITE : l'activité a été supprimée par un autre poste"));
-            if (courante) {
-                db::Query food(save.transaction(), stock,
-                    QStringLiteral("select act_libelle from activite where act_id = 1"));
-                food.open();
-                if (!food.eof())
-                    libelleAlimentaire = food.field(0).toString();
-                food.close();
-            }
+            deleteActivity(save, stock, actId_);
+            if (courante)
+                libelleAlimentaire = foodServiceLabel(save, stock);
         },
         TexteMessage(QStringLiteral("G_003")));
     if (outcome != SaveOutcome::Saved) {
@@ -158,25 +118,14 @@ void TfmClotureactivite::btnOKClick()
         if (refreshMain_)
             refreshMain_();
     }
-    try {
-        if (dm_.ibtActivite.active())
-            dm_.ibtActivite.rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtActivite });
     OuvreTable(dm_.ibdsActivite);
     closeCompleted(forms::mrOk, btnOK);
 }
 
 void TfmClotureactivite::annule()
 {
-    try {
-        for (db::Transaction* t : { &dm_.ibtEtablissement, &dm_.ibtEffectif, &dm_.ibtJoursreels })
-            if (t->active())
-                t->rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtEtablissement, &dm_.ibtEffectif, &dm_.ibtJoursreels });
 }
 
 void TfmClotureactivite::btnAnnulerClick()
@@ -191,12 +140,7 @@ void TfmClotureactivite::btnAideClick()
 
 void TfmClotureactivite::abandon()
 {
-    try {
-        if (dm_.ibtActivite.active())
-            dm_.ibtActivite.rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtActivite });
     OuvreTable(dm_.ibdsActivite);
 }
 

@@ -6,14 +6,16 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -31,11 +33,6 @@ const QString kEffectifsForfait = QStringLiteral(
 db::TransactionOptions lecture()
 {
     return { db::Isolation::Snapshot, true, -1, true };
-}
-
-qint64 compte(const db::Value& v)
-{
-    return v.isNull() ? 0 : v.toInt64();
 }
 
 } // namespace
@@ -77,24 +74,15 @@ TfmEffectifs::TfmEffectifs(WorkingState& state, TdmMain& dm, QWidget* parent)
             count("EFF_NBTSOIR", "EFFECTIFS SOIR") });
     layout->addWidget(tsdbgrdLibres);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmEffectifs::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmEffectifs::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmEffectifs::btnAideClick);
 
     FormCreate();
 }
@@ -125,13 +113,7 @@ void TfmEffectifs::FormShow()
 
 void TfmEffectifs::finit()
 {
-    try {
-        for (db::Transaction* t : { &ibtEffGrille, &ibteffmodif })
-            if (t->active())
-                t->rollback();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &ibtEffGrille, &ibteffmodif });
 }
 
 void TfmEffectifs::btnOKClick()
@@ -145,41 +127,11 @@ void TfmEffectifs::btnOKClick()
     const SaveOutcome outcome = runSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
-            db::Database& stock = dm_.STOCKDatabase;
-            db::Query existe(save.transaction(), stock,
-                QStringLiteral("select count(*) from effectif where eff_type = 'T' and act_id = "
-                               ":act and cat_code = :cat"),
-                QStringLiteral("ibdseffMAJ"));
-            db::Query ajout(save.transaction(), stock,
-                QStringLiteral("insert into effectif (cat_code, eff_nbtmidi, eff_nbtsoir, "
-                               "eff_date, eff_type, act_id) "
-                               "values (:cat, :midi, :soir, :dat, 'T', :act)"),
-                QStringLiteral("ibdseffMAJ"));
-            db::Query maj(save.transaction(), stock,
-                QStringLiteral("update effectif\nset eff_nbtmidi = :midi,\neff_nbtsoir = :soir,\n"
-                               "eff_date = :dat\n"
-                               "where eff_type = 'T' and cat_code = :cat and act_id = :act"),
-                QStringLiteral("ibqryMAJ"));
-            for (int r = 0; r < ibdsEffGrille.recordCount(); ++r) {
-                const db::Value cat = ibdsEffGrille.valueAt(r, QStringLiteral("CAT_CODE"));
-                const db::Value midi = ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTMIDI"));
-                const db::Value soir = ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTSOIR"));
-                existe.setParam(QStringLiteral("act"), act);
-                existe.setParam(QStringLiteral("cat"), cat);
-                existe.open();
-                const bool present = existe.field(0).toInt64() > 0;
-                existe.close();
-                // A category without a row keeps none while both counts stay empty.
-                if (!present && midi.isNull() && soir.isNull())
-                    continue;
-                db::Query& write = present ? maj : ajout;
-                write.setParam(QStringLiteral("cat"), cat);
-                write.setParam(QStringLiteral("midi"), compte(midi));
-                write.setParam(QStringLiteral("soir"), compte(soir));
-                write.setParam(QStringLiteral("dat"), travail);
-                write.setParam(QStringLiteral("act"), act);
-                write.execute();
-            }
+            for (int r = 0; r < ibdsEffGrille.recordCount(); ++r)
+                storeHeadcount(save, dm_.STOCKDatabase, act,
+                    ibdsEffGrille.valueAt(r, QStringLiteral("CAT_CODE")),
+                    ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTMIDI")),
+                    ibdsEffGrille.valueAt(r, QStringLiteral("EFF_NBTSOIR")), travail);
         },
         TexteMessage(QStringLiteral("G_003")));
 

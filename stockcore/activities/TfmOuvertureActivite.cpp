@@ -5,14 +5,17 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/activities/ActivityWrites.h"
+#include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -27,31 +30,21 @@ TfmOuvertureActivite::TfmOuvertureActivite(WorkingState& state, TdmMain& dm, QWi
     setWindowTitle(QStringLiteral("Ouverture d'une activité"));
 
     auto* layout = new QVBoxLayout(this);
-    dbedtActivite = new forms::DBEdit(this);
-    dbedtActivite->setObjectName(QStringLiteral("dbedtActivite"));
-    dbedtActivite->setDataSource(&dsActivite_);
-    dbedtActivite->setDataField(QStringLiteral("ACT_LIBELLE"));
+    dbedtActivite = boundEdit(this, "dbedtActivite", &dsActivite_, QStringLiteral("ACT_LIBELLE"));
     forms::setUpperCase(dbedtActivite);
     QFont bold = dbedtActivite->font();
     bold.setBold(true);
     dbedtActivite->setFont(bold);
     layout->addWidget(dbedtActivite);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmOuvertureActivite::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmOuvertureActivite::btnAnnulerClick);
 
     FormCreate();
 }
@@ -105,23 +98,12 @@ void TfmOuvertureActivite::btnOKClick()
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             // The labels as stored now, whoever stored them.
-            db::Query labels(save.transaction(), dm_.STOCKDatabase,
-                QStringLiteral("select act_libelle from activite"),
-                QStringLiteral("ibqryActiviteMax"));
-            for (labels.open(); !labels.eof(); labels.next())
-                if (labels.field(0).toString() == libelle)
-                    throw SaveRefused(TexteMessage(QStringLiteral("ACT_002")));
-            labels.close();
+            if (activityLabelTaken(save, dm_.STOCKDatabase, libelle))
+                throw SaveRefused(TexteMessage(QStringLiteral("ACT_002")));
             ds.applyUpdates(save);
             actId = ds.value(QStringLiteral("ACT_ID"));
             // One theoretical headcount per category, counts empty.
-            db::Query effectifs(save.transaction(), dm_.STOCKDatabase,
-                QStringLiteral("insert into effectif (eff_type, cat_code, act_id, eff_date) "
-                               "select 'T', cat_code, :act, :dat from categorie"),
-                QStringLiteral("ibdsEffectif"));
-            effectifs.setParam(QStringLiteral("act"), actId);
-            effectifs.setParam(QStringLiteral("dat"), travail);
-            effectifs.execute();
+            createHeadcounts(save, dm_.STOCKDatabase, HeadcountsOf::Activity, actId, travail);
         },
         TexteMessage(QStringLiteral("G_003")));
     if (outcome == SaveOutcome::Refused) {

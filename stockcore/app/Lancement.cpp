@@ -12,7 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/SingleInstance.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
 
@@ -92,11 +92,10 @@ bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne)
                 "and exists (select 1 from profil_uti pu where pu.utilisateur_id = "
                 "u.utilisateur_id and pu.etab_id = :ETAB_ID) "
                 "and exists (select 1 from etab e where e.etab_id = :ETAB_ID and e.uaj = :UAJ)"));
-        q.setParam(QStringLiteral("UTILISATEUR_ID"), ligne.utilisateurId);
-        q.setParam(QStringLiteral("LOGIN"), ligne.login);
-        q.setParam(QStringLiteral("MOT_DE_PASSE"), ligne.motDePasse);
-        q.setParam(QStringLiteral("ETAB_ID"), ligne.etabId);
-        q.setParam(QStringLiteral("UAJ"), ligne.uaj);
+        q.setParams({ { QStringLiteral("UTILISATEUR_ID"), ligne.utilisateurId },
+            { QStringLiteral("LOGIN"), ligne.login },
+            { QStringLiteral("MOT_DE_PASSE"), ligne.motDePasse },
+            { QStringLiteral("ETAB_ID"), ligne.etabId }, { QStringLiteral("UAJ"), ligne.uaj } });
         q.open();
         const qint64 count = q.eof() ? 0 : q.field(0).toInt64();
         q.close();

@@ -39,8 +39,8 @@ TFmRecup::TFmRecup(QWidget* parent)
 
     // No cancel button: Escape does nothing; the close box asks nothing.
     setCloseQuestion(QString());
-    connect(BtnOUI, &QPushButton::clicked, this, [this] { closeCompleted(forms::mrYes, BtnOUI); });
-    connect(BtnNON, &QPushButton::clicked, this, [this] { closeCompleted(forms::mrNo, BtnNON); });
+    on(BtnOUI, &QPushButton::clicked, [this] { closeCompleted(forms::mrYes, BtnOUI); });
+    on(BtnNON, &QPushButton::clicked, [this] { closeCompleted(forms::mrNo, BtnNON); });
     setModalResult(forms::mrOk);
 }
 

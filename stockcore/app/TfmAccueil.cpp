@@ -1,6 +1,5 @@
 #include "stockcore/app/TfmAccueil.h"
 
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -13,17 +12,18 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/app/StartupPicture.h"
 #include "stockcore/app/TFmRecup.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/TfmCalendrier.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -44,13 +44,6 @@ QLabel* label(QWidget* parent, const QString& text, int pointDelta = 0, bool bol
     return l;
 }
 
-// Shows a failed save's reason once it has been rolled back.
-void montreEchec(const std::exception& e, const QString& texte)
-{
-    if (!showIfSaveConflict(e))
-        forms::error(texte);
-}
-
 } // namespace
 
 TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
@@ -61,9 +54,6 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     , ImgLogo(new QLabel(this))
     , mskDatetravail(new forms::DateEdit(this))
     , spdDate(new QToolButton(this))
-    , btnOK(new QPushButton(QStringLiteral("OK"), this))
-    , btnAnnuler(new QPushButton(QStringLiteral("Annuler"), this))
-    , btnAide(new QPushButton(QStringLiteral("Aide"), this))
     , IBTransactionEta(dm.STOCKDatabase, kLecture, QStringLiteral("IBTransactionEta"))
     , IBTEta(IBTransactionEta, QStringLiteral("IBTEta"))
     , IBTransactionAct(dm.STOCKDatabase, kLecture, QStringLiteral("IBTransactionAct"))
@@ -83,9 +73,6 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     spdDate->setText(QStringLiteral("..."));
     spdDate->setToolTip(QStringLiteral("Affichage du calendrier"));
     spdDate->setStatusTip(QStringLiteral("Affichage du calendrier"));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide->setObjectName(QStringLiteral("btnAide"));
     ImgLogo->setFixedSize(96, 96);
     ImgLogo->setAlignment(Qt::AlignCenter);
     lblNom->setCursor(Qt::PointingHandCursor);
@@ -112,30 +99,27 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     champs->addWidget(mskDatetravail, 1, 1);
     champs->addWidget(spdDate, 1, 2);
 
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(btnOK);
-    boutons->addWidget(btnAnnuler);
-    boutons->addWidget(btnAide);
+    const forms::ButtonRow boutons = forms::okCancelHelpRow(this);
+    btnOK = boutons.ok;
+    btnAnnuler = boutons.cancel;
+    btnAide = boutons.help;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(haut);
     layout->addWidget(lblModule);
     layout->addLayout(champs);
-    layout->addLayout(boutons);
+    layout->addLayout(boutons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     setCloseQuestion(kQuitter);
     setHelpContext(1);
     abandonRollsBack(IBTransactionEta);
     abandonRollsBack(IBTransactionAct);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(spdDate, &QToolButton::clicked, this, [this] { spdDateClick(); });
-    mskDatetravail->installEventFilter(this);
+    on(btnOK, &QPushButton::clicked, &TfmAccueil::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmAccueil::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmAccueil::btnAideClick);
+    on(spdDate, &QToolButton::clicked, &TfmAccueil::spdDateClick);
+    onFieldExit(mskDatetravail, [this] { mskDatetravailExit(); });
     lblNom->installEventFilter(this);
 
     FormCreate();
@@ -158,12 +142,7 @@ void TfmAccueil::FormCreate()
 
 bool TfmAccueil::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mskDatetravail && event->type() == QEvent::FocusOut) {
-        // Another window taking the focus (a box, the picker) is not leaving the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            mskDatetravailExit();
-    } else if (watched == lblNom && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lblNom && event->type() == QEvent::MouseButtonRelease) {
         lblNomClick();
         return true;
     }
@@ -182,22 +161,13 @@ std::optional<QDate> TfmAccueil::date() const
 
 void TfmAccueil::mskDatetravailExit()
 {
-    if (mskDatetravail->date())
-        return;
-    forms::showMessage(QStringLiteral("Date erronée"));
-    mskDatetravail->setDate(state_.dateTravail());
+    workingDateExit(state_, mskDatetravail);
 }
 
 void TfmAccueil::spdDateClick()
 {
-    TfmCalendrier picker(state_);
-    const QPoint field = mskDatetravail->mapTo(this, QPoint(0, 0));
-    picker.move(
-        geometry().left() + field.x(), geometry().top() + field.y() + 2 * mskDatetravail->height());
-    if (const auto d = mskDatetravail->date())
-        picker.Calend->setSelectedDate(*d);
-    if (picker.showModal() == forms::mrOk)
-        mskDatetravail->setDate(picker.Calend->selectedDate());
+    if (const auto picked = pickDate(state_, mskDatetravail))
+        mskDatetravail->setDate(*picked);
 }
 
 void TfmAccueil::btnAnnulerClick()
@@ -268,20 +238,17 @@ bool TfmAccueil::questionRecuperation()
     }
     if (reponse != forms::mrNo)
         return false; // closed by its close box: the run ends without a word
-    try {
-        IBTEta.edit();
-        IBTEta.setValue(QStringLiteral("ETA_RECUP"), QStringLiteral("A"));
-        IBTEta.post();
-        db::Save save(dm_.STOCKDatabase, QStringLiteral("IBTransactionEta"));
-        IBTEta.applyUpdates(save);
-        save.commit();
-    } catch (const db::Error& e) {
+    const SaveOutcome outcome = runSave(
+        { &dm_.STOCKDatabase },
+        [&](db::Save& save) {
+            IBTEta.edit();
+            IBTEta.setValue(QStringLiteral("ETA_RECUP"), QStringLiteral("A"));
+            IBTEta.post();
+            IBTEta.applyUpdates(save);
+        },
+        forms::showFailure);
+    if (outcome != SaveOutcome::Saved)
         IBTEta.cancelUpdates();
-        montreEchec(e, e.text());
-    } catch (const std::exception& e) {
-        IBTEta.cancelUpdates();
-        montreEchec(e, QString::fromUtf8(e.what()));
-    }
     // Read the row again as it now stands.
     try {
         if (IBTransactionEta.active())
@@ -314,17 +281,17 @@ void TfmAccueil::retourGestionAlimentaire()
         QStringLiteral("ATTENTION : Vous n'êtes pas en 'GESTION ALIMENTAIRE' mais en activité '")
         + libelle + QStringLiteral("'. Voulez-vous vous remettre en 'GESTION ALIMENTAIRE'?\r\n"));
     if (retour) {
-        try {
-            IBTEta.edit();
-            IBTEta.setValue(QStringLiteral("ACT_ID"), 1);
-            IBTEta.post();
-            db::Save save(dm_.STOCKDatabase, QStringLiteral("IBTransactionEta"));
-            IBTEta.applyUpdates(save);
-            save.commit();
-        } catch (const std::exception& e) {
+        const SaveOutcome outcome = runSave(
+            { &dm_.STOCKDatabase },
+            [&](db::Save& save) {
+                IBTEta.edit();
+                IBTEta.setValue(QStringLiteral("ACT_ID"), 1);
+                IBTEta.post();
+                IBTEta.applyUpdates(save);
+            },
+            [](const std::exception&) { forms::error(TexteMessage(QStringLiteral("G_003"))); });
+        if (outcome != SaveOutcome::Saved)
             IBTEta.cancelUpdates();
-            montreEchec(e, TexteMessage(QStringLiteral("G_003")));
-        }
     }
     try {
         if (IBTransactionAct.active())
@@ -363,28 +330,17 @@ bool TfmAccueil::basculeOnilait()
             return false;
         }
         return true;
-    } catch (const db::Error& e) {
-        forms::error(e.text());
     } catch (const std::exception& e) {
-        forms::error(QString::fromUtf8(e.what()));
+        forms::showFailure(e);
     }
-    try {
-        if (dm_.ibTransaction1.active())
-            dm_.ibTransaction1.rollback();
-    } catch (const std::exception&) {
-    }
+    db::rollbackQuietly(dm_.ibTransaction1);
     return false;
 }
 
 void TfmAccueil::finTransactions() noexcept
 {
-    for (db::Transaction* t : { &IBTransactionEta, &IBTransactionAct }) {
-        try {
-            if (t->active())
-                t->rollback();
-        } catch (...) {
-        }
-    }
+    for (db::Transaction* t : { &IBTransactionEta, &IBTransactionAct })
+        db::rollbackQuietly(*t);
 }
 
 } // namespace stock

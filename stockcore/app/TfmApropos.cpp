@@ -58,7 +58,7 @@ TfmApropos::TfmApropos(QWidget* parent)
     setDefaultButton(btnOK);
     setCancelButton(btnOK);
     setCloseQuestion(QString());
-    connect(btnOK, &QPushButton::clicked, this, [this] { closeCompleted(forms::mrOk, btnOK); });
+    on(btnOK, &QPushButton::clicked, [this] { closeCompleted(forms::mrOk, btnOK); });
     FormCreate();
 }
 

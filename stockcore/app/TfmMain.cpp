@@ -14,18 +14,20 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/app/Lancement.h"
 #include "stockcore/app/StartupParameters.h"
 #include "stockcore/app/TfmAccueil.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/TdmProfils.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -40,15 +42,6 @@ const QString kDateHorsPeriodes
 QString texteDate(const db::Value& v)
 {
     return v.isNull() ? QString() : core::formatDate(v.toDate());
-}
-
-void rollbackQuietly(db::Transaction& t) noexcept
-{
-    try {
-        if (t.active())
-            t.rollback();
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -71,7 +64,9 @@ TfmMain::~TfmMain()
 
 bool TfmMain::FormCreate()
 {
-    try {
+    // A start-up step that fails has said why (EndOfRun, Abort) or is shown here.
+    bool started = false;
+    forms::runHandler([&] {
         // 1. The title of the run captions the boxes; dates are "dd/mm/yyyy" throughout.
         QGuiApplication::setApplicationDisplayName(globale::gTitreApplication);
         state_.FAppelDepuisArticle = false;
@@ -96,16 +91,11 @@ bool TfmMain::FormCreate()
         globale::gVoirDotations
             = globale::domaineAlimentaire() && visible(QStringLiteral("mitVDotations"));
         prepareMenusDotations();
-        return true;
-    } catch (const EndOfRun&) {
-    } catch (const Abort&) {
-    } catch (const db::Error& e) {
-        forms::error(e.text());
-    } catch (const std::exception& e) {
-        forms::error(QString::fromUtf8(e.what()));
-    }
-    finDemarrage();
-    return false;
+        started = true;
+    });
+    if (!started)
+        finDemarrage();
+    return started;
 }
 
 // Steps 2 to 7: what the profiles database tells, then it is closed.
@@ -152,10 +142,7 @@ void TfmMain::LoadDisplayOptions(TdmProfils& profils)
         gBarreEtat = barreEtat;
         gMosaique = mosaique;
     } catch (const std::exception&) {
-        try {
-            q.close();
-        } catch (...) {
-        }
+        db::closeQuietly(q);
         forms::showMessage(QStringLiteral("Problème de lecture de la table PARAM_AFFICH"));
     }
     appliqueOptionsAffichage();
@@ -169,7 +156,7 @@ void TfmMain::ouvreParametres()
         if (!dm_->ibdsparam.active())
             dm_->ibdsparam.open();
         if (dm_->ibdsparam.isEmpty())
-            throw Abort();
+            throw forms::Abort();
     } catch (const std::exception&) {
         forms::error(QStringLiteral("Impossible - ouverture table des parametres"));
         throw EndOfRun();
@@ -211,7 +198,7 @@ void TfmMain::lisPrevisionRecette()
     }
     if (lu == 1)
         state_.FPrevisionRecette = QStringLiteral("O");
-    rollbackQuietly(module.IBTBudget);
+    db::rollbackQuietly(module.IBTBudget);
     if (lu == -1) {
         forms::showMessage(TexteMessage(QStringLiteral("DOT_011")));
         throw EndOfRun();
@@ -261,7 +248,7 @@ void TfmMain::accueilEtDateTravail()
         bornes[i] = p.value(QString::fromLatin1(colonnes[i])).toDate();
     if (!w || !dateTravailDemarrage(*w, bornes, aujourdhui)) {
         p.cancel();
-        rollbackQuietly(dm_->ibtParam);
+        db::rollbackQuietly(dm_->ibtParam);
         forms::beep();
         forms::showMessage(kDateHorsPeriodes);
         throw EndOfRun();
@@ -269,19 +256,20 @@ void TfmMain::accueilEtDateTravail()
 
     const bool changee = p.value(QStringLiteral("PAR_DATETRAVAIL")).toDate() != *w;
     if (premiereUtilisation || changee) {
-        try {
-            p.setValue(QStringLiteral("PAR_DATETRAVAIL"), *w);
-            p.post();
-            db::Save save(dm_->STOCKDatabase, QStringLiteral("ibtParam"));
-            p.applyUpdates(save);
-            save.commit();
-        } catch (const std::exception&) {
+        const SaveOutcome outcome = runSave(
+            { &dm_->STOCKDatabase },
+            [&](db::Save& save) {
+                p.setValue(QStringLiteral("PAR_DATETRAVAIL"), *w);
+                p.post();
+                p.applyUpdates(save);
+            },
+            kAnomalie);
+        if (outcome != SaveOutcome::Saved) {
             try {
                 p.cancelUpdates();
             } catch (...) {
             }
-            rollbackQuietly(dm_->ibtParam);
-            forms::showMessage(kAnomalie);
+            db::rollbackQuietly(dm_->ibtParam);
             throw EndOfRun();
         }
         if (changee)
@@ -290,7 +278,7 @@ void TfmMain::accueilEtDateTravail()
         p.cancel();
     }
     const int annee = p.value(QStringLiteral("PAR_ANNEE")).toInt();
-    rollbackQuietly(dm_->ibtParam);
+    db::rollbackQuietly(dm_->ibtParam);
 
     // Generators live outside transactions: the order numbers of the year start at
     // year × 100000 once the year is stored, and a start that finds the generator below
@@ -308,7 +296,7 @@ void TfmMain::accueilEtDateTravail()
 // Steps 18 and 19: the valuation mode and the current activity.
 void TfmMain::lisEtablissementEtActivite()
 {
-    rollbackQuietly(dm_->ibtParam);
+    db::rollbackQuietly(dm_->ibtParam);
     db::DataSet& eta = dm_->ibdsEtablissement;
     try {
         eta.close();
@@ -326,7 +314,7 @@ void TfmMain::lisEtablissementEtActivite()
         state_.FActivite = eta.value(QStringLiteral("ACT_ID")).toInt();
     // The establishment's family is not kept open while the user works.
     eta.close();
-    rollbackQuietly(dm_->ibtEtablissement);
+    db::rollbackQuietly(dm_->ibtEtablissement);
     if (!alimentaire)
         return;
     db::Query& q = dm_->ibqryActivite;
@@ -338,11 +326,11 @@ void TfmMain::lisEtablissementEtActivite()
             state_.FLibelleActivite = q.field(QStringLiteral("ACT_LIBELLE")).toString();
         q.close();
     } catch (const std::exception&) {
-        rollbackQuietly(dm_->ibTransaction1);
+        db::rollbackQuietly(dm_->ibTransaction1);
         forms::error(QStringLiteral("Impossible - ouverture query ibqryActivite"));
         throw EndOfRun();
     }
-    rollbackQuietly(dm_->ibTransaction1);
+    db::rollbackQuietly(dm_->ibTransaction1);
 }
 
 void TfmMain::finDemarrage() noexcept
@@ -350,7 +338,7 @@ void TfmMain::finDemarrage() noexcept
     if (!dm_)
         return;
     for (db::Transaction* t : dm_->transactions())
-        rollbackQuietly(*t);
+        db::rollbackQuietly(*t);
     // Freeing the module closes its datasets, then the connection.
     dm_.reset();
     dmMain = nullptr;
@@ -370,7 +358,7 @@ void TfmMain::FormShow()
     panneau(1)->setText(state_.FDateJour);
     panneau(2)->setText(dm_ ? dm_->STOCKDatabase.name() : globale::gCheminBase);
     if (dm_)
-        rollbackQuietly(dm_->ibttaxe);
+        db::rollbackQuietly(dm_->ibttaxe);
     if (state_.FPrevisionRecette == QLatin1String("N"))
         appliqueMenusPrevision();
 }

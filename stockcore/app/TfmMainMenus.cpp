@@ -10,11 +10,11 @@
 #include <QToolBar>
 
 #include "platform/db/Error.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/ShowHelp.h"
 #include "stockcore/app/MainMenu.h"
 #include "stockcore/app/TfmMain.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/ui/MenuDispatch.h"
@@ -60,7 +60,8 @@ void TfmMain::buildMenus()
             action->setCheckable(e.checkable);
             action->setChecked(e.checkable);
             const QString name = e.name;
-            connect(action, &QAction::triggered, this, [this, name] { mitClick(name); });
+            forms::connectHandler(
+                this, action, &QAction::triggered, [this, name] { mitClick(name); });
         }
         action->setObjectName(e.name);
         action->setStatusTip(e.hint);
@@ -95,7 +96,8 @@ void TfmMain::buildToolBar()
         if (QWidget* button = toolBar_->widgetForAction(action))
             button->setObjectName(b.name);
         const QString target = b.menuItem;
-        connect(action, &QAction::triggered, this, [this, target] { mitClick(target); });
+        forms::connectHandler(
+            this, action, &QAction::triggered, [this, target] { mitClick(target); });
         items_.insert(b.name, action);
     }
 }
@@ -253,15 +255,7 @@ void TfmMain::mitClick(const QString& name)
     }
     MenuContext context { this, state_, *dm_, [this](QWidget* child) { addChild(child); },
         [this] { rafraichit(); } };
-    try {
-        (*handler)(context);
-    } catch (const Abort&) {
-        // The reason has been shown.
-    } catch (const db::Error& e) {
-        forms::error(e.text());
-    } catch (const std::exception& e) {
-        forms::error(QString::fromUtf8(e.what()));
-    }
+    (*handler)(context);
 }
 
 void TfmMain::mitFQuitterClick()

@@ -4,7 +4,7 @@
 #include "platform/db/Query.h"
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/StockTotals.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -79,28 +79,24 @@ QString currentContract(db::Transaction& transaction, const db::Value& artId, co
 }
 
 void saveNewArticle(
-    db::Database& stock, db::DataSet& articles, const std::optional<TotalsChange>& takeOver)
+    db::Save& save, db::DataSet& articles, const std::optional<TotalsChange>& takeOver)
 {
-    db::Save save(stock);
     if (takeOver) {
         RunningFigureLocks locks(save);
         addToStockTotals(save, locks, *takeOver);
     }
     articles.applyUpdates(save);
-    save.commit();
 }
 
-void saveModifiedArticle(db::Database& stock, db::DataSet& articles,
+void saveModifiedArticle(db::Save& save, db::DataSet& articles,
     const std::optional<TaxRates>& oldRates, const TaxRates& newRates)
 {
-    db::Save save(stock);
     if (oldRates) {
         RunningFigureLocks locks(save);
         revalueArticleStock(
             save, locks, articles.value(QStringLiteral("ART_ID")).toInt64(), *oldRates, newRates);
     }
     articles.applyUpdates(save);
-    save.commit();
 }
 
 QStringList articleDeletionRefusals(db::Save& save, qint64 artId)

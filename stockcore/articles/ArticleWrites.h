@@ -32,15 +32,16 @@ double resteALivrer(db::Transaction& transaction, const db::Value& artId);
 // empty when there is none.
 QString currentContract(db::Transaction& transaction, const db::Value& artId, const QDate& day);
 
-// Saves the new article that `articles` holds (posted), adding the stock it takes over to the
-// establishment's totals when there is one. The article's key is the one its insert returned.
+// Writes in `save` the new article that `articles` holds (posted), adding the stock it takes
+// over to the establishment's totals when there is one. The article's key is the one its
+// insert returned.
 void saveNewArticle(
-    db::Database& stock, db::DataSet& articles, const std::optional<TotalsChange>& takeOver);
+    db::Save& save, db::DataSet& articles, const std::optional<TotalsChange>& takeOver);
 
-// Saves the article that `articles` holds (posted); when its taxes were changed
+// Writes in `save` the article that `articles` holds (posted); when its taxes were changed
 // (`oldRates` given) its stock is revalued in the establishment's totals with the rates
 // `newRates`.
-void saveModifiedArticle(db::Database& stock, db::DataSet& articles,
+void saveModifiedArticle(db::Save& save, db::DataSet& articles,
     const std::optional<TaxRates>& oldRates, const TaxRates& newRates);
 
 // Why the article may not be deleted, as message codes in the order they are shown: ART_001

@@ -12,6 +12,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Messages.h"
@@ -22,8 +23,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/FormParts.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -94,11 +94,7 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     grpDetail->setObjectName(QStringLiteral("grpDetail"));
     auto* detail = new QFormLayout(grpDetail);
     auto text = [this](const char* name, const char* field) {
-        auto* t = new forms::DBText(grpDetail);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setDataSource(&dsArticles_);
-        t->setDataField(QString::fromLatin1(field));
-        return t;
+        return boundText(grpDetail, name, &dsArticles_, QString::fromLatin1(field));
     };
     dbtextUnite = text("dbtextUnite", "UNI_LIBELLE");
     detail->addRow(QStringLiteral("Unité de mesure : "), dbtextUnite);
@@ -119,33 +115,21 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    btnAjouter = namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnSupprimer = namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = namedButton(this, "btnAide", QStringLiteral("Aide"));
+    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
+    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
+    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
     for (QPushButton* b : { btnAjouter, btnModifier, btnSupprimer, btnFermer, btnAide })
         right->addWidget(b);
     right->addStretch();
     layout->addLayout(right);
 
-    mnuArticles = new QMenu(this);
-    mnuArticles->setObjectName(QStringLiteral("mnuArticles"));
-    Ajouter = mnuArticles->addAction(QStringLiteral("&Ajouter"));
-    Ajouter->setObjectName(QStringLiteral("Ajouter"));
-    Modifier = mnuArticles->addAction(QStringLiteral("&Modifier"));
-    Modifier->setObjectName(QStringLiteral("Modifier"));
-    Supprimer = mnuArticles->addAction(QStringLiteral("&Supprimer"));
-    Supprimer->setObjectName(QStringLiteral("Supprimer"));
-    RxdbgrdArticles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RxdbgrdArticles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        mnuArticles->popup(RxdbgrdArticles->viewport()->mapToGlobal(at));
-    });
+    mnuArticles = forms::gridPopupMenu(this, RxdbgrdArticles, "mnuArticles");
+    Ajouter = forms::namedAction(mnuArticles, "Ajouter", QStringLiteral("&Ajouter"));
+    Modifier = forms::namedAction(mnuArticles, "Modifier", QStringLiteral("&Modifier"));
+    Supprimer = forms::namedAction(mnuArticles, "Supprimer", QStringLiteral("&Supprimer"));
 
-    auto on = [this](auto* sender, auto signal, void (TfmArticles::*handler)()) {
-        connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
     on(btnAjouter, &QPushButton::clicked, &TfmArticles::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmArticles::btnModifierClick);
     on(btnSupprimer, &QPushButton::clicked, &TfmArticles::btnSupprimerClick);
@@ -156,8 +140,7 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     on(Supprimer, &QAction::triggered, &TfmArticles::btnSupprimerClick);
     on(cmbCodes, &QComboBox::activated, &TfmArticles::cmbCodesChange);
     on(cmbLibelles, &QComboBox::activated, &TfmArticles::cmbLibellesChange);
-    connect(RxdbgrdArticles, &forms::DBGrid::titleClicked, this,
-        [this](int column) { runHandler([this, column] { RxdbgrdArticlesTitleClick(column); }); });
+    on(RxdbgrdArticles, &forms::DBGrid::titleClicked, &TfmArticles::RxdbgrdArticlesTitleClick);
     setDefaultButton(btnModifier);
     setCancelButton(btnFermer);
 
@@ -213,12 +196,12 @@ void TfmArticles::FormClose()
 {
     for (db::DataSet* ds : { &dm_.ibdsArticles, &dm_.ibdsparam, &dm_.ibdsEtablissement,
              &dm_.ibdstaxe, &dm_.ibdsTaxeM, &dm_.ibdsUnite }) {
-        if (!rollbackShown(ds->transaction()))
+        if (!endFamilies({ &ds->transaction() }))
             break;
         ds->close();
     }
     dm_.ibdsArticles.restoreDesignSql();
-    rollbackShown(queries_);
+    endFamilies({ &queries_ });
 }
 
 void TfmArticles::updateButtons()
@@ -358,17 +341,12 @@ void TfmArticles::btnSupprimerClick()
         return;
     const qint64 artId = art.value(QStringLiteral("ART_ID")).toInt64();
     QStringList refusals;
-    try {
-        // The checks and the delete of the article and of its planned purchases: one save.
-        db::Save save(dm_.STOCKDatabase);
+    // The checks and the delete of the article and of its planned purchases: one save.
+    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         refusals = articleDeletionRefusals(save, artId);
-        if (refusals.isEmpty()) {
+        if (refusals.isEmpty())
             deleteArticle(save, artId);
-            save.commit();
-        }
-    } catch (const std::exception& e) {
-        showSaveFailure(e);
-    }
+    });
     for (const QString& code : refusals)
         forms::showMessage(TexteMessage(code));
     rereadArticles(refusals.isEmpty() ? db::Bookmark() : db::Bookmark { db::Value(artId) });

@@ -18,6 +18,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Error.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DBText.h"
@@ -34,8 +35,7 @@
 #include "stockcore/reference/TfmModifierFournisseur.h"
 #include "stockcore/reference/TfmModifierLocalisation.h"
 #include "stockcore/reference/TfmModifierUniteMesure.h"
-#include "stockcore/ui/FormParts.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -90,20 +90,12 @@ TfmModifierArticle::TfmModifierArticle(
     buildStatisticsPage();
     taxLists_ = std::make_unique<ArticleTaxLists>(cbtva, cbtaxe, cbtaxem);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    auto on = [this](auto* sender, auto signal, void (TfmModifierArticle::*handler)()) {
-        connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
     on(btnOK, &QPushButton::clicked, &TfmModifierArticle::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierArticle::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmModifierArticle::btnAideClick);
@@ -126,8 +118,6 @@ TfmModifierArticle::TfmModifierArticle(
     on(btnUM, &QPushButton::clicked, &TfmModifierArticle::btnUMClick);
     on(btnLoc, &QPushButton::clicked, &TfmModifierArticle::btnLocClick);
     on(btnDernierFou, &QPushButton::clicked, &TfmModifierArticle::btnDernierFouClick);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
 }
@@ -391,10 +381,8 @@ void TfmModifierArticle::createOnTheSpot(db::DataSet& list, forms::DBLookupCombo
         list.append();
         forms::showIfReady(dialog);
     }
-    if (!globale::gSignet.empty()) {
-        choice->setKeyValue(globale::gSignet.front());
-        globale::gSignet.clear();
-    }
+    if (const db::Bookmark saved = takeHandBack(globale::gSignet); !saved.empty())
+        choice->setKeyValue(saved.front());
     choice->setFocus();
     state_.FAppelDepuisArticle = false;
 }
@@ -553,15 +541,14 @@ void TfmModifierArticle::saveCreation()
         { "ART_QTESORTIE", "ART_QTEENTREE", "ART_QTEGC", "ART_QTEAM", "ART_QTEAUTRE", "ART_QTELAIT",
             "ART_AVQTEGC", "ART_AVQTEAM", "ART_AVQTEAUTRE", "ART_AVQTELAIT" })
         art.setValue(QString::fromLatin1(f), 0.0);
-    try {
+    const bool saved = save([&](db::Save& save) {
         art.post();
         const std::optional<TakeOver> t = takenOver ? currentTakeOver() : std::nullopt;
-        saveNewArticle(dm_.STOCKDatabase, art,
-            t ? std::optional(takeOverChange(*t, codeValorisation_)) : std::nullopt);
-    } catch (const std::exception& e) {
-        saveFailed(e);
+        saveNewArticle(
+            save, art, t ? std::optional(takeOverChange(*t, codeValorisation_)) : std::nullopt);
+    });
+    if (!saved)
         return;
-    }
     globale::gSignetArticle = art.bookmark(); // the key the insert returned
     annule();
     closeCompleted(forms::mrOk, btnOK);
@@ -570,32 +557,45 @@ void TfmModifierArticle::saveCreation()
 void TfmModifierArticle::saveModification()
 {
     db::DataSet& art = dm_.ibdsArticles;
-    try {
+    const bool saved = save([&](db::Save& save) {
         art.post();
-        saveModifiedArticle(dm_.STOCKDatabase, art,
-            revalued_ ? std::optional(opening_.rates) : std::nullopt, taxLists_->rates());
-    } catch (const std::exception& e) {
-        saveFailed(e);
+        saveModifiedArticle(save, art, revalued_ ? std::optional(opening_.rates) : std::nullopt,
+            taxLists_->rates());
+    });
+    if (!saved)
         return;
-    }
     annule();
     closeCompleted(forms::mrOk, btnOK);
 }
 
-void TfmModifierArticle::saveFailed(const std::exception& e)
+bool TfmModifierArticle::save(const std::function<void(db::Save&)>& write)
 {
-    const auto* error = dynamic_cast<const db::Error*>(&e);
-    if (error && error->isUniqueViolation()) {
-        // Another workstation saved the same code or label meanwhile: nothing was written
-        // and the dialog stays open.
-        if (error->text().contains(QLatin1String("U_ART_CODE")))
-            return refuse(QStringLiteral("ART_004"), nullptr, dbedtCode);
-        return refuse(QStringLiteral("ART_011"), nullptr, dbedtLibelle);
+    // Another workstation saving the same code or label meanwhile: nothing is written and the
+    // dialog stays open.
+    QWidget* duplicate = nullptr;
+    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+        try {
+            write(save);
+        } catch (const db::Error& e) {
+            if (!e.isUniqueViolation())
+                throw;
+            const bool code = e.text().contains(QLatin1String("U_ART_CODE"));
+            duplicate = code ? static_cast<QWidget*>(dbedtCode) : dbedtLibelle;
+            throw SaveRefused(
+                TexteMessage(code ? QStringLiteral("ART_004") : QStringLiteral("ART_011")));
+        }
+    });
+    if (outcome == SaveOutcome::Refused) {
+        duplicate->setFocus();
+        return false;
     }
-    showSaveFailure(e);
-    abandon();
-    setLastClosing(Closing::Completed, btnOK);
-    done(forms::mrAbort);
+    if (outcome != SaveOutcome::Saved) {
+        abandon();
+        setLastClosing(Closing::Completed, btnOK);
+        done(forms::mrAbort);
+        return false;
+    }
+    return true;
 }
 
 void TfmModifierArticle::btnAnnulerClick()
@@ -613,13 +613,13 @@ void TfmModifierArticle::abandon()
 
 void TfmModifierArticle::annule()
 {
-    bool ok = rollbackShown(queries_);
+    bool ok = endFamilies({ &queries_ });
     std::vector<db::Transaction*> closed = { &dm_.ibtUnite, &dm_.ibtLocalisation };
     if (globale::domaineAlimentaire())
         closed.push_back(&dm_.ibtOnilait);
     closed.push_back(&dm_.ibtFou);
     for (db::Transaction* t : closed)
-        ok = rollbackShown(*t) && ok;
+        ok = endFamilies({ t }) && ok;
     if (!supplierSql_.isEmpty() && dm_.ibdsFou.selectSql() != supplierSql_)
         dm_.ibdsFou.setSelectSql(supplierSql_);
     for (db::DataSet* ds : { &dm_.ibdsArticles, &dm_.ibdsparam, &dm_.ibdsEtablissement,

@@ -2,10 +2,12 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
@@ -176,7 +178,8 @@ private:
     void saveModification();
     // A save that failed: a code or label saved meanwhile elsewhere is refused as by the
     // checks; any other failure is reported, everything rolled back and the dialog closed.
-    void saveFailed(const std::exception& e);
+    // Runs `write` through runSave; false when nothing was saved (the reason shown).
+    bool save(const std::function<void(db::Save&)>& write);
 
     WorkingState& state_;
     TdmMain& dm_;

@@ -1,7 +1,5 @@
 // The three pages of the article dialog: the stock (its taxes, the stock and its value, or the
 // stock a new article takes over), the parameters and the statistics.
-#include "stockcore/articles/TfmModifierArticle.h"
-
 #include <array>
 
 #include <QByteArray>
@@ -18,12 +16,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/KeyFilter.h"
+#include "stockcore/articles/TfmModifierArticle.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/FormParts.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -160,11 +160,11 @@ void TfmModifierArticle::buildParametersPage()
         return line;
     };
     RxdblkcmbUnite = lookup("RxdblkcmbUnite", &dsUnite_, "UNI_ID", "UNI_LIBELLE", false, p);
-    btnUM = namedButton(tshtParametres, "btnUM", QStringLiteral("+"));
+    btnUM = forms::namedButton(tshtParametres, "btnUM", QStringLiteral("+"));
     page->addRow(QStringLiteral("Unité de mesure"), withButton(RxdblkcmbUnite, btnUM));
     RxdblkcmbLocalisation
         = lookup("RxdblkcmbLocalisation", &dsLocalisation_, "LOC_ID", "LOC_LIBELLE", true, p);
-    btnLoc = namedButton(tshtParametres, "btnLoc", QStringLiteral("+"));
+    btnLoc = forms::namedButton(tshtParametres, "btnLoc", QStringLiteral("+"));
     page->addRow(QStringLiteral("Localisation"), withButton(RxdblkcmbLocalisation, btnLoc));
     dbedtObservation
         = boundEdit(tshtParametres, "dbedtObservation", &dsArticles_, "ART_OBSERVATION");
@@ -175,8 +175,8 @@ void TfmModifierArticle::buildParametersPage()
     page->addRow(QStringLiteral("Stock minimum"), dbedtStockMini);
     RxdblkcmbCodefou = lookup("RxdblkcmbCodefou", &dsFou_, "FOU_ID", "FOU_ID", true, p);
     RxdblkcmbLibellefou = lookup("RxdblkcmbLibellefou", &dsFou_, "FOU_ID", "FOU_LIBELLE", true, p);
-    onFocusOut(RxdblkcmbLibellefou, [this] { RxdblkcmbLibellefouExit(); });
-    btnDernierFou = namedButton(tshtParametres, "btnDernierFou", QStringLiteral("+"));
+    onFieldExit(RxdblkcmbLibellefou, [this] { RxdblkcmbLibellefouExit(); });
+    btnDernierFou = forms::namedButton(tshtParametres, "btnDernierFou", QStringLiteral("+"));
     auto* fou = new QHBoxLayout;
     fou->addWidget(RxdblkcmbCodefou);
     fou->addWidget(RxdblkcmbLibellefou, 1);

@@ -1,30 +1,16 @@
 #include "stockcore/base/DatasetRoutines.h"
 
 #include "platform/core/DateFormat.h"
+#include "platform/db/Quiet.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 
 namespace stock
 {
 namespace
 {
-
-void closeQuietly(db::DataSet& ds) noexcept
-{
-    try {
-        ds.close();
-    } catch (...) {
-    }
-}
-
-void closeQuietly(db::Query& q) noexcept
-{
-    try {
-        q.close();
-    } catch (...) {
-    }
-}
 
 // A bound as the run writes a date and time: the time only when it is not midnight.
 QString boundText(const db::Value& v)
@@ -68,13 +54,29 @@ bool AnnuleTransactions(TdmMain& module)
     return AnnuleTransactions(module.transactions());
 }
 
+bool endFamilies(std::initializer_list<db::Transaction*> transactions,
+    std::initializer_list<db::DataSet*> dataSets)
+{
+    try {
+        for (db::Transaction* t : transactions)
+            if (t->active())
+                t->rollback();
+        for (db::DataSet* ds : dataSets)
+            ds->close();
+        return true;
+    } catch (const std::exception&) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
+        return false;
+    }
+}
+
 bool OuvreTable(db::DataSet& dataSet, bool /*prepare*/)
 {
     try {
         dataSet.open();
         return true;
     } catch (const std::exception&) {
-        closeQuietly(dataSet);
+        db::closeQuietly(dataSet);
         forms::information(
             QStringLiteral("Problème lors de l'ouverture de la table ") + dataSet.componentName());
         return false;
@@ -90,7 +92,7 @@ bool OuvreQuery(db::Query& query, bool prepare)
         query.open();
         return true;
     } catch (const std::exception&) {
-        closeQuietly(query);
+        db::closeQuietly(query);
         forms::information(
             QStringLiteral("Problème lors de l'ouverture de la query ") + query.componentName());
         return false;
@@ -130,7 +132,7 @@ Periode NumeroPeriode(TdmMain& m, const QDate& date)
     if (!OuvreTable(m.ibdsparam)) {
         if (m.ibtParam.active())
             m.ibtParam.rollback();
-        throw Abort();
+        throw forms::Abort();
     }
 
     static const char* const columns[6] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -26,6 +27,13 @@ class TdmMain;
 // are left as they are. True otherwise (nothing active: true, nothing shown).
 bool AnnuleTransactions(const std::vector<db::Transaction*>& transactions);
 bool AnnuleTransactions(TdmMain& module);
+
+// Ends the reading of a dialog or a report: rolls back each of `transactions` that is active
+// (its datasets close and forget what was not saved), then closes `dataSets`. When one fails
+// it stops there, shows G_004 "Problème lors du Rollback de la base de données" and returns
+// false.
+bool endFamilies(std::initializer_list<db::Transaction*> transactions,
+    std::initializer_list<db::DataSet*> dataSets = {});
 
 // Opens the dataset (its statements are prepared at the opening; `prepare` is kept for
 // the callers' sake). On failure: the information box "Problème lors de l'ouverture de la
@@ -56,7 +64,7 @@ struct Periode {
 // "select * from parametre ", opened by OuvreTable), then rolls back ibtParam and closes
 // ibdsparam. Bounds are inclusive. Without a PARAMETRE row every bound is "30/12/1899";
 // a bound left empty is an empty text and its period holds no date. When ibdsparam cannot
-// be opened (its message shown), ibtParam is rolled back and Abort is thrown.
+// be opened (its message shown), ibtParam is rolled back and forms::Abort is thrown.
 Periode NumeroPeriode(TdmMain& module, const QDate& date);
 
 } // namespace stock

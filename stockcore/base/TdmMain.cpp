@@ -2,7 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 
 namespace stock
 {

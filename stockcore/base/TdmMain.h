@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "stockcore/base/WriteStatement.h"
+#include "platform/db/WriteStatement.h"
 
 namespace stock
 {
@@ -128,10 +128,12 @@ public:
 
     // Month statements of the periods (IBTJours for the count, the save for the writes).
     db::Query IBQryMoisPeriode; // count of the JOURSTHEORIQUES rows of :P_NUMPER
-    WriteStatement IBQryAjoutMoisT; // JOURSTHEORIQUES (:P_NUMPER, :P_NUMMOIS) with 0 days
-    WriteStatement IBQryAjoutMoisR; // JOURSREELS (activity 1, :P_NUMPER, :P_NUMMOIS) with 0 days
-    WriteStatement IBQrySuppMoisT; // JOURSTHEORIQUES of :P_NUMPER after month :P_NUMMOIS
-    WriteStatement IBQrySuppMoisR; // JOURSREELS of :P_NUMPER after month :P_NUMMOIS, every activity
+    db::WriteStatement IBQryAjoutMoisT; // JOURSTHEORIQUES (:P_NUMPER, :P_NUMMOIS) with 0 days
+    db::WriteStatement
+        IBQryAjoutMoisR; // JOURSREELS (activity 1, :P_NUMPER, :P_NUMMOIS) with 0 days
+    db::WriteStatement IBQrySuppMoisT; // JOURSTHEORIQUES of :P_NUMPER after month :P_NUMMOIS
+    db::WriteStatement
+        IBQrySuppMoisR; // JOURSREELS of :P_NUMPER after month :P_NUMMOIS, every activity
 
     // The transactions of the module, in component order.
     std::vector<db::Transaction*> transactions();

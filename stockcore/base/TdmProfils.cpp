@@ -9,27 +9,16 @@
 #include <vector>
 
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Help.h"
 #include "platform/system/Settings.h"
 #include "rights/toolbox/UBOTorvel.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 
 namespace stock
 {
-namespace
-{
-
-void closeQuietly(db::Query& q) noexcept
-{
-    try {
-        q.close();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 QString imageDomaine(const QString& ficExe, const QString& codeDomaine)
 {
@@ -106,8 +95,8 @@ void TdmProfils::LitInstallation()
     using namespace globale;
     try {
         ibqryInstallation.close();
-        ibqryInstallation.setParam(QStringLiteral("PCOD_DOMAINE"), gCodeDomaine);
-        ibqryInstallation.setParam(QStringLiteral("PETAB_ID"), gEtabId);
+        ibqryInstallation.setParams({ { QStringLiteral("PCOD_DOMAINE"), gCodeDomaine },
+            { QStringLiteral("PETAB_ID"), gEtabId } });
         ibqryInstallation.open();
         const bool row = !ibqryInstallation.eof();
         auto field = [&](const char* name) {
@@ -128,7 +117,7 @@ void TdmProfils::LitInstallation()
         sys::Help::setFile(gFicAide);
         ibqryInstallation.close();
     } catch (const std::exception&) {
-        closeQuietly(ibqryInstallation);
+        db::closeQuietly(ibqryInstallation);
         forms::error(QStringLiteral(
             "Problème de lecture de la table INSTALLATION\r\nVeuillez contacter votre B.O.M.U."));
         throw EndOfRun();
@@ -140,16 +129,15 @@ bool TdmProfils::DroitAcces(const QString& name)
     using namespace globale;
     try {
         IBQryDroitAcces.close();
-        IBQryDroitAcces.setParam(QStringLiteral("PUTILISATEUR_ID"), gUtilisateurId);
-        IBQryDroitAcces.setParam(QStringLiteral("PETAB_ID"), gEtabId);
-        IBQryDroitAcces.setParam(QStringLiteral("PDOMAINE_ID"), gDomaineId);
-        IBQryDroitAcces.setParam(QStringLiteral("PNAME"), name);
+        IBQryDroitAcces.setParams({ { QStringLiteral("PUTILISATEUR_ID"), gUtilisateurId },
+            { QStringLiteral("PETAB_ID"), gEtabId }, { QStringLiteral("PDOMAINE_ID"), gDomaineId },
+            { QStringLiteral("PNAME"), name } });
         IBQryDroitAcces.open();
         const qint64 count = IBQryDroitAcces.field(QStringLiteral("COUNT")).toInt64();
         IBQryDroitAcces.close();
         return count > 0;
     } catch (const std::exception&) {
-        closeQuietly(IBQryDroitAcces);
+        db::closeQuietly(IBQryDroitAcces);
         forms::error(QStringLiteral("Problème de recherche des droits d'accés"));
         throw EndOfRun();
     }
@@ -184,7 +172,7 @@ bool TdmProfils::LitIdentite()
             found = true;
         }
     } catch (const std::exception&) {
-        closeQuietly(IBQryParam_Etab);
+        db::closeQuietly(IBQryParam_Etab);
     }
     if (!found)
         forms::showMessage(QStringLiteral("problème dans la table ETAB de la base PROFILS"));

@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "stockcore/base/WriteStatement.h"
+#include "platform/db/WriteStatement.h"
 
 namespace stock
 {
@@ -55,7 +55,7 @@ public:
     db::Query ibqryInstallation; // :PCOD_DOMAINE, :PETAB_ID
     db::Query IBQryDroitAcces; // :PDOMAINE_ID, :PNAME, :PUTILISATEUR_ID, :PETAB_ID; field COUNT
     db::Query IBqrySelParam_Affich; // :P_UTILISATEUR_ID
-    WriteStatement
+    db::WriteStatement
         IBQryMajParam_Affich; // :P_BARRE_OUTILS, :P_BARRE_ETAT, :P_MOSAIQUE, :P_UTILISATEUR_ID
     db::Query IBQryParam_Etab; // :P_UAJ; ETAB with ACADEMIE (ACA_CODE1, LIBELLE1)
     db::DataSet IBDSEtabProfils; // the ETAB row of :UAJ, edited by the establishment dialog

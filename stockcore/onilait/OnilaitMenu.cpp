@@ -1,18 +1,20 @@
+#include "stockcore/onilait/OnilaitMenu.h"
+
 #include <QDateTime>
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/onilait/OnilaitMenu.h"
 #include "stockcore/onilait/TfmMontantsOnilait.h"
 #include "stockcore/onilait/TfmVoirListeEntreesOnilait.h"
 #include "stockcore/onilait/TfmVoirTableauOnilait.h"
 #include "stockcore/onilait/TrbListeArticlesOnilait.h"
 #include "stockcore/onilait/TrbListeeffectifs.h"
+#include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/MenuDispatch.h"
 #include "stockcore/ui/ReportItem.h"
 #include "stockcore/ui/TfmVoirListeEntrees2.h"
@@ -23,40 +25,21 @@ namespace stock
 namespace
 {
 
-// Ends the reading of a report: its transactions are rolled back (their datasets close).
-void endReport(std::initializer_list<db::Transaction*> transactions)
-{
-    try {
-        for (db::Transaction* t : transactions)
-            if (t->active())
-                t->rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
-}
-
 // The headcount list confirmed: PAR_DATEEFF takes the working date.
 void stampDateEffectifs(WorkingState& state, TdmMain& dm)
 {
     db::DataSet& param = dm.ibdsparam;
-    try {
-        if (dm.ibtParam.active())
-            dm.ibtParam.rollback();
-        param.open();
+    runSave({ &dm.STOCKDatabase }, [&](db::Save& save) {
+        reopen(param);
         if (!param.isEmpty()) {
             param.edit();
             param.setValue(
                 QStringLiteral("PAR_DATEEFF"), QDateTime(state.dateTravail(), QTime(0, 0)));
             param.post();
-            db::Save save(dm.STOCKDatabase);
             param.applyUpdates(save);
-            save.commit();
         }
-    } catch (const std::exception& e) {
-        if (!showIfSaveConflict(e))
-            forms::showMessage(TexteMessage(QStringLiteral("G_003")));
-    }
-    endReport({ &dm.ibtParam });
+    });
+    endFamilies({ &dm.ibtParam });
 }
 
 } // namespace
@@ -72,11 +55,11 @@ void registerOnilaitMenuHandlers()
         [](MenuContext& c) { openIfReady<TfmVoirTableauOnilait>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVOListearticlesOnilait"), [](MenuContext& c) {
         runReportItem<TrbListeArticlesOnilait>(c.state, c.mainWindow, c.state, c.dm);
-        endReport({ &c.dm.ibtArticles, &c.dm.ibtEtablissement });
+        endFamilies({ &c.dm.ibtArticles, &c.dm.ibtEtablissement });
     });
     registerMenuHandler(QStringLiteral("mitVDEffectifs"), [](MenuContext& c) {
         runReportItem<TrbListeeffectifs>(c.state, c.mainWindow, c.state, c.dm);
-        endReport({ &c.dm.ibtCategorie, &c.dm.ibtEtablissement });
+        endFamilies({ &c.dm.ibtCategorie, &c.dm.ibtEtablissement });
         // Once printed, the user says whether the printout is correct; only then is the
         // date of the headcount list stored.
         if (c.state.FEditionImprimee

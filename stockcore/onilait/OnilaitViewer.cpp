@@ -1,5 +1,4 @@
 #include "stockcore/onilait/OnilaitViewer.h"
-#include "stockcore/ui/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,12 +7,14 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Error.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/ReportItem.h"
 
 namespace stock
@@ -42,7 +43,7 @@ OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& text) {
-        QPushButton* b = namedButton(this, name, text);
+        QPushButton* b = forms::namedButton(this, name, text);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
@@ -58,10 +59,10 @@ OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
     // A viewer changes nothing: closing asks nothing.
     setCloseQuestion(QString());
 
-    connect(btnApercu, &QPushButton::clicked, this, [this] { btnApercuClick(); });
-    connect(btnImprimer, &QPushButton::clicked, this, [this] { btnImprimerClick(); });
-    connect(btnFermer, &QPushButton::clicked, this, [this] { btnFermerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnApercu, &QPushButton::clicked, &OnilaitViewer::btnApercuClick);
+    on(btnImprimer, &QPushButton::clicked, &OnilaitViewer::btnImprimerClick);
+    on(btnFermer, &QPushButton::clicked, &OnilaitViewer::btnFermerClick);
+    on(btnAide, &QPushButton::clicked, &OnilaitViewer::btnAideClick);
 }
 
 const OnilaitPeriod& OnilaitViewer::selectedPeriod() const
@@ -103,12 +104,7 @@ void OnilaitViewer::edition(report::Device device)
 
 void OnilaitViewer::fermetrans()
 {
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam });
     OuvreTable(dm_.ibdsparam);
 }
 
@@ -134,13 +130,7 @@ void OnilaitViewer::btnAideClick()
 
 void OnilaitViewer::FormClose()
 {
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
     AnnuleTransactions(dm_);
 }
 

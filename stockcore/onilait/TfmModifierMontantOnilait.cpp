@@ -10,6 +10,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/KeyFilter.h"
@@ -17,8 +18,9 @@
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
+#include "stockcore/onilait/OnilaitWrites.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -44,11 +46,9 @@ TfmModifierMontantOnilait::TfmModifierMontantOnilait(
         = [this, &dsOnilait, grid](const char* name, const char* field, const QString& caption) {
               const int row = grid->rowCount();
               auto* label = new QLabel(caption, this);
-              auto* e = new forms::DBEdit(this);
-              e->setObjectName(QString::fromLatin1(name));
-              e->setDataSource(&dsOnilait);
-              e->setDataField(QString::fromLatin1(field));
-              e->installEventFilter(this);
+              auto* e = boundEdit(this, name, &dsOnilait, field);
+              // A click in an edit selects its whole text.
+              onClick(e, [e] { e->selectAll(); });
               label->setBuddy(e);
               grid->addWidget(label, row, 0);
               grid->addWidget(e, row, 1);
@@ -64,19 +64,13 @@ TfmModifierMontantOnilait::TfmModifierMontantOnilait(
     forms::installKeyRule(dbedtMontant, forms::numericKeys({ 5, 4, false }));
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout);
+    on(btnOK, &QPushButton::clicked, &TfmModifierMontantOnilait::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierMontantOnilait::btnAnnulerClick);
 
     FormCreate();
 }
@@ -89,24 +83,9 @@ void TfmModifierMontantOnilait::FormCreate()
                                                 : QString();
 }
 
-bool TfmModifierMontantOnilait::eventFilter(QObject* watched, QEvent* event)
-{
-    // A click in an edit selects its whole text.
-    if (event->type() == QEvent::MouseButtonRelease)
-        if (auto* e = qobject_cast<QLineEdit*>(watched))
-            e->selectAll();
-    return forms::Form::eventFilter(watched, event);
-}
-
 void TfmModifierMontantOnilait::reopen()
 {
-    try {
-        if (dm_.ibtOnilait.active())
-            dm_.ibtOnilait.rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
-    OuvreTable(dm_.ibdsOnilait);
+    reopenShown(dm_.ibdsOnilait);
 }
 
 void TfmModifierMontantOnilait::btnOKClick()
@@ -126,38 +105,39 @@ void TfmModifierMontantOnilait::btnOKClick()
         return;
     }
 
-    try {
-        db::Save save(dm_.STOCKDatabase);
-        // The codes as they stand for every workstation, read in the save: a code that
-        // another row holds is refused (the row may keep its own code).
-        db::Query ibqryOnilaitMax(save.transaction(), QStringLiteral("select * from ONILAIT"),
-            QStringLiteral("ibqryOnilaitMax"));
-        if (!OuvreQuery(ibqryOnilaitMax))
-            return;
-        bool duplicate = false;
-        for (; !ibqryOnilaitMax.eof() && !duplicate; ibqryOnilaitMax.next()) {
-            const QString stored = ibqryOnilaitMax.field(QStringLiteral("LAI_CODE")).toString();
-            duplicate = stored == code && (creation_ || code != codeInitial_);
-        }
-        ibqryOnilaitMax.close();
-        if (duplicate) {
-            forms::showMessage(TexteMessage(QStringLiteral("LAI_002")));
-            dbedtCode->setFocus();
-            return;
-        }
-        if (creation_)
-            for (const char* counter : kCounters)
-                ds.setValue(QString::fromLatin1(counter), 0.0);
-        ds.post();
-        ds.applyUpdates(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        // The save was rolled back when it went out of scope.
-        const auto* dbe = dynamic_cast<const db::Error*>(&e);
-        if (dbe && dbe->isUniqueViolation())
-            forms::showMessage(TexteMessage(QStringLiteral("LAI_002")));
-        else if (!showIfSaveConflict(e))
-            forms::showMessage(TexteMessage(QStringLiteral("G_003")));
+    bool unreadable = false;
+    const SaveOutcome outcome = runSave(
+        { &dm_.STOCKDatabase },
+        [&](db::Save& save) {
+            // The codes as they stand for every workstation, read in the save: a code that
+            // another row holds is refused (the row may keep its own code).
+            const std::optional<bool> stored = onilaitCodeStored(save, code);
+            if (!stored) {
+                unreadable = true; // said by OuvreQuery
+                throw forms::Abort();
+            }
+            const bool duplicate = *stored && (creation_ || code != codeInitial_);
+            if (duplicate)
+                throw SaveRefused(TexteMessage(QStringLiteral("LAI_002")));
+            if (creation_)
+                for (const char* counter : kCounters)
+                    ds.setValue(QString::fromLatin1(counter), 0.0);
+            ds.post();
+            ds.applyUpdates(save);
+        },
+        [](const std::exception& e) {
+            const auto* dbe = dynamic_cast<const db::Error*>(&e);
+            forms::showMessage(
+                TexteMessage(dbe && dbe->isUniqueViolation() ? QStringLiteral("LAI_002")
+                                                             : QStringLiteral("G_003")));
+        });
+    if (unreadable)
+        return;
+    if (outcome == SaveOutcome::Refused) {
+        dbedtCode->setFocus();
+        return;
+    }
+    if (outcome != SaveOutcome::Saved) {
         globale::gSignet.clear();
         reopen();
         closeCompleted(forms::mrAbort, btnOK);

@@ -37,7 +37,6 @@ public:
 
 protected:
     void abandon() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

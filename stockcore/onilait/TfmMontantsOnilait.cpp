@@ -1,5 +1,4 @@
 #include "stockcore/onilait/TfmMontantsOnilait.h"
-#include "stockcore/ui/FormParts.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -9,15 +8,16 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/onilait/TfmModifierMontantOnilait.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -56,7 +56,7 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const QString& text) {
-        QPushButton* b = namedButton(this, name, text);
+        QPushButton* b = forms::namedButton(this, name, text);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
@@ -73,27 +73,19 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
     // A list keeps nothing unsaved: closing asks nothing.
     setCloseQuestion(QString());
 
-    mnuOnilait = new QMenu(this);
-    mnuOnilait->setObjectName(QStringLiteral("mnuOnilait"));
-    mnuAjouter = mnuOnilait->addAction(QStringLiteral("&Ajouter"));
-    mnuAjouter->setObjectName(QStringLiteral("mnuAjouter"));
-    mnuModifier = mnuOnilait->addAction(QStringLiteral("&Modifier"));
-    mnuModifier->setObjectName(QStringLiteral("mnuModifier"));
-    mnuSupprimer = mnuOnilait->addAction(QStringLiteral("&Supprimer"));
-    mnuSupprimer->setObjectName(QStringLiteral("mnuSupprimer"));
-    RxdbgrdOnilait->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RxdbgrdOnilait, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        mnuOnilait->popup(RxdbgrdOnilait->viewport()->mapToGlobal(at));
-    });
+    mnuOnilait = forms::gridPopupMenu(this, RxdbgrdOnilait, "mnuOnilait");
+    mnuAjouter = forms::namedAction(mnuOnilait, "mnuAjouter", QStringLiteral("&Ajouter"));
+    mnuModifier = forms::namedAction(mnuOnilait, "mnuModifier", QStringLiteral("&Modifier"));
+    mnuSupprimer = forms::namedAction(mnuOnilait, "mnuSupprimer", QStringLiteral("&Supprimer"));
 
-    connect(btnAjouter, &QPushButton::clicked, this, [this] { btnAjouterClick(); });
-    connect(btnModifier, &QPushButton::clicked, this, [this] { btnModifierClick(); });
-    connect(btnSupprimer, &QPushButton::clicked, this, [this] { btnSupprimerClick(); });
-    connect(btnFermer, &QPushButton::clicked, this, [this] { btnFermerClick(); });
-    connect(BtnAide, &QPushButton::clicked, this, [this] { BtnAideClick(); });
-    connect(mnuAjouter, &QAction::triggered, this, [this] { btnAjouterClick(); });
-    connect(mnuModifier, &QAction::triggered, this, [this] { btnModifierClick(); });
-    connect(mnuSupprimer, &QAction::triggered, this, [this] { btnSupprimerClick(); });
+    on(btnAjouter, &QPushButton::clicked, &TfmMontantsOnilait::btnAjouterClick);
+    on(btnModifier, &QPushButton::clicked, &TfmMontantsOnilait::btnModifierClick);
+    on(btnSupprimer, &QPushButton::clicked, &TfmMontantsOnilait::btnSupprimerClick);
+    on(btnFermer, &QPushButton::clicked, &TfmMontantsOnilait::btnFermerClick);
+    on(BtnAide, &QPushButton::clicked, &TfmMontantsOnilait::BtnAideClick);
+    on(mnuAjouter, &QAction::triggered, &TfmMontantsOnilait::btnAjouterClick);
+    on(mnuModifier, &QAction::triggered, &TfmMontantsOnilait::btnModifierClick);
+    on(mnuSupprimer, &QAction::triggered, &TfmMontantsOnilait::btnSupprimerClick);
 
     FormCreate();
 }
@@ -127,20 +119,12 @@ void TfmMontantsOnilait::enableActions()
 
 void TfmMontantsOnilait::reopen()
 {
-    try {
-        if (dm_.ibtOnilait.active())
-            dm_.ibtOnilait.rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
-    OuvreTable(dm_.ibdsOnilait);
+    reopenShown(dm_.ibdsOnilait);
 }
 
 void TfmMontantsOnilait::goToSaved()
 {
-    if (!globale::gSignet.empty() && dm_.ibdsOnilait.active())
-        dm_.ibdsOnilait.gotoBookmark(globale::gSignet);
-    globale::gSignet.clear();
+    returnToSaved(dm_.ibdsOnilait, globale::gSignet);
 }
 
 std::optional<bool> TfmMontantsOnilait::regulated()
@@ -229,15 +213,10 @@ void TfmMontantsOnilait::btnSupprimerClick()
         enableActions();
         return;
     }
-    try {
-        db::Save save(dm_.STOCKDatabase);
+    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds.deleteRecord();
         ds.applyUpdates(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        if (!showIfSaveConflict(e))
-            forms::showMessage(TexteMessage(QStringLiteral("G_003")));
-    }
+    });
     reopen();
     enableActions();
 }
@@ -254,13 +233,7 @@ void TfmMontantsOnilait::BtnAideClick()
 
 void TfmMontantsOnilait::FormClose()
 {
-    try {
-        if (dm_.ibtOnilait.active())
-            dm_.ibtOnilait.rollback();
-        dm_.ibdsOnilait.close();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtOnilait }, { &dm_.ibdsOnilait });
 }
 
 } // namespace stock

@@ -39,13 +39,7 @@ TrbListeArticlesOnilait::TrbListeArticlesOnilait(WorkingState& state, TdmMain& d
 
 void TrbListeArticlesOnilait::annule()
 {
-    try {
-        for (db::Transaction* t : { &dm_.ibtArticles, &dm_.ibtEtablissement })
-            if (t->active())
-                t->rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtArticles, &dm_.ibtEtablissement });
 }
 
 void TrbListeArticlesOnilait::FormCreate()

@@ -86,13 +86,7 @@ TrbListeeffectifs::TrbListeeffectifs(WorkingState& state, TdmMain& dm)
 
 void TrbListeeffectifs::annule()
 {
-    try {
-        for (db::Transaction* t : { &dm_.ibtCategorie, &dm_.ibtEtablissement, &dm_.ibTransaction1 })
-            if (t->active())
-                t->rollback();
-    } catch (const db::Error&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtCategorie, &dm_.ibtEtablissement, &dm_.ibTransaction1 });
 }
 
 void TrbListeeffectifs::FormCreate()
@@ -273,9 +267,9 @@ bool TrbListeeffectifs::calcul_theorique()
 {
     theoretical_ = Counts {};
     ibqryEff.close();
-    ibqryEff.setParam(QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")));
-    ibqryEff.setParam(QStringLiteral("type"), QStringLiteral("T"));
-    ibqryEff.setParam(QStringLiteral("act"), int(activite_));
+    ibqryEff.setParams({ { QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")) },
+        { QStringLiteral("type"), QStringLiteral("T") },
+        { QStringLiteral("act"), int(activite_) } });
     if (!OuvreQuery(ibqryEff, true))
         return false;
     if (!ibqryEff.eof()) {
@@ -295,9 +289,9 @@ bool TrbListeeffectifs::calcul_reel()
 {
     real_ = Counts {};
     ibqryEff.close();
-    ibqryEff.setParam(QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")));
-    ibqryEff.setParam(QStringLiteral("type"), QStringLiteral("J"));
-    ibqryEff.setParam(QStringLiteral("act"), int(activite_));
+    ibqryEff.setParams({ { QStringLiteral("cat"), ibdscategorie.value(QStringLiteral("CAT_CODE")) },
+        { QStringLiteral("type"), QStringLiteral("J") },
+        { QStringLiteral("act"), int(activite_) } });
     if (!OuvreQuery(ibqryEff, true))
         return false;
     for (; !ibqryEff.eof(); ibqryEff.next()) {

@@ -62,9 +62,8 @@ TrbTableauOnilait::TrbTableauOnilait(WorkingState& state, TdmMain& dm, const Oni
 qint64 TrbTableauOnilait::readMeals(const QString& onilait)
 {
     ibqryeff.close();
-    ibqryeff.setParam(QStringLiteral("onilait"), onilait);
-    ibqryeff.setParam(QStringLiteral("d1"), period_.start);
-    ibqryeff.setParam(QStringLiteral("d2"), period_.end);
+    ibqryeff.setParams({ { QStringLiteral("onilait"), onilait },
+        { QStringLiteral("d1"), period_.start }, { QStringLiteral("d2"), period_.end } });
     if (!OuvreQuery(ibqryeff, true))
         return -1;
     const qint64 meals = ibqryeff.eof() ? 0 : ibqryeff.field(QStringLiteral("TOTAL")).toInt64();

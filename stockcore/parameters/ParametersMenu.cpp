@@ -1,6 +1,6 @@
 #include <QWidget>
 
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/parameters/ParametersMenu.h"
 #include "stockcore/parameters/TFmOptions.h"

@@ -10,11 +10,12 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -73,37 +74,29 @@ TFmOptions::TFmOptions(QWidget* mainWindow, std::function<void()> refreshMain, Q
     pcOptions->addTab(tshtGeneral, QStringLiteral("Général"));
     layout->addWidget(pcOptions);
 
-    auto* buttons = new QHBoxLayout;
-    btbValide = new QPushButton(QStringLiteral("OK"), this);
-    btbValide->setObjectName(QStringLiteral("btbValide"));
-    btbAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btbAnnuler->setObjectName(QStringLiteral("btbAnnuler"));
-    btbAide = new QPushButton(QStringLiteral("Aide"), this);
-    btbAide->setObjectName(QStringLiteral("btbAide"));
-    buttons->addStretch();
-    buttons->addWidget(btbValide);
-    buttons->addWidget(btbAnnuler);
-    buttons->addWidget(btbAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btbValide", "btbAnnuler", "btbAide" });
+    btbValide = buttons.ok;
+    btbAnnuler = buttons.cancel;
+    btbAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btbValide);
-    setCancelButton(btbAnnuler);
     // Nothing is written before OK: closing otherwise asks nothing.
     setCloseQuestion(QString());
-    connect(btbValide, &QPushButton::clicked, this, [this] { btbValideClick(); });
-    connect(btbAnnuler, &QPushButton::clicked, this, [this] { btbAnnulerClick(); });
-    connect(btbAide, &QPushButton::clicked, this, [this] { btbAideClick(); });
-    connect(chbOptDefaut, &QCheckBox::clicked, this, [this] { chbOptDefautClick(); });
+    on(btbValide, &QPushButton::clicked, &TFmOptions::btbValideClick);
+    on(btbAnnuler, &QPushButton::clicked, &TFmOptions::btbAnnulerClick);
+    on(btbAide, &QPushButton::clicked, &TFmOptions::btbAideClick);
+    on(chbOptDefaut, &QCheckBox::clicked, &TFmOptions::chbOptDefautClick);
     // Leaving a default value unticks the default options.
-    connect(chbAffBarrOut, &QCheckBox::toggled, this, [this](bool on) {
+    on(chbAffBarrOut, &QCheckBox::toggled, [this](bool on) {
         if (!on)
             chbOptDefaut->setChecked(false);
     });
-    connect(chbAffBarrEtat, &QCheckBox::toggled, this, [this](bool on) {
+    on(chbAffBarrEtat, &QCheckBox::toggled, [this](bool on) {
         if (!on)
             chbOptDefaut->setChecked(false);
     });
-    connect(rdbMosVerti, &QRadioButton::toggled, this, [this](bool on) {
+    on(rdbMosVerti, &QRadioButton::toggled, [this](bool on) {
         if (on)
             chbOptDefaut->setChecked(false);
     });

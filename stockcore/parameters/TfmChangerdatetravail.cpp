@@ -8,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -16,7 +17,7 @@
 #include "stockcore/base/PeriodRules.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -46,25 +47,17 @@ TfmChangerdatetravail::TfmChangerdatetravail(
     layout->addWidget(mskDatetravail, 0, 1);
     layout->addWidget(spdDate, 0, 2);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons, 1, 0, 1, 3);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout, 1, 0, 1, 3);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     abandonRollsBack(dm_.ibtParam);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(spdDate, &QToolButton::clicked, this, [this] { spdDateClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmChangerdatetravail::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmChangerdatetravail::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmChangerdatetravail::btnAideClick);
+    on(spdDate, &QToolButton::clicked, &TfmChangerdatetravail::spdDateClick);
     onFieldExit(mskDatetravail, [this] { mskDatetravailExit(); });
 
     FormCreate();
@@ -78,10 +71,7 @@ void TfmChangerdatetravail::FormCreate()
 
 void TfmChangerdatetravail::mskDatetravailExit()
 {
-    if (mskDatetravail->date())
-        return;
-    forms::showMessage(QStringLiteral("Date erronée"));
-    mskDatetravail->setDate(state_.dateTravail());
+    workingDateExit(state_, mskDatetravail);
 }
 
 void TfmChangerdatetravail::spdDateClick()
@@ -143,13 +133,7 @@ void TfmChangerdatetravail::btnAideClick()
 
 void TfmChangerdatetravail::endParam()
 {
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
 }
 
 } // namespace stock

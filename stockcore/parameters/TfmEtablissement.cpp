@@ -14,7 +14,9 @@
 #include <algorithm>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBComboBox.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
@@ -27,7 +29,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/TdmProfils.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -46,20 +48,11 @@ bool ouvreListe(db::DataSet& liste)
         liste.open();
         return true;
     } catch (const std::exception&) {
-        try {
-            liste.close();
-        } catch (...) {
-        }
+        db::closeQuietly(liste);
         forms::information(
             QStringLiteral("Problème lors de l'ouverture de la query ") + liste.componentName());
         return false;
     }
-}
-
-void rollbackQuietly(db::Transaction& t)
-{
-    if (t.active())
-        t.rollback();
 }
 
 } // namespace
@@ -84,14 +77,6 @@ TfmEtablissement::TfmEtablissement(
     setWindowTitle(QStringLiteral("Paramètres de l'établissement"));
     setHelpContext(120);
 
-    auto edit
-        = [this](QWidget* parent, const char* name, forms::DataSource* source, const char* field) {
-              auto* e = new forms::DBEdit(parent);
-              e->setObjectName(QString::fromLatin1(name));
-              e->setDataSource(source);
-              e->setDataField(QString::fromLatin1(field));
-              return e;
-          };
     auto row = [](QFormLayout* form, const QString& label, QWidget* w) {
         auto* l = new QLabel(label);
         l->setBuddy(w);
@@ -135,26 +120,27 @@ TfmEtablissement::TfmEtablissement(
     {
         auto* page = new QVBoxLayout(tshtEtablissement);
         auto* ident = new QFormLayout;
-        dbedtLibelle = edit(tshtEtablissement, "dbedtLibelle", &dsEtabProfils_, "LIBELLE");
+        dbedtLibelle = boundEdit(tshtEtablissement, "dbedtLibelle", &dsEtabProfils_, "LIBELLE");
         row(ident, QStringLiteral("Dénomination principale"), dbedtLibelle);
-        dbedtAdresse = edit(tshtEtablissement, "dbedtAdresse", &dsEtabProfils_, "ADRESSE");
+        dbedtAdresse = boundEdit(tshtEtablissement, "dbedtAdresse", &dsEtabProfils_, "ADRESSE");
         row(ident, QStringLiteral("Adresse"), dbedtAdresse);
-        dbedtAdresse2 = edit(tshtEtablissement, "dbedtAdresse2", &dsEtabProfils_, "ADRESSE2");
+        dbedtAdresse2 = boundEdit(tshtEtablissement, "dbedtAdresse2", &dsEtabProfils_, "ADRESSE2");
         ident->addRow(QString(), dbedtAdresse2);
-        dbedtCodePostal = edit(tshtEtablissement, "dbedtCodePostal", &dsEtabProfils_, "CODEPOSTAL");
+        dbedtCodePostal
+            = boundEdit(tshtEtablissement, "dbedtCodePostal", &dsEtabProfils_, "CODEPOSTAL");
         dbedtCodePostal->setMaxLength(5);
         row(ident, QStringLiteral("Code postal"), dbedtCodePostal);
-        dbedtVille = edit(tshtEtablissement, "dbedtVille", &dsEtabProfils_, "VILLE");
+        dbedtVille = boundEdit(tshtEtablissement, "dbedtVille", &dsEtabProfils_, "VILLE");
         row(ident, QStringLiteral("Ville"), dbedtVille);
         page->addLayout(ident);
 
         auto* coord = new QGroupBox(QStringLiteral("Coordonnées"), tshtEtablissement);
         auto* coordForm = new QFormLayout(coord);
-        dbedtTelephone = edit(coord, "dbedtTelephone", &dsEtabProfils_, "TELEPHONE");
+        dbedtTelephone = boundEdit(coord, "dbedtTelephone", &dsEtabProfils_, "TELEPHONE");
         row(coordForm, QStringLiteral("Téléphone"), dbedtTelephone);
-        dbedtFax = edit(coord, "dbedtFax", &dsEtabProfils_, "FAX");
+        dbedtFax = boundEdit(coord, "dbedtFax", &dsEtabProfils_, "FAX");
         row(coordForm, QStringLiteral("Fax"), dbedtFax);
-        dbedtMail = edit(coord, "dbedtMail", &dsEtabProfils_, "MAIL");
+        dbedtMail = boundEdit(coord, "dbedtMail", &dsEtabProfils_, "MAIL");
         row(coordForm, QStringLiteral("Mail"), dbedtMail);
         page->addWidget(coord);
 
@@ -177,8 +163,9 @@ TfmEtablissement::TfmEtablissement(
         forms::DBEdit* titles[3];
         for (int i = 0; i < 3; ++i) {
             grid->addWidget(new QLabel(QString::fromUtf8(people[i].label), interv), i, 0);
-            names[i] = edit(interv, people[i].name, &dsEtabProfils_, people[i].field);
-            titles[i] = edit(interv, people[i].titleName, &dsEtabProfils_, people[i].titleField);
+            names[i] = boundEdit(interv, people[i].name, &dsEtabProfils_, people[i].field);
+            titles[i]
+                = boundEdit(interv, people[i].titleName, &dsEtabProfils_, people[i].titleField);
             grid->addWidget(names[i], i, 1);
             grid->addWidget(titles[i], i, 2);
         }
@@ -237,16 +224,16 @@ TfmEtablissement::TfmEtablissement(
     {
         auto* form = new QFormLayout(tshtApprovisionnements);
         QWidget* p = tshtApprovisionnements;
-        dbedtDiffusion = edit(p, "dbedtDiffusion", &dsEtablissement_, "ETA_DIFFUSION");
+        dbedtDiffusion = boundEdit(p, "dbedtDiffusion", &dsEtablissement_, "ETA_DIFFUSION");
         row(form, QStringLiteral("Diffusion interne"), dbedtDiffusion);
-        dbedtLivraison = edit(p, "dbedtLivraison", &dsEtablissement_, "ETA_LIVRAISON");
+        dbedtLivraison = boundEdit(p, "dbedtLivraison", &dsEtablissement_, "ETA_LIVRAISON");
         row(form, QStringLiteral("Point de livraison"), dbedtLivraison);
-        dbedtNbFac = edit(p, "dbedtNbFac", &dsEtablissement_, "ETA_NBFAC");
+        dbedtNbFac = boundEdit(p, "dbedtNbFac", &dsEtablissement_, "ETA_NBFAC");
         dbedtNbFac->setMaxLength(5);
         row(form, QStringLiteral("Nb exemplaires facture"), dbedtNbFac);
-        dbedtChapitre = edit(p, "dbedtChapitre", &dsEtablissement_, "ETA_CHAPITRE");
+        dbedtChapitre = boundEdit(p, "dbedtChapitre", &dsEtablissement_, "ETA_CHAPITRE");
         row(form, QStringLiteral("Chapitre d'imputation"), dbedtChapitre);
-        dbedtCompte = edit(p, "dbedtCompte", &dsEtablissement_, "ETA_COMPTE");
+        dbedtCompte = boundEdit(p, "dbedtCompte", &dsEtablissement_, "ETA_COMPTE");
         dbedtCompte->setMaxLength(5);
         row(form, QStringLiteral("Compte d'imputation"), dbedtCompte);
         form->addRow(new QLabel(QStringLiteral("Horaires de livraison"), p));
@@ -256,7 +243,7 @@ TfmEtablissement::TfmEtablissement(
             const QByteArray name = "dbedtHoraires" + QByteArray::number(i + 1);
             const QByteArray field = "ETA_HORAIRES" + QByteArray::number(i + 1);
             dbedtHoraires.push_back(
-                edit(p, name.constData(), &dsEtablissement_, field.constData()));
+                boundEdit(p, name.constData(), &dsEtablissement_, field.constData()));
             row(form, QString::fromLatin1(jours[i]), dbedtHoraires.back());
         }
     }
@@ -266,11 +253,11 @@ TfmEtablissement::TfmEtablissement(
     tshtCompte3->setObjectName(QStringLiteral("tshtCompte3"));
     {
         auto* form = new QFormLayout(tshtCompte3);
-        dbedtNumCpt3 = edit(tshtCompte3, "dbedtNumCpt3", &dsEtablissement_, "ETA_NUMCPT3");
+        dbedtNumCpt3 = boundEdit(tshtCompte3, "dbedtNumCpt3", &dsEtablissement_, "ETA_NUMCPT3");
         dbedtNumCpt3->setMaxLength(5);
         row(form, QStringLiteral("Numéro Compte Classe 3"), dbedtNumCpt3);
         dbedtLibelleCpt3
-            = edit(tshtCompte3, "dbedtLibelleCpt3", &dsEtablissement_, "ETA_LIBELLECPT3");
+            = boundEdit(tshtCompte3, "dbedtLibelleCpt3", &dsEtablissement_, "ETA_LIBELLECPT3");
         row(form, QStringLiteral("Libellé Compte Classe 3"), dbedtLibelleCpt3);
     }
 
@@ -282,8 +269,8 @@ TfmEtablissement::TfmEtablissement(
         for (int i = 0; i < 6; ++i) {
             const QByteArray name = "dbedtPetitDej" + QByteArray::number(i + 1);
             const QByteArray field = "ETA_PETITDEJ" + QByteArray::number(i + 1);
-            dbedtPetitDej.push_back(
-                edit(tshtPetitDejeuner, name.constData(), &dsEtablissement_, field.constData()));
+            dbedtPetitDej.push_back(boundEdit(
+                tshtPetitDejeuner, name.constData(), &dsEtablissement_, field.constData()));
             lines->addWidget(dbedtPetitDej.back());
         }
         lines->addStretch();
@@ -295,18 +282,11 @@ TfmEtablissement::TfmEtablissement(
     pcEtablissement->addTab(tshtCompte3, QStringLiteral("Compte Classe 3"));
     pcEtablissement->addTab(tshtPetitDejeuner, QStringLiteral("Petit-Déjeuner type"));
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
     // Typing: no digit in the names, only digits in the number of invoice copies.
     for (forms::DBEdit* e : { dbedtVille, dbedtLibelle, dbedtOrdonnateur, dbedtTOrdonnateur,
@@ -314,13 +294,11 @@ TfmEtablissement::TfmEtablissement(
         forms::installKeyRule(e, forms::noDigitKeys());
     forms::installKeyRule(dbedtNbFac, forms::digitKeys());
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    connect(rxdblkcmbAcademie, &forms::DBLookupComboBox::userChanged, this,
-        [this] { rxdblkcmbAcademieChange(); });
+    on(btnOK, &QPushButton::clicked, &TfmEtablissement::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmEtablissement::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmEtablissement::btnAideClick);
+    on(rxdblkcmbAcademie, &forms::DBLookupComboBox::userChanged,
+        &TfmEtablissement::rxdblkcmbAcademieChange);
 
     FormCreate();
 }
@@ -433,11 +411,8 @@ void TfmEtablissement::fillTva()
     } catch (const std::exception&) {
         forms::error(QStringLiteral("Impossible d'ouvrir la requête ibdstaxe."));
     }
-    try {
-        rollbackQuietly(dm_.ibttaxe);
-        taxes.close();
-    } catch (const std::exception&) {
-    }
+    db::rollbackQuietly(dm_.ibttaxe);
+    db::closeQuietly(taxes);
 }
 
 void TfmEtablissement::applyTelephoneMask()
@@ -477,13 +452,13 @@ void TfmEtablissement::btnOKClick()
     // The default VAT is the rate whose label begins the item chosen.
     ibqryTaxe.setParam(QStringLiteral("ta"), cbtva->currentText().left(10).trimmed());
     if (!OuvreQuery(ibqryTaxe, true)) {
-        rollbackQuietly(dm_.ibTransaction1);
+        db::rollbackQuietly(dm_.ibTransaction1);
         return;
     }
     const db::Value tvaId
         = ibqryTaxe.eof() ? db::Value(0) : ibqryTaxe.field(QStringLiteral("TAX_ID"));
     ibqryTaxe.close();
-    rollbackQuietly(dm_.ibTransaction1);
+    db::rollbackQuietly(dm_.ibTransaction1);
 
     const SaveOutcome outcome = runSave(
         { &dm_.STOCKDatabase, &profils_->PROFILSDatabase },
@@ -568,13 +543,8 @@ void TfmEtablissement::FormClose()
 void TfmEtablissement::closeAll()
 {
     // Every family the dialog read ends: its datasets close and forget what was not saved.
-    try {
-        for (db::Transaction* t : { &dm_.ibtParam, &dm_.ibtEtablissement, &dm_.ibttaxe,
-                 &dm_.ibtActivite, &dm_.ibTransaction1, &profils_->IBTrnProfils })
-            rollbackQuietly(*t);
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam, &dm_.ibtEtablissement, &dm_.ibttaxe, &dm_.ibtActivite,
+        &dm_.ibTransaction1, &profils_->IBTrnProfils });
 }
 
 } // namespace stock

@@ -11,7 +11,9 @@
 #include "budget/data/TDmBudget.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
@@ -20,7 +22,8 @@
 #include "stockcore/base/PeriodRules.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ParametersSupport.h"
+#include "stockcore/parameters/ParametersWrites.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -36,10 +39,6 @@ const QString kVerifierJours
     = QStringLiteral("                 ATTENTION ! VOUS VENEZ DE MODIFIER LES PERIODES\r\n"
                      "  VOUS DEVEZ IMPERATIVEMENT VERIFIER LES JOURS DE FONCTIONNEMENT.\r\n"
                      "                                  (Option PREVISIONS DE RECETTE/DOTATIONS)");
-
-const QString kMajJoursTheoriques
-    = QStringLiteral("Problème de mise à jour de la table JOURSTHEORIQUES");
-const QString kMajJoursReels = QStringLiteral("Problème de mise à jour de la table JOURSREELS");
 
 const char* const kColonnes[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN", "PAR_PERIODE2DEBUT",
     "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
@@ -84,7 +83,7 @@ TfmPeriodes::TfmPeriodes(WorkingState& state, TdmMain& dm, QWidget* parent)
             fields_[size_t(i)] = field;
             buttons_[size_t(i)] = button;
             onFieldExit(field, [this, i] { mskPeriodeExit(i); });
-            connect(button, &QToolButton::clicked, this, [this, i] { spdPeriodeClick(i); });
+            on(button, &QToolButton::clicked, [this, i] { spdPeriodeClick(i); });
         }
         layout->addWidget(group);
     }
@@ -101,23 +100,15 @@ TfmPeriodes::TfmPeriodes(WorkingState& state, TdmMain& dm, QWidget* parent)
     spdPeriode3Debut = buttons_[4];
     spdPeriode3Fin = buttons_[5];
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAnnuler, &QPushButton::clicked, this, [this] { btnAnnulerClick(); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmPeriodes::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmPeriodes::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmPeriodes::btnAideClick);
 
     FormCreate();
 }
@@ -201,8 +192,8 @@ bool TfmPeriodes::FcjEntre(const QDate& premier, const QDate& dernier)
 {
     if (!premier.isValid() || !dernier.isValid())
         return false;
-    IBQryFCJ.setParam(QStringLiteral("P_DATEDEB"), premier);
-    IBQryFCJ.setParam(QStringLiteral("P_DATEFIN"), dernier);
+    IBQryFCJ.setParams(
+        { { QStringLiteral("P_DATEDEB"), premier }, { QStringLiteral("P_DATEFIN"), dernier } });
     const int found = rights::OuvreRequeteMsg(IBQryFCJ, QString(), QString());
     IBQryFCJ.close();
     // Each test reads the sheets afresh.
@@ -334,13 +325,7 @@ void TfmPeriodes::btnOKClick()
         if (joursExistent_ && borneModifiee_)
             forms::showMessage(kVerifierJours);
     }
-    try {
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
     closeCompleted(saved ? forms::mrOk : forms::mrAbort, btnOK);
 }
 
@@ -356,40 +341,8 @@ bool TfmPeriodes::saveBounds(const std::array<QDate, 6>& bornes)
                        param.setValue(QString::fromLatin1(kColonnes[i]), bornes[size_t(i)]);
                    param.post();
                    param.applyUpdates(save);
-                   if (!moisAJour)
-                       return;
-                   // The month rows of each period follow its new number of months.
-                   db::Query count(save.transaction(), dm_.STOCKDatabase,
-                       dm_.IBQryMoisPeriode.sql(), dm_.IBQryMoisPeriode.componentName());
-                   for (int p = 1; p <= 3; ++p) {
-                       const int mois = nombreMoisPeriode(
-                           bornes[size_t(2 * p - 2)], bornes[size_t(2 * p - 1)]);
-                       count.setParam(QStringLiteral("P_NUMPER"), p);
-                       count.open();
-                       const int lignes = count.field(0).toInt();
-                       count.close();
-                       if (lignes < mois) {
-                           for (int m = lignes + 1; m <= mois; ++m)
-                               runReporting(kMajJoursTheoriques, [&] {
-                                   dm_.IBQryAjoutMoisT.execute(save,
-                                       { { QStringLiteral("P_NUMPER"), p },
-                                           { QStringLiteral("P_NUMMOIS"), m } });
-                               });
-                           for (int m = lignes + 1; m <= mois; ++m)
-                               runReporting(kMajJoursReels, [&] {
-                                   dm_.IBQryAjoutMoisR.execute(save,
-                                       { { QStringLiteral("P_NUMPER"), p },
-                                           { QStringLiteral("P_NUMMOIS"), m } });
-                               });
-                       } else if (mois < lignes) {
-                           const WriteStatement::Params params { { QStringLiteral("P_NUMPER"), p },
-                               { QStringLiteral("P_NUMMOIS"), mois } };
-                           runReporting(kMajJoursTheoriques,
-                               [&] { dm_.IBQrySuppMoisT.execute(save, params); });
-                           runReporting(
-                               kMajJoursReels, [&] { dm_.IBQrySuppMoisR.execute(save, params); });
-                       }
-                   }
+                   if (moisAJour)
+                       fitPeriodMonths(save, dm_, bornes);
                },
                TexteMessage(QStringLiteral("G_003")))
         == SaveOutcome::Saved;
@@ -409,14 +362,8 @@ void TfmPeriodes::btnAideClick()
 void TfmPeriodes::FormClose()
 {
     // Unless OK saved them, the bounds read stay as they were.
-    try {
-        IBQryFCJ.close();
-        if (dm_.ibtParam.active())
-            dm_.ibtParam.rollback();
-        dm_.ibdsparam.close();
-    } catch (const std::exception&) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_004")));
-    }
+    db::closeQuietly(IBQryFCJ);
+    endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
 }
 
 } // namespace stock

@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "platform/db/Value.h"
+
 namespace db
 {
 class DataSet;
-}
+class Save;
+} // namespace db
 
 namespace stock
 {
@@ -12,7 +15,8 @@ namespace stock
 class TdmMain;
 
 // A small reference table kept through a list of labels and an edit dialog of one label:
-// the units of measure, the storage locations, the exit natures and the justifications.
+// the units of measure, the storage locations, the exit natures, the justifications and the
+// taxes (in percent and in amount).
 // Each member of the pattern describes itself with one of these.
 struct LabelTable {
     QString table; // "UNITE"
@@ -25,7 +29,13 @@ struct LabelTable {
     QString listCaption;
     QString gridName;
     QString gridTitle;
-    QString searchButtonName; // the magnifier button
+    int labelWidth = 250;
+    // A second column, the rate of a tax: its field (empty: none), title, width and format.
+    QString rateField;
+    QString rateTitle;
+    int rateWidth = 0;
+    QString rateFormat;
+    QString searchButtonName; // the magnifier button; empty: no search
     QString searchName; // the grid search
     QString popupName; // the grid's pop-up menu
     QString helpButtonName;
@@ -34,6 +44,15 @@ struct LabelTable {
     QString deleteQuestion;
     // Rows of ARTICLE that use a row (parameter :ID, the row's key); empty: no use check.
     QString useCheckSql;
+    // A row that is never deleted (null: none) and the message that says so.
+    db::Value permanentKey;
+    QString codePermanent;
+    // Runs in the save of a delete, after the row's delete (parameter: the row's key).
+    void (*afterDelete)(db::Save&, const db::Value& key) = nullptr;
+    // The list also holds the PARAMETRE dataset open, read again after a delete.
+    bool readsParameters = false;
+    // Modify and delete stay enabled without a row (the table always keeps one).
+    bool keepsARow = false;
 
     // The dialog.
     QString dialogName;

@@ -44,7 +44,7 @@ TfmJustificatifs::TfmJustificatifs(WorkingState& state, TdmMain& dm, QWidget* pa
 {
 }
 
-std::unique_ptr<TfmModifierLibelle> TfmJustificatifs::createDialog(bool creation)
+std::unique_ptr<forms::Form> TfmJustificatifs::createDialog(bool creation)
 {
     return std::make_unique<TfmModifierJustificatif>(state_, dm_, creation, this);
 }

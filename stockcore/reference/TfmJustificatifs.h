@@ -17,7 +17,7 @@ public:
     void btnLoupeJustificatifsClick() { btnLoupeClick(); }
 
 protected:
-    std::unique_ptr<TfmModifierLibelle> createDialog(bool creation) override;
+    std::unique_ptr<forms::Form> createDialog(bool creation) override;
 };
 
 } // namespace stock

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/TDBGridSearch.h"
@@ -16,8 +17,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/reference/TfmModifierLibelle.h"
-#include "stockcore/ui/FormParts.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -40,58 +40,53 @@ TfmListeLibelles::TfmListeLibelles(
     grid = new forms::DBGrid(this);
     grid->setObjectName(table.gridName);
     grid->setDataSource(&source_);
-    grid->setColumns({ forms::GridColumn(table.labelField, table.gridTitle, 250) });
+    std::vector<forms::GridColumn> columns { forms::GridColumn(
+        table.labelField, table.gridTitle, table.labelWidth) };
+    if (!table.rateField.isEmpty())
+        columns.emplace_back(table.rateField, table.rateTitle, table.rateWidth);
+    grid->setColumns(columns);
     left->addWidget(grid);
-    btnLoupe = namedButton(this, qPrintable(table.searchButtonName), QStringLiteral("Rechercher"));
-    left->addWidget(btnLoupe);
     layout->addLayout(left);
-
-    // The coloured panel that lies under the grid while the search pop-up is open.
-    pnlLoupe = new QFrame(this);
-    pnlLoupe->setObjectName(QStringLiteral("pnlLoupe"));
-    pnlLoupe->setAutoFillBackground(true);
-    pnlLoupe->setStyleSheet(QStringLiteral("background-color: #ffffc0"));
-    pnlLoupe->hide();
-    gridSearch = new forms::TDBGridSearch(this);
-    gridSearch->setObjectName(table.searchName);
-    gridSearch->setCaseInsensitive(true);
-    gridSearch->setDataField(table.labelField);
-    gridSearch->setHotKey(1);
-    gridSearch->setDBGrid(grid);
+    if (!table.searchButtonName.isEmpty()) {
+        btnLoupe = forms::namedButton(
+            this, qPrintable(table.searchButtonName), QStringLiteral("Rechercher"));
+        left->addWidget(btnLoupe);
+        // The coloured panel that lies under the grid while the search pop-up is open.
+        pnlLoupe = new QFrame(this);
+        pnlLoupe->setObjectName(QStringLiteral("pnlLoupe"));
+        pnlLoupe->setAutoFillBackground(true);
+        pnlLoupe->setStyleSheet(QStringLiteral("background-color: #ffffc0"));
+        pnlLoupe->hide();
+        gridSearch = new forms::TDBGridSearch(this);
+        gridSearch->setObjectName(table.searchName);
+        gridSearch->setCaseInsensitive(true);
+        gridSearch->setDataField(table.labelField);
+        gridSearch->setHotKey(1);
+        gridSearch->setDBGrid(grid);
+        on(btnLoupe, &QPushButton::clicked, &TfmListeLibelles::btnLoupeClick);
+    }
 
     auto* right = new QVBoxLayout;
-    btnAjouter = namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnSupprimer = namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = namedButton(this, qPrintable(table.helpButtonName), QStringLiteral("Aide"));
+    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
+    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
+    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, qPrintable(table.helpButtonName), QStringLiteral("Aide"));
     for (QPushButton* b : { btnAjouter, btnModifier, btnSupprimer, btnFermer, btnAide })
         right->addWidget(b);
     right->addStretch();
     layout->addLayout(right);
 
-    popup = new QMenu(this);
-    popup->setObjectName(table.popupName);
-    Ajouter = popup->addAction(QStringLiteral("&Ajouter"));
-    Ajouter->setObjectName(QStringLiteral("Ajouter"));
-    Modifier = popup->addAction(QStringLiteral("&Modifier"));
-    Modifier->setObjectName(QStringLiteral("Modifier"));
-    Supprimer = popup->addAction(QStringLiteral("&Supprimer"));
-    Supprimer->setObjectName(QStringLiteral("Supprimer"));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { popup->popup(grid->viewport()->mapToGlobal(at)); });
+    popup = forms::gridPopupMenu(this, grid, qPrintable(table.popupName));
+    Ajouter = forms::namedAction(popup, "Ajouter", QStringLiteral("&Ajouter"));
+    Modifier = forms::namedAction(popup, "Modifier", QStringLiteral("&Modifier"));
+    Supprimer = forms::namedAction(popup, "Supprimer", QStringLiteral("&Supprimer"));
 
-    auto on = [this](auto* sender, auto signal, void (TfmListeLibelles::*handler)()) {
-        connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
     on(btnAjouter, &QPushButton::clicked, &TfmListeLibelles::btnAjouterClick);
     on(btnModifier, &QPushButton::clicked, &TfmListeLibelles::btnModifierClick);
     on(btnSupprimer, &QPushButton::clicked, &TfmListeLibelles::btnSupprimerClick);
     on(btnFermer, &QPushButton::clicked, &TfmListeLibelles::btnFermerClick);
     on(btnAide, &QPushButton::clicked, &TfmListeLibelles::BtnAideClick);
-    on(btnLoupe, &QPushButton::clicked, &TfmListeLibelles::btnLoupeClick);
     on(Ajouter, &QAction::triggered, &TfmListeLibelles::btnAjouterClick);
     on(Modifier, &QAction::triggered, &TfmListeLibelles::btnModifierClick);
     on(Supprimer, &QAction::triggered, &TfmListeLibelles::btnSupprimerClick);
@@ -106,10 +101,14 @@ TfmListeLibelles::~TfmListeLibelles() = default;
 void TfmListeLibelles::FormCreate()
 {
     setModalResult(forms::mrOk);
-    if (!reopenShown(ds_)) {
+    if ((table_.readsParameters && !reopenShown(dm_.ibdsparam)) || !reopenShown(ds_)) {
         setModalResult(forms::mrAbort);
         AnnuleTransactions(dm_);
         return;
+    }
+    if (!table_.rateFormat.isEmpty()) {
+        ds_.fieldInfo(table_.rateField).displayFormat = table_.rateFormat;
+        showAgain(source_);
     }
     updateButtons();
 }
@@ -121,13 +120,14 @@ void TfmListeLibelles::FormShow()
 
 void TfmListeLibelles::FormClose()
 {
-    rollbackShown(ds_.transaction());
-    ds_.close();
+    if (table_.readsParameters)
+        endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
+    endFamilies({ &ds_.transaction() }, { &ds_ });
 }
 
 void TfmListeLibelles::updateButtons()
 {
-    const bool rows = ds_.active() && !ds_.isEmpty();
+    const bool rows = table_.keepsARow || (ds_.active() && !ds_.isEmpty());
     for (QPushButton* b : { btnModifier, btnSupprimer })
         b->setEnabled(rows);
     for (QAction* a : { Modifier, Supprimer })
@@ -136,15 +136,11 @@ void TfmListeLibelles::updateButtons()
 
 void TfmListeLibelles::openDialog(bool creation)
 {
-    std::unique_ptr<TfmModifierLibelle> dialog = createDialog(creation);
+    std::unique_ptr<forms::Form> dialog = createDialog(creation);
     dialog->move(pos() + QPoint(0, 145));
     forms::showIfReady(*dialog);
     dialog.reset();
-    if (!globale::gSignet.empty()) {
-        if (ds_.active())
-            ds_.gotoBookmark(globale::gSignet);
-        globale::gSignet.clear();
-    }
+    returnToSaved(ds_, globale::gSignet);
 }
 
 void TfmListeLibelles::btnAjouterClick()
@@ -165,28 +161,44 @@ void TfmListeLibelles::btnModifierClick()
     openDialog(false);
 }
 
+bool TfmListeLibelles::inUse(db::Transaction& transaction, const db::Value& key) const
+{
+    return !table_.useCheckSql.isEmpty()
+        && anyRow(transaction, table_.useCheckSql, QStringLiteral("ID"), key);
+}
+
 void TfmListeLibelles::btnSupprimerClick()
 {
     if (!ds_.active() || ds_.isEmpty())
         return;
     const db::Value key = ds_.value(table_.keyField);
-    try {
-        db::Save save(dm_.STOCKDatabase);
-        if (!table_.useCheckSql.isEmpty()
-            && anyRow(save.transaction(), table_.useCheckSql, QStringLiteral("ID"), key)) {
-            save.rollback();
-            forms::showMessage(TexteMessage(table_.codeInUse));
-            return;
-        }
-        if (forms::confirm(table_.deleteQuestion)) {
+    if (!table_.permanentKey.isNull() && key.toInt64() == table_.permanentKey.toInt64()) {
+        forms::showMessage(TexteMessage(table_.codePermanent));
+        return;
+    }
+    // A row in use is refused before anything is asked; the delete checks it again, so that
+    // no article can take it up between the question and the delete.
+    bool used = false;
+    const SaveOutcome checked = runSave(
+        { &dm_.STOCKDatabase }, [&](db::Save& save) { used = inUse(save.transaction(), key); });
+    if (checked == SaveOutcome::Saved && used) {
+        forms::showMessage(TexteMessage(table_.codeInUse));
+        updateButtons();
+        return;
+    }
+    if (checked == SaveOutcome::Saved && forms::confirm(table_.deleteQuestion)) {
+        runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+            if (inUse(save.transaction(), key))
+                throw SaveRefused(TexteMessage(table_.codeInUse));
             ds_.deleteRecord();
             ds_.applyUpdates(save);
-            save.commit();
-        }
-    } catch (const std::exception& e) {
-        showSaveFailure(e);
+            if (table_.afterDelete)
+                table_.afterDelete(save, key);
+        });
     }
     reopenShown(ds_);
+    if (table_.readsParameters)
+        reopenShown(dm_.ibdsparam);
     updateButtons();
 }
 
@@ -202,6 +214,8 @@ void TfmListeLibelles::BtnAideClick()
 
 void TfmListeLibelles::btnLoupeClick()
 {
+    if (!gridSearch)
+        return;
     pnlLoupe->setGeometry(grid->x(), grid->y() + grid->height() - 5, grid->width(), 34);
     pnlLoupe->show();
     pnlLoupe->raise();

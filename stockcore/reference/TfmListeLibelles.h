@@ -20,13 +20,13 @@ namespace stock
 {
 
 class TdmMain;
-class TfmModifierLibelle;
 struct WorkingState;
 
 // The list of the labels of a small reference table (see LabelTable): a read-only grid in
-// label order, a search button, "Ajou&ter", "&Modifier", "&Supprimer", "&Fermer", help, and
-// the grid's pop-up menu repeating the first three. Escape closes it. Modify and delete are
-// enabled only while the table has a row. Each member of the pattern names its dialog.
+// label order (with the rate of a tax), a search button when the table has one, "Ajou&ter",
+// "&Modifier", "&Supprimer", "&Fermer", help, and the grid's pop-up menu repeating the first three.
+// Escape closes it. Modify and delete are enabled only while the table has a row. Each member of
+// the pattern names its dialog.
 class TfmListeLibelles : public forms::Form
 {
 public:
@@ -35,9 +35,9 @@ public:
     ~TfmListeLibelles() override;
 
     forms::DBGrid* grid;
-    QPushButton* btnLoupe;
-    QFrame* pnlLoupe;
-    forms::TDBGridSearch* gridSearch;
+    QPushButton* btnLoupe = nullptr;
+    QFrame* pnlLoupe = nullptr;
+    forms::TDBGridSearch* gridSearch = nullptr;
     QPushButton* btnAjouter;
     QPushButton* btnModifier;
     QPushButton* btnSupprimer;
@@ -64,7 +64,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     // The edit dialog of the table, `creation` for a new row.
-    virtual std::unique_ptr<TfmModifierLibelle> createDialog(bool creation) = 0;
+    virtual std::unique_ptr<forms::Form> createDialog(bool creation) = 0;
 
     WorkingState& state_;
     TdmMain& dm_;
@@ -72,6 +72,7 @@ protected:
 private:
     void openDialog(bool creation);
     void updateButtons();
+    bool inUse(db::Transaction& transaction, const db::Value& key) const;
 
     const LabelTable& table_;
     db::DataSet& ds_;

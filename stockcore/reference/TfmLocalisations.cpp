@@ -46,7 +46,7 @@ TfmLocalisations::TfmLocalisations(WorkingState& state, TdmMain& dm, QWidget* pa
 {
 }
 
-std::unique_ptr<TfmModifierLibelle> TfmLocalisations::createDialog(bool creation)
+std::unique_ptr<forms::Form> TfmLocalisations::createDialog(bool creation)
 {
     return std::make_unique<TfmModifierLocalisation>(state_, dm_, creation, this);
 }

@@ -18,7 +18,7 @@ public:
     void RxdbgrdLocalisationsTitleClick() { titleClick(); }
 
 protected:
-    std::unique_ptr<TfmModifierLibelle> createDialog(bool creation) override;
+    std::unique_ptr<forms::Form> createDialog(bool creation) override;
 };
 
 } // namespace stock

@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -16,7 +17,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -44,11 +45,7 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     setHelpContext(creationMode() ? 49 : 50);
 
     auto edit = [this](const char* name, const char* field) {
-        auto* e = new forms::DBEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setDataSource(&dsFou_);
-        e->setDataField(QString::fromLatin1(field));
-        return e;
+        return boundEdit(this, name, &dsFou_, QString::fromLatin1(field));
     };
     auto* layout = new QVBoxLayout(this);
     pcFournisseur = new QTabWidget(this);
@@ -107,24 +104,14 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     turnover->addRow(QStringLiteral("Chiffre d'affaires T.T.C."), dbedtCATTC);
     pcFournisseur->addTab(tshtCA, QStringLiteral("Chiffres d'affaires"));
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
-    connect(btnAnnuler, &QPushButton::clicked, this,
-        [this] { runHandler([this] { btnAnnulerClick(); }); });
-    connect(btnAide, &QPushButton::clicked, this, [this] { btnAideClick(); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
+    on(btnOK, &QPushButton::clicked, &TfmModifierFournisseur::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierFournisseur::btnAnnulerClick);
+    on(btnAide, &QPushButton::clicked, &TfmModifierFournisseur::btnAideClick);
 
     FormCreate();
 }
@@ -187,7 +174,7 @@ void TfmModifierFournisseur::btnOKClick()
     // The row saved, found again by its place: a lookup list showing this dataset may move
     // its cursor meanwhile.
     const int row = fou.recNo();
-    try {
+    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         fou.edit();
         if (fou.state() == db::DataSetState::Insert) {
             fou.setValue(QStringLiteral("FOU_CAHT"), 0.0);
@@ -197,21 +184,16 @@ void TfmModifierFournisseur::btnOKClick()
             fou.setValue(QString::fromLatin1(kDayFields[d]),
                 chkJours[d]->isChecked() ? QStringLiteral("O") : QStringLiteral("N"));
         fou.post();
-        db::Save save(dm_.STOCKDatabase);
         fou.applyUpdates(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        showSaveFailure(e);
+    });
+    if (outcome != SaveOutcome::Saved) {
         abandon();
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrAbort);
         return;
     }
     // The row whose key the insert returned, whatever else was added meanwhile.
-    const db::Bookmark saved { fou.valueAt(row, QStringLiteral("FOU_ID")) };
-    if (reopenShown(fou))
-        fou.gotoBookmark(saved);
-    globale::gSignetFournisseur = saved;
+    globale::gSignetFournisseur = reopenOnSaved(fou, row, QStringLiteral("FOU_ID"));
     closeCompleted(forms::mrOk, btnOK);
 }
 
@@ -228,13 +210,7 @@ void TfmModifierFournisseur::btnAideClick()
 
 void TfmModifierFournisseur::abandon()
 {
-    globale::gSignetFournisseur.clear();
-    try {
-        if (dm_.ibdsFou.active())
-            dm_.ibdsFou.cancelUpdates();
-    } catch (const std::exception&) {
-    }
-    reopenShown(dm_.ibdsFou);
+    dropEdits(dm_.ibdsFou, globale::gSignetFournisseur);
 }
 
 std::optional<qint64> TfmModifierFournisseur::creation(

@@ -6,6 +6,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -13,7 +14,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -31,28 +32,18 @@ TfmModifierLibelle::TfmModifierLibelle(
     setObjectName(table.dialogName);
     setWindowTitle(isNew() ? table.addCaption : table.modifyCaption);
     auto* layout = new QVBoxLayout(this);
-    dbedtLibelle = new forms::DBEdit(this);
-    dbedtLibelle->setObjectName(QStringLiteral("dbedtLibelle"));
-    dbedtLibelle->setDataSource(&source_);
-    dbedtLibelle->setDataField(table.labelField);
+    dbedtLibelle = boundEdit(this, "dbedtLibelle", &source_, table.labelField);
     if (table.upperCase)
         forms::setUpperCase(dbedtLibelle);
     layout->addWidget(dbedtLibelle);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
-    connect(btnAnnuler, &QPushButton::clicked, this,
-        [this] { runHandler([this] { btnAnnulerClick(); }); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout);
+    on(btnOK, &QPushButton::clicked, &TfmModifierLibelle::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierLibelle::btnAnnulerClick);
     FormCreate();
 }
 
@@ -111,29 +102,23 @@ void TfmModifierLibelle::btnOKClick()
     // The row saved, found again by its place: a lookup list showing this dataset may move
     // its cursor meanwhile.
     const int row = ds_.recNo();
-    try {
+    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds_.post();
-        db::Save save(dm_.STOCKDatabase);
-        ds_.applyUpdates(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const db::Error*>(&e);
-        if (error && error->isUniqueViolation()) {
-            // Saved meanwhile by another workstation: nothing was written.
-            refuse(table_.codeExists);
-            return;
-        }
-        showSaveFailure(e);
+        // Saved meanwhile by another workstation: nothing is written.
+        refuseDuplicate(TexteMessage(table_.codeExists), [&] { ds_.applyUpdates(save); });
+    });
+    if (outcome == SaveOutcome::Refused) {
+        dbedtLibelle->setFocus();
+        return;
+    }
+    if (outcome != SaveOutcome::Saved) {
         globale::gSignet.clear();
         abandon();
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrAbort);
         return;
     }
-    const db::Bookmark saved { ds_.valueAt(row, table_.keyField) };
-    if (reopenShown(ds_))
-        ds_.gotoBookmark(saved);
-    globale::gSignet = saved;
+    globale::gSignet = reopenOnSaved(ds_, row, table_.keyField);
     closeCompleted(forms::mrOk, btnOK);
 }
 
@@ -146,13 +131,7 @@ void TfmModifierLibelle::btnAnnulerClick()
 
 void TfmModifierLibelle::abandon()
 {
-    globale::gSignet.clear();
-    try {
-        if (ds_.active())
-            ds_.cancelUpdates();
-    } catch (const std::exception&) {
-    }
-    reopenShown(ds_);
+    dropEdits(ds_, globale::gSignet);
 }
 
 } // namespace stock

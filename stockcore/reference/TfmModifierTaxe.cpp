@@ -9,16 +9,18 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/FormParts.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/reference/TaxWrites.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace stock
 {
@@ -45,18 +47,12 @@ TfmModifierTaxe::TfmModifierTaxe(WorkingState& state, TdmMain& dm, bool creation
                             : QStringLiteral("Modification d'une taxe"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Libellé Taxe"), this), 0, 0);
-    dbedtLibelle = new forms::DBEdit(this);
-    dbedtLibelle->setObjectName(QStringLiteral("dbedtLibelle"));
-    dbedtLibelle->setDataSource(&source_);
-    dbedtLibelle->setDataField(labelField());
+    dbedtLibelle = boundEdit(this, "dbedtLibelle", &source_, labelField());
     forms::setUpperCase(dbedtLibelle);
     layout->addWidget(dbedtLibelle, 0, 1, 1, 2);
 
     layout->addWidget(new QLabel(QStringLiteral("Taux"), this), 1, 0);
-    dbedtTaux = new forms::DBEdit(this);
-    dbedtTaux->setObjectName(QStringLiteral("dbedtTaux"));
-    dbedtTaux->setDataSource(&source_);
-    dbedtTaux->setDataField(rateField());
+    dbedtTaux = boundEdit(this, "dbedtTaux", &source_, rateField());
     dbedtTaux->setMaxLength(6);
     // At most two digits before the separator; two decimals for a percentage, four for an
     // amount. A second separator or a third integer digit only replaces a whole selection.
@@ -68,23 +64,16 @@ TfmModifierTaxe::TfmModifierTaxe(WorkingState& state, TdmMain& dm, bool creation
     lblUnite->setObjectName(QStringLiteral("lblUnite"));
     layout->addWidget(lblUnite, 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons, 2, 0, 1, 3);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout, 2, 0, 1, 3);
 
-    connect(dbedtLibelle, &QLineEdit::textEdited, this, [this] { labelChanged_ = true; });
-    connect(dbedtTaux, &QLineEdit::textEdited, this, [this] { rateChanged_ = true; });
-    connect(btnOK, &QPushButton::clicked, this, [this] { runHandler([this] { btnOKClick(); }); });
-    connect(btnAnnuler, &QPushButton::clicked, this,
-        [this] { runHandler([this] { btnAnnulerClick(); }); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
+    on(dbedtLibelle, &QLineEdit::textEdited, [this] { labelChanged_ = true; });
+    on(dbedtTaux, &QLineEdit::textEdited, [this] { rateChanged_ = true; });
+    on(btnOK, &QPushButton::clicked, &TfmModifierTaxe::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmModifierTaxe::btnAnnulerClick);
     FormCreate();
 }
 
@@ -129,21 +118,7 @@ bool TfmModifierTaxe::closeQuestionNeeded() const
 
 void TfmModifierTaxe::abandon()
 {
-    globale::gSignet.clear();
-    try {
-        if (ds_.active())
-            ds_.cancelUpdates();
-    } catch (const std::exception&) {
-    }
-    reopenShown(ds_);
-}
-
-bool TfmModifierTaxe::articlesUseIt(const db::Value& key)
-{
-    const QString sql = percentMode()
-        ? QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE TVA_ID = :ID OR TAX_ID = :ID")
-        : QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE TXM_ID = :ID");
-    return !readTexts(dm_.STOCKDatabase, sql, QStringLiteral("ID"), key).isEmpty();
+    dropEdits(ds_, globale::gSignet);
 }
 
 void TfmModifierTaxe::btnOKClick()
@@ -184,7 +159,7 @@ void TfmModifierTaxe::btnOKClick()
         = ds_.value(percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID"));
     if (!creation_ && !key.isNull() && rate.toDouble() != ds_.oldValue(rateField()).toDouble()) {
         try {
-            revalue = articlesUseIt(key);
+            revalue = articlesBearTax(dm_.STOCKDatabase, percentMode(), key);
         } catch (const std::exception&) {
             forms::information(
                 QStringLiteral("Problème lors de l'ouverture de la query ibqryTaxe"));
@@ -210,37 +185,32 @@ void TfmModifierTaxe::btnOKClick()
     }
 
     const int row = ds_.recNo();
-    try {
+    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds_.post();
-        db::Save save(dm_.STOCKDatabase);
-        ds_.applyUpdates(save);
+        refuseDuplicate(TexteMessage(QStringLiteral("TAX_002")), [&] { ds_.applyUpdates(save); });
         if (revalue)
             calculeta(save);
-        save.commit();
-    } catch (const std::exception& e) {
+    });
+    if (outcome != SaveOutcome::Saved) {
         btnOK->setEnabled(true);
         btnAnnuler->setEnabled(true);
-        const auto* error = dynamic_cast<const db::Error*>(&e);
-        if (error && error->isUniqueViolation()) {
-            forms::showMessage(TexteMessage(QStringLiteral("TAX_002")));
-            dbedtLibelle->setFocus();
-            return;
-        }
-        showSaveFailure(e);
+    }
+    if (outcome == SaveOutcome::Refused) {
+        dbedtLibelle->setFocus();
+        return;
+    }
+    if (outcome != SaveOutcome::Saved) {
         abandon();
         reopenShown(dm_.ibdsparam);
-        rollbackShown(dm_.ibtEtablissement);
+        endFamilies({ &dm_.ibtEtablissement });
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrAbort);
         return;
     }
-    const db::Bookmark saved { ds_.valueAt(
-        row, percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID")) };
-    if (reopenShown(ds_))
-        ds_.gotoBookmark(saved);
-    globale::gSignet = saved;
+    globale::gSignet = reopenOnSaved(
+        ds_, row, percentMode() ? QStringLiteral("TAX_ID") : QStringLiteral("TXM_ID"));
     if (revalue)
-        rollbackShown(dm_.ibtEtablissement); // its readers see the new totals
+        endFamilies({ &dm_.ibtEtablissement }); // its readers see the new totals
     closeCompleted(forms::mrOk, btnOK);
 }
 

@@ -59,8 +59,6 @@ private:
     bool percentMode() const;
     QString labelField() const;
     QString rateField() const;
-    // The articles that bear the tax (as VAT or percent tax, or as amount tax).
-    bool articlesUseIt(const db::Value& key);
 
     WorkingState& state_;
     TdmMain& dm_;

@@ -44,7 +44,7 @@ TfmNaturesdeSortie::TfmNaturesdeSortie(WorkingState& state, TdmMain& dm, QWidget
 {
 }
 
-std::unique_ptr<TfmModifierLibelle> TfmNaturesdeSortie::createDialog(bool creation)
+std::unique_ptr<forms::Form> TfmNaturesdeSortie::createDialog(bool creation)
 {
     return std::make_unique<TfmModifierNature>(state_, dm_, creation, this);
 }

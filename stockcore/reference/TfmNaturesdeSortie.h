@@ -19,7 +19,7 @@ public:
     void RxdbgrdNaturesTitleClick() { titleClick(); }
 
 protected:
-    std::unique_ptr<TfmModifierLibelle> createDialog(bool creation) override;
+    std::unique_ptr<forms::Form> createDialog(bool creation) override;
 };
 
 } // namespace stock

@@ -46,7 +46,7 @@ TfmUnitesMesure::TfmUnitesMesure(WorkingState& state, TdmMain& dm, QWidget* pare
 {
 }
 
-std::unique_ptr<TfmModifierLibelle> TfmUnitesMesure::createDialog(bool creation)
+std::unique_ptr<forms::Form> TfmUnitesMesure::createDialog(bool creation)
 {
     return std::make_unique<TfmModifierUniteMesure>(state_, dm_, creation, this);
 }

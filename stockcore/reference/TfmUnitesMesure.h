@@ -16,7 +16,7 @@ public:
     void btnLoupeUnitesClick() { btnLoupeClick(); }
 
 protected:
-    std::unique_ptr<TfmModifierLibelle> createDialog(bool creation) override;
+    std::unique_ptr<forms::Form> createDialog(bool creation) override;
 };
 
 } // namespace stock

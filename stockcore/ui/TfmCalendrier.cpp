@@ -8,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
+#include "platform/forms/Buttons.h"
 #include "stockcore/base/WorkingState.h"
 
 namespace stock
@@ -25,8 +26,6 @@ QDate dateOf(const QString& text)
 TfmCalendrier::TfmCalendrier(const WorkingState& state, Bornes bornes, QWidget* parent)
     : Form(parent)
     , Calend(new QCalendarWidget(this))
-    , btbOK(new QPushButton(QStringLiteral("OK"), this))
-    , btbAnnuler(new QPushButton(QStringLiteral("Annuler"), this))
     , state_(state)
     , bornes_(bornes)
 {
@@ -37,26 +36,20 @@ TfmCalendrier::TfmCalendrier(const WorkingState& state, Bornes bornes, QWidget* 
     Calend->setLocale(QLocale(QLocale::French, QLocale::France));
     Calend->setFirstDayOfWeek(Qt::Monday);
     Calend->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    btbOK->setObjectName(QStringLiteral("btbOK"));
-    btbAnnuler->setObjectName(QStringLiteral("btbAnnuler"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btbOK);
-    buttons->addWidget(btbAnnuler);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "btbOK", "btbAnnuler", nullptr });
+    btbOK = buttons.ok;
+    btbAnnuler = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Calend);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btbOK);
-    setCancelButton(btbAnnuler);
     setCloseQuestion(QString());
-    connect(btbOK, &QPushButton::clicked, this, [this] { closeCompleted(forms::mrOk, btbOK); });
-    connect(btbAnnuler, &QPushButton::clicked, this,
-        [this] { closeCancelled(forms::mrCancel, btbAnnuler); });
+    on(btbOK, &QPushButton::clicked, [this] { closeCompleted(forms::mrOk, btbOK); });
+    on(btbAnnuler, &QPushButton::clicked, [this] { closeCancelled(forms::mrCancel, btbAnnuler); });
     // A double click or Enter on a day picks it.
-    connect(
-        Calend, &QCalendarWidget::activated, this, [this] { closeCompleted(forms::mrOk, btbOK); });
+    on(Calend, &QCalendarWidget::activated, [this] { closeCompleted(forms::mrOk, btbOK); });
 
     FormCreate();
 }

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/DBRadioGroup.h"
 
 TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
@@ -46,10 +47,8 @@ TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
     lower->setObjectName(QStringLiteral("pnlBas"));
     auto* buttons = new QHBoxLayout(lower);
     buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), lower);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAide = new QPushButton(QStringLiteral("&Aide"), lower);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
+    btnOK = forms::namedButton(lower, "btnOK", QStringLiteral("OK"));
+    btnAide = forms::namedButton(lower, "btnAide", QStringLiteral("&Aide"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnAide);
     buttons->addStretch();
@@ -59,7 +58,7 @@ TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
     btnOK->setDefault(true);
     // Any close reads the answer from the radio group: nothing to ask, nothing to undo.
     setCloseQuestion(QString());
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    on(btnOK, &QPushButton::clicked, &TfmVoirListeEntrees2::btnOKClick);
     // No help topic is attached to this dialog: its help button shows nothing.
 
     FormCreate();

@@ -9,6 +9,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/testing/StockTest.h"
+#include "stockcore/ui/FormRoutines.h"
 
 using budget::TDmBudget;
 
@@ -35,11 +36,9 @@ protected:
     // The operating days of a user action that stores them and commits.
     bool storeDays(const TDmBudget::JoursPeriodes& days, bool maj)
     {
-        db::Save save(dm->STOCKDatabase);
-        if (!budget->maj_jours(save, days, maj))
-            return false;
-        save.commit();
-        return true;
+        return stock::runSave({ &dm->STOCKDatabase }, [&](db::Save& save) {
+            budget->maj_jours(save, days, maj);
+        }) == stock::SaveOutcome::Saved;
     }
 
     forms::ModalScript script;
@@ -60,7 +59,7 @@ const TDmBudget::JoursPeriodes kDays { QStringList { "20", "16", "21" },
 TEST_F(BudgetModuleTest, TheFirstForecastCreatesTheDaysOfEveryMonthAndEndsTheStartOfTheYear)
 {
     db::Save save(dm->STOCKDatabase);
-    ASSERT_TRUE(budget->maj_jours(save, kDays, false));
+    ASSERT_NO_THROW(budget->maj_jours(save, kDays, false));
     // Nothing is seen, and the year has not begun, before the save commits.
     EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
@@ -162,7 +161,7 @@ TEST_F(BudgetModuleTest, ASaveLeftWithoutCommitKeepsTheStartOfTheYear)
 {
     {
         db::Save save(dm->STOCKDatabase);
-        ASSERT_TRUE(budget->maj_jours(save, kDays, false));
+        ASSERT_NO_THROW(budget->maj_jours(save, kDays, false));
     }
     EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
     EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);

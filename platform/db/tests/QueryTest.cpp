@@ -211,3 +211,20 @@ TEST(SplitScript, HandlesTerminatorsCommentsAndQuotes)
 }
 
 } // namespace
+
+TEST_F(QueryTest, SetParamsSetsEachNamedParameterAndRefusesAnUnknownOne)
+{
+    Save save(*stock);
+    insertArticle(save.transaction(), QStringLiteral("Beurre"), 4.0);
+    insertArticle(save.transaction(), QStringLiteral("Crème"), 7.0);
+    Query q(save.transaction(),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE = :L AND ART_STOCKQTE = :Q"));
+    q.setParams({ { QStringLiteral("L"), QStringLiteral("Crème") }, { QStringLiteral("Q"), 7.0 } });
+    q.open();
+    EXPECT_EQ(q.field(0).toInt(), 1);
+    q.close();
+    EXPECT_THROW(q.setParams({ { QStringLiteral("L"), QStringLiteral("Beurre") },
+                     { QStringLiteral("ABSENT"), 1 } }),
+        Error);
+}

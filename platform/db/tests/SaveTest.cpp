@@ -5,7 +5,9 @@
 
 #include <thread>
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/db/tests/DbTestSupport.h"
 #include "platform/system/Settings.h"
@@ -307,3 +309,21 @@ TEST(Connection, AWrongPasswordIsRefusedByTheServer)
 }
 
 } // namespace
+
+TEST_F(SaveTest, EndingAReadQuietlyRollsBackClosesAndNeverThrows)
+{
+    static_assert(noexcept(db::rollbackQuietly(std::declval<Transaction&>())));
+    static_assert(noexcept(db::closeQuietly(std::declval<Query&>())));
+    static_assert(noexcept(db::closeQuietly(std::declval<DataSet&>())));
+
+    Transaction read(*stock);
+    insertArticle(read, QStringLiteral("Jamais enregistré"));
+    Query q(read, QStringLiteral("SELECT ART_ID FROM ARTICLE"));
+    q.open();
+    db::closeQuietly(q);
+    EXPECT_FALSE(q.isOpen());
+    db::rollbackQuietly(read);
+    EXPECT_FALSE(read.active());
+    db::rollbackQuietly(read); // nothing left to end
+    EXPECT_EQ(scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt(), 1);
+}

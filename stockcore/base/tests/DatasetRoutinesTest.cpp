@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/forms/Handler.h"
 #include "platform/forms/testing/ModalScript.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/testing/StockTest.h"
@@ -205,7 +205,7 @@ TEST_F(PeriodsTest, AParametersTableThatCannotBeOpenedAbortsSilentlyAfterItsMess
 {
     script.answer(QMessageBox::Ok);
     elsewhere({ QStringLiteral("DROP TABLE PARAMETRE") });
-    EXPECT_THROW(stock::NumeroPeriode(*dm, QDate(2026, 5, 15)), stock::Abort);
+    EXPECT_THROW(stock::NumeroPeriode(*dm, QDate(2026, 5, 15)), forms::Abort);
     EXPECT_EQ(script.texts(),
         QStringList { QStringLiteral("Problème lors de l'ouverture de la table ibdsparam") });
     EXPECT_FALSE(dm->ibtParam.active());

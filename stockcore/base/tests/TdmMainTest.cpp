@@ -5,8 +5,8 @@
 #include "platform/db/Error.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
-#include "stockcore/base/Abort.h"
 #include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/testing/StockTest.h"
@@ -401,7 +401,7 @@ TEST_F(MainModuleTest, MonthStatementsOfThePeriodsWriteInTheSave)
     {
         db::Save s(dm->STOCKDatabase);
         for (int month = 1; month <= 4; ++month) {
-            const stock::WriteStatement::Params params { { QStringLiteral("P_NUMPER"), 2 },
+            const db::WriteStatement::Params params { { QStringLiteral("P_NUMPER"), 2 },
                 { QStringLiteral("P_NUMMOIS"), month } };
             EXPECT_EQ(dm->IBQryAjoutMoisT.execute(s, params), 1);
             EXPECT_EQ(dm->IBQryAjoutMoisR.execute(s, params), 1);
@@ -416,7 +416,7 @@ TEST_F(MainModuleTest, MonthStatementsOfThePeriodsWriteInTheSave)
         0);
     {
         db::Save s(dm->STOCKDatabase);
-        const stock::WriteStatement::Params params { { QStringLiteral("P_NUMPER"), 2 },
+        const db::WriteStatement::Params params { { QStringLiteral("P_NUMPER"), 2 },
             { QStringLiteral("P_NUMMOIS"), 2 } };
         EXPECT_EQ(dm->IBQrySuppMoisT.execute(s, params), 2);
         EXPECT_EQ(dm->IBQrySuppMoisR.execute(s, params), 2);

@@ -7,7 +7,7 @@
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
-#include "stockcore/base/Abort.h"
+#include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
 
@@ -245,7 +245,7 @@ TEST_F(ProfilesModuleTest, TheEstablishmentDialogsEditsAndTheDisplayOptionsAreWr
     {
         db::Save save(dm.PROFILSDatabase);
         dm.IBDSEtabProfils.applyUpdates(save);
-        const stock::WriteStatement::Params options { { QStringLiteral("P_BARRE_OUTILS"), "N" },
+        const db::WriteStatement::Params options { { QStringLiteral("P_BARRE_OUTILS"), "N" },
             { QStringLiteral("P_BARRE_ETAT"), "O" }, { QStringLiteral("P_MOSAIQUE"), "V" },
             { QStringLiteral("P_UTILISATEUR_ID"), 2 } };
         EXPECT_EQ(dm.IBQryMajParam_Affich.execute(save, options), 1);

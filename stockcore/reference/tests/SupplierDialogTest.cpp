@@ -5,7 +5,7 @@
 #include "platform/forms/Messages.h"
 #include "stockcore/reference/TfmModifierFournisseur.h"
 #include "stockcore/testing/StockTest.h"
-#include "stockcore/ui/ReferenceRoutines.h"
+#include "stockcore/ui/FormRoutines.h"
 
 using namespace stocktest;
 using stock::TfmModifierFournisseur;

@@ -8,16 +8,16 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 
-namespace stock
+namespace db
 {
 
 // A write statement of a data module (insert, update, delete): its component name and its
 // text with ":NAME" parameters. It never runs in a family transaction of the module, only
-// in the save of the user action that writes (platform/db/Save.h).
+// in the save of the user action that writes (Save.h).
 class WriteStatement
 {
 public:
-    using Params = std::vector<std::pair<QString, db::Value>>;
+    using Params = Query::Params;
 
     WriteStatement(const QString& componentName, const QString& sql);
 
@@ -27,16 +27,16 @@ public:
     // A query of the statement in the save's transaction, named after the component (for
     // a caller that sets its parameters one by one or hands it to ExecRequeteMsg). With a
     // save over several databases, `database` names the one the statement works in.
-    std::unique_ptr<db::Query> in(db::Save& save) const;
-    std::unique_ptr<db::Query> in(db::Save& save, db::Database& database) const;
+    std::unique_ptr<Query> in(Save& save) const;
+    std::unique_ptr<Query> in(Save& save, Database& database) const;
 
     // Runs the statement in the save with these parameters (the others are NULL) and
-    // returns the number of rows it changed. Throws db::Error.
-    qint64 execute(db::Save& save, const Params& params = {}) const;
+    // returns the number of rows it changed. Throws Error.
+    qint64 execute(Save& save, const Params& params = {}) const;
 
 private:
     QString componentName_;
     QString sql_;
 };
 
-} // namespace stock
+} // namespace db

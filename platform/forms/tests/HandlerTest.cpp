@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <ibase.h>
+
+#include <QPushButton>
+
+#include <functional>
+#include <stdexcept>
+
+#include "platform/db/Error.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
+#include "platform/forms/testing/ModalScript.h"
+
+namespace
+{
+
+// A shown form whose button runs a handler that throws what the test says.
+class ThrowingForm : public forms::Form
+{
+public:
+    ThrowingForm()
+    {
+        btnOK = new QPushButton(QStringLiteral("OK"), this);
+        btnOK->setObjectName(QStringLiteral("btnOK"));
+        on(btnOK, &QPushButton::clicked, &ThrowingForm::btnOKClick);
+        setModalResult(forms::mrOk);
+    }
+    void btnOKClick()
+    {
+        ++runs;
+        throwIt();
+    }
+
+    QPushButton* btnOK;
+    std::function<void()> throwIt;
+    int runs = 0;
+};
+
+class StartEnd : public forms::Abort
+{
+public:
+    StartEnd()
+        : forms::Abort("start end")
+    {
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<void()> throwIt;
+    QString box; // null: no box
+};
+
+TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
+{
+    const Case cases[] = {
+        { "nothing thrown", [] {}, QString() },
+        { "abort", [] { throw forms::Abort(); }, QString() },
+        { "an abort of the program", [] { throw StartEnd(); }, QString() },
+        { "row changed elsewhere",
+            [] { throw db::Error(db::Error::ModifiedElsewhere, 0, QStringLiteral("changé")); },
+            forms::kSaveConflictText },
+        { "lock conflict",
+            [] {
+                throw db::Error({ isc_lock_conflict, isc_deadlock }, -913, QStringLiteral("lock"));
+            },
+            forms::kSaveConflictText },
+        { "lock timeout",
+            [] {
+                throw db::Error(
+                    { isc_lock_conflict, isc_lock_timeout }, -901, QStringLiteral("timeout"));
+            },
+            forms::kSaveConflictText },
+        { "another database error",
+            [] { throw db::Error(isc_no_dup, -803, QStringLiteral("violation of PRIMARY")); },
+            QStringLiteral("violation of PRIMARY") },
+        { "any other exception", [] { throw std::runtime_error("Plus de mémoire"); },
+            QStringLiteral("Plus de mémoire") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::ModalScript script;
+        ThrowingForm form;
+        form.throwIt = c.throwIt;
+        form.show();
+        if (!c.box.isNull())
+            script.answer(QMessageBox::Ok);
+        form.btnOK->click();
+        EXPECT_EQ(form.runs, 1);
+        EXPECT_TRUE(form.isVisible());
+        if (c.box.isNull()) {
+            EXPECT_TRUE(script.boxes().empty());
+        } else {
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(script.boxes()[0].text, c.box);
+        }
+        form.hide();
+    }
+}
+
+TEST(Handler, ACallableGetsTheSignalsArguments)
+{
+    forms::ModalScript script;
+    ThrowingForm form;
+    bool seen = false;
+    form.on(form.btnOK, &QPushButton::clicked, [&](bool checked) {
+        seen = !checked;
+        throw std::runtime_error("après");
+    });
+    form.throwIt = [] {};
+    form.show();
+    script.answer(QMessageBox::Ok);
+    form.btnOK->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(script.texts(), QStringList { QStringLiteral("après") });
+    EXPECT_TRUE(form.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+#include "stockcore/ui/FormRoutines.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QObject>
+#include <QWidget>
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Save.h"
+#include "platform/forms/DBEdit.h"
+#include "platform/forms/DBLookupComboBox.h"
+#include "platform/forms/DBText.h"
+#include "platform/forms/DateEdit.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/SaveFailure.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/TfmCalendrier.h"
+
+namespace stock
+{
+namespace
+{
+
+// Runs a rule when its widget receives one kind of event, inside the handler boundary; the
+// widget still handles the event.
+class EventRule : public QObject
+{
+public:
+    EventRule(QWidget* widget, QEvent::Type type, std::function<void()> rule)
+        : QObject(widget)
+        , type_(type)
+        , rule_(std::move(rule))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != type_)
+            return false;
+        // Another window taking the focus (a message box, the date picker) or a popup
+        // leaves nothing.
+        if (type_ == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+        }
+        forms::runHandler(rule_);
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> rule_;
+};
+
+} // namespace
+
+BornesPeriodes bornesParametre(const db::DataSet& parametre)
+{
+    static const char* const columns[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",
+        "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
+    BornesPeriodes bornes;
+    for (size_t i = 0; i < bornes.size(); ++i)
+        bornes[i] = parametre.value(QString::fromLatin1(columns[i])).toDate();
+    return bornes;
+}
+
+std::optional<QDate> pickDate(
+    WorkingState& state, forms::DateEdit* field, std::optional<std::pair<QDate, QDate>> bounds)
+{
+    TfmCalendrier picker(state);
+    picker.move(field->mapToGlobal(QPoint(0, 2 * field->height())));
+    if (bounds)
+        picker.Calend->setDateRange(bounds->first, bounds->second);
+    if (const auto date = field->date())
+        picker.Calend->setSelectedDate(*date);
+    if (picker.showModal() != forms::mrOk)
+        return std::nullopt;
+    return picker.Calend->selectedDate();
+}
+
+SaveOutcome runSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries)
+{
+    for (int attempt = 0;; ++attempt) {
+        std::optional<QString> refused;
+        std::optional<QString> failedWith;
+        std::exception_ptr failure;
+        try {
+            db::Save save(databases);
+            write(save);
+            save.commit();
+            return SaveOutcome::Saved;
+        } catch (const SaveRefused& r) {
+            refused = r.text;
+        } catch (const SaveFailedWith& f) {
+            failedWith = f.text;
+        } catch (const forms::Abort&) {
+            return SaveOutcome::Failed;
+        } catch (const db::Error& e) {
+            if (e.isUniqueViolation() && attempt < uniqueRetries)
+                continue;
+            failure = std::current_exception();
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+        // The save has been rolled back (it went out of scope).
+        if (refused) {
+            forms::showMessage(*refused);
+            return SaveOutcome::Refused;
+        }
+        if (failedWith) {
+            forms::error(*failedWith);
+            return SaveOutcome::Failed;
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            if (!showIfSaveConflict(e))
+                tell(e);
+        }
+        return SaveOutcome::Failed;
+    }
+}
+
+SaveOutcome runSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const QString& failureText, int uniqueRetries)
+{
+    const QString text = failureText.isNull() ? TexteMessage(QStringLiteral("G_003")) : failureText;
+    return runSave(
+        databases, write, [&text](const std::exception&) { forms::showMessage(text); },
+        uniqueRetries);
+}
+
+void runReporting(const QString& failureText, const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const db::Error& e) {
+        if (e.isLockConflict())
+            throw;
+        throw SaveFailedWith(failureText);
+    }
+}
+
+void refuseDuplicate(const QString& text, const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const db::Error& e) {
+        if (e.isUniqueViolation())
+            throw SaveRefused(text);
+        throw;
+    }
+}
+
+db::TransactionOptions freshRead()
+{
+    return { db::Isolation::ReadCommitted, true, -1, true };
+}
+
+void reopen(db::DataSet& dataSet)
+{
+    db::Transaction& family = dataSet.transaction();
+    if (family.active())
+        family.rollback();
+    dataSet.open();
+}
+
+bool reopenShown(db::DataSet& dataSet)
+{
+    return endFamilies({ &dataSet.transaction() }) && OuvreTable(dataSet);
+}
+
+bool openIfClosed(db::DataSet& dataSet)
+{
+    return dataSet.active() || OuvreTable(dataSet);
+}
+
+QStringList readTexts(
+    db::Database& database, const QString& sql, const QString& param, const db::Value& value)
+{
+    db::Transaction read(database, freshRead(), QStringLiteral("lecture"));
+    db::Query q(read, sql);
+    if (!param.isEmpty())
+        q.setParam(param, value);
+    QStringList texts;
+    for (q.open(); !q.eof(); q.next())
+        texts << q.field(0).toString();
+    q.close();
+    read.commit();
+    return texts;
+}
+
+std::optional<QStringList> readTextsShown(db::Database& database, const QString& sql,
+    const QString& componentName, const QString& param, const db::Value& value)
+{
+    try {
+        return readTexts(database, sql, param, value);
+    } catch (const std::exception&) {
+        forms::information(
+            QStringLiteral("Problème lors de l'ouverture de la table ") + componentName);
+        return std::nullopt;
+    }
+}
+
+bool anyRow(
+    db::Transaction& transaction, const QString& sql, const QString& param, const db::Value& value)
+{
+    db::Query q(transaction, sql);
+    if (!param.isEmpty())
+        q.setParam(param, value);
+    q.open();
+    const bool found = !q.eof();
+    q.close();
+    return found;
+}
+
+void showAgain(forms::DataSource& source)
+{
+    if (db::DataSet* ds = source.dataSet(); ds && ds->active())
+        source.dataSetEvent(*ds, db::DataSetEvent::RowChanged, {});
+}
+
+bool returnToSaved(db::DataSet& dataSet, db::Bookmark& handBack)
+{
+    const db::Bookmark saved = takeHandBack(handBack);
+    if (saved.empty())
+        return false;
+    if (dataSet.active())
+        dataSet.gotoBookmark(saved);
+    return true;
+}
+
+db::Bookmark takeHandBack(db::Bookmark& handBack)
+{
+    db::Bookmark saved;
+    std::swap(saved, handBack);
+    return saved;
+}
+
+db::Bookmark reopenOnSaved(db::DataSet& dataSet, int row, const QString& keyField)
+{
+    const db::Bookmark saved { dataSet.valueAt(row, keyField) };
+    if (reopenShown(dataSet))
+        dataSet.gotoBookmark(saved);
+    return saved;
+}
+
+void dropEdits(db::DataSet& dataSet, db::Bookmark& handBack)
+{
+    handBack.clear();
+    try {
+        if (dataSet.active())
+            dataSet.cancelUpdates();
+    } catch (const std::exception&) {
+        // The dataset is read again below: nothing of the edit stays.
+    }
+    reopenShown(dataSet);
+}
+
+void workingDateExit(WorkingState& state, forms::DateEdit* field)
+{
+    if (field->date())
+        return;
+    forms::showMessage(QStringLiteral("Date erronée"));
+    field->setDate(state.dateTravail());
+}
+
+void onFieldExit(QWidget* field, std::function<void()> exit)
+{
+    new EventRule(field, QEvent::FocusOut, std::move(exit));
+}
+
+void onClick(QWidget* widget, std::function<void()> rule)
+{
+    new EventRule(widget, QEvent::MouseButtonRelease, std::move(rule));
+}
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+forms::DBEdit* boundEdit(
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field)
+{
+    auto* e = new forms::DBEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setDataSource(source);
+    e->setDataField(field);
+    return e;
+}
+
+forms::DBText* boundText(
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field)
+{
+    auto* t = new forms::DBText(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setDataSource(source);
+    t->setDataField(field);
+    return t;
+}
+
+forms::DBLookupComboBox* boundLookup(QWidget* parent, const char* name, forms::DataSource* source,
+    const char* key, forms::DataSource* list, const char* shown, bool allowEmpty)
+{
+    auto* box = new forms::DBLookupComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDataSource(source);
+    box->setDataField(QString::fromLatin1(key));
+    box->setListSource(list);
+    box->setKeyField(QString::fromLatin1(key));
+    box->setListField(QString::fromLatin1(shown));
+    box->setAllowEmpty(allowEmpty);
+    return box;
+}
+
+void addRows(
+    QGridLayout* grid, int& row, std::initializer_list<std::pair<const char*, QWidget*>> rows)
+{
+    for (const auto& [caption, control] : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), grid->parentWidget()), row, 0);
+        grid->addWidget(control, row++, 1);
+    }
+}
+
+} // namespace stock

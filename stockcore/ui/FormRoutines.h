@@ -1,0 +1,187 @@
+#pragma once
+// What the dialogs of the stock program share: the one save of a user action with its
+// failure messages, the exit of a field, the date picker under a field, reading the saved
+// rows again, and the small builders of their screens.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/forms/DataSource.h"
+#include "stockcore/base/PeriodRules.h"
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace db
+{
+class Save;
+}
+
+namespace forms
+{
+class DateEdit;
+class DBEdit;
+class DBLookupComboBox;
+class DBText;
+} // namespace forms
+
+namespace stock
+{
+
+struct WorkingState;
+
+// ---- The save of a user action --------------------------------------------------------
+
+// Thrown by a save's writes to refuse the save with a plain message: the save is rolled
+// back, then the text shown.
+struct SaveRefused : std::runtime_error {
+    explicit SaveRefused(QString text)
+        : std::runtime_error("refused")
+        , text(std::move(text))
+    {
+    }
+    QString text;
+};
+
+// Thrown by a save's writes that failed with their own text (shown in an error box after
+// the rollback) instead of the save's failure text.
+struct SaveFailedWith : std::runtime_error {
+    explicit SaveFailedWith(QString text)
+        : std::runtime_error("failed")
+        , text(std::move(text))
+    {
+    }
+    QString text;
+};
+
+enum class SaveOutcome { Saved, Refused, Failed };
+
+// Tells the user why a save failed, once it has been rolled back (a failure that is neither
+// a refusal nor a conflict).
+using SaveFailureTeller = std::function<void(const std::exception&)>;
+
+// The one save of a user action: runs `write` in a new save over `databases` and commits it.
+// Questions are asked before: the save holds its locks only while it writes. On failure
+// nothing is kept (the save is rolled back) and the user is told why: the refusal's text,
+// the write's own failure text, the conflict text when another workstation held or changed a
+// row, else `tell`. A write that throws forms::Abort has shown its reason already. A save
+// whose writes break a unique key is run again up to `uniqueRetries` times (its writes must
+// then be ready to run again in a new save).
+SaveOutcome runSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell,
+    int uniqueRetries = 0);
+// The same, telling any other failure with `failureText` in a plain box (G_003 "Problème
+// lors de la MAJ de la base de données" when none is given).
+SaveOutcome runSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const QString& failureText = {},
+    int uniqueRetries = 0);
+
+// Runs one write statement of a save; a failure other than a conflict is reported with
+// `failureText` (SaveFailedWith).
+void runReporting(const QString& failureText, const std::function<void()>& write);
+
+// Runs the writes of a save; a unique key they break refuses the save with `text`
+// (SaveRefused): another workstation saved the same value meanwhile.
+void refuseDuplicate(const QString& text, const std::function<void()>& write);
+
+// ---- Reading what was saved -----------------------------------------------------------
+
+// A short read of committed data (read committed, read-only), for the checks that must see
+// what other workstations saved up to now.
+db::TransactionOptions freshRead();
+
+// Ends the family transaction of `dataSet` (every dataset of that family closes) and opens
+// the dataset again, so that it shows what the last save committed. Throws db::Error.
+void reopen(db::DataSet& dataSet);
+// The same through OuvreTable: on failure its message is shown and false returned.
+bool reopenShown(db::DataSet& dataSet);
+// Opens the dataset when it is closed (OuvreTable); true when it is open.
+bool openIfClosed(db::DataSet& dataSet);
+
+// The values of the first column of `sql` (with one optional parameter) as texts, read
+// with freshRead().
+QStringList readTexts(db::Database& database, const QString& sql, const QString& param = {},
+    const db::Value& value = {});
+// The same, showing "Problème lors de l'ouverture de la table " + `componentName` when the
+// read fails (nothing returned then).
+std::optional<QStringList> readTextsShown(db::Database& database, const QString& sql,
+    const QString& componentName, const QString& param = {}, const db::Value& value = {});
+// Whether `sql` returns a row.
+bool anyRow(
+    db::Transaction& transaction, const QString& sql, const QString& param, const db::Value& value);
+
+// The six period bounds of the open PARAMETRE dataset's row (PAR_PERIODE1DEBUT ...
+// PAR_PERIODE3FIN); a bound that is empty stays an invalid date.
+BornesPeriodes bornesParametre(const db::DataSet& parametre);
+
+// ---- Hand-back -------------------------------------------------------------------------
+
+// A dialog hands the row it saved back to its opener in a hand-back global (globale::gSignet,
+// gSignetArticle, gSignetFournisseur). These take it and clear the global: the first returns
+// `dataSet` (when open) to that row and says whether there was one, the second gives it.
+bool returnToSaved(db::DataSet& dataSet, db::Bookmark& handBack);
+db::Bookmark takeHandBack(db::Bookmark& handBack);
+
+// After the save of an edit dialog: reads `dataSet` again on the row that stood at `row`
+// (found by its key `keyField`, as its insert returned it) and gives that row, to hand
+// back to the opener.
+db::Bookmark reopenOnSaved(db::DataSet& dataSet, int row, const QString& keyField);
+
+// What an edit dialog leaves when it closes without saving: nothing handed back
+// (`handBack` cleared), the changes `dataSet` holds forgotten, the dataset read again.
+void dropEdits(db::DataSet& dataSet, db::Bookmark& handBack);
+
+// ---- Fields -----------------------------------------------------------------------------
+
+// Runs `exit` (inside the handler boundary) whenever `field` loses the focus to another
+// control of its window: the field's exit handler. Focus taken by another window (a message
+// box, the date picker) or by a popup is no exit.
+void onFieldExit(QWidget* field, std::function<void()> exit);
+// Runs `rule` (inside the handler boundary) when a mouse button is released over `widget`,
+// after the widget took the click.
+void onClick(QWidget* widget, std::function<void()> rule);
+
+// The exit of a working-date field: a date that cannot be read says "Date erronée" and the
+// field shows the working date again.
+void workingDateExit(WorkingState& state, forms::DateEdit* field);
+
+// Opens the date picker just under `field` with the field's date. With `bounds`, only the
+// days between them can be picked; without, the picker keeps the bounds it sets itself from
+// the working state. Returns the date picked when the picker closed with OK.
+std::optional<QDate> pickDate(WorkingState& state, forms::DateEdit* field,
+    std::optional<std::pair<QDate, QDate>> bounds = std::nullopt);
+
+// Tells the controls of `source` to show their fields again, after display formats were
+// set on its open dataset.
+void showAgain(forms::DataSource& source);
+
+// ---- Builders of the screens ----------------------------------------------------------
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {});
+
+// Controls bound to `field` of the dataset of `source`.
+forms::DBEdit* boundEdit(
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field);
+forms::DBText* boundText(
+    QWidget* parent, const char* name, forms::DataSource* source, const QString& field);
+// A lookup writing `key` of `source` from the rows of `list`, showing their `shown` field.
+forms::DBLookupComboBox* boundLookup(QWidget* parent, const char* name, forms::DataSource* source,
+    const char* key, forms::DataSource* list, const char* shown, bool allowEmpty);
+
+// Rows of a grid from `row` on: a caption, then its control.
+void addRows(
+    QGridLayout* grid, int& row, std::initializer_list<std::pair<const char*, QWidget*>> rows);
+
+} // namespace stock

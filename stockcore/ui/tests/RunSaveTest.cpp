@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Save.h"
+#include "platform/forms/Handler.h"
+#include "platform/forms/Messages.h"
+#include "platform/forms/testing/ModalScript.h"
+#include "platform/testing/TestDatabases.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/ui/FormRoutines.h"
+
+namespace
+{
+
+using stock::SaveOutcome;
+
+class RunSaveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        stock = std::make_unique<db::Database>(QStringLiteral("STOCKDatabase"));
+        stock->attach(dbs.copy(QStringLiteral("stock")), db::Credentials::suite());
+    }
+    void addUnit(db::Save& save, const QString& label)
+    {
+        db::Query q(
+            save.transaction(), QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"));
+        q.setParam(QStringLiteral("L"), label);
+        q.execute();
+    }
+    int units()
+    {
+        db::Transaction t(*stock);
+        db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM UNITE"));
+        q.open();
+        const int n = q.field(0).toInt();
+        q.close();
+        t.commit();
+        return n;
+    }
+
+    testing_db::TestDatabases dbs;
+    std::unique_ptr<db::Database> stock;
+};
+
+TEST_F(RunSaveTest, EachFailureRollsTheSaveBackThenSaysWhyOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail; // thrown after a unit was written
+        SaveOutcome outcome;
+        QString box; // null: no box
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    const QString g003 = stock::TexteMessage(QStringLiteral("G_003"));
+    const Case cases[] = {
+        { "saved", [] {}, SaveOutcome::Saved, QString() },
+        { "refused", [] { throw stock::SaveRefused(QStringLiteral("CODE DEJA EXISTANT.")); },
+            SaveOutcome::Refused, QStringLiteral("CODE DEJA EXISTANT.") },
+        { "failed with its text",
+            [] { throw stock::SaveFailedWith(QStringLiteral("Problème de création")); },
+            SaveOutcome::Failed, QStringLiteral("Problème de création"), QMessageBox::Critical },
+        { "abort, already said", [] { throw forms::Abort(); }, SaveOutcome::Failed, QString() },
+        { "changed by another workstation",
+            [] { throw db::Error(db::Error::ModifiedElsewhere, 0, QStringLiteral("0 ligne")); },
+            SaveOutcome::Failed, forms::kSaveConflictText, QMessageBox::Critical },
+        { "any other failure", [] { throw std::runtime_error("disque plein"); },
+            SaveOutcome::Failed, g003 },
+    };
+    int expectedUnits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::ModalScript script;
+        if (!c.box.isNull())
+            script.answer(QMessageBox::Ok);
+        const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
+            addUnit(save, QString::fromLatin1(c.name).left(10));
+            c.fail();
+        });
+        EXPECT_EQ(outcome, c.outcome);
+        if (outcome == SaveOutcome::Saved)
+            ++expectedUnits;
+        EXPECT_EQ(units(), expectedUnits);
+        if (c.box.isNull()) {
+            EXPECT_TRUE(script.boxes().empty());
+        } else {
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].text, c.box);
+            EXPECT_EQ(script.boxes()[0].icon, c.icon);
+        }
+    }
+}
+
+TEST_F(RunSaveTest, ABrokenUniqueKeyIsRunAgainAsOftenAsAllowedThenTold)
+{
+    forms::ModalScript script;
+    // The first run writes the same label twice; the next ones once.
+    int runs = 0;
+    auto write = [&](db::Save& save) {
+        addUnit(save, QStringLiteral("KG"));
+        if (runs++ == 0)
+            addUnit(save, QStringLiteral("KG"));
+    };
+    EXPECT_EQ(stock::runSave({ stock.get() }, write, QString(), 1), SaveOutcome::Saved);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(units(), 1);
+
+    script.answer(QMessageBox::Ok);
+    QString told;
+    const SaveOutcome outcome = stock::runSave(
+        { stock.get() }, [&](db::Save& save) { addUnit(save, QStringLiteral("KG")); },
+        [&](const std::exception& e) {
+            told = QStringLiteral("LIBELLE DEJA EXISTANT.");
+            EXPECT_TRUE(dynamic_cast<const db::Error&>(e).isUniqueViolation());
+            forms::showMessage(told);
+        });
+    EXPECT_EQ(outcome, SaveOutcome::Failed);
+    EXPECT_EQ(script.texts(), QStringList { told });
+    EXPECT_EQ(units(), 1);
+}
+
+} // namespace
