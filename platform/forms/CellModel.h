@@ -10,7 +10,7 @@ namespace forms
 
 // The cells of an editable grid that is not bound to a dataset: texts by row and column,
 // column headings, row labels, read-only cells. Qt's 0-based indices (EditGrid turns them
-// into the 1-based numbers of the requirements).
+// into the 1-based numbers the dialogs use).
 class CellModel : public QAbstractTableModel
 {
 public:

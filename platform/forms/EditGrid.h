@@ -21,7 +21,7 @@ namespace forms
 // caret and the selection, an end of cell edit the program may refuse (the editor stays open
 // on the cell), a row change it may refuse (the current row stays).
 //
-// Columns and rows are numbered from 1, as the requirements number them; 0 means none.
+// Columns and rows are numbered from 1, as the program's dialogs number them; 0 means none.
 // Typing in a cell opens its editor; Enter or Tab ends the edit, Escape gives the old text
 // back. In the edit-and-insert mode, going down from the last row adds an empty row.
 class EditGrid : public QTableView

@@ -40,7 +40,7 @@ enum ModalResult : int {
 // - Creating a form never shows it. The derived constructor ends with its preparation
 //   (FormCreate), which opens its data and leaves the modal result at mrOk, or sets mrAbort
 //   after saying why. The opener then calls showIfReady() (shown only when mrOk) or, where
-//   the requirements say "always", showModal().
+//   the dialog is shown in any case ("always"), showModal().
 // - While shown, setModalResult(r) closes the form with r, through FormCloseQuery, as a
 //   button with a modal result does; close() (the close box, Alt+F4) does the same with
 //   mrCancel.

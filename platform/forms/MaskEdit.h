@@ -5,7 +5,7 @@
 namespace forms
 {
 
-// Edit masks as the requirements write them (Delphi notation), for instance the date mask
+// Edit masks as the dialogs write them (Delphi notation), for instance the date mask
 // "!99/99/00;1;_": "0" a required digit, "9" an optional digit, "L"/"l" a letter, "A"/"a" a
 // letter or digit, "C"/"c" any character (upper case: required), "#" a digit or sign, ">" and
 // "<" upper and lower case, "<>" no case change, "\" a literal, "_" a blank; after ";" the

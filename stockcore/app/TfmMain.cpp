@@ -67,7 +67,7 @@ bool TfmMain::FormCreate()
     // A start-up step that fails has said why (EndOfRun, Abort) or is shown here.
     bool started = false;
     forms::runHandler([&] {
-        // 1. The title of the run captions the boxes; dates are "dd/mm/yyyy" throughout.
+        // The title of the run captions the boxes; dates are "dd/mm/yyyy" throughout.
         QGuiApplication::setApplicationDisplayName(globale::gTitreApplication);
         state_.FAppelDepuisArticle = false;
         demarrageProfils();
@@ -98,7 +98,7 @@ bool TfmMain::FormCreate()
     return started;
 }
 
-// Steps 2 to 7: what the profiles database tells, then it is closed.
+// The start-up reads what the profiles database tells, then closes it.
 void TfmMain::demarrageProfils()
 {
     TdmProfils profils;
@@ -148,7 +148,7 @@ void TfmMain::LoadDisplayOptions(TdmProfils& profils)
     appliqueOptionsAffichage();
 }
 
-// Steps 10 and 14: ibdsparam open on the one PARAMETRE row.
+// Opens ibdsparam on the one PARAMETRE row (at the start, and again after the welcome).
 void TfmMain::ouvreParametres()
 {
     try {
@@ -163,7 +163,7 @@ void TfmMain::ouvreParametres()
     }
 }
 
-// Step 11: the working state of the stored parameters.
+// The working state taken from the stored parameters.
 void TfmMain::lisParametres()
 {
     const QDate aujourdhui = core::Clock::today();
@@ -183,7 +183,7 @@ void TfmMain::lisParametres()
     dm_->ibtParam.rollback(); // closes ibdsparam
 }
 
-// Step 12: whether a revenue forecast (budget number 0) exists.
+// Whether a revenue forecast (budget number 0) exists.
 void TfmMain::lisPrevisionRecette()
 {
     state_.FPrevisionRecette = QStringLiteral("N");
@@ -205,7 +205,7 @@ void TfmMain::lisPrevisionRecette()
     }
 }
 
-// Steps 13 to 17: the welcome dialog, a new database's parameters, the working date. The
+// The welcome dialog, a new database's parameters, the working date. The
 // parameters row is written once, after every check passed; the order-number generator
 // only after that write committed.
 void TfmMain::accueilEtDateTravail()
@@ -293,7 +293,7 @@ void TfmMain::accueilEtDateTravail()
     }
 }
 
-// Steps 18 and 19: the valuation mode and the current activity.
+// The valuation mode and the current activity.
 void TfmMain::lisEtablissementEtActivite()
 {
     db::rollbackQuietly(dm_->ibtParam);
