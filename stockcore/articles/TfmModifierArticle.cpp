@@ -247,14 +247,11 @@ void TfmModifierArticle::showAmounts(
 
 void TfmModifierArticle::showOldValues()
 {
-    const ArticleStock a = storedStock();
-    const double valuation = valuedAtLastPrice() ? a.dp : a.pmp;
-    const double other = valuedAtLastPrice() ? a.pmp : a.dp;
-    const StockAmounts now = stockAmounts(a.quantity, valuation, opening_.rates);
+    const ValuedStock now = valuedStock(storedStock(), codeValorisation_, opening_.rates);
     showAmounts({ lblHT, lblTaxe, lblTaxeMontant, lblTVA, lblTotal },
-        roundedForDisplay(now, state_.FNbDecimales));
-    oldAtValuation_ = now.value;
-    oldAtOther_ = stockAmounts(a.quantity, other, opening_.rates).value;
+        roundedForDisplay(now.atValuation, state_.FNbDecimales));
+    oldAtValuation_ = now.atValuation.value;
+    oldAtOther_ = now.atOther;
 }
 
 void TfmModifierArticle::showContract()

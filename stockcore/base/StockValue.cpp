@@ -82,14 +82,25 @@ Revaluation revaluation(const ArticleStock& article, const QString& codeValorisa
     if (valuation == 0 || article.quantity == 0)
         return r;
     r.computed = true;
-    r.oldAtValuation = stockAmounts(article.quantity, valuation, oldRates).value;
-    r.oldAtOther = stockAmounts(article.quantity, other, oldRates).value;
-    const StockAmounts now = stockAmounts(article.quantity, valuation, newRates);
-    r.shown = roundedForDisplay(now, nbDecimales);
-    r.newAtValuation = now.value;
+    const ValuedStock before = valuedStock(article, codeValorisation, oldRates);
+    r.oldAtValuation = before.atValuation.value;
+    r.oldAtOther = before.atOther;
+    const ValuedStock now = valuedStock(article, codeValorisation, newRates);
+    r.shown = roundedForDisplay(now.atValuation, nbDecimales);
+    r.newAtValuation = now.atValuation.value;
     if (other != 0)
-        r.newAtOther = stockAmounts(article.quantity, other, newRates).value;
+        r.newAtOther = now.atOther;
     return r;
+}
+
+ValuedStock valuedStock(
+    const ArticleStock& article, const QString& codeValorisation, const TaxRates& rates)
+{
+    const bool atLastPrice = valuedAtLastPrice(codeValorisation);
+    const double valuation = atLastPrice ? article.dp : article.pmp;
+    const double other = atLastPrice ? article.pmp : article.dp;
+    return { stockAmounts(article.quantity, valuation, rates),
+        stockAmounts(article.quantity, other, rates).value };
 }
 
 TotalsChange revaluationChange(const Revaluation& r, const QString& codeValorisation)

@@ -87,6 +87,15 @@ std::optional<TakeOver> takeOver(std::optional<double> quantity,
 // price by that value too and the other total by the value at the other price.
 TotalsChange takeOverChange(const TakeOver& t, const QString& codeValorisation);
 
+// The stock of an article valued with `rates` at its valuation price (the amounts) and at
+// its other price (the value), unrounded, term by term.
+struct ValuedStock {
+    StockAmounts atValuation;
+    double atOther = 0;
+};
+ValuedStock valuedStock(
+    const ArticleStock& article, const QString& codeValorisation, const TaxRates& rates);
+
 // A change of an article's taxes revalues its stock in the totals. Nothing moves when the
 // valuation price or the stock is 0. The value at the other price counts only when that
 // price is not 0. `oldRates` are the rates the article bore, `newRates` those now chosen.
