@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
@@ -268,11 +269,7 @@ std::optional<bool> TfmCategories::testsupp(int code)
     if (OuvreTable(ibdseffmodif, true))
         libre = ibdseffmodif.isEmpty();
     // Each test reads the headcounts afresh.
-    try {
-        if (ibteffmodif.active())
-            ibteffmodif.rollback();
-    } catch (const std::exception&) {
-    }
+    db::rollbackQuietly(ibteffmodif);
     return libre;
 }
 

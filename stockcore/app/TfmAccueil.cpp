@@ -293,11 +293,7 @@ void TfmAccueil::retourGestionAlimentaire()
         if (outcome != SaveOutcome::Saved)
             IBTEta.cancelUpdates();
     }
-    try {
-        if (IBTransactionAct.active())
-            IBTransactionAct.rollback();
-    } catch (const std::exception&) {
-    }
+    db::rollbackQuietly(IBTransactionAct);
 }
 
 bool TfmAccueil::basculeOnilait()

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -75,11 +76,7 @@ void OnilaitViewer::FormCreate()
 {
     setModalResult(forms::mrOk);
     if (!OuvreTable(dm_.ibdsparam)) {
-        try {
-            if (dm_.ibtParam.active())
-                dm_.ibtParam.rollback();
-        } catch (const db::Error&) {
-        }
+        db::rollbackQuietly(dm_.ibtParam);
         setModalResult(forms::mrAbort);
         return;
     }

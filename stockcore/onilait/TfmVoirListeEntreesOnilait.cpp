@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/onilait/TrbListeEntreesOnilaitD.h"
 #include "stockcore/onilait/TrbListeEntreesOnilaitF.h"
@@ -51,11 +52,7 @@ void TfmVoirListeEntreesOnilait::runEdition(const OnilaitPeriod& period, report:
         printEdition(holder->report(), device, state_, this);
     // The holder's reading ends with it.
     holder->dataSet().close();
-    try {
-        if (dm_.ibtArticles.active())
-            dm_.ibtArticles.rollback();
-    } catch (const db::Error&) {
-    }
+    db::rollbackQuietly(dm_.ibtArticles);
 }
 
 } // namespace stock

@@ -1,6 +1,7 @@
 #include "stockcore/onilait/TfmVoirTableauOnilait.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/onilait/TrbTableauOnilait.h"
 #include "stockcore/ui/ReportItem.h"
@@ -23,11 +24,7 @@ void TfmVoirTableauOnilait::runEdition(const OnilaitPeriod& period, report::Devi
             printEdition(holder.report(), device, state_, this);
     }
     // The holder's reading ends with it.
-    try {
-        if (dm_.ibtOnilait.active())
-            dm_.ibtOnilait.rollback();
-    } catch (const db::Error&) {
-    }
+    db::rollbackQuietly(dm_.ibtOnilait);
 }
 
 } // namespace stock

@@ -25,8 +25,7 @@ const QString kArticles = QStringLiteral(
 } // namespace
 
 TrbListeArticlesOnilait::TrbListeArticlesOnilait(WorkingState& state, TdmMain& dm)
-    : state_(state)
-    , dm_(dm)
+    : ReportHolder(state, dm, { &dm.ibtArticles, &dm.ibtEtablissement })
     , ibdsArticles(dm.ibtArticles, QStringLiteral("ibdsArticles"))
     , pipeline_(ibdsArticles, QStringLiteral("ppDBPipeline1"))
     , ppReport(QStringLiteral("ppReportListeArticlesOnilait"))
@@ -37,25 +36,11 @@ TrbListeArticlesOnilait::TrbListeArticlesOnilait(WorkingState& state, TdmMain& d
     FormCreate();
 }
 
-void TrbListeArticlesOnilait::annule()
-{
-    endFamilies({ &dm_.ibtArticles, &dm_.ibtEtablissement });
-}
-
 void TrbListeArticlesOnilait::FormCreate()
 {
-    setModalResult(forms::mrOk);
     ibdsArticles.close();
     ibdsArticles.setSelectSql(kArticles);
-    if (!OuvreTable(ibdsArticles, true)) {
-        setModalResult(forms::mrAbort);
-        annule();
-        return;
-    }
-    if (ibdsArticles.isEmpty()) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_009")));
-        setModalResult(forms::mrAbort);
-    }
+    openEditionData(ibdsArticles);
 }
 
 void TrbListeArticlesOnilait::buildReport()
@@ -64,8 +49,7 @@ void TrbListeArticlesOnilait::buildReport()
     using report::Rect;
     ppReport.caption = QStringLiteral("Liste articles Onilait");
     ppReport.setPipeline(&pipeline_);
-    const double width
-        = ppReport.page.width() - ppReport.page.margins.left - ppReport.page.margins.right;
+    const double width = printableWidth(ppReport);
 
     auto& h = ppReport.pageHeader(32);
     addEstablishmentHeader(h, state_, width);

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/DataSet.h"
-#include "platform/forms/Form.h"
 #include "platform/report/Report.h"
+#include "stockcore/ui/ReportHolder.h"
 
 namespace stock
 {
@@ -13,7 +13,7 @@ struct WorkingState;
 // and aid, the articles in label order. Its creation reads the articles on the main data
 // module's ibtArticles and leaves the modal result at OK, or at Abort after a message
 // (G_009 when no article has a code).
-class TrbListeArticlesOnilait : public forms::Form
+class TrbListeArticlesOnilait : public ReportHolder
 {
 public:
     TrbListeArticlesOnilait(WorkingState& state, TdmMain& dm);
@@ -21,15 +21,10 @@ public:
     report::Report& report() { return ppReport; }
     db::DataSet& dataSet() { return ibdsArticles; }
 
-    // Rolls back the transactions the report reads in (ibtArticles, ibtEtablissement).
-    void annule();
-
 private:
     void FormCreate();
     void buildReport();
 
-    WorkingState& state_;
-    TdmMain& dm_;
     db::DataSet ibdsArticles;
     report::DataSetPipeline pipeline_;
     report::Report ppReport;

@@ -3,6 +3,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -114,8 +115,7 @@ QString TrbListeEntreesOnilait::statement(Sort sort)
 
 TrbListeEntreesOnilait::TrbListeEntreesOnilait(WorkingState& state, TdmMain& dm,
     const OnilaitPeriod& period, Sort sort, const QString& reportName)
-    : state_(state)
-    , dm_(dm)
+    : ReportHolder(state, dm, { &dm.ibtArticles })
     , period_(period)
     , sort_(sort)
     , ibdsArticles(dm.ibtArticles, QStringLiteral("ibdsArticles"))
@@ -129,25 +129,11 @@ TrbListeEntreesOnilait::TrbListeEntreesOnilait(WorkingState& state, TdmMain& dm,
 
 void TrbListeEntreesOnilait::FormCreate()
 {
-    setModalResult(forms::mrOk);
     ibdsArticles.close();
     ibdsArticles.setSelectSql(statement(sort_));
     ibdsArticles.setParam(QStringLiteral("datedebut"), period_.start);
     ibdsArticles.setParam(QStringLiteral("datefin"), period_.end);
-    if (!OuvreTable(ibdsArticles, true)) {
-        try {
-            if (dm_.ibtArticles.active())
-                dm_.ibtArticles.rollback();
-        } catch (const db::Error&) {
-        }
-        ibdsArticles.close();
-        setModalResult(forms::mrAbort);
-        return;
-    }
-    if (ibdsArticles.isEmpty()) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_009")));
-        setModalResult(forms::mrAbort);
-    }
+    openEditionData(ibdsArticles);
 }
 
 void TrbListeEntreesOnilait::buildReport()
@@ -156,8 +142,7 @@ void TrbListeEntreesOnilait::buildReport()
     using report::Rect;
     ppReport.caption = QStringLiteral("Edition Liste des entrées Onilait");
     ppReport.setPipeline(&pipeline_);
-    const double width
-        = ppReport.page.width() - ppReport.page.margins.left - ppReport.page.margins.right;
+    const double width = printableWidth(ppReport);
     const QString puFormat = state_.FFormatPUMilliers;
     const QString qteFormat = state_.FFormatQuantite;
 

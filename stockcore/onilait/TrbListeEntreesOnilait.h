@@ -2,9 +2,9 @@
 #include <QString>
 
 #include "platform/db/DataSet.h"
-#include "platform/forms/Form.h"
 #include "platform/report/Report.h"
 #include "stockcore/onilait/OnilaitPeriods.h"
+#include "stockcore/ui/ReportHolder.h"
 
 namespace report
 {
@@ -24,7 +24,7 @@ struct WorkingState;
 // their amounts, totals per group and the totals of the entries that benefit from the aid.
 // Its creation reads the entries on the main data module's ibtArticles and leaves the modal
 // result at OK, or at Abort after a message (G_009 when there is nothing to list).
-class TrbListeEntreesOnilait : public forms::Form
+class TrbListeEntreesOnilait : public ReportHolder
 {
 public:
     enum class Sort {
@@ -55,8 +55,6 @@ private:
     // The amount of the current line: TTC for a price keyed with taxes, TOTAL otherwise.
     double lineAmount() const;
 
-    WorkingState& state_;
-    TdmMain& dm_;
     OnilaitPeriod period_;
     Sort sort_;
 

@@ -67,8 +67,7 @@ qint64 sum(const std::array<qint64, 5>& months)
 } // namespace
 
 TrbListeeffectifs::TrbListeeffectifs(WorkingState& state, TdmMain& dm)
-    : state_(state)
-    , dm_(dm)
+    : ReportHolder(state, dm, { &dm.ibtCategorie, &dm.ibtEtablissement, &dm.ibTransaction1 })
     , ibdscategorie(dm.ibtCategorie, QStringLiteral("ibdscategorie"))
     , ibdseta(dm.ibtEtablissement, QStringLiteral("ibdseta"))
     , ibqryjt(dm.ibTransaction1, QStringLiteral("select * from jourstheoriques"),
@@ -84,30 +83,11 @@ TrbListeeffectifs::TrbListeeffectifs(WorkingState& state, TdmMain& dm)
     FormCreate();
 }
 
-void TrbListeeffectifs::annule()
-{
-    endFamilies({ &dm_.ibtCategorie, &dm_.ibtEtablissement, &dm_.ibTransaction1 });
-}
-
 void TrbListeeffectifs::FormCreate()
 {
-    setModalResult(forms::mrOk);
     days_ = theoretical_ = real_ = totalTheoretical_ = totalReal_ = Counts {};
-    if (!OuvreTable(ibdscategorie)) {
-        setModalResult(forms::mrAbort);
-        annule();
+    if (!openEditionData(ibdscategorie) || !openEditionData(ibdseta, false))
         return;
-    }
-    if (ibdscategorie.isEmpty()) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_009")));
-        setModalResult(forms::mrAbort);
-        return;
-    }
-    if (!OuvreTable(ibdseta, true)) {
-        setModalResult(forms::mrAbort);
-        annule();
-        return;
-    }
     activite_ = short(ibdseta.value(QStringLiteral("ACT_ID")).toInt());
     static const char* const kBounds[3][2] = { { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN" },
         { "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN" }, { "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" } };
@@ -139,7 +119,7 @@ void TrbListeeffectifs::buildReport()
     r.caption = QStringLiteral("Liste des effectifs repas servis");
     r.page.orientation = report::Orientation::Landscape;
     r.setPipeline(&pipeline_);
-    const double width = r.page.width() - r.page.margins.left - r.page.margins.right;
+    const double width = printableWidth(r);
 
     auto& h = r.pageHeader(50);
     addEstablishmentHeader(h, state_, width);
@@ -232,8 +212,7 @@ void TrbListeeffectifs::buildReport()
 
 void TrbListeeffectifs::fail()
 {
-    setModalResult(forms::mrAbort);
-    annule();
+    abandonReading();
     ppReportListeEffectifs.abort();
 }
 

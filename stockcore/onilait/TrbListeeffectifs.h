@@ -3,9 +3,9 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/forms/Form.h"
 #include "platform/report/Report.h"
 #include "stockcore/onilait/MealsServed.h"
+#include "stockcore/ui/ReportHolder.h"
 
 namespace report
 {
@@ -26,15 +26,12 @@ struct WorkingState;
 // and the same summed over the categories. Landscape. Its creation reads the categories and
 // the establishment's row and leaves the modal result at OK, or at Abort after a message
 // (G_009 when no category is to be listed).
-class TrbListeeffectifs : public forms::Form
+class TrbListeeffectifs : public ReportHolder
 {
 public:
     TrbListeeffectifs(WorkingState& state, TdmMain& dm);
 
     report::Report& report() { return ppReportListeEffectifs; }
-
-    // Rolls back ibtCategorie, ibtEtablissement and ibTransaction1 when they are active.
-    void annule();
 
     // Counts of one line or of the totals: [period][month], months 0 to 4.
     using Counts = std::array<std::array<qint64, 5>, 3>;
@@ -52,9 +49,6 @@ private:
     void fail();
     // Shows counts in a line's variables (prefix "pp" for a category, "ppTot" for the totals).
     void show(const QString& prefix, const Counts& theoretical, const Counts& real);
-
-    WorkingState& state_;
-    TdmMain& dm_;
 
     db::DataSet ibdscategorie;
     db::DataSet ibdseta;

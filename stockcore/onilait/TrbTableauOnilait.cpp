@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "platform/db/Error.h"
+#include "platform/db/Quiet.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/TdmMain.h"
@@ -45,8 +46,7 @@ constexpr double kAidLeft = 246;
 } // namespace
 
 TrbTableauOnilait::TrbTableauOnilait(WorkingState& state, TdmMain& dm, const OnilaitPeriod& period)
-    : state_(state)
-    , dm_(dm)
+    : ReportHolder(state, dm, { &dm.ibtOnilait })
     , period_(period)
     , ibdsOnilait(dm.ibtOnilait, QStringLiteral("ibdsOnilait"))
     , ibqryeff(dm.ibTransaction1, kMeals, QStringLiteral("ibqryeff"))
@@ -73,14 +73,9 @@ qint64 TrbTableauOnilait::readMeals(const QString& onilait)
 
 void TrbTableauOnilait::FormCreate()
 {
-    setModalResult(forms::mrOk);
     repasEleves_ = readMeals(QStringLiteral("O"));
     repasAutres_ = repasEleves_ < 0 ? -1 : readMeals(QStringLiteral("N"));
-    try {
-        if (dm_.ibTransaction1.active())
-            dm_.ibTransaction1.rollback();
-    } catch (const db::Error&) {
-    }
+    db::rollbackQuietly(dm_.ibTransaction1);
     if (repasEleves_ < 0 || repasAutres_ < 0) {
         ibqryeff.close();
         setModalResult(forms::mrAbort);
@@ -88,17 +83,8 @@ void TrbTableauOnilait::FormCreate()
     }
     repasTotal_ = repasEleves_ + repasAutres_;
 
-    ibdsOnilait.close();
     ibdsOnilait.setSelectSql(kCodes);
-    if (!OuvreTable(ibdsOnilait, true)) {
-        try {
-            if (dm_.ibtOnilait.active())
-                dm_.ibtOnilait.rollback();
-        } catch (const db::Error&) {
-        }
-        ibdsOnilait.close();
-        setModalResult(forms::mrAbort);
-    }
+    openEditionData(ibdsOnilait, false);
 }
 
 void TrbTableauOnilait::buildReport()
@@ -109,7 +95,7 @@ void TrbTableauOnilait::buildReport()
     r.caption = QStringLiteral("Edition du Tableau Onilait");
     r.page.orientation = report::Orientation::Landscape;
     r.setPipeline(&pipeline_);
-    const double width = r.page.width() - r.page.margins.left - r.page.margins.right;
+    const double width = printableWidth(r);
 
     auto& h = r.pageHeader(58);
     addEstablishmentHeader(h, state_, width);

@@ -3,9 +3,9 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/forms/Form.h"
 #include "platform/report/Report.h"
 #include "stockcore/onilait/OnilaitPeriods.h"
+#include "stockcore/ui/ReportHolder.h"
 
 namespace report
 {
@@ -24,7 +24,7 @@ struct WorkingState;
 // the meals of the non-pupil categories), the eligible quantity and its aid; then the total
 // aid and the meals of the period. Its creation reads the meals of the period and the codes
 // with their counters, and leaves the modal result at OK, or at Abort after a message.
-class TrbTableauOnilait : public forms::Form
+class TrbTableauOnilait : public ReportHolder
 {
 public:
     TrbTableauOnilait(WorkingState& state, TdmMain& dm, const OnilaitPeriod& period);
@@ -47,8 +47,6 @@ private:
     void ppdbtxtCodeOnilaitPrint();
     void ppSummaryBand1BeforePrint();
 
-    WorkingState& state_;
-    TdmMain& dm_;
     OnilaitPeriod period_;
 
     db::DataSet ibdsOnilait;
