@@ -35,6 +35,20 @@ QAction* namedAction(QMenu* menu, const char* name, const QString& text)
     return action;
 }
 
+NamedButtons buttonRow(
+    QWidget* parent, std::initializer_list<std::pair<const char*, QString>> buttons)
+{
+    NamedButtons row;
+    row.layout = new QHBoxLayout;
+    for (const auto& [name, text] : buttons) {
+        QPushButton* b = namedButton(parent, name, text);
+        b->setAutoDefault(false);
+        row.layout->addWidget(b);
+        row.buttons.push_back(b);
+    }
+    return row;
+}
+
 ButtonRow okCancelHelpRow(Form* form, const ButtonRowNames& names)
 {
     ButtonRow row;

@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 class QAbstractScrollArea;
 class QAction;
 class QHBoxLayout;
@@ -17,6 +21,16 @@ class Form;
 
 // A push button with its object name.
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& text);
+
+// A row of named buttons (object name, caption) in the order given, none of which takes
+// Enter for itself (the form's default button does): the foot row of the list and viewer
+// windows. The caller places the row.
+struct NamedButtons {
+    QHBoxLayout* layout = nullptr;
+    std::vector<QPushButton*> buttons;
+};
+NamedButtons buttonRow(
+    QWidget* parent, std::initializer_list<std::pair<const char*, QString>> buttons);
 
 // The pop-up menu (object name `name`, owned by `parent`) that a right click on the cells of
 // `grid` opens where the mouse stands.

@@ -42,18 +42,15 @@ OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
     options_ = new QVBoxLayout;
     layout->addLayout(options_);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char* name, const QString& text) {
-        QPushButton* b = forms::namedButton(this, name, text);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnApercu = button("btnApercu", QStringLiteral("Aperç&u"));
-    btnImprimer = button("btnImprimer", QStringLiteral("&Imprimer"));
-    btnFermer = button("btnFermer", QStringLiteral("&Fermer"));
-    btnAide = button("btnAide", QStringLiteral("&Aide"));
-    layout->addLayout(buttons);
+    const forms::NamedButtons row = forms::buttonRow(this,
+        { { "btnApercu", QStringLiteral("Aperç&u") },
+            { "btnImprimer", QStringLiteral("&Imprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("&Aide") } });
+    btnApercu = row.buttons[0];
+    btnImprimer = row.buttons[1];
+    btnFermer = row.buttons[2];
+    btnAide = row.buttons[3];
+    layout->addLayout(row.layout);
     btnFermer->setDefault(true);
     setDefaultButton(btnFermer);
     setCancelButton(btnFermer);

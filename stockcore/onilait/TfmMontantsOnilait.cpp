@@ -54,19 +54,17 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
         forms::GridColumn(QStringLiteral("LAI_MONTANT"), QStringLiteral("MONTANT DE L'AIDE")) });
     layout->addWidget(RxdbgrdOnilait);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char* name, const QString& text) {
-        QPushButton* b = forms::namedButton(this, name, text);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnAjouter = button("btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = button("btnModifier", QStringLiteral("&Modifier"));
-    btnSupprimer = button("btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = button("btnFermer", QStringLiteral("&Fermer"));
-    BtnAide = button("BtnAide", QStringLiteral("&Aide"));
-    layout->addLayout(buttons);
+    const forms::NamedButtons row = forms::buttonRow(this,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "BtnAide", QStringLiteral("&Aide") } });
+    btnAjouter = row.buttons[0];
+    btnModifier = row.buttons[1];
+    btnSupprimer = row.buttons[2];
+    btnFermer = row.buttons[3];
+    BtnAide = row.buttons[4];
+    layout->addLayout(row.layout);
     btnModifier->setDefault(true);
     setDefaultButton(btnModifier);
     setCancelButton(btnFermer);

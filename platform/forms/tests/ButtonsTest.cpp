@@ -51,4 +51,25 @@ TEST(ButtonRow, EnterIsOkEscapeIsAnnulerAndANullNameLeavesTheButtonOut)
     }
 }
 
+TEST(ButtonRow, ANamedRowKeepsItsOrderAndNoButtonTakesTheDefaultForItself)
+{
+    forms::ModalScript script;
+    forms::Form form;
+    const forms::NamedButtons row = forms::buttonRow(&form,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnFermer", QStringLiteral("&Fermer") } });
+    form.setLayout(row.layout);
+    ASSERT_EQ(row.buttons.size(), 3u);
+    QStringList names;
+    for (int i = 0; i < row.layout->count(); ++i)
+        names << row.layout->itemAt(i)->widget()->objectName();
+    EXPECT_EQ(names, (QStringList { "btnAjouter", "btnModifier", "btnFermer" }));
+    EXPECT_EQ(row.buttons[1]->text(), QStringLiteral("&Modifier"));
+    for (QPushButton* b : row.buttons) {
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    }
+}
+
 } // namespace
