@@ -22,7 +22,7 @@ namespace stock
 {
 
 OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
-    const QString& objectName, const QString& caption, int helpContext, QWidget* parent)
+    const QString& objectName, const QString& caption, QWidget* parent)
     : forms::Form(parent)
     , state_(state)
     , dm_(dm)
@@ -30,7 +30,6 @@ OnilaitViewer::OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list,
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    setHelpContext(helpContext);
 
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Liste des éditions"), this);

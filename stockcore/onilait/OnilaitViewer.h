@@ -38,7 +38,7 @@ public:
 
 protected:
     OnilaitViewer(WorkingState& state, TdmMain& dm, OnilaitList list, const QString& objectName,
-        const QString& caption, int helpContext, QWidget* parent);
+        const QString& caption, QWidget* parent);
 
     // The place of the viewer's own options, under the list.
     QVBoxLayout* options() const { return options_; }

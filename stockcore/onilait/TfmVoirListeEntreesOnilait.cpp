@@ -20,8 +20,9 @@ namespace stock
 TfmVoirListeEntreesOnilait::TfmVoirListeEntreesOnilait(
     WorkingState& state, TdmMain& dm, QWidget* parent)
     : OnilaitViewer(state, dm, OnilaitList::Entries, QStringLiteral("fmVoirListeEntreesOnilait"),
-        QStringLiteral("Liste des entrées Onilait"), 110, parent)
+        QStringLiteral("Liste des entrées Onilait"), parent)
 {
+    setHelpContext(110);
     grpTri = new QGroupBox(QStringLiteral("Tri par"), this);
     grpTri->setObjectName(QStringLiteral("grpTri"));
     auto* sorts = new QVBoxLayout(grpTri);

@@ -11,8 +11,9 @@ namespace stock
 
 TfmVoirTableauOnilait::TfmVoirTableauOnilait(WorkingState& state, TdmMain& dm, QWidget* parent)
     : OnilaitViewer(state, dm, OnilaitList::Table, QStringLiteral("fmVoirTableauOnilait"),
-        QStringLiteral("Aide à l'élaboration du tableau Onilait"), 111, parent)
+        QStringLiteral("Aide à l'élaboration du tableau Onilait"), parent)
 {
+    setHelpContext(111);
     FormCreate();
 }
 
