@@ -1,6 +1,6 @@
 // stock: the food and non-food stock program of an establishment, started by the launcher
-// with six arguments (login, stored password form, establishment id, domain code, UAJ,
-// user id).
+// with six arguments (login, a placeholder, establishment id, domain code, UAJ, user id)
+// and a one-time launch token in its environment.
 #include <QApplication>
 #include <QStringList>
 
