@@ -91,11 +91,15 @@ bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne)
             QStringLiteral(
                 "select count(*) from utilisateur u "
                 "where u.utilisateur_id = :UTILISATEUR_ID and u.login = :LOGIN "
-                "and exists (select 1 from profil_uti pu where pu.utilisateur_id = "
-                "u.utilisateur_id and pu.etab_id = :ETAB_ID) "
+                "and exists (select 1 from profil_uti pu "
+                "join profil_domaine pd on pd.profil_id = pu.profil_id "
+                "join domaine d on d.domaine_id = pd.domaine_id "
+                "where pu.utilisateur_id = u.utilisateur_id and pu.etab_id = :ETAB_ID "
+                "and d.cod_domaine = :COD_DOMAINE) "
                 "and exists (select 1 from etab e where e.etab_id = :ETAB_ID and e.uaj = :UAJ)"));
         q.setParams({ { QStringLiteral("UTILISATEUR_ID"), ligne.utilisateurId },
             { QStringLiteral("LOGIN"), ligne.login }, { QStringLiteral("ETAB_ID"), ligne.etabId },
+            { QStringLiteral("COD_DOMAINE"), ligne.codeDomaine },
             { QStringLiteral("UAJ"), ligne.uaj } });
         q.open();
         const qint64 count = q.eof() ? 0 : q.field(0).toInt64();

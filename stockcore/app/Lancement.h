@@ -44,8 +44,9 @@ std::optional<LigneLancement> lisLigneLancement(const QStringList& arguments);
 
 // True when the launch line names a real user: its token is live and was given to that
 // user in that establishment (it is consumed here, whatever the answer: a token serves
-// once), login and id are one UTILISATEUR row, the user holds a profile in the
-// establishment, and the UAJ is that establishment's. A query that fails counts as false.
+// once), login and id are one UTILISATEUR row, the user holds in the establishment a
+// profile that covers the domain of the line, and the UAJ is that establishment's. A query that
+// fails counts as false.
 bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne);
 
 // The launch line's check: the token taken out of the environment (rights::takeLaunchToken,

@@ -28,6 +28,9 @@ protected:
         gCodeDomaine.clear();
         gUAJ.clear();
         gUtilisateurId = 0;
+        // The user's profile CUISINE covers the food domain.
+        testing_db::exec(*profils,
+            { QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (2, 2)") });
     }
 
     void TearDown() override
@@ -142,6 +145,60 @@ TEST_F(LaunchLineTest, ALineThatDoesNotNameTheUserOfTheEstablishmentIsRefused)
         EXPECT_FALSE(stock::VerifieParametresLancement(c.arguments));
         EXPECT_EQ(script.texts(), QStringList { kErreurParametres });
         EXPECT_TRUE(globale::gLogin.isEmpty());
+    }
+}
+
+TEST_F(LaunchLineTest, TheUserMustHoldAProfileCoveringTheDomainInTheEstablishment)
+{
+    struct Case {
+        const char* what;
+        QStringList statements;
+        QString domaine;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "a profile covering the food domain", {}, QStringLiteral("GAL"), true },
+        { "another of the user's profiles covering it",
+            { QStringLiteral("DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = 2"),
+                QStringLiteral(
+                    "INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (3, 2)") },
+            QStringLiteral("GAL"), true },
+        { "the administrator's profile, on the profiles domain only",
+            { QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = 2"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (1, 2, 10)") },
+            QStringLiteral("GAL"), false },
+        { "profiles covering no domain",
+            { QStringLiteral("DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = 2") },
+            QStringLiteral("GAL"), false },
+        { "the profile covering it held in another establishment only",
+            { QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = 2 AND PROFIL_ID = 2"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (2, 2, 11)") },
+            QStringLiteral("GAL"), false },
+        { "a line naming a domain that no profile covers", {}, QStringLiteral("PRO"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The fixture's profiles again, then the case's changes.
+        testing_db::exec(*profils,
+            QStringList { QStringLiteral("DELETE FROM PROFIL_DOMAINE"),
+                QStringLiteral("DELETE FROM PROFIL_UTI"),
+                QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (1, 1)"),
+                QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (2, 2)"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (2, 2, 10)"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (3, 2, 10)") }
+                + c.statements);
+        liveToken();
+        QStringList l = line();
+        l[3] = c.domaine;
+        forms::ModalScript script;
+        if (!c.accepted)
+            script.answer(QMessageBox::Ok);
+        EXPECT_EQ(stock::VerifieParametresLancement(l), c.accepted);
+        EXPECT_EQ(script.texts(), c.accepted ? QStringList() : QStringList { kErreurParametres });
     }
 }
 
