@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/forms/Translation.h"
+#include "rights/toolbox/Termination.h"
 #include "stockcore/app/Lancement.h"
 #include "stockcore/app/MenuRegistration.h"
 #include "stockcore/app/TfmMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     forms::installFrenchTranslation();
+    rights::installTerminationHandling();
     globale::gTitreApplication = QStringLiteral("TORVEL");
     QApplication::setApplicationDisplayName(globale::gTitreApplication);
 
