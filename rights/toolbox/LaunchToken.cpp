@@ -4,24 +4,13 @@
 
 #include <QByteArray>
 
-#include <stdexcept>
-
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
+#include "rights/toolbox/PasswordHash.h"
 
 namespace rights
 {
-namespace
-{
-
-void initSodium()
-{
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium cannot be initialised");
-}
-
-} // namespace
 
 QString newLaunchToken()
 {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "platform/system/Settings.h"
 
@@ -85,6 +86,7 @@ TEST(Settings, TheSecretsFileCanBeNamedAndASecretOfAnEarlierSettingsFileMovesThe
 {
     const QString named = QFileInfo(Settings::filePath()).absoluteDir().filePath("site.secret");
     qputenv("TORVEL_SECRETS", named.toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv("TORVEL_SECRETS"); });
     // An earlier version wrote the password into the settings file: it is still read.
     QFile old(Settings::filePath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -96,7 +98,6 @@ TEST(Settings, TheSecretsFileCanBeNamedAndASecretOfAnEarlierSettingsFileMovesThe
     EXPECT_EQ(Settings::value(keys::Database, keys::DatabasePassword).toString(), "Nouveau");
     EXPECT_FALSE(contents(Settings::filePath()).contains(QStringLiteral("Ancien")));
     EXPECT_TRUE(contents(named).contains(QStringLiteral("Nouveau")));
-    qunsetenv("TORVEL_SECRETS");
 }
 
 TEST(Settings, NoServerAdministratorPasswordIsShippedAndTheSitesPasswordWinsOverTheDefault)
