@@ -787,7 +787,10 @@ Value Interpreter::registry(int number, Call& call)
     const QString stored = storedValueName(name);
     switch (method) {
     case Method::GetRegString: {
-        const QVariant v = sys::Settings::value(path, stored);
+        // A secret is what this site stored, never the programs' shipped default.
+        const QVariant v = sys::Settings::isSecret(path, stored)
+            ? sys::Settings::storedValue(path, stored)
+            : sys::Settings::value(path, stored);
         if (!v.isValid())
             return text(QString());
         if (v.typeId() == QMetaType::QStringList)

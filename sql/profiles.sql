@@ -186,6 +186,18 @@ CREATE TABLE DETAIL_PROFIL (
 );
 CREATE INDEX I_DETAIL_PROFIL_MENU ON DETAIL_PROFIL (MENU_ID);
 
+-- JETON_LANCEMENT: the one-time tokens with which the launcher starts a
+-- module for a user in an establishment: the hash of the token (never the
+-- token itself) and the moment it expires. The module deletes the row as it
+-- reads it; the launcher purges expired rows.
+CREATE TABLE JETON_LANCEMENT (
+    EMPREINTE      CHAR(64) NOT NULL,
+    UTILISATEUR_ID INTEGER NOT NULL,
+    ETAB_ID        INTEGER NOT NULL,
+    EXPIRATION     DATE NOT NULL,
+    CONSTRAINT PK_JETON_LANCEMENT PRIMARY KEY (EMPREINTE)
+);
+
 -- ERREUR: the message catalogue of the launcher and the rights
 -- administration. The text of a code is LIB1, LIB2 and LIB3 on three lines.
 -- Families: GENE general errors, GENI general questions, PROE errors and

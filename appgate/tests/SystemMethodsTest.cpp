@@ -389,6 +389,25 @@ TEST_F(appgate_Registry, ReadingAbsentValuesAndDeletingKeys)
         "abc");
 }
 
+TEST_F(appgate_Registry, ASecretIsReadOnlyWhereTheSiteStoredIt)
+{
+    const QString script = QStringLiteral(
+        "VAR P\nVAR A\nVAR U\n"
+        "P = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Database\", \"Password\")\n"
+        "A = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Database\", "
+        "\"AdminPassword\")\n"
+        "U = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Database\", \"User\")\n");
+    // Nothing stored: never the password shipped with the programs.
+    run(script);
+    EXPECT_EQ(text("P"), "");
+    EXPECT_EQ(text("A"), "");
+    EXPECT_EQ(text("U"), "TORVEL"); // a shipped default that is no secret
+    sys::Settings::setValue(
+        sys::keys::Database, sys::keys::DatabasePassword, QStringLiteral("Du-Site"));
+    run(script);
+    EXPECT_EQ(text("P"), "Du-Site");
+}
+
 TEST_F(appgate_Processes, ExecuteWaitsAndGivesTheExitCode)
 {
     const Outcome r = run(QStringLiteral("VAR A\nVAR B\nVAR C\n"

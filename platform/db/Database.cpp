@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "platform/db/Fb.h"
@@ -111,6 +113,11 @@ void Database::create(const QString& name, const Credentials& login, const Creat
             s, file.constData(), unsigned(params.size()), params.data());
     });
     fb::call([&](auto* s) { att->detach(s); });
+    // The embedded engine leaves the file it made open to the group: a database is its
+    // owner's only (a server's files belong to the server's account).
+    const QFileInfo local(name);
+    if (local.isAbsolute() && local.exists())
+        QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void Database::detach()

@@ -1,6 +1,8 @@
 #include "platform/system/Settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -82,7 +84,60 @@ QVariant lookup(QSettings& s, const QString& key, const QString& name, bool* fou
     return v;
 }
 
+// Creates a missing file empty, readable and writable by its owner only (and its folder,
+// when made here, open to its owner only): QSettings keeps the mode of the file it
+// rewrites.
+void ensurePrivateFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return;
+    const QString folder = info.absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        file.close();
+}
+
+// The file that holds a value: the secrets file for a secret, else the settings file.
+QString fileOf(const QString& key, const QString& name)
+{
+    return Settings::isSecret(key, name) ? Settings::secretsFilePath() : Settings::filePath();
+}
+
 } // namespace
+
+QString Settings::secretsFilePath()
+{
+    const QString env = qEnvironmentVariable("TORVEL_SECRETS");
+    if (!env.isEmpty())
+        return env;
+    return QFileInfo(filePath()).absoluteDir().filePath(QStringLiteral("secrets.ini"));
+}
+
+bool Settings::isSecret(const QString& key, const QString& name)
+{
+    return segments(key).join(QLatin1Char('/')).compare(keys::Database, Qt::CaseInsensitive) == 0
+        && (name.compare(keys::DatabasePassword, Qt::CaseInsensitive) == 0
+            || name.compare(keys::ServerAdminPassword, Qt::CaseInsensitive) == 0);
+}
+
+QVariant Settings::storedValue(const QString& key, const QString& name)
+{
+    bool found = false;
+    if (isSecret(key, name)) {
+        QSettings secrets(secretsFilePath(), QSettings::IniFormat);
+        const QVariant v = lookup(secrets, key, name, &found);
+        if (found)
+            return v;
+    }
+    // A secret written by an earlier version may still stand in the settings file.
+    QSettings s(filePath(), QSettings::IniFormat);
+    const QVariant v = lookup(s, key, name, &found);
+    return found ? v : QVariant();
+}
 
 QString Settings::filePath()
 {
@@ -95,10 +150,7 @@ QString Settings::filePath()
 
 bool Settings::contains(const QString& key, const QString& name)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    bool found = false;
-    lookup(s, key, name, &found);
-    return found;
+    return storedValue(key, name).isValid();
 }
 
 QVariant Settings::defaultValue(const QString& key, const QString& name)
@@ -111,10 +163,8 @@ QVariant Settings::defaultValue(const QString& key, const QString& name)
 
 QVariant Settings::value(const QString& key, const QString& name, const QVariant& fallback)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    bool found = false;
-    const QVariant v = lookup(s, key, name, &found);
-    if (found)
+    const QVariant v = storedValue(key, name);
+    if (v.isValid())
         return v;
     const QVariant d = defaultValue(key, name);
     return d.isValid() ? d : fallback;
@@ -122,17 +172,31 @@ QVariant Settings::value(const QString& key, const QString& name, const QVariant
 
 void Settings::setValue(const QString& key, const QString& name, const QVariant& value)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), true);
-    QString k = matchKey(s, name);
-    s.setValue(k.isEmpty() ? name : k, value);
-    leave(s, depth);
-    s.sync();
+    const QString path = fileOf(key, name);
+    ensurePrivateFile(path);
+    {
+        QSettings s(path, QSettings::IniFormat);
+        const int depth = enter(s, segments(key), true);
+        QString k = matchKey(s, name);
+        s.setValue(k.isEmpty() ? name : k, value);
+        leave(s, depth);
+        s.sync();
+    }
+    // A secret leaves the settings file where an earlier version wrote it.
+    if (path != filePath() && QFileInfo::exists(filePath()))
+        removeFrom(filePath(), key, name);
 }
 
 bool Settings::remove(const QString& key, const QString& name)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
+    const bool fromSecrets = isSecret(key, name) && removeFrom(secretsFilePath(), key, name);
+    const bool fromSettings = removeFrom(filePath(), key, name);
+    return fromSecrets || fromSettings;
+}
+
+bool Settings::removeFrom(const QString& path, const QString& key, const QString& name)
+{
+    QSettings s(path, QSettings::IniFormat);
     const int depth = enter(s, segments(key), false);
     if (depth < 0)
         return false;

@@ -15,11 +15,21 @@ namespace sys
 // existing key keeps the case it was written with.
 //
 // A value that is absent falls back to the table of defaults shipped with the programs
-// (settings-defaults.ini): deployment passwords and costs live there, never in code.
+// (settings-defaults.ini): costs and time-outs live there, never in code. The database
+// password of the table serves only the databases delivered with the programs (the tests'
+// templates); an installation draws its own.
+//
+// Secrets (the database password, the server administrator's password) live in a file of
+// their own, never in the settings file: the file named by TORVEL_SECRETS when set, else
+// "secrets.ini" beside the settings file. Both files are created readable by their owner
+// only (0600).
 class Settings
 {
 public:
     static QString filePath();
+    static QString secretsFilePath();
+    // Whether a value is a secret, kept in the secrets file.
+    static bool isSecret(const QString& key, const QString& name);
 
     static bool contains(const QString& key, const QString& name);
     static QVariant value(const QString& key, const QString& name, const QVariant& fallback = {});
@@ -32,6 +42,12 @@ public:
 
     // The default of a value from the shipped table, or a null QVariant.
     static QVariant defaultValue(const QString& key, const QString& name);
+    // The value as stored on this site (secrets file, then settings file), without the
+    // shipped default; a null QVariant when absent.
+    static QVariant storedValue(const QString& key, const QString& name);
+
+private:
+    static bool removeFrom(const QString& path, const QString& key, const QString& name);
 };
 
 // The settings the programs share, under their registry names.

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/system/Settings.h"
 #include "rights/toolbox/PasswordHash.h"
 
 namespace rights::demo
@@ -15,6 +16,15 @@ namespace
 {
 
 using Params = std::vector<std::pair<QString, db::Value>>;
+
+QString randomPassword(int length)
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString p;
+    for (int i = 0; i < length; ++i)
+        p += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
+    return p;
+}
 
 db::Value first(db::Transaction& t, const QString& sql, const Params& params)
 {
@@ -40,11 +50,15 @@ db::Value run(db::Transaction& t, const QString& sql, const Params& params)
 
 QString newDemoPassword()
 {
-    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    QString p;
-    for (int i = 0; i < 8; ++i)
-        p += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
-    return p;
+    return randomPassword(8);
+}
+
+bool ensureSitePassword()
+{
+    if (sys::Settings::storedValue(sys::keys::Database, sys::keys::DatabasePassword).isValid())
+        return false;
+    sys::Settings::setValue(sys::keys::Database, sys::keys::DatabasePassword, randomPassword(24));
+    return true;
 }
 
 void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login,

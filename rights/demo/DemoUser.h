@@ -22,6 +22,11 @@ void installDemoUser(db::Database& profiles, const QString& uaj, const QString& 
 // A new password of 8 capitals and digits (the login dialog takes at most 8 characters).
 QString newDemoPassword();
 
+// Draws the site's own database password (24 capitals and digits) and keeps it in the
+// secrets file through the settings facade, unless the site has one already; true when
+// one was drawn. The shipped default then serves this site no more.
+bool ensureSitePassword();
+
 inline const QString kDemoProfile = QStringLiteral("DEMONSTRATION");
 
 } // namespace rights::demo

@@ -2,6 +2,8 @@
 //   torvel-demo-user <profiles database> <establishment code> <login> <stock program>
 // Points the settings at the profiles database when they name none, sets a new password
 // for the user and prints "login password" on one line.
+//   torvel-demo-user --site-password
+// Draws the site's database password into the secrets file unless it has one.
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -18,9 +20,13 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (args == QStringList { QStringLiteral("--site-password") }) {
+        rights::demo::ensureSitePassword();
+        return 0;
+    }
     if (args.size() != 4) {
         err << "usage: torvel-demo-user <profiles database> <establishment code> <login> <stock "
-               "program>\n";
+               "program>\n       torvel-demo-user --site-password\n";
         return 2;
     }
     const QString configured

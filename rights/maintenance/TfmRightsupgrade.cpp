@@ -7,6 +7,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
+#include "rights/maintenance/ProfilesStructure.h"
 #include "rights/maintenance/TdmMain.h"
 #include "rights/maintenance/VersionNumber.h"
 
@@ -44,6 +45,8 @@ void TfmRightsupgrade::FormCreate()
     }
     bool go = false;
     try {
+        // A profiles database delivered earlier gains what this version's programs use.
+        upgradeProfilesStructure(dm.ProfilsDatabase);
         go = checks(dm);
     } catch (const std::exception&) {
         forms::showMessage(

@@ -7,9 +7,10 @@ namespace rights
 
 class TdmMain;
 
-// Stamps a new version on every installation of the profiles database (but the profiles
-// database's own), once every installation of the other domains has reached the old
-// version, then removes the installations still at "V0.0".
+// First adds to the profiles database what a database delivered earlier lacks
+// (ProfilesStructure.h). Then stamps a new version on every installation of the profiles database
+// (but the profiles database's own), once every installation of the other domains has reached the
+// old version, then removes the installations still at "V0.0".
 //
 // Four arguments: domain code, new version, old version, profiles database path. The
 // whole run happens while the form is created; it talks only through message boxes.

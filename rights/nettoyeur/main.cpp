@@ -4,12 +4,14 @@
 
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TFmNettoyeur.h"
+#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Nettoyeur"));
     forms::installFrenchTranslation();
+    rights::installTerminationHandling();
     rights::TFmNettoyeur form;
     if (!form.ready())
         return 1;

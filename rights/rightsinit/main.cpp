@@ -4,12 +4,14 @@
 
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TfmRightsinit.h"
+#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("rightsinit"));
     forms::installFrenchTranslation();
+    rights::installTerminationHandling();
     rights::TfmRightsinit form(QApplication::arguments().mid(1));
     return form.succeeded() ? 0 : 1;
 }

@@ -4,12 +4,14 @@
 
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TfmRightsupgrade.h"
+#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("rightsupgrade"));
     forms::installFrenchTranslation();
+    rights::installTerminationHandling();
     rights::TfmRightsupgrade form(QApplication::arguments().mid(1));
     return form.succeeded() ? 0 : 1;
 }

@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+
+#include "rights/toolbox/LaunchToken.h"
 
 namespace startdesk
 {
 
-int LanceProgramme(const QString& fichierExe, const QStringList& arguments)
+int LanceProgramme(const QString& fichierExe, const QStringList& arguments, const QString& jeton)
 {
     if (fichierExe.trimmed().isEmpty())
         return 2;
@@ -20,6 +23,11 @@ int LanceProgramme(const QString& fichierExe, const QStringList& arguments)
     process.setProgram(file.absoluteFilePath());
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(rights::kLaunchTokenVariable));
+    if (!jeton.isEmpty())
+        environment.insert(QString::fromLatin1(rights::kLaunchTokenVariable), jeton);
+    process.setProcessEnvironment(environment);
     if (!process.startDetached())
         return 11;
     return 42;

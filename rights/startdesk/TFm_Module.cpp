@@ -25,6 +25,7 @@
 #include "rights/startdesk/TFm_Connexion.h"
 #include "rights/startdesk/TFm_ModifDomaine.h"
 #include "rights/startdesk/TFm_SourceDonn.h"
+#include "rights/toolbox/LaunchToken.h"
 
 namespace startdesk
 {
@@ -378,7 +379,9 @@ void TFm_Module::LanceModule(int icone)
     if (icone < 0 || icone >= int(gIcones.size()) || !dm_)
         return;
     TDm_Chargement& dm = *dm_;
-    // The login and the stored password are read again: the program started checks them.
+    // The login is read again (the user may have been renamed meanwhile), and a one-time
+    // token is recorded for this launch: the program started consumes it.
+    QString jeton;
     dm.gTransaction = &dm.IBTrnChangePasse;
     try {
         dm.DebuteTransaction();
@@ -389,9 +392,9 @@ void TFm_Module::LanceModule(int icone)
         if (q.eof())
             throw std::runtime_error("no user row");
         gLogin = q.field(QStringLiteral("LOGIN")).toString();
-        gMotPasseCode = q.field(QStringLiteral("MOT_DE_PASSE")).toString();
         q.close();
         dm.ValideTransaction();
+        jeton = rights::issueLaunchToken(dm.IBDtbTorvel, gUtilisateurId, gEtabId);
     } catch (const std::exception&) {
         forms::error(
             QStringLiteral("Impossible de trouver les informations relatives à l'utilisateur."));
@@ -400,8 +403,8 @@ void TFm_Module::LanceModule(int icone)
         return;
     }
     const TIcone& i = gIcones[icone];
-    const int result
-        = LanceProgramme(i.FichierExe, QStringList { gLogin, gMotPasseCode } + i.ParamsLancement);
+    const int result = LanceProgramme(i.FichierExe,
+        QStringList { gLogin, rights::kLaunchTokenPlaceholder } + i.ParamsLancement, jeton);
     if (result <= 32) {
         forms::error(MessageErreurLancement(i.FichierExe, result));
         gIgnoreClic = true;

@@ -30,7 +30,9 @@ struct TIcone {
 // there for which the user holds a profile (plus the milk-subsidy switch-over when
 // allowed). When the start-up stops, started() is false and the program ends.
 // A double-click on an icon starts its module with the launch line:
-//   LOGIN, MOT_DE_PASSE (as stored), ETAB_ID, COD_DOMAINE, UAJ, UTILISATEUR_ID.
+//   LOGIN, "*", ETAB_ID, COD_DOMAINE, UAJ, UTILISATEUR_ID,
+// and a one-time token of the user in its environment (see rights/toolbox/LaunchToken.h):
+// nothing on the command line lets another start a module as the user.
 class TFm_Module : public QWidget
 {
 public:

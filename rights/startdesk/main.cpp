@@ -4,12 +4,14 @@
 
 #include "platform/forms/Translation.h"
 #include "rights/startdesk/TFm_Module.h"
+#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lancement application TORVEL"));
     forms::installFrenchTranslation();
+    rights::installTerminationHandling();
     startdesk::TFm_Module window;
     if (!window.started())
         return 0;

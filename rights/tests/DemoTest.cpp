@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +122,22 @@ TEST_F(DemoInstallation, TheDemoLoginShowsTheStockIconWhichStartsTheProgramOfThe
     EXPECT_EQ(lines.at(1), QStringLiteral("DEMO"));
     EXPECT_EQ(lines.at(4), QStringLiteral("GAL"));
     EXPECT_EQ(lines.at(5), QStringLiteral("0999999Z"));
+}
+
+TEST_F(DemoInstallation, ADatabaseMadeOnThisWorkstationIsItsOwnersOnly)
+{
+    const QString file = dbs.pathOf(QStringLiteral("neuve.fdb"));
+    db::Database::create(file, db::Credentials::suite());
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    EXPECT_EQ(
+        QFileInfo(file).permissions() & all, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Its owner still opens it.
+    db::Database d { QStringLiteral("neuve") };
+    d.attach(file, db::Credentials::suite());
+    EXPECT_TRUE(d.connected());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/testing/Printers.h"
 
 #include "platform/forms/testing/ModalScript.h"
+#include "rights/maintenance/ProfilesStructure.h"
 #include "rights/maintenance/TFmNettoyeur.h"
 #include "rights/maintenance/TfmRightsinit.h"
 #include "rights/maintenance/TfmRightsupgrade.h"
@@ -297,6 +298,36 @@ TEST_F(Rightsupgrade, StampsEveryDomainButTheProfilesDatabaseAndCountsWhatChange
     rights::TfmRightsupgrade f2(
         { QStringLiteral("GS1"), QStringLiteral("V2.1"), QStringLiteral("V2.0"), path });
     EXPECT_EQ(again.texts(), QStringList { QStringLiteral("MAJ de version terminée ...") });
+}
+
+TEST_F(Rightsupgrade, AProfilesDatabaseDeliveredEarlierGainsTheLaunchTokenTable)
+{
+    const QString columns = QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, "
+        "COALESCE(RF.RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = 'JETON_LANCEMENT' ORDER BY RF.RDB$FIELD_POSITION");
+    const QStringList delivered = rows(columns);
+    ASSERT_EQ(delivered.size(), 4);
+    exec(QStringLiteral("DROP TABLE JETON_LANCEMENT"));
+    {
+        ModalScript script;
+        script.answer(QMessageBox::Ok);
+        rights::TfmRightsupgrade f(
+            { QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.9"), path });
+        EXPECT_TRUE(f.succeeded());
+        EXPECT_EQ(script.boxes().size(), 1u); // the end of the stamping, nothing more
+    }
+    EXPECT_EQ(rows(columns), delivered);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                  "WHERE RDB$RELATION_NAME = 'JETON_LANCEMENT' "
+                                  "AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'")),
+        QStringList { QStringLiteral("PK_JETON_LANCEMENT") });
+
+    // Up to date: a second run adds nothing.
+    db::Database again { QStringLiteral("again") };
+    again.attach(path, db::Credentials::suite());
+    EXPECT_TRUE(rights::upgradeProfilesStructure(again).isEmpty());
 }
 
 TEST_F(Rightsupgrade, WithoutEstablishmentEndsSilently)

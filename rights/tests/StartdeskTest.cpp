@@ -20,6 +20,7 @@
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/startdesk/TFm_Module.h"
 #include "rights/tests/ProfilesFixture.h"
+#include "rights/toolbox/LaunchToken.h"
 #include "rights/toolbox/PasswordHash.h"
 #include "rights/toolbox/UBOTorvel.h"
 
@@ -391,21 +392,44 @@ TEST_F(Startdesk, OneIconPerInstalledDomainOfAProfileThenTheSwitchOver)
         (QStringList { QString::number(etabA), "GAL", "0750001A", QString::number(user) }));
 }
 
-TEST_F(Startdesk, TheLaunchLineHasSixArgumentsWithTheStoredPasswordReadAgain)
+TEST_F(Startdesk, TheLaunchLineHoldsNoSecretAndTheTokenGoesThroughTheEnvironment)
 {
     ModalScript script;
     script.dialog(typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));
     auto w = start();
     ASSERT_TRUE(w->started());
-    // Changed elsewhere in the meantime: the value of that moment is handed on.
-    const QString now = rights::hashPassword(QStringLiteral("AUTRE"));
-    exec(QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"),
-        { { "M", now }, { "U", user } });
+    // Renamed elsewhere in the meantime: the login of that moment is handed on.
+    exec(QStringLiteral("UPDATE UTILISATEUR SET LOGIN = 'DUPONTJ' WHERE UTILISATEUR_ID = :U"),
+        { { "U", user } });
     w->LanceModule(0);
     EXPECT_TRUE(script.boxes().empty());
-    EXPECT_EQ(received(moduleOut),
-        (QStringList { QStringLiteral("DUPONT"), now, QString::number(etabA), QStringLiteral("GAL"),
-            QStringLiteral("0750001A"), QString::number(user) }));
+    const QStringList line = received(moduleOut);
+    EXPECT_EQ(line,
+        (QStringList { QStringLiteral("DUPONTJ"), QStringLiteral("*"), QString::number(etabA),
+            QStringLiteral("GAL"), QStringLiteral("0750001A"), QString::number(user) }));
+    EXPECT_FALSE(line.contains(stored(user)));
+    QFile f(moduleOut + QStringLiteral(".jeton"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString token = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(token.size(), 64);
+    // Only its hash is recorded, for that user in that establishment, a short while.
+    EXPECT_EQ(rows(QStringLiteral("SELECT EMPREINTE, UTILISATEUR_ID, ETAB_ID, "
+                                  "CASE WHEN DATEDIFF(SECOND FROM CURRENT_TIMESTAMP TO EXPIRATION) "
+                                  "BETWEEN 60 AND 120 THEN 'court' END "
+                                  "FROM JETON_LANCEMENT")),
+        QStringList {
+            rights::launchTokenHash(token) + QStringLiteral("|%1|%2|court").arg(user).arg(etabA) });
+    // The launcher itself keeps no token in its environment.
+    EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
+
+    // Each launch draws a token of its own.
+    QFile::remove(moduleOut);
+    w->LanceModule(0);
+    received(moduleOut);
+    QFile again(moduleOut + QStringLiteral(".jeton"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_NE(QString::fromLatin1(again.readAll()), token);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JETON_LANCEMENT")).toInt(), 2);
 }
 
 TEST_F(Startdesk, AFailedLaunchSaysWhyAndTheNextPressIsIgnored)

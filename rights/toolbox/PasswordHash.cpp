@@ -15,12 +15,6 @@ namespace rights
 namespace
 {
 
-void initSodium()
-{
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium cannot be initialised");
-}
-
 unsigned long long setting(const QString& name, unsigned long long low, unsigned long long high)
 {
     bool ok = false;
@@ -37,6 +31,12 @@ QByteArray normalised(const QString& password)
 }
 
 } // namespace
+
+void initSodium()
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium cannot be initialised");
+}
 
 HashCost HashCost::fromSettings()
 {

@@ -20,6 +20,9 @@ struct HashCost {
 QString hashPassword(const QString& password);
 QString hashPassword(const QString& password, const HashCost& cost);
 
+// Initialises libsodium (again is harmless); throws std::runtime_error when it cannot.
+void initSodium();
+
 // Whether a stored value is a hash of ours (else it is a value of the old scrambler).
 bool isPasswordHash(const QString& stored);
 

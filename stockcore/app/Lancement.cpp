@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/SingleInstance.h"
+#include "rights/toolbox/LaunchToken.h"
 #include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
@@ -54,7 +55,7 @@ std::optional<LigneLancement> lisLigneLancement(const QStringList& arguments)
     }
     LigneLancement ligne;
     ligne.login = arguments.at(0);
-    ligne.motDePasse = arguments.at(1);
+    // Argument 2 only keeps its place: the token comes through the environment.
     const auto etab = entier(arguments.at(2));
     if (!etab)
         return std::nullopt;
@@ -77,30 +78,34 @@ std::optional<LigneLancement> lisLigneLancement(const QStringList& arguments)
 
 bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne)
 {
-    if (ligne.login.isEmpty() || ligne.motDePasse.isEmpty() || ligne.uaj.isEmpty())
+    if (ligne.login.isEmpty() || ligne.jeton.isEmpty() || ligne.uaj.isEmpty())
         return false;
     try {
-        db::Transaction t(profils,
-            db::TransactionOptions { db::Isolation::ReadCommitted, true, -1, true },
-            QStringLiteral("IBTrnLancement"));
+        db::Transaction t(
+            profils, db::TransactionOptions::save(), QStringLiteral("IBTrnLancement"));
         t.start();
+        // Consumed before anything else is looked at, and committed whatever the answer.
+        const bool jetonValide
+            = rights::consumeLaunchToken(t, ligne.jeton, ligne.utilisateurId, ligne.etabId);
         db::Query q(t,
             QStringLiteral(
                 "select count(*) from utilisateur u "
                 "where u.utilisateur_id = :UTILISATEUR_ID and u.login = :LOGIN "
-                "and u.mot_de_passe = :MOT_DE_PASSE "
-                "and exists (select 1 from profil_uti pu where pu.utilisateur_id = "
-                "u.utilisateur_id and pu.etab_id = :ETAB_ID) "
+                "and exists (select 1 from profil_uti pu "
+                "join profil_domaine pd on pd.profil_id = pu.profil_id "
+                "join domaine d on d.domaine_id = pd.domaine_id "
+                "where pu.utilisateur_id = u.utilisateur_id and pu.etab_id = :ETAB_ID "
+                "and d.cod_domaine = :COD_DOMAINE) "
                 "and exists (select 1 from etab e where e.etab_id = :ETAB_ID and e.uaj = :UAJ)"));
         q.setParams({ { QStringLiteral("UTILISATEUR_ID"), ligne.utilisateurId },
-            { QStringLiteral("LOGIN"), ligne.login },
-            { QStringLiteral("MOT_DE_PASSE"), ligne.motDePasse },
-            { QStringLiteral("ETAB_ID"), ligne.etabId }, { QStringLiteral("UAJ"), ligne.uaj } });
+            { QStringLiteral("LOGIN"), ligne.login }, { QStringLiteral("ETAB_ID"), ligne.etabId },
+            { QStringLiteral("COD_DOMAINE"), ligne.codeDomaine },
+            { QStringLiteral("UAJ"), ligne.uaj } });
         q.open();
         const qint64 count = q.eof() ? 0 : q.field(0).toInt64();
         q.close();
         t.commit();
-        return count == 1;
+        return jetonValide && count == 1;
     } catch (const std::exception&) {
         return false;
     }
@@ -108,9 +113,11 @@ bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne)
 
 bool VerifieParametresLancement(const QStringList& arguments)
 {
-    const auto ligne = lisLigneLancement(arguments);
+    const QString jeton = rights::takeLaunchToken();
+    auto ligne = lisLigneLancement(arguments);
     if (!ligne)
         return false;
+    ligne->jeton = jeton;
     bool reconnu = false;
     try {
         TdmProfils profils;

@@ -1,7 +1,8 @@
 #pragma once
 // The start of the stock program: the check of its launch line and the single-instance
-// rule. The launcher starts it with six arguments: login, the stored password form,
-// establishment id, domain code, establishment code UAJ, user id.
+// rule. The launcher starts it with six arguments: login, a placeholder that is no secret,
+// establishment id, domain code, establishment code UAJ, user id; and a one-time token in
+// its environment (rights/toolbox/LaunchToken.h), which alone vouches for the user.
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,7 @@ namespace stock
 // The launch line's values as the program keeps them.
 struct LigneLancement {
     QString login;
-    QString motDePasse; // the stored form of the password, as the launcher passes it
+    QString jeton; // the launch token taken out of the environment
     int etabId = 0;
     QString codeDomaine;
     QString uaj;
@@ -41,12 +42,16 @@ inline const QString kErreurParametres
 // domain code names a picture file).
 std::optional<LigneLancement> lisLigneLancement(const QStringList& arguments);
 
-// True when the launch line names a real user: login, stored password form and id are one
-// UTILISATEUR row, the user holds a profile in the establishment, and the UAJ is that
-// establishment's. A query that fails counts as false.
+// True when the launch line names a real user: its token is live and was given to that
+// user in that establishment (it is consumed here, whatever the answer: a token serves
+// once), login and id are one UTILISATEUR row, the user holds in the establishment a
+// profile that covers the domain of the line, and the UAJ is that establishment's. A query that
+// fails counts as false.
 bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne);
 
-// The launch line's check: lisLigneLancement, then utilisateurReconnu on the profiles
+// The launch line's check: the token taken out of the environment (rights::takeLaunchToken,
+// first of all, so that no later child inherits it), lisLigneLancement, then
+// utilisateurReconnu on the profiles
 // database that the settings name (kErreurParametres when the user is not recognised; the
 // profiles module shows its own message when the database cannot be reached). On success
 // fills globale::gLogin, gEtabId, gCodeDomaine, gUAJ, gUtilisateurId and returns true.

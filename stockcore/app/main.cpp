@@ -1,10 +1,11 @@
 // stock: the food and non-food stock program of an establishment, started by the launcher
-// with six arguments (login, stored password form, establishment id, domain code, UAJ,
-// user id).
+// with six arguments (login, a placeholder, establishment id, domain code, UAJ, user id)
+// and a one-time launch token in its environment.
 #include <QApplication>
 #include <QStringList>
 
 #include "platform/forms/Translation.h"
+#include "rights/toolbox/Termination.h"
 #include "stockcore/app/Lancement.h"
 #include "stockcore/app/MenuRegistration.h"
 #include "stockcore/app/TfmMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     forms::installFrenchTranslation();
+    rights::installTerminationHandling();
     globale::gTitreApplication = QStringLiteral("TORVEL");
     QApplication::setApplicationDisplayName(globale::gTitreApplication);
 

@@ -1,9 +1,12 @@
-// The launch line: its count, its numbers, its domain code, and the user it names checked
-// against the profiles database.
+// The launch line: its count, its numbers, its domain code, the user it names checked
+// against the profiles database, and the one-time token that vouches for that user.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 
+#include <functional>
+
+#include "rights/toolbox/LaunchToken.h"
 #include "stockcore/app/Lancement.h"
 #include "stockcore/app/tests/StartupTestSupport.h"
 
@@ -25,21 +28,44 @@ protected:
         gCodeDomaine.clear();
         gUAJ.clear();
         gUtilisateurId = 0;
+        // The user's profile CUISINE covers the food domain.
+        testing_db::exec(*profils,
+            { QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (2, 2)") });
+    }
+
+    void TearDown() override
+    {
+        qunsetenv(rights::kLaunchTokenVariable);
+        StartupFixture::TearDown();
     }
 
     // The line that the launcher writes for the user of the fixture.
     QStringList line() const
     {
-        return { QStringLiteral("JDUPONT"), motDePasse, QStringLiteral("10"), QStringLiteral("GAL"),
-            QStringLiteral("0440001A"), QStringLiteral("2") };
+        return { QStringLiteral("JDUPONT"), QStringLiteral("*"), QStringLiteral("10"),
+            QStringLiteral("GAL"), QStringLiteral("0440001A"), QStringLiteral("2") };
+    }
+
+    // A token recorded as the launcher records it, put in the environment of this run.
+    QString liveToken(int utilisateur = 2, int etab = 10)
+    {
+        const QString token = rights::issueLaunchToken(*profils, utilisateur, etab);
+        qputenv(rights::kLaunchTokenVariable, token.toLatin1());
+        return token;
     }
 };
 
 TEST_F(LaunchLineTest, TheLauncherLineOfARealUserIsAcceptedAndKept)
 {
+    liveToken();
     forms::ModalScript script;
     ASSERT_TRUE(stock::VerifieParametresLancement(line()));
     EXPECT_TRUE(script.boxes().empty());
+    // Read once, the token is gone from the environment and from the database.
+    EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
+    EXPECT_EQ(testing_db::scalar(*profils, QStringLiteral("SELECT COUNT(*) FROM JETON_LANCEMENT"))
+                  .toInt(),
+        0);
     EXPECT_EQ(globale::gLogin, QStringLiteral("JDUPONT"));
     EXPECT_EQ(globale::gEtabId, 10);
     EXPECT_EQ(globale::gCodeDomaine, QStringLiteral("GAL"));
@@ -104,9 +130,6 @@ TEST_F(LaunchLineTest, ALineThatDoesNotNameTheUserOfTheEstablishmentIsRefused)
     const Case cases[] = {
         { "another user's login", with(0, QStringLiteral("PMARTIN")) },
         { "an unknown login", with(0, QStringLiteral("INCONNU")) },
-        { "the password in clear", with(1, QStringLiteral("SECRET")) },
-        { "a hash of the same password made elsewhere",
-            with(1, rights::hashPassword(QStringLiteral("SECRET"), rights::HashCost::minimum())) },
         { "another user's id", with(5, QStringLiteral("3")) },
         { "an establishment without a profile of the user", with(2, QStringLiteral("11")) },
         { "the code of another establishment", with(4, QStringLiteral("0440002B")) },
@@ -116,12 +139,124 @@ TEST_F(LaunchLineTest, ALineThatDoesNotNameTheUserOfTheEstablishmentIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        liveToken();
         forms::ModalScript script;
         script.answer(QMessageBox::Ok);
         EXPECT_FALSE(stock::VerifieParametresLancement(c.arguments));
         EXPECT_EQ(script.texts(), QStringList { kErreurParametres });
         EXPECT_TRUE(globale::gLogin.isEmpty());
     }
+}
+
+TEST_F(LaunchLineTest, TheUserMustHoldAProfileCoveringTheDomainInTheEstablishment)
+{
+    struct Case {
+        const char* what;
+        QStringList statements;
+        QString domaine;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "a profile covering the food domain", {}, QStringLiteral("GAL"), true },
+        { "another of the user's profiles covering it",
+            { QStringLiteral("DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = 2"),
+                QStringLiteral(
+                    "INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (3, 2)") },
+            QStringLiteral("GAL"), true },
+        { "the administrator's profile, on the profiles domain only",
+            { QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = 2"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (1, 2, 10)") },
+            QStringLiteral("GAL"), false },
+        { "profiles covering no domain",
+            { QStringLiteral("DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = 2") },
+            QStringLiteral("GAL"), false },
+        { "the profile covering it held in another establishment only",
+            { QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = 2 AND PROFIL_ID = 2"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (2, 2, 11)") },
+            QStringLiteral("GAL"), false },
+        { "a line naming a domain that no profile covers", {}, QStringLiteral("PRO"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The fixture's profiles again, then the case's changes.
+        testing_db::exec(*profils,
+            QStringList { QStringLiteral("DELETE FROM PROFIL_DOMAINE"),
+                QStringLiteral("DELETE FROM PROFIL_UTI"),
+                QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (1, 1)"),
+                QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_ID, DOMAINE_ID) VALUES (2, 2)"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (2, 2, 10)"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) "
+                               "VALUES (3, 2, 10)") }
+                + c.statements);
+        liveToken();
+        QStringList l = line();
+        l[3] = c.domaine;
+        forms::ModalScript script;
+        if (!c.accepted)
+            script.answer(QMessageBox::Ok);
+        EXPECT_EQ(stock::VerifieParametresLancement(l), c.accepted);
+        EXPECT_EQ(script.texts(), c.accepted ? QStringList() : QStringList { kErreurParametres });
+    }
+}
+
+TEST_F(LaunchLineTest, OnlyALiveTokenOfThatUserInThatEstablishmentVouchesForTheLine)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        { "no token", [] {} },
+        { "a forged token", [] { qputenv(rights::kLaunchTokenVariable, QByteArray(64, 'a')); } },
+        { "the stored password hash in place of a token",
+            [this] { qputenv(rights::kLaunchTokenVariable, motDePasse.toUtf8()); } },
+        { "the stored token hash in place of the token",
+            [this] {
+                const QString token = rights::issueLaunchToken(*profils, 2, 10);
+                qputenv(rights::kLaunchTokenVariable, rights::launchTokenHash(token).toLatin1());
+            } },
+        { "a token of another user", [this] { liveToken(3, 10); } },
+        { "a token of the user in another establishment", [this] { liveToken(2, 11); } },
+        { "an expired token",
+            [this] {
+                const QString token = liveToken();
+                testing_db::exec(*profils,
+                    QStringLiteral("UPDATE JETON_LANCEMENT SET EXPIRATION = "
+                                   "DATEADD(-1 SECOND TO CURRENT_TIMESTAMP) WHERE EMPREINTE = :E"),
+                    { { "E", rights::launchTokenHash(token) } });
+            } },
+        { "a replayed token",
+            [this] {
+                const QString token = liveToken();
+                forms::ModalScript first;
+                ASSERT_TRUE(stock::VerifieParametresLancement(line()));
+                qputenv(rights::kLaunchTokenVariable, token.toLatin1());
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qunsetenv(rights::kLaunchTokenVariable);
+        c.arrange();
+        globale::gLogin.clear();
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        EXPECT_FALSE(stock::VerifieParametresLancement(line()));
+        EXPECT_EQ(script.texts(), QStringList { kErreurParametres });
+        EXPECT_TRUE(globale::gLogin.isEmpty());
+        EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
+    }
+}
+
+TEST_F(LaunchLineTest, ATokenOfAMalformedLineIsStillTakenOutOfTheEnvironment)
+{
+    liveToken();
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    EXPECT_FALSE(stock::VerifieParametresLancement(line().mid(0, 5)));
+    EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
 }
 
 TEST_F(LaunchLineTest, WithoutTheProfilesDatabaseTheRunEndsOnItsOwnMessage)

@@ -1,0 +1,18 @@
+#include "rights/toolbox/Termination.h"
+
+#include <ibase.h>
+
+#include "platform/system/TerminationSignals.h"
+
+namespace rights
+{
+
+void installTerminationHandling()
+{
+    sys::installTerminationHandling([] {
+        // Milliseconds the engine may take to roll back and detach.
+        fb_shutdown(10000, fb_shutrsn_signal);
+    });
+}
+
+} // namespace rights
