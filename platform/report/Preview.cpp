@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Modal.h"
 #include "platform/report/Document.h"
 #include "platform/report/PagePainter.h"
@@ -26,6 +27,7 @@ QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QS
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    forms::keepTextClear(b);
     layout->addWidget(b);
     return b;
 }
