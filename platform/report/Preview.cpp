@@ -1,15 +1,19 @@
 #include "platform/report/Preview.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Modal.h"
 #include "platform/report/Document.h"
 #include "platform/report/PagePainter.h"
@@ -26,11 +30,34 @@ QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QS
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    forms::keepTextClear(b);
     layout->addWidget(b);
     return b;
 }
 
+// The program's main window: the first one up the parents, else the one shown.
+QMainWindow* mainWindow(QWidget* parent)
+{
+    for (QWidget* w = parent; w; w = w->parentWidget())
+        if (auto* main = qobject_cast<QMainWindow*>(w))
+            return main;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible())
+            return main;
+    return nullptr;
+}
+
 } // namespace
+
+QRect PreviewDialog::workArea(QWidget* parent)
+{
+    if (const QMainWindow* main = mainWindow(parent))
+        return QRect(main->mapToGlobal(QPoint(0, 0)), main->size());
+    const QScreen* screen = parent ? parent->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
 
 PreviewDialog::PreviewDialog(Report& report, const Document& document, QWidget* parent)
     : QDialog(parent)
@@ -62,6 +89,7 @@ PreviewDialog::PreviewDialog(Report& report, const Document& document, QWidget* 
     canvas_ = new QLabel;
     canvas_->setObjectName(QStringLiteral("pageCanvas"));
     area_->setWidget(canvas_);
+    area_->viewport()->installEventFilter(this);
     layout->addWidget(area_, 1);
 
     connect(print, &QPushButton::clicked, this, [this] { printPages(); });
@@ -74,6 +102,8 @@ PreviewDialog::PreviewDialog(Report& report, const Document& document, QWidget* 
     connect(actual, &QPushButton::clicked, this, [this] { setZoom(Zoom::Actual); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Maximised by the window manager where there is one; without one, the same size given.
+    setGeometry(workArea(parent));
     setWindowState(windowState() | Qt::WindowMaximized);
     showPage(0);
 }
@@ -95,10 +125,12 @@ void PreviewDialog::setZoom(Zoom zoom)
     render();
 }
 
-void PreviewDialog::resizeEvent(QResizeEvent* event)
+// The page follows the room the scroll area gives it, once laid out.
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    render();
+    if (watched == area_->viewport() && event->type() == QEvent::Resize)
+        render();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewDialog::render()

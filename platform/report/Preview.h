@@ -11,7 +11,9 @@ namespace report
 struct Document;
 class Report;
 
-// The screen preview of laid-out pages (maximised), from which the user may print them.
+// The screen preview of laid-out pages, from which the user may print them. It opens maximised
+// over the main window's work area (over the screen's available area when there is no main
+// window), a whole page shown at that height.
 //
 // Controls, by object name: btnPrint, btnFirst, btnPrior, btnNext, btnLast, lblPage
 // ("Page n / m"), btnWholePage, btnPageWidth, btnZoom100, btnClose.
@@ -22,9 +24,11 @@ public:
 
     int currentPage() const { return page_; } // 0-based
     void showPage(int index);
+    // Where the preview opens: the main window's work area, else the screen's available area.
+    static QRect workArea(QWidget* parent);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Zoom { WholePage, PageWidth, Actual };
@@ -35,7 +39,7 @@ private:
     Report& report_;
     const Document& doc_;
     int page_ = 0;
-    Zoom zoom_ = Zoom::PageWidth;
+    Zoom zoom_ = Zoom::WholePage;
     QScrollArea* area_;
     QLabel* canvas_;
     QLabel* lblPage_;

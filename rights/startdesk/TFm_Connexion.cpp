@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -38,6 +39,7 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
 
     btbChangerMotPasse
         = forms::namedButton(this, "btbChangerMotPasse", QStringLiteral("Changer le mot de passe"));
+    forms::keepTextClear(btbChangerMotPasse);
     const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOk", "btbAnnul", "BtnAide" });
     btbOk = row.ok;
     btbAnnul = row.cancel;

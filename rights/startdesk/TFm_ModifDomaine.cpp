@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -56,6 +57,7 @@ TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent)
     on(btbAnnuler, &QPushButton::clicked, &TFm_ModifDomaine::btbAnnulerClick);
     on(btbAide, &QPushButton::clicked, &TFm_ModifDomaine::showHelp);
 
+    forms::widenFields(this);
     FormCreate();
 }
 

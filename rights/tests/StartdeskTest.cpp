@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/Lancement.h"
@@ -170,6 +171,7 @@ TEST_F(Startdesk, LoginComparesTheTrimmedPasswordWithoutRegardToCase)
             EXPECT_EQ(startdesk::gMotPasseCode, stored(user));
             EXPECT_EQ(
                 w->windowTitle(), QStringLiteral("Gestion des Stocks - Etablissement : 0750001A"));
+            forms::expectNothingClipped(w.get());
         } else {
             EXPECT_EQ(script.texts(), QStringList { kRefus });
         }

@@ -19,6 +19,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/activities/ActivityWrites.h"
 #include "stockcore/activities/HeadcountWrites.h"
@@ -109,6 +110,7 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     pcCategories = new QTabWidget(this);
     pcCategories->setObjectName(QStringLiteral("pcCategories"));
+    forms::showWholeTabs(pcCategories);
     layout->addWidget(pcCategories);
 
     // Pupils of the fixed list: those at a flat rate are ticked.

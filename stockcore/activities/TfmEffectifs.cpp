@@ -9,6 +9,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -72,6 +73,7 @@ TfmEffectifs::TfmEffectifs(WorkingState& state, TdmMain& dm, QWidget* parent)
     tsdbgrdLibres->setDataSource(&dsEffGrille_,
         { code, libelle, count("EFF_NBTMIDI", "EFFECTIFS MIDI"),
             count("EFF_NBTSOIR", "EFFECTIFS SOIR") });
+    forms::showAllColumns(tsdbgrdLibres);
     layout->addWidget(tsdbgrdLibres);
 
     const forms::ButtonRow buttons = forms::okCancelHelpRow(this);

@@ -1,5 +1,6 @@
 #include "stockcore/activities/TfmOuvertureActivite.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/activities/ActivityWrites.h"
 #include "stockcore/activities/HeadcountWrites.h"
@@ -35,7 +37,10 @@ TfmOuvertureActivite::TfmOuvertureActivite(WorkingState& state, TdmMain& dm, QWi
     QFont bold = dbedtActivite->font();
     bold.setBold(true);
     dbedtActivite->setFont(bold);
-    layout->addWidget(dbedtActivite);
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Activité"), dbedtActivite);
+    layout->addLayout(fields);
+    forms::widenFields(this);
 
     const forms::ButtonRow buttons
         = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });

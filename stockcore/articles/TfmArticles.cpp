@@ -15,6 +15,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DBText.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/articles/ArticleWrites.h"
 #include "stockcore/articles/TfmModifierArticle.h"
@@ -80,6 +81,7 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     RxdbgrdArticles->setColumns({ forms::GridColumn(QStringLiteral("ART_CODE"),
                                       QStringLiteral("CODE ARTICLE"), 100),
         forms::GridColumn(QStringLiteral("ART_LIBELLE"), QStringLiteral("LIBELLE ARTICLE"), 250) });
+    forms::showAllColumns(RxdbgrdArticles);
     left->addWidget(RxdbgrdArticles);
     auto* jumps = new QHBoxLayout;
     cmbCodes = new QComboBox(this);

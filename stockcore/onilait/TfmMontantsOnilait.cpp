@@ -11,6 +11,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
@@ -48,10 +49,12 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
     RxdbgrdOnilait = new forms::DBGrid(this);
     RxdbgrdOnilait->setObjectName(QStringLiteral("RxdbgrdOnilait"));
     RxdbgrdOnilait->setDataSource(&dsOnilait);
-    RxdbgrdOnilait->setColumns({ forms::GridColumn(
-                                     QStringLiteral("LAI_CODE"), QStringLiteral("CODE ONILAIT")),
-        forms::GridColumn(QStringLiteral("LAI_UNITE"), QStringLiteral("UNITE")),
-        forms::GridColumn(QStringLiteral("LAI_MONTANT"), QStringLiteral("MONTANT DE L'AIDE")) });
+    RxdbgrdOnilait->setColumns(
+        { forms::GridColumn(QStringLiteral("LAI_CODE"), QStringLiteral("CODE ONILAIT")),
+            forms::GridColumn(QStringLiteral("LAI_UNITE"), QStringLiteral("UNITE")),
+            forms::GridColumn(
+                QStringLiteral("LAI_MONTANT"), QStringLiteral("MONTANT DE L'AIDE"), 140) });
+    forms::showAllColumns(RxdbgrdOnilait);
     layout->addWidget(RxdbgrdOnilait);
 
     const forms::NamedButtons row = forms::buttonRow(this,

@@ -21,6 +21,7 @@
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/MaskEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -112,6 +113,7 @@ TfmEtablissement::TfmEtablissement(
 
     pcEtablissement = new QTabWidget(this);
     pcEtablissement->setObjectName(QStringLiteral("pcEtablissement"));
+    forms::showWholeTabs(pcEtablissement);
     layout->addWidget(pcEtablissement);
 
     // Page "Etablissement": identity, contact details, signatories.
@@ -300,6 +302,7 @@ TfmEtablissement::TfmEtablissement(
     on(rxdblkcmbAcademie, &forms::DBLookupComboBox::userChanged,
         &TfmEtablissement::rxdblkcmbAcademieChange);
 
+    forms::widenFields(this);
     FormCreate();
 }
 

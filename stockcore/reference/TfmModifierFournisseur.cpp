@@ -12,6 +12,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -50,6 +51,7 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     auto* layout = new QVBoxLayout(this);
     pcFournisseur = new QTabWidget(this);
     pcFournisseur->setObjectName(QStringLiteral("pcFournisseur"));
+    forms::showWholeTabs(pcFournisseur);
     layout->addWidget(pcFournisseur);
 
     tshtCoordonnees = new QWidget;
@@ -113,6 +115,7 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierFournisseur::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmModifierFournisseur::btnAideClick);
 
+    forms::widenFields(this);
     FormCreate();
 }
 

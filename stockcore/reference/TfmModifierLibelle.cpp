@@ -1,5 +1,6 @@
 #include "stockcore/reference/TfmModifierLibelle.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,7 +36,9 @@ TfmModifierLibelle::TfmModifierLibelle(
     dbedtLibelle = boundEdit(this, "dbedtLibelle", &source_, table.labelField);
     if (table.upperCase)
         forms::setUpperCase(dbedtLibelle);
-    layout->addWidget(dbedtLibelle);
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Libellé"), dbedtLibelle);
+    layout->addLayout(fields);
 
     const forms::ButtonRow buttons
         = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });

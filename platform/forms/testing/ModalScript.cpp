@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/forms/testing/Clipping.h"
+
 namespace forms
 {
 namespace
@@ -21,6 +23,16 @@ QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
 std::string describe(const MessageBoxRequest& box)
 {
     return QStringLiteral("« %1 » : %2").arg(box.caption, box.text).toStdString();
+}
+
+// Qt's own dialogs (the print dialog, the file dialog) are laid out by Qt.
+bool isQtDialog(const QDialog& dialog)
+{
+    for (const char* name : { "QAbstractPrintDialog", "QPageSetupDialog", "QFileDialog",
+             "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog", "QMessageBox" })
+        if (dialog.inherits(name))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -106,6 +118,8 @@ int ModalScript::dialog(QDialog& dlg)
                       << step.dialogName.toStdString();
     dlg.setResult(QDialog::Rejected);
     dlg.show();
+    if (!isQtDialog(dlg))
+        expectNothingClipped(&dlg);
     step.run(dlg);
     if (dlg.isVisible()) {
         ADD_FAILURE() << "L'étape du script a laissé ouvert le dialogue "

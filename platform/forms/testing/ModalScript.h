@@ -26,6 +26,7 @@ namespace forms
 // the test (a box gets its escape answer, a dialog is rejected) instead of waiting. A dialog
 // step runs with the dialog shown; the step must close it (a button, done(), close()): one
 // left open fails the test and is hidden. Steps left unused fail the test at the script's end.
+// Every dialog of ours is checked, once shown, for parts cut by its layout (Clipping.h).
 class ModalScript : public ModalHandler
 {
 public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -107,6 +108,7 @@ private:
         w->setObjectName(QString::fromLatin1(name));
         w->setDataSource(&dm_.dsArticles);
         w->setDataField(QString::fromLatin1(field));
+        layout->addWidget(new QLabel(QString::fromLatin1(field), this));
         layout->addWidget(w);
         return w;
     }

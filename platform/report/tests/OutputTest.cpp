@@ -2,9 +2,13 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "platform/forms/testing/ModalScript.h"
@@ -151,6 +155,69 @@ TEST_F(OutputTest, APreviewClosedWithoutPrintingPrintsNothing)
     EXPECT_EQ(o.pageCount, 2);
     EXPECT_TRUE(printer.jobs().empty());
     EXPECT_EQ(trace, (QStringList { "beforePrint", "afterPrint" }));
+}
+
+// The page as shown, and the room the preview gives it.
+struct Shown {
+    QSize page;
+    QSize room;
+};
+
+Shown shown(QDialog& d)
+{
+    return { d.findChild<QLabel*>("pageCanvas")->pixmap().size(),
+        d.findChild<QScrollArea*>()->viewport()->size() };
+}
+
+// The preview covers the area, give or take its frame.
+void expectOver(const QDialog& d, const QRect& area)
+{
+    EXPECT_NEAR(d.x(), area.x(), 4);
+    EXPECT_NEAR(d.y(), area.y(), 4);
+    EXPECT_NEAR(d.width(), area.width(), 4);
+    EXPECT_NEAR(d.height(), area.height(), 4);
+}
+
+TEST_F(OutputTest, ThePreviewOpensOverTheScreenWithAWholePageAndEachZoomChangesTheScale)
+{
+    r.page.paperHeight = 297;
+    forms::ModalScript script;
+    script.dialog("PreviewDialog", [](QDialog& d) {
+        expectOver(d, QGuiApplication::primaryScreen()->availableGeometry());
+        // A whole A4 page, as high as the preview allows.
+        const Shown whole = shown(d);
+        EXPECT_LE(whole.page.height(), whole.room.height());
+        EXPECT_GE(whole.page.height(), whole.room.height() - 10);
+        EXPECT_LE(whole.page.width(), whole.room.width());
+        EXPECT_NEAR(double(whole.page.width()) / whole.page.height(), 210.0 / 297.0, 0.01);
+
+        d.findChild<QPushButton*>("btnZoom100")->click();
+        const int actual = int(210 * d.logicalDpiX() / 25.4);
+        EXPECT_NEAR(shown(d).page.width(), actual, 1);
+        d.findChild<QPushButton*>("btnPageWidth")->click();
+        EXPECT_NEAR(shown(d).page.width(), shown(d).room.width() - 8, 1);
+        EXPECT_GT(shown(d).page.height(), shown(d).room.height()); // scrolls down the page
+        d.findChild<QPushButton*>("btnWholePage")->click();
+        EXPECT_EQ(shown(d).page, whole.page);
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    r.preview();
+}
+
+TEST_F(OutputTest, ThePreviewOpensOverTheMainWindowsWorkArea)
+{
+    r.page.paperHeight = 297;
+    QMainWindow main;
+    main.setGeometry(40, 50, 640, 480);
+    main.show();
+    forms::ModalScript script;
+    script.dialog("PreviewDialog", [&](QDialog& d) {
+        expectOver(d, QRect(main.mapToGlobal(QPoint(0, 0)), main.size()));
+        const Shown whole = shown(d);
+        EXPECT_GE(whole.page.height(), whole.room.height() - 10);
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    r.preview(&main);
 }
 
 TEST_F(OutputTest, PrintingFromThePreviewSendsThePagesAlreadyLaidOut)

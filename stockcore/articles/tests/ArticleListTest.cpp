@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/forms/Messages.h"
+#include "platform/forms/testing/Clipping.h"
 #include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/articles/TfmArticles.h"
 #include "stockcore/base/SaveFailure.h"
@@ -101,6 +102,7 @@ TEST_F(ArticleListTest, TheDetailShowsTheRemainingQuantityOfTheValidatedOrders)
         QStringLiteral("INSERT INTO LIGNECDE (CDE_ID, ART_ID, LIG_DATE, LIG_QTECDE, LIG_QTELIVREE, "
                        "LIG_ETAT) VALUES (202600003, 1, '2026-03-11', 7, 0, 'A')") });
     TfmArticles list(state, *dm);
+    forms::expectNothingClipped(&list);
     EXPECT_EQ(
         dm->ibdsArticles.value(QStringLiteral("ART_CODE")).toString(), QStringLiteral("BEU01"));
     EXPECT_EQ(list.lblResteALivrer->text(), QStringLiteral("11,000"));

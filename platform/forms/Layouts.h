@@ -1,0 +1,25 @@
+#pragma once
+
+class QPushButton;
+class QTableView;
+class QTabWidget;
+class QWidget;
+
+namespace forms
+{
+
+// Sizes that keep texts whole, whatever the font.
+
+// The button keeps the style's button margin clear on each side of its text.
+void keepTextClear(QPushButton* button);
+// Every tab shows its whole title: the window grows rather than the tabs scroll.
+void showWholeTabs(QTabWidget* tabs);
+// Each line edit under the container that takes a set length shows that many characters, up
+// to kFieldChars; taken now and again each time the container shows (a bound field learns its
+// length when its dataset opens).
+inline constexpr int kFieldChars = 20;
+void widenFields(QWidget* container);
+// The grid is at least as wide as its visible columns, as they are sized now.
+void showAllColumns(QTableView* grid);
+
+} // namespace forms

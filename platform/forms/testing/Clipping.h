@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace forms
+{
+
+// What is cut in a window as laid out now: a tab bar that scrolls or elides, a button or
+// label narrower than its text, a grid header section narrower than its caption. Each entry
+// names the widget, its text, and the width it has against the width it needs. Every page of
+// every tab widget is looked at; the current pages are restored.
+QStringList clippedParts(QWidget* window);
+
+// Shows the window (offscreen in the tests) so that its layouts apply, and fails the test
+// for each part that clippedParts finds.
+void expectNothingClipped(QWidget* window);
+
+} // namespace forms
