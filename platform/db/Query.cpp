@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/Win1252.h"
 #include "platform/db/Fb.h"
 
 namespace db
@@ -346,6 +347,17 @@ void Query::setParam(const QString& name, const Value& value)
     if (i < 0)
         fail(Error::UnknownParameter,
             QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
+    // A lone UTF-16 surrogate would be stored as "?": no character set holds it.
+    if (value.kind() == Value::Kind::Text) {
+        const std::optional<char32_t> c = core::firstNotInWin1252(value.toString());
+        if (c && QChar::isSurrogate(*c)) {
+            Error e(Error::NotStorable, 0,
+                QStringLiteral("%1 : caractère %2 impossible à enregistrer (paramètre %3)")
+                    .arg(componentName_, core::shownCharacter(*c), name));
+            e.setCharacter(*c, name);
+            throw e;
+        }
+    }
     paramValues_[size_t(i)] = value;
 }
 
@@ -481,6 +493,25 @@ void Query::execute()
 }
 
 void Query::run(bool keepCursor)
+{
+    try {
+        runStatement(keepCursor);
+    } catch (Error& e) {
+        // Name the character the engine could not transliterate, and its parameter.
+        for (qsizetype i = 0; e.isTransliteration() && i < paramNames_.size(); ++i) {
+            const Value& v = paramValues_[size_t(i)];
+            if (v.kind() != Value::Kind::Text)
+                continue;
+            if (const std::optional<char32_t> c = core::firstNotInWin1252(v.toString())) {
+                e.setCharacter(*c, paramNames_.at(i));
+                break;
+            }
+        }
+        throw;
+    }
+}
+
+void Query::runStatement(bool keepCursor)
 {
     close();
     prepare();

@@ -90,6 +90,8 @@ void TfmModifierMontantOnilait::reopen()
 
 void TfmModifierMontantOnilait::btnOKClick()
 {
+    if (!fieldsValid())
+        return;
     db::DataSet& ds = dm_.ibdsOnilait;
     if (ds.state() == db::DataSetState::Browse)
         ds.edit();

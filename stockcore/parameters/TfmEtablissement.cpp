@@ -432,6 +432,8 @@ void TfmEtablissement::rxdblkcmbAcademieChange()
 
 void TfmEtablissement::btnOKClick()
 {
+    if (!fieldsValid())
+        return;
     const bool alimentaire = globale::domaineAlimentaire();
     QString refus;
     if (!rbPMP->isChecked() && !rdbDP->isChecked())
