@@ -124,6 +124,37 @@ TEST_F(ArticleDialogTest, TheStockTakenOverIsSavedWithTheEstablishmentTotals)
     EXPECT_NEAR(total("ETA_STOCKDP"), 89.675, 1e-9);
 }
 
+TEST_F(ArticleDialogTest, LettersPastedIntoTheTakenOverPriceAreRefusedAndNothingIsSaved)
+{
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
+            child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
+            type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+            paste(d, QStringLiteral("edtPMP"), QStringLiteral("abc"));
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(child<QLineEdit>(d, QStringLiteral("edtPMP"))->text(), QStringLiteral("abc"));
+            EXPECT_EQ(count(QStringLiteral("ARTICLE")), 2);
+            EXPECT_EQ(total("ETA_STOCKPMP"), 42.2);
+            // Corrected, the same entry is saved.
+            paste(d, QStringLiteral("edtPMP"), QStringLiteral("2.50"));
+            EXPECT_EQ(
+                child<QLineEdit>(d, QStringLiteral("edtPMP"))->text(), QStringLiteral("2,50"));
+            click(d, QStringLiteral("btnOK"));
+        })
+        .answer(QMessageBox::Ok);
+    const std::optional<qint64> key = TfmArticles::ajouterArticle(state, *dm, nullptr);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(
+        script.texts(), QStringList { QStringLiteral("« abc » n'est pas une valeur correcte.") });
+    ASSERT_TRUE(key);
+    EXPECT_NEAR(total("ETA_STOCKTTCINI"), 126.375, 1e-9);
+    EXPECT_NEAR(total("ETA_STOCKPMP"), 68.575, 1e-9);
+    EXPECT_NEAR(total("ETA_STOCKDP"), 89.675, 1e-9);
+}
+
 TEST_F(ArticleDialogTest, WithoutTakeOverANewArticleHasNoStockAndTheTotalsStay)
 {
     forms::ModalScript script;
