@@ -101,7 +101,7 @@ void TfmModifierMontantOnilait::btnOKClick()
         dbedtCode->setFocus();
         return;
     }
-    if (dbedtMontant->invalid() || ds.value(QStringLiteral("LAI_MONTANT")).isNull()) {
+    if (ds.value(QStringLiteral("LAI_MONTANT")).isNull()) {
         forms::showMessage(TexteMessage(QStringLiteral("LAI_005")));
         dbedtMontant->setFocus();
         return;

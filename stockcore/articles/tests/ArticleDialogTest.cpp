@@ -78,6 +78,13 @@ protected:
         pick(d, QStringLiteral("RxdblkcmbLocalisation"), 1);
         pick(d, QStringLiteral("RxdblkcmbLibellefou"), 1);
     }
+    // A new article LAIT (LAI01) taking over a stock of 10.
+    static void takeOverMilk(QDialog& d)
+    {
+        describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
+        child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
+        type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+    }
     static QString shown(QDialog& d, const char* label)
     {
         return child<QLabel>(d, QString::fromLatin1(label))->text();
@@ -97,9 +104,7 @@ TEST_F(ArticleDialogTest, TheStockTakenOverIsSavedWithTheEstablishmentTotals)
     script.dialog([&](QDialog& d) {
         EXPECT_EQ(child<QTabWidget>(d, QStringLiteral("pcArticle"))->currentWidget()->objectName(),
             QStringLiteral("tshtParametres"));
-        describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
-        child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
-        type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+        takeOverMilk(d);
         type(d, QStringLiteral("edtPMP"), QStringLiteral("2.50"));
         // Valued at the weighted average price with a VAT of 5.50 %, 3 decimals shown.
         EXPECT_EQ(shown(d, "lblHTR"), QStringLiteral("25,000"));
@@ -129,9 +134,7 @@ TEST_F(ArticleDialogTest, LettersPastedIntoTheTakenOverPriceAreRefusedAndNothing
     forms::ModalScript script;
     script
         .dialog([&](QDialog& d) {
-            describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
-            child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
-            type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+            takeOverMilk(d);
             paste(d, QStringLiteral("edtPMP"), QStringLiteral("abc"));
             click(d, QStringLiteral("btnOK"));
             EXPECT_TRUE(d.isVisible());
@@ -389,9 +392,7 @@ TEST_F(ArticleDialogTest, WhenANewArticleCannotBeWrittenItsTakeOverIsNotCountedE
     forms::ModalScript script;
     script
         .dialog([&](QDialog& d) {
-            describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
-            child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
-            type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+            takeOverMilk(d);
             type(d, QStringLiteral("edtPMP"), QStringLiteral("2.50"));
             click(d, QStringLiteral("btnOK"));
             EXPECT_TRUE(d.isVisible());
