@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include "platform/core/NumberFormat.h"
 #include "platform/forms/DBEdit.h"
@@ -251,6 +252,15 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::Drop:
         return dropped(static_cast<QDropEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the selection where the system keeps one (X11).
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton
+            && QGuiApplication::clipboard()->supportsSelection() && !edit_->isReadOnly()) {
+            edit_->deselect();
+            insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        return false;
     case QEvent::FocusOut:
         // A data-aware edit checks itself when it is left.
         if (judgesValue_ && leftForAnotherControl(event) && !dynamic_cast<DBEdit*>(edit_)) {

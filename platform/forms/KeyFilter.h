@@ -51,12 +51,13 @@ KeyRule digitKeys();
 // Everything but digits.
 KeyRule noDigitKeys();
 
-// The key rules of an edit, one filter per edit. Several rules may be installed: each judges
-// what the previous one let through. A paste (Ctrl+V, Shift+Insert, the context menu) or a
-// drop goes through the same rules, its characters as if typed one after the other: the
-// characters a rule changes are changed, those it refuses are dropped; but in a field of a
-// value rule (numericKeys, digitKeys) a text with a refused character goes in as it is, to be
-// refused as a whole with the message on leaving the field and by Form::fieldsValid().
+// The key rules of an edit, one filter per edit. Several rules may be installed: each
+// judges what the previous one let through. A paste (Ctrl+V, Shift+Insert, the context
+// menu, the middle button) or a drop goes through the same rules, its characters as if
+// typed one after the other: the characters a rule changes are changed, those it refuses
+// are dropped; but in a field of a value rule (numericKeys, digitKeys) a text with a
+// refused character goes in as it is, to be refused as a whole with the message on leaving
+// the field and by Form::fieldsValid(). The grouping spaces of a pasted number are dropped.
 class KeyFilter : public QObject
 {
 public:
