@@ -341,6 +341,29 @@ bool Query::hasParam(const QString& name) const
     return paramNames_.contains(name.toUpper());
 }
 
+namespace
+{
+
+[[noreturn]] void refuseLoneSurrogate(
+    const QString& component, const QString& param, const QString& text)
+{
+    char32_t lone = 0;
+    for (qsizetype i = 0; i < text.size() && lone == 0; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            lone = c.unicode();
+    }
+    Error e(Error::NotStorable, 0,
+        QStringLiteral("%1 : caractère %2 impossible à enregistrer (paramètre %3)")
+            .arg(component, core::shownCharacter(lone), param));
+    e.setCharacter(lone, param);
+    throw e;
+}
+
+} // namespace
+
 void Query::setParam(const QString& name, const Value& value)
 {
     const qsizetype i = paramNames_.indexOf(name.toUpper());
@@ -348,16 +371,8 @@ void Query::setParam(const QString& name, const Value& value)
         fail(Error::UnknownParameter,
             QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
     // A lone UTF-16 surrogate would be stored as "?": no character set holds it.
-    if (value.kind() == Value::Kind::Text) {
-        const std::optional<char32_t> c = core::firstNotInWin1252(value.toString());
-        if (c && QChar::isSurrogate(*c)) {
-            Error e(Error::NotStorable, 0,
-                QStringLiteral("%1 : caractère %2 impossible à enregistrer (paramètre %3)")
-                    .arg(componentName_, core::shownCharacter(*c), name));
-            e.setCharacter(*c, name);
-            throw e;
-        }
-    }
+    if (value.kind() == Value::Kind::Text && !QStringView(value.toString()).isValidUtf16())
+        refuseLoneSurrogate(componentName_, name, value.toString());
     paramValues_[size_t(i)] = value;
 }
 

@@ -55,6 +55,8 @@ TEST_F(QueryTest, TheCharacterRefusedIsNamedWithItsParameterAndALoneSurrogateIsN
         { QString::fromUtf8("Crème 😀 x"), U'😀' }, // refused by the engine, named here
         { QStringLiteral("Cr") + QChar(char16_t(0xD83D)) + QStringLiteral("me"), 0xD83D },
         { QStringLiteral("Crème") + QChar(char16_t(0xDE00)), 0xDE00 },
+        // Behind a character the engine refuses, the lone surrogate is still found first.
+        { QString::fromUtf8("→ ") + QChar(char16_t(0xD800)), 0xD800 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(uint(c.character));
