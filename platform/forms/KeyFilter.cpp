@@ -263,7 +263,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::FocusOut:
         // A data-aware edit checks itself when it is left.
-        if (judgesValue_ && leftForAnotherControl(event) && !dynamic_cast<DBEdit*>(edit_)) {
+        if (judgesValue_ && checksOnLeaving_ && leftForAnotherControl(event)
+            && !dynamic_cast<DBEdit*>(edit_)) {
             if (const std::optional<QString> problem = fieldProblem(edit_))
                 error(*problem);
         }

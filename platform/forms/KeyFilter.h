@@ -68,6 +68,9 @@ public:
     // aside); always true when no value rule is installed.
     bool acceptsWholeText(const QString& text) const;
     bool judgesValue() const { return judgesValue_; }
+    // The edit's owner checks its whole text when it is left (a grid's cell editor): the
+    // filter does not.
+    void leaveCheckToOwner() { checksOnLeaving_ = false; }
     // Inserts `text` at the caret, in place of the selection, through the rules.
     void insertFiltered(const QString& text);
 
@@ -85,6 +88,7 @@ private:
     QLineEdit* edit_;
     std::vector<KeyRule> rules_;
     bool judgesValue_ = false;
+    bool checksOnLeaving_ = true;
     bool forwarding_ = false;
 };
 
