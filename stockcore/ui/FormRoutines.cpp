@@ -157,7 +157,7 @@ void runReporting(const QString& failureText, const std::function<void()>& write
     try {
         write();
     } catch (const db::Error& e) {
-        if (e.isLockConflict())
+        if (e.isLockConflict() || e.isTransliteration())
             throw;
         throw SaveFailedWith(failureText);
     }

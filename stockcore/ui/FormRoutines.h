@@ -91,8 +91,8 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText = {},
     int uniqueRetries = 0);
 
-// Runs one write statement of a save; a failure other than a conflict is reported with
-// `failureText` (SaveFailedWith).
+// Runs one write statement of a save; a failure other than a conflict or a character the
+// databases cannot hold is reported with `failureText` (SaveFailedWith).
 void runReporting(const QString& failureText, const std::function<void()>& write);
 
 // Runs the writes of a save; a unique key they break refuses the save with `text`

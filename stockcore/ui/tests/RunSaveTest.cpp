@@ -113,17 +113,24 @@ TEST_F(RunSaveTest, ACharacterTheDatabaseCannotHoldRefusesTheSaveByNameNeverAsAF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box.toStdString());
-        forms::ModalScript script;
-        script.answer(QMessageBox::Ok);
-        const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
-            addUnit(save, QStringLiteral("LITRE"));
-            addUnit(save, c.label);
-        });
-        EXPECT_EQ(outcome, SaveOutcome::Refused); // the dialog stays open
-        EXPECT_EQ(units(), 0);
-        ASSERT_EQ(script.boxes().size(), 1u);
-        EXPECT_EQ(script.boxes()[0].text, c.box);
-        EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+        // Also when the statement reports its failures with a text of its own.
+        for (const bool reporting : { false, true }) {
+            forms::ModalScript script;
+            script.answer(QMessageBox::Ok);
+            const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
+                addUnit(save, QStringLiteral("LITRE"));
+                if (reporting)
+                    stock::runReporting(
+                        QStringLiteral("Problème de création"), [&] { addUnit(save, c.label); });
+                else
+                    addUnit(save, c.label);
+            });
+            EXPECT_EQ(outcome, SaveOutcome::Refused); // the dialog stays open
+            EXPECT_EQ(units(), 0);
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].text, c.box);
+            EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+        }
     }
 }
 
