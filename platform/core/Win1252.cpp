@@ -32,13 +32,24 @@ int byteOf(char16_t c)
 
 } // namespace
 
-std::optional<QChar> firstNotInWin1252(const QString& text)
+std::optional<char32_t> firstNotInWin1252(const QString& text)
 {
-    for (const QChar c : text) {
-        if (byteOf(c.unicode()) < 0)
-            return c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (byteOf(c.unicode()) >= 0)
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text.at(i + 1));
+        return c.unicode();
     }
     return std::nullopt;
+}
+
+QString shownCharacter(char32_t codePoint)
+{
+    if (QChar::isSurrogate(codePoint))
+        return QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+    return QString::fromUcs4(&codePoint, 1);
 }
 
 bool fitsWin1252(const QString& text)

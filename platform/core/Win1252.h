@@ -16,9 +16,14 @@ namespace core
 // True when every character of text has a Windows-1252 byte.
 bool fitsWin1252(const QString& text);
 
-// The first character of text that has no Windows-1252 byte, to name it in a message;
-// U+FFFD when that character lies outside the 16-bit range (an emoji) or is a lone surrogate.
-std::optional<QChar> firstNotInWin1252(const QString& text);
+// The code point of the first character of text that has no Windows-1252 byte, to name it
+// in a message: a character beyond 16 bits (an emoji) is its whole code point, a lone
+// UTF-16 surrogate (which no code page can hold) its own value, 0xD800 to 0xDFFF.
+std::optional<char32_t> firstNotInWin1252(const QString& text);
+
+// A code point as a message shows it: the character itself, or "U+D83D" for a lone
+// surrogate, which cannot be shown.
+QString shownCharacter(char32_t codePoint);
 
 // The Windows-1252 bytes of text; nothing when a character has none.
 std::optional<QByteArray> toWin1252(const QString& text);

@@ -46,7 +46,14 @@ bool Error::isForeignKeyViolation() const
 
 bool Error::isTransliteration() const
 {
-    return hasCode(isc_transliteration_failed) || hasCode(isc_malformed_string);
+    return hasCode(isc_transliteration_failed) || hasCode(isc_malformed_string)
+        || gdsCode_ == NotStorable;
+}
+
+void Error::setCharacter(char32_t character, const QString& parameter)
+{
+    character_ = character;
+    parameter_ = parameter;
 }
 
 bool Error::isConnection() const

@@ -25,6 +25,10 @@ public:
     bool isForeignKeyViolation() const;
     // A character that WIN1252 cannot hold.
     bool isTransliteration() const;
+    // Such a character, when the layer found it (0 otherwise), and the parameter holding it.
+    char32_t character() const { return character_; }
+    QString parameter() const { return parameter_; }
+    void setCharacter(char32_t character, const QString& parameter);
     // The database cannot be reached, is missing or the login is refused.
     bool isConnection() const;
     bool isLoginRefused() const;
@@ -40,6 +44,7 @@ public:
         ModifiedElsewhere = 7, // a modify or delete changed no row: someone else changed it
         Script = 8,
         NoStatement = 9,
+        NotStorable = 10, // a text parameter holds a lone UTF-16 surrogate
     };
 
 private:
@@ -47,6 +52,8 @@ private:
     int sqlCode_;
     QString text_;
     std::vector<long> codes_;
+    char32_t character_ = 0;
+    QString parameter_;
     bool hasCode(long code) const;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/Win1252.h"
 #include "platform/db/Fb.h"
 
 namespace db
@@ -340,12 +341,38 @@ bool Query::hasParam(const QString& name) const
     return paramNames_.contains(name.toUpper());
 }
 
+namespace
+{
+
+[[noreturn]] void refuseLoneSurrogate(
+    const QString& component, const QString& param, const QString& text)
+{
+    char32_t lone = 0;
+    for (qsizetype i = 0; i < text.size() && lone == 0; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            lone = c.unicode();
+    }
+    Error e(Error::NotStorable, 0,
+        QStringLiteral("%1 : caractère %2 impossible à enregistrer (paramètre %3)")
+            .arg(component, core::shownCharacter(lone), param));
+    e.setCharacter(lone, param);
+    throw e;
+}
+
+} // namespace
+
 void Query::setParam(const QString& name, const Value& value)
 {
     const qsizetype i = paramNames_.indexOf(name.toUpper());
     if (i < 0)
         fail(Error::UnknownParameter,
             QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, name));
+    // A lone UTF-16 surrogate would be stored as "?": no character set holds it.
+    if (value.kind() == Value::Kind::Text && !QStringView(value.toString()).isValidUtf16())
+        refuseLoneSurrogate(componentName_, name, value.toString());
     paramValues_[size_t(i)] = value;
 }
 
@@ -481,6 +508,25 @@ void Query::execute()
 }
 
 void Query::run(bool keepCursor)
+{
+    try {
+        runStatement(keepCursor);
+    } catch (Error& e) {
+        // Name the character the engine could not transliterate, and its parameter.
+        for (qsizetype i = 0; e.isTransliteration() && i < paramNames_.size(); ++i) {
+            const Value& v = paramValues_[size_t(i)];
+            if (v.kind() != Value::Kind::Text)
+                continue;
+            if (const std::optional<char32_t> c = core::firstNotInWin1252(v.toString())) {
+                e.setCharacter(*c, paramNames_.at(i));
+                break;
+            }
+        }
+        throw;
+    }
+}
+
+void Query::runStatement(bool keepCursor)
 {
     close();
     prepare();

@@ -103,6 +103,7 @@ public:
 private:
     void readRow();
     void run(bool keepCursor);
+    void runStatement(bool keepCursor);
     std::vector<unsigned char> inputMessage(Firebird::IMessageMetadata** meta);
 
     Transaction* transaction_;

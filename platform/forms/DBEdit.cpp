@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/FieldText.h"
 #include "platform/forms/Messages.h"
 
@@ -17,11 +18,17 @@ DBEdit::DBEdit(QWidget* parent)
 
 void DBEdit::refresh()
 {
-    invalid_ = false;
     const db::FieldInfo* f = link_.field();
     if (f && textCapacity(*f) > 0)
         setMaxLength(textCapacity(*f));
-    setText(link_.active() && f ? forms::displayText(link_.value(), *f) : QString());
+    shown_ = link_.active() && f ? forms::displayText(link_.value(), *f) : QString();
+    setText(shown_);
+}
+
+bool DBEdit::invalid() const
+{
+    const db::FieldInfo* f = link_.field();
+    return !showsField() && f && !link_.readOnly() && !valueFromText(text(), *f);
 }
 
 void DBEdit::edited(const QString& text)
@@ -31,18 +38,17 @@ void DBEdit::edited(const QString& text)
         refresh();
         return;
     }
-    const std::optional<db::Value> v = valueFromText(text, *f);
-    invalid_ = !v;
-    if (v && !link_.write(*v))
-        return;
+    if (const std::optional<db::Value> v = valueFromText(text, *f))
+        link_.write(*v);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (invalid_)
-        error(QStringLiteral("« %1 » n'est pas une valeur correcte.").arg(text()));
-    if (link_.active())
+    // A wrong text stays as typed, to be corrected; a right one shows the field's format.
+    if (const std::optional<QString> problem = fieldProblem(this))
+        error(*problem);
+    else if (link_.active())
         refresh();
 }
 

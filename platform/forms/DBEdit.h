@@ -8,8 +8,9 @@ namespace forms
 
 // A line edit showing a field of the current row (numbers with the field's display format).
 // What the user types goes into the field at once (a browsing dataset goes into edit);
-// a text that is no value of the field is kept on screen and, when the edit is left, refused
-// with a message and replaced by the field's value. Text columns limit the length typed.
+// a text that is no value of the field (typed, pasted or set by the program) is kept on
+// screen and refused with a message when the edit is left (fieldProblem) and by
+// Form::fieldsValid(). Text columns limit the length typed.
 class DBEdit : public QLineEdit
 {
 public:
@@ -19,7 +20,9 @@ public:
     void setDataField(const QString& field) { link_.setDataField(field); }
     FieldLink& link() { return link_; }
     // The text is no value of the field.
-    bool invalid() const { return invalid_; }
+    bool invalid() const;
+    // The text is the field's value as the edit showed it.
+    bool showsField() const { return text() == shown_; }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -29,7 +32,7 @@ private:
     void edited(const QString& text);
 
     FieldLink link_;
-    bool invalid_ = false;
+    QString shown_;
 };
 
 } // namespace forms

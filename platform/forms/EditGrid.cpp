@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/forms/EditGridDelegate.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 
 namespace forms
@@ -201,6 +202,15 @@ bool EditGrid::endEdit()
     if (!editor_ || ending_)
         return true;
     const QModelIndex index = editIndex_;
+    // A text the cell's key rule would not have let through (pasted, dropped) is refused.
+    if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) {
+        if (const std::optional<QString> problem = fieldProblem(line)) {
+            error(*problem);
+            if (editor_)
+                editor_->setFocus();
+            return false;
+        }
+    }
     QString text = editorText();
     const int col = index.column() + 1;
     const int row = index.row() + 1;

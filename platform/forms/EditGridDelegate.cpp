@@ -35,6 +35,8 @@ QWidget* EditGridDelegate::createEditor(
             installKeyRule(line, c.keyRule);
         if (grid_.keyRule)
             installKeyRule(line, grid_.keyRule);
+        if (KeyFilter* filter = KeyFilter::of(line))
+            filter->leaveCheckToOwner(); // the grid checks the cell when its edit ends
         editor = line;
     }
     editor->setObjectName(QStringLiteral("cellEditor"));

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShowEvent>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/ShowHelp.h"
@@ -96,6 +98,26 @@ void Form::abandonRollsBack(db::Transaction& transaction)
 void Form::showHelp()
 {
     forms::showHelp(helpContext_);
+}
+
+bool Form::fieldsValid()
+{
+    QWidget* field = nullptr;
+    std::optional<QString> problem;
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if ((problem = fieldProblem(edit))) {
+            field = edit;
+            break;
+        }
+    }
+    if (!problem)
+        problem = unstorableText(*this, &field);
+    if (!problem)
+        return true;
+    error(*problem);
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool Form::FormCloseQuery()

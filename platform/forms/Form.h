@@ -95,6 +95,13 @@ public:
     int helpContext() const { return helpContext_; }
     void showHelp();
 
+    // Checks every field of the form before a save: the whole text of each date, masked,
+    // numeric and data-aware edit (fieldProblem), then every text against the databases'
+    // character set. The first fault is shown, its field takes the focus, and false is
+    // returned: the form stays open with what the user typed. OK handlers call it before
+    // their own checks; runSave calls it again for the form whose handler saves.
+    bool fieldsValid();
+
     void done(int result) override;
     void reject() override;
 

@@ -1,6 +1,12 @@
 #include "platform/forms/Handler.h"
 
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
 #include "platform/db/Error.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 
 namespace forms
@@ -16,6 +22,23 @@ bool isSaveConflict(const std::exception& e) noexcept
     return error && error->isLockConflict();
 }
 
+namespace
+{
+
+// The windows whose handlers run, the innermost last.
+thread_local std::vector<QPointer<QObject>> running;
+
+} // namespace
+
+QString notStorableText(const db::Error& e)
+{
+    if (const QWidget* window = handlerWindow()) {
+        if (const std::optional<QString> text = unstorableText(*window))
+            return *text;
+    }
+    return notStorableText(e.character(), e.parameter());
+}
+
 void showFailure(const std::exception& e)
 {
     if (dynamic_cast<const Abort*>(&e))
@@ -23,13 +46,26 @@ void showFailure(const std::exception& e)
     if (isSaveConflict(e))
         error(kSaveConflictText);
     else if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
-        error(dbError->text());
+        error(dbError->isTransliteration() ? notStorableText(*dbError) : dbError->text());
     else
         error(QString::fromUtf8(e.what()));
 }
 
-void runHandler(const std::function<void()>& handler)
+QWidget* handlerWindow()
 {
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if (auto* w = qobject_cast<QWidget*>(it->data()))
+            return w->window();
+    }
+    return nullptr;
+}
+
+void runHandler(const std::function<void()>& handler, QObject* owner)
+{
+    running.emplace_back(owner);
+    struct Leave {
+        ~Leave() { running.pop_back(); }
+    } leave;
     try {
         handler();
     } catch (const std::exception& e) {

@@ -2,6 +2,13 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
+namespace db
+{
+class Error;
+}
+
 #include <concepts>
 #include <exception>
 #include <functional>
@@ -38,6 +45,11 @@ extern const QString kSaveConflictText;
 // True when `e` is such a conflict (db::Error::isLockConflict()).
 bool isSaveConflict(const std::exception& e) noexcept;
 
+// What the user reads when the data layer refused a character that the databases cannot
+// hold (db::Error::isTransliteration): the character and the field of the running window
+// that holds it, else the character and parameter the data layer named.
+QString notStorableText(const db::Error& e);
+
 // Shows why a handler failed, in an error box: the conflict text for a conflict, the
 // data layer's text for another db::Error, the exception's own text otherwise. An Abort
 // shows nothing.
@@ -45,7 +57,11 @@ void showFailure(const std::exception& e);
 
 // Runs `handler` inside the boundary: an Abort ends it silently, any other failure is shown
 // by showFailure(); no exception of the suite escapes. The window that runs it stays open.
-void runHandler(const std::function<void()>& handler);
+// `owner` (the window or a control of it) is the handler's window while it runs.
+void runHandler(const std::function<void()>& handler, QObject* owner = nullptr);
+
+// The window whose handler is running (the innermost one), or nullptr.
+QWidget* handlerWindow();
 
 // Connects `signal` of `sender` to `handler`, run inside the boundary (runHandler): a
 // method of the window `self` taking the first arguments of the signal, or a callable that
@@ -56,7 +72,7 @@ QMetaObject::Connection connectHandler(
     T* self, Sender* sender, Signal signal, void (T::*handler)(Args...))
 {
     return QObject::connect(sender, signal, self,
-        [self, handler](Args... args) { runHandler([&] { (self->*handler)(args...); }); });
+        [self, handler](Args... args) { runHandler([&] { (self->*handler)(args...); }, self); });
 }
 
 template <typename Sender, typename Signal, typename F>
@@ -65,9 +81,9 @@ requires(!std::is_member_function_pointer_v<F>) QMetaObject::Connection
 {
     return QObject::connect(
         sender, signal, context,
-        [rule = std::move(rule)](
+        [ context, rule = std::move(rule) ](
             auto... args) requires std::invocable<const F&, decltype(args)...> {
-            runHandler([&] { rule(args...); });
+            runHandler([&] { rule(args...); }, context);
         });
 }
 

@@ -1,10 +1,22 @@
 #include "platform/forms/KeyFilter.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/forms/DBEdit.h"
+#include "platform/forms/FieldCheck.h"
+#include "platform/forms/Messages.h"
 
 namespace forms
 {
@@ -17,9 +29,15 @@ QString KeyContext::after(QChar c) const
     return t.insert(qBound(0, cursor, int(t.size())), c);
 }
 
-KeyRule numericKeys(const NumericRule& rule)
+namespace
 {
-    return [rule](const KeyContext& k) -> std::optional<QChar> {
+
+// The rule of numericKeys, a type of its own so that a filter knows it judges a value.
+struct NumericKeys {
+    NumericRule rule;
+
+    std::optional<QChar> operator()(const KeyContext& k) const
+    {
         QChar c = k.key;
         if (c == u'.' || c == u',')
             c = core::kDecimalSeparator;
@@ -46,7 +64,29 @@ KeyRule numericKeys(const NumericRule& rule)
         if (sep >= 0 && t.size() - sep - 1 > rule.maxDecimals)
             return std::nullopt;
         return c;
-    };
+    }
+};
+
+// Whether focus left an edit for another control of its window (not for a message box, a
+// menu or another window).
+bool leftForAnotherControl(const QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+bool isPasteAction(const QAction* action)
+{
+    // Qt names the action with its own text, translated, and may add the shortcut.
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    return action->text() == paste || action->text().startsWith(paste + u'\t');
+}
+
+KeyRule numericKeys(const NumericRule& rule)
+{
+    return NumericKeys { rule };
 }
 
 KeyRule digitKeys()
@@ -63,30 +103,103 @@ KeyRule noDigitKeys()
     };
 }
 
-KeyFilter::KeyFilter(QLineEdit* edit, KeyRule rule)
+KeyFilter::KeyFilter(QLineEdit* edit)
     : QObject(edit)
     , edit_(edit)
-    , rule_(std::move(rule))
 {
+    setObjectName(QStringLiteral("keyFilter"));
     edit->installEventFilter(this);
 }
 
-bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
+KeyFilter* KeyFilter::of(const QLineEdit* edit)
 {
-    if (watched != edit_ || event->type() != QEvent::KeyPress || forwarding_)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint()
+    return edit->findChild<KeyFilter*>(QStringLiteral("keyFilter"), Qt::FindDirectChildrenOnly);
+}
+
+std::optional<QChar> KeyFilter::judge(KeyContext k) const
+{
+    for (const KeyRule& rule : rules_) {
+        const std::optional<QChar> c = rule(k);
+        if (!c)
+            return std::nullopt;
+        k.key = *c;
+    }
+    return k.key;
+}
+
+namespace
+{
+
+// A number as it is shown or copied, without its grouping spaces.
+QString withoutGrouping(QString text)
+{
+    return text.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
+}
+
+} // namespace
+
+bool KeyFilter::acceptsWholeText(const QString& text) const
+{
+    if (!judgesValue_)
+        return true;
+    KeyContext k;
+    for (const QChar c : withoutGrouping(text)) {
+        k.key = c;
+        const std::optional<QChar> kept = judge(k);
+        if (!kept)
+            return false;
+        k.text += *kept;
+        k.cursor = int(k.text.size());
+    }
+    return true;
+}
+
+void KeyFilter::insertFiltered(const QString& pasted)
+{
+    if (edit_->isReadOnly())
+        return;
+    const QString text = judgesValue_ ? withoutGrouping(pasted) : pasted;
+    KeyContext k;
+    k.text = edit_->text();
+    k.cursor = edit_->cursorPosition();
+    k.selectionStart = edit_->hasSelectedText() ? edit_->selectionStart() : -1;
+    k.selectionLength = int(edit_->selectedText().size());
+    QString kept;
+    bool refused = false;
+    for (const QChar c : text) {
+        k.key = c;
+        const std::optional<QChar> r = c.isPrint() || c.isSurrogate() ? judge(k) : std::nullopt;
+        if (!r) {
+            refused = true;
+            continue;
+        }
+        kept += *r;
+        const int at = k.selectionStart >= 0 ? k.selectionStart : k.cursor;
+        k.text = k.after(*r);
+        k.cursor = at + 1;
+        k.selectionStart = -1;
+        k.selectionLength = 0;
+    }
+    edit_->insert(refused && judgesValue_ ? text : kept);
+}
+
+bool KeyFilter::typed(QKeyEvent* key)
+{
+    if (key->matches(QKeySequence::Paste)) {
+        insertFiltered(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() != 1 || !text.at(0).isPrint()
         || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     KeyContext k;
     k.text = edit_->text();
     k.cursor = edit_->cursorPosition();
     k.selectionStart = edit_->selectionStart();
-    k.selectionLength = edit_->selectedText().size();
-    k.key = typed.at(0);
-    const std::optional<QChar> c = rule_(k);
+    k.selectionLength = int(edit_->selectedText().size());
+    k.key = text.at(0);
+    const std::optional<QChar> c = judge(k);
     if (!c)
         return true;
     if (*c == k.key)
@@ -100,9 +213,75 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+void KeyFilter::showContextMenu(const QPoint& globalPos)
+{
+    // The edit's own menu, its "Paste" going through the rules.
+    QMenu* menu = edit_->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* paste : menu->actions()) {
+        if (!isPasteAction(paste))
+            continue;
+        QObject::disconnect(paste, &QAction::triggered, edit_, nullptr);
+        QObject::connect(paste, &QAction::triggered, this,
+            [this] { insertFiltered(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(globalPos);
+}
+
+bool KeyFilter::dropped(QDropEvent* drop)
+{
+    if (edit_->isReadOnly() || !drop->mimeData()->hasText() || drop->source() == edit_)
+        return false;
+    edit_->deselect();
+    edit_->setCursorPosition(edit_->cursorPositionAt(drop->position().toPoint()));
+    insertFiltered(drop->mimeData()->text());
+    drop->acceptProposedAction();
+    edit_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_ || forwarding_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return typed(static_cast<QKeyEvent*>(event));
+    case QEvent::ContextMenu:
+        showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    case QEvent::Drop:
+        return dropped(static_cast<QDropEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the selection where the system keeps one (X11).
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton
+            && QGuiApplication::clipboard()->supportsSelection() && !edit_->isReadOnly()) {
+            edit_->deselect();
+            insertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        return false;
+    case QEvent::FocusOut:
+        // A data-aware edit checks itself when it is left.
+        if (judgesValue_ && checksOnLeaving_ && leftForAnotherControl(event)
+            && !dynamic_cast<DBEdit*>(edit_)) {
+            if (const std::optional<QString> problem = fieldProblem(edit_))
+                error(*problem);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 void installKeyRule(QLineEdit* edit, KeyRule rule)
 {
-    new KeyFilter(edit, std::move(rule));
+    KeyFilter* filter = KeyFilter::of(edit);
+    if (!filter)
+        filter = new KeyFilter(edit);
+    if (rule.target<NumericKeys>())
+        filter->judgesValue_ = true;
+    filter->rules_.push_back(std::move(rule));
 }
 
 void setUpperCase(QLineEdit* edit)

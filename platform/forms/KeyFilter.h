@@ -5,8 +5,13 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+class QAction;
+class QDropEvent;
+class QKeyEvent;
 class QLineEdit;
+class QPoint;
 
 namespace forms
 {
@@ -46,20 +51,51 @@ KeyRule digitKeys();
 // Everything but digits.
 KeyRule noDigitKeys();
 
-// Applies a key rule to an edit (the edit owns the filter). Several rules may be installed:
-// each judges what the previous one let through.
+// The key rules of an edit, one filter per edit. Several rules may be installed: each
+// judges what the previous one let through. A paste (Ctrl+V, Shift+Insert, the context
+// menu, the middle button) or a drop goes through the same rules, its characters as if
+// typed one after the other: the characters a rule changes are changed, those it refuses
+// are dropped; but in a field of a value rule (numericKeys, digitKeys) a text with a
+// refused character goes in as it is, to be refused as a whole with the message on leaving
+// the field and by Form::fieldsValid(). The grouping spaces of a pasted number are dropped.
 class KeyFilter : public QObject
 {
 public:
-    KeyFilter(QLineEdit* edit, KeyRule rule);
+    // The filter of an edit; nullptr when no rule was installed.
+    static KeyFilter* of(const QLineEdit* edit);
+
+    // The whole text is a value the rules accept (the grouping spaces of a number shown
+    // aside); always true when no value rule is installed.
+    bool acceptsWholeText(const QString& text) const;
+    bool judgesValue() const { return judgesValue_; }
+    // The edit's owner checks its whole text when it is left (a grid's cell editor): the
+    // filter does not.
+    void leaveCheckToOwner() { checksOnLeaving_ = false; }
+    // Inserts `text` at the caret, in place of the selection, through the rules.
+    void insertFiltered(const QString& text);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend void installKeyRule(QLineEdit* edit, KeyRule rule);
+    explicit KeyFilter(QLineEdit* edit);
+    // The character the rules make of `k.key`, or nothing when one refuses it.
+    std::optional<QChar> judge(KeyContext k) const;
+    bool typed(QKeyEvent* key);
+    void showContextMenu(const QPoint& globalPos);
+    bool dropped(QDropEvent* drop);
+
     QLineEdit* edit_;
-    KeyRule rule_;
+    std::vector<KeyRule> rules_;
+    bool judgesValue_ = false;
+    bool checksOnLeaving_ = true;
     bool forwarding_ = false;
 };
 
+// The "Paste" action of a line edit's standard context menu.
+bool isPasteAction(const QAction* action);
+
+// Adds a rule to the filter of an edit (the edit owns the filter).
 void installKeyRule(QLineEdit* edit, KeyRule rule);
 
 // Every letter typed or pasted becomes upper case.

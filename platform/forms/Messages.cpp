@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include "platform/core/Win1252.h"
+
 namespace forms
 {
 namespace
@@ -14,6 +16,21 @@ void box(const QString& text, QMessageBox::Icon icon, const QString& caption)
 }
 
 } // namespace
+
+QString notAValueText(const QString& text)
+{
+    return QStringLiteral("« %1 » n'est pas une valeur correcte.").arg(text);
+}
+
+QString notStorableText(char32_t codePoint, const QString& field)
+{
+    const QString what = codePoint == 0
+        ? QStringLiteral("Un caractère")
+        : QStringLiteral("Le caractère « %1 »").arg(core::shownCharacter(codePoint));
+    if (field.isEmpty())
+        return QStringLiteral("%1 ne peut pas être enregistré.").arg(what);
+    return QStringLiteral("%1 du champ « %2 » ne peut pas être enregistré.").arg(what, field);
+}
 
 void showMessage(const QString& text)
 {

@@ -17,6 +17,13 @@ inline const QString kCaptionConfirmation = QStringLiteral("Confirmation");
 inline const QString kCloseWithoutSavingQuestion
     = QStringLiteral("Voulez-vous fermer cette fenêtre sans enregistrer vos modifications ?");
 
+// "« 3,75,5 » n'est pas une valeur correcte.": a field's text that is no value of it.
+QString notAValueText(const QString& text);
+// A character that the databases (WIN1252) cannot hold, named with the field that holds it
+// (by its caption) when it is known: "Le caractère « 😀 » du champ « Libellé » ne peut pas
+// être enregistré.". A code point of 0 stands for a character the data layer did not name.
+QString notStorableText(char32_t codePoint, const QString& field = {});
+
 // A plain box (no icon, OK) captioned with the application's name.
 void showMessage(const QString& text);
 // Boxes with an icon and an OK button.

@@ -462,7 +462,7 @@ void TfmModifierArticle::showTakeOver(const ArticleEntry& entry)
 void TfmModifierArticle::btnOKClick()
 {
     db::DataSet& art = dm_.ibdsArticles;
-    if (!art.active() || art.recNo() < 0)
+    if (!art.active() || art.recNo() < 0 || !fieldsValid())
         return;
     ArticleEntry entry = enteredArticle();
     const std::optional<ArticleRefusal> refused = entryRefusal(entry);

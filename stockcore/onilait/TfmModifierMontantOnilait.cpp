@@ -90,6 +90,8 @@ void TfmModifierMontantOnilait::reopen()
 
 void TfmModifierMontantOnilait::btnOKClick()
 {
+    if (!fieldsValid())
+        return;
     db::DataSet& ds = dm_.ibdsOnilait;
     if (ds.state() == db::DataSetState::Browse)
         ds.edit();
@@ -99,7 +101,7 @@ void TfmModifierMontantOnilait::btnOKClick()
         dbedtCode->setFocus();
         return;
     }
-    if (dbedtMontant->invalid() || ds.value(QStringLiteral("LAI_MONTANT")).isNull()) {
+    if (ds.value(QStringLiteral("LAI_MONTANT")).isNull()) {
         forms::showMessage(TexteMessage(QStringLiteral("LAI_005")));
         dbedtMontant->setFocus();
         return;

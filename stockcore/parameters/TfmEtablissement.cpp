@@ -435,6 +435,8 @@ void TfmEtablissement::rxdblkcmbAcademieChange()
 
 void TfmEtablissement::btnOKClick()
 {
+    if (!fieldsValid())
+        return;
     const bool alimentaire = globale::domaineAlimentaire();
     QString refus;
     if (!rbPMP->isChecked() && !rdbDP->isChecked())

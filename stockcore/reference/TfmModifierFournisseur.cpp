@@ -158,7 +158,7 @@ void TfmModifierFournisseur::refuse(const QString& code)
 void TfmModifierFournisseur::btnOKClick()
 {
     db::DataSet& fou = dm_.ibdsFou;
-    if (!fou.active() || fou.recNo() < 0)
+    if (!fou.active() || fou.recNo() < 0 || !fieldsValid())
         return;
     const QString name = fou.value(QStringLiteral("FOU_LIBELLE")).toString();
     if (name.trimmed().isEmpty()) {

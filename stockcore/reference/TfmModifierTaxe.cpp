@@ -123,7 +123,7 @@ void TfmModifierTaxe::abandon()
 
 void TfmModifierTaxe::btnOKClick()
 {
-    if (!ds_.active() || ds_.recNo() < 0)
+    if (!ds_.active() || ds_.recNo() < 0 || !fieldsValid())
         return;
     if (!labelChanged_ && !rateChanged_) {
         // Nothing typed: nothing to save (a new row is dropped).

@@ -240,6 +240,13 @@ inline void click(const QObject& parent, const QString& name)
         b->click();
 }
 
+// Replaces what an edit holds by a text pasted with Ctrl+V.
+inline void paste(const QObject& parent, const QString& name, const QString& text)
+{
+    if (auto* e = child<QLineEdit>(parent, name))
+        pasteText(e, text);
+}
+
 // Replaces what an edit holds by a text typed key by key.
 inline void type(const QObject& parent, const QString& name, const QString& text)
 {

@@ -90,9 +90,14 @@ std::optional<QDate> pickDate(
 SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries)
 {
+    // The fields of the dialog that saves are checked once more, whatever its OK handler did.
+    if (auto* form = dynamic_cast<forms::Form*>(forms::handlerWindow());
+        form && !form->fieldsValid())
+        return SaveOutcome::Refused;
     for (int attempt = 0;; ++attempt) {
         std::optional<QString> refused;
         std::optional<QString> failedWith;
+        std::optional<QString> unstorable;
         std::exception_ptr failure;
         try {
             db::Save save(databases);
@@ -108,13 +113,20 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
         } catch (const db::Error& e) {
             if (e.isUniqueViolation() && attempt < uniqueRetries)
                 continue;
-            failure = std::current_exception();
+            if (e.isTransliteration())
+                unstorable = forms::notStorableText(e);
+            else
+                failure = std::current_exception();
         } catch (const std::exception&) {
             failure = std::current_exception();
         }
         // The save has been rolled back (it went out of scope).
         if (refused) {
             forms::showMessage(*refused);
+            return SaveOutcome::Refused;
+        }
+        if (unstorable) {
+            forms::error(*unstorable);
             return SaveOutcome::Refused;
         }
         if (failedWith) {
@@ -145,7 +157,7 @@ void runReporting(const QString& failureText, const std::function<void()>& write
     try {
         write();
     } catch (const db::Error& e) {
-        if (e.isLockConflict())
+        if (e.isLockConflict() || e.isTransliteration())
             throw;
         throw SaveFailedWith(failureText);
     }

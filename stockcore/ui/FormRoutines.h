@@ -73,8 +73,11 @@ enum class SaveOutcome { Saved, Refused, Failed };
 using SaveFailureTeller = std::function<void(const std::exception&)>;
 
 // The one save of a user action: runs `write` in a new save over `databases` and commits it.
-// Questions are asked before: the save holds its locks only while it writes. On failure
-// nothing is kept (the save is rolled back) and the user is told why: the refusal's text,
+// Questions are asked before: the save holds its locks only while it writes. The dialog whose
+// handler saves has its fields checked first (forms::Form::fieldsValid()): a fault refuses the
+// save before it starts. On failure nothing is kept (the save is rolled back) and the user is
+// told why: a character the databases cannot hold refuses the save by name
+// (forms::notStorableText), else the refusal's text,
 // the write's own failure text, the conflict text when another workstation held or changed a
 // row, else `tell`. A write that throws forms::Abort has shown its reason already. A save
 // whose writes break a unique key is run again up to `uniqueRetries` times (its writes must
@@ -88,8 +91,8 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText = {},
     int uniqueRetries = 0);
 
-// Runs one write statement of a save; a failure other than a conflict is reported with
-// `failureText` (SaveFailedWith).
+// Runs one write statement of a save; a failure other than a conflict or a character the
+// databases cannot hold is reported with `failureText` (SaveFailedWith).
 void runReporting(const QString& failureText, const std::function<void()>& write);
 
 // Runs the writes of a save; a unique key they break refuses the save with `text`

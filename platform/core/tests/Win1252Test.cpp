@@ -29,7 +29,7 @@ TEST(Win1252Table, NamesTheFirstCharacterItCannotHold)
 {
     struct Case {
         const char* text;
-        char16_t first;
+        char32_t first;
     };
     const Case refused[] = {
         { "Kőbánya", u'ő' },
@@ -37,7 +37,7 @@ TEST(Win1252Table, NamesTheFirstCharacterItCannotHold)
         { "食品 stock", u'食' },
         { "1\u202F234,50", u'\u202F' }, // the narrow no-break space of Qt's French numbers
         { "x\u0081y", u'\u0081' }, // control characters of 0x80-0x9F have no byte
-        { "café 😀", u'\uFFFD' }, // beyond 16 bits: named by the replacement character
+        { "café 😀", U'😀' }, // beyond 16 bits: the whole code point
         { "Œuf Ł€", u'Ł' },
     };
     for (const Case& c : refused) {
@@ -46,8 +46,34 @@ TEST(Win1252Table, NamesTheFirstCharacterItCannotHold)
         EXPECT_FALSE(core::fitsWin1252(text));
         const auto first = core::firstNotInWin1252(text);
         ASSERT_TRUE(first.has_value());
-        EXPECT_EQ(first->unicode(), c.first);
+        EXPECT_EQ(*first, c.first);
         EXPECT_FALSE(core::toWin1252(text).has_value());
+    }
+}
+
+TEST(Win1252Table, ALoneSurrogateIsRefusedAndNamedByItsValue)
+{
+    struct Case {
+        QString text;
+        char32_t first;
+        QString shown;
+    };
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE00));
+    const Case cases[] = {
+        { QStringLiteral("abc") + high, 0xD83D, QStringLiteral("U+D83D") },
+        { QString(high) + QStringLiteral("x") + low, 0xD83D, QStringLiteral("U+D83D") },
+        { QStringLiteral("é") + low + high, 0xDE00, QStringLiteral("U+DE00") },
+        { QString(high) + low, 0x1F600, QString::fromUtf8("😀") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        EXPECT_FALSE(core::fitsWin1252(c.text));
+        EXPECT_FALSE(core::toWin1252(c.text).has_value());
+        const auto first = core::firstNotInWin1252(c.text);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(*first, c.first);
+        EXPECT_EQ(core::shownCharacter(*first), c.shown);
     }
 }
 

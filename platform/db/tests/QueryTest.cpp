@@ -45,6 +45,37 @@ TEST_F(QueryTest, ACharacterThatWin1252CannotHoldIsRefusedClearly)
     }
 }
 
+TEST_F(QueryTest, TheCharacterRefusedIsNamedWithItsParameterAndALoneSurrogateIsNeverStored)
+{
+    struct Case {
+        QString label;
+        char32_t character;
+    };
+    const Case cases[] = {
+        { QString::fromUtf8("Crème 😀 x"), U'😀' }, // refused by the engine, named here
+        { QStringLiteral("Cr") + QChar(char16_t(0xD83D)) + QStringLiteral("me"), 0xD83D },
+        { QStringLiteral("Crème") + QChar(char16_t(0xDE00)), 0xDE00 },
+        // Behind a character the engine refuses, the lone surrogate is still found first.
+        { QString::fromUtf8("→ ") + QChar(char16_t(0xD800)), 0xD800 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(uint(c.character));
+        Save save(*stock);
+        try {
+            insertArticle(save.transaction(), c.label);
+            FAIL() << "stored";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.isTransliteration()) << e.text().toStdString();
+            EXPECT_EQ(e.character(), c.character);
+            EXPECT_FALSE(e.parameter().isEmpty());
+        }
+    }
+    Transaction t(*stock);
+    Query q(t, QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ART_LIBELLE LIKE 'Cr%'"));
+    q.open();
+    EXPECT_EQ(q.field(0).toInt(), 0);
+}
+
 TEST_F(QueryTest, AParameterHoldingAQuoteIsAValueNotSql)
 {
     const QString tricky = QStringLiteral("l'un' OR 1=1 --");

@@ -88,7 +88,7 @@ TEST_F(DataControlsTest, AnEditShowsTheCurrentRowAndWritesWhatIsTyped)
     EXPECT_TRUE(ibdsArticles->value(QStringLiteral("ART_LIBELLE")).isNull()); // empty is NULL
 }
 
-TEST_F(DataControlsTest, ANumberIsShownWithItsFormatAndAWrongOneIsRefusedOnLeaving)
+TEST_F(DataControlsTest, ANumberIsShownWithItsFormatAndAWrongOneIsRefusedOnLeavingAsTyped)
 {
     ibdsArticles->fieldInfo(QStringLiteral("ART_STOCKMINI")).displayFormat
         = QStringLiteral("#####0.00");
@@ -108,6 +108,15 @@ TEST_F(DataControlsTest, ANumberIsShownWithItsFormatAndAWrongOneIsRefusedOnLeavi
     leave(edit);
     EXPECT_EQ(script.texts(),
         QStringList { QStringLiteral("« 3,75,5 » n'est pas une valeur correcte.") });
+    // The wrong text stays, to be corrected; the field keeps its last value.
+    EXPECT_EQ(edit.text(), QStringLiteral("3,75,5"));
+    EXPECT_TRUE(edit.invalid());
+    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_STOCKMINI")).toDouble(), 3.75);
+
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    leave(edit);
+    EXPECT_EQ(script.texts().size(), 1);
     EXPECT_EQ(edit.text(), QStringLiteral("3,75"));
     EXPECT_FALSE(edit.invalid());
 }

@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
+#include "platform/forms/tests/Typing.h"
 
 namespace
 {
@@ -95,6 +97,25 @@ TEST_F(EditGridTest, TypingGoesThroughTheColumnsKeyRuleAndEnterEndsTheEdit)
     QTest::keyClick(grid->cellEditor(), Qt::Key_Escape); // the old text stays
     EXPECT_EQ(grid->cell(2, 1), QStringLiteral("12345"));
     EXPECT_EQ(changed.size(), 1u);
+}
+
+TEST_F(EditGridTest, APasteGoesThroughTheColumnsKeyRuleAndAWrongTextDoesNotEndTheEdit)
+{
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    ASSERT_TRUE(grid->editCurrentCell());
+    pasteText(grid->cellEditor(), QStringLiteral("4,2"));
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("4,2")); // kept, to be corrected
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(
+        script.texts(), QStringList { QStringLiteral("« 4,2 » n'est pas une valeur correcte.") });
+    EXPECT_EQ(grid->cell(2, 1), QStringLiteral("0"));
+    pasteText(grid->cellEditor(), QStringLiteral("42"));
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->cell(2, 1), QStringLiteral("42"));
+    EXPECT_EQ(script.texts().size(), 1);
 }
 
 TEST_F(EditGridTest, TheProgramMayRefuseToEndAnEditOrChangeItsText)

@@ -2,6 +2,9 @@
 
 #include <ibase.h>
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -75,6 +78,20 @@ TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
         { "another database error",
             [] { throw db::Error(isc_no_dup, -803, QStringLiteral("violation of PRIMARY")); },
             QStringLiteral("violation of PRIMARY") },
+        { "a character the engine could not transliterate",
+            [] {
+                throw db::Error({ isc_arith_except, isc_transliteration_failed }, -802,
+                    QStringLiteral("Cannot transliterate character between character sets"));
+            },
+            QStringLiteral("Un caractère ne peut pas être enregistré.") },
+        { "a character the data layer named",
+            [] {
+                db::Error e(db::Error::NotStorable, 0, QStringLiteral("surrogate"));
+                e.setCharacter(0xD83D, QStringLiteral("ART_LIBELLE"));
+                throw e;
+            },
+            QStringLiteral(
+                "Le caractère « U+D83D » du champ « ART_LIBELLE » ne peut pas être enregistré.") },
         { "any other exception", [] { throw std::runtime_error("Plus de mémoire"); },
             QStringLiteral("Plus de mémoire") },
     };
@@ -98,6 +115,28 @@ TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
         }
         form.hide();
     }
+}
+
+TEST(Handler, ACharacterRefusedByTheDataLayerIsNamedWithTheFieldOfTheFormThatHoldsIt)
+{
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    ThrowingForm form;
+    auto* grid = new QGridLayout(&form);
+    grid->addWidget(new QLabel(QStringLiteral("Libellé"), &form), 0, 0);
+    auto* edit = new QLineEdit(QString::fromUtf8("LAIT 😀"), &form);
+    grid->addWidget(edit, 0, 1);
+    grid->addWidget(form.btnOK, 1, 1);
+    form.throwIt = [] {
+        throw db::Error(isc_transliteration_failed, -802, QStringLiteral("Cannot transliterate"));
+    };
+    form.show();
+    form.btnOK->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(script.texts(),
+        QStringList { QString::fromUtf8(
+            "Le caractère « 😀 » du champ « Libellé » ne peut pas être enregistré.") });
+    EXPECT_EQ(edit->text(), QString::fromUtf8("LAIT 😀"));
 }
 
 TEST(Handler, ACallableGetsTheSignalsArguments)

@@ -78,6 +78,13 @@ protected:
         pick(d, QStringLiteral("RxdblkcmbLocalisation"), 1);
         pick(d, QStringLiteral("RxdblkcmbLibellefou"), 1);
     }
+    // A new article LAIT (LAI01) taking over a stock of 10.
+    static void takeOverMilk(QDialog& d)
+    {
+        describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
+        child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
+        type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+    }
     static QString shown(QDialog& d, const char* label)
     {
         return child<QLabel>(d, QString::fromLatin1(label))->text();
@@ -97,9 +104,7 @@ TEST_F(ArticleDialogTest, TheStockTakenOverIsSavedWithTheEstablishmentTotals)
     script.dialog([&](QDialog& d) {
         EXPECT_EQ(child<QTabWidget>(d, QStringLiteral("pcArticle"))->currentWidget()->objectName(),
             QStringLiteral("tshtParametres"));
-        describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
-        child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
-        type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+        takeOverMilk(d);
         type(d, QStringLiteral("edtPMP"), QStringLiteral("2.50"));
         // Valued at the weighted average price with a VAT of 5.50 %, 3 decimals shown.
         EXPECT_EQ(shown(d, "lblHTR"), QStringLiteral("25,000"));
@@ -119,6 +124,35 @@ TEST_F(ArticleDialogTest, TheStockTakenOverIsSavedWithTheEstablishmentTotals)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(*key))
                   .toDouble(),
         10.0);
+    EXPECT_NEAR(total("ETA_STOCKTTCINI"), 126.375, 1e-9);
+    EXPECT_NEAR(total("ETA_STOCKPMP"), 68.575, 1e-9);
+    EXPECT_NEAR(total("ETA_STOCKDP"), 89.675, 1e-9);
+}
+
+TEST_F(ArticleDialogTest, LettersPastedIntoTheTakenOverPriceAreRefusedAndNothingIsSaved)
+{
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            takeOverMilk(d);
+            paste(d, QStringLiteral("edtPMP"), QStringLiteral("abc"));
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(child<QLineEdit>(d, QStringLiteral("edtPMP"))->text(), QStringLiteral("abc"));
+            EXPECT_EQ(count(QStringLiteral("ARTICLE")), 2);
+            EXPECT_EQ(total("ETA_STOCKPMP"), 42.2);
+            // Corrected, the same entry is saved.
+            paste(d, QStringLiteral("edtPMP"), QStringLiteral("2.50"));
+            EXPECT_EQ(
+                child<QLineEdit>(d, QStringLiteral("edtPMP"))->text(), QStringLiteral("2,50"));
+            click(d, QStringLiteral("btnOK"));
+        })
+        .answer(QMessageBox::Ok);
+    const std::optional<qint64> key = TfmArticles::ajouterArticle(state, *dm, nullptr);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(
+        script.texts(), QStringList { QStringLiteral("« abc » n'est pas une valeur correcte.") });
+    ASSERT_TRUE(key);
     EXPECT_NEAR(total("ETA_STOCKTTCINI"), 126.375, 1e-9);
     EXPECT_NEAR(total("ETA_STOCKPMP"), 68.575, 1e-9);
     EXPECT_NEAR(total("ETA_STOCKDP"), 89.675, 1e-9);
@@ -358,9 +392,7 @@ TEST_F(ArticleDialogTest, WhenANewArticleCannotBeWrittenItsTakeOverIsNotCountedE
     forms::ModalScript script;
     script
         .dialog([&](QDialog& d) {
-            describe(d, QStringLiteral("LAI01"), QStringLiteral("LAIT"));
-            child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
-            type(d, QStringLiteral("edtStock"), QStringLiteral("10"));
+            takeOverMilk(d);
             type(d, QStringLiteral("edtPMP"), QStringLiteral("2.50"));
             click(d, QStringLiteral("btnOK"));
             EXPECT_TRUE(d.isVisible());

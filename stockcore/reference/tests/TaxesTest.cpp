@@ -46,9 +46,11 @@ protected:
             QStringLiteral("SELECT %1 FROM ETABLISSEMENT").arg(QString::fromLatin1(column)))
             .toDouble();
     }
-    double rateOf1()
+    double rateOf1() { return rateOf(1); }
+    double rateOf(int id)
     {
-        return scalar(QStringLiteral("SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = 1")).toDouble();
+        return scalar(QStringLiteral("SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = %1").arg(id))
+            .toDouble();
     }
 };
 
@@ -216,6 +218,58 @@ TEST_F(TaxesTest, ARateThatNoArticleBearsChangesWithoutQuestionNorRecomputation)
     EXPECT_EQ(total("ETA_STOCKPMP"), 21.1); // as they were
     // The list stands on the tax saved.
     EXPECT_EQ(dm->ibdstaxe.value(QStringLiteral("TAX_ID")).toInt(), 2);
+}
+
+TEST_F(TaxesTest, LettersPastedIntoARateAreRefusedOnOKAndTheDialogKeepsThemToBeCorrected)
+{
+    exec({ QStringLiteral("INSERT INTO TAXE (TAX_LIBELLE, TAX_TAUX) VALUES ('TVA 20', 20)") });
+    stock::TfmTaxes list(state, *dm);
+    ASSERT_TRUE(dm->ibdstaxe.locate(QStringLiteral("TAX_LIBELLE"), QStringLiteral("TVA 20")));
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            paste(d, QStringLiteral("dbedtTaux"), QStringLiteral("abc"));
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(
+                child<QLineEdit>(d, QStringLiteral("dbedtTaux"))->text(), QStringLiteral("abc"));
+            EXPECT_EQ(rateOf(2), 20.0);
+            paste(d, QStringLiteral("dbedtTaux"), QStringLiteral("19.6"));
+            click(d, QStringLiteral("btnOK"));
+        })
+        .answer(QMessageBox::Ok);
+    list.btnModifierClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(
+        script.texts(), QStringList { QStringLiteral("« abc » n'est pas une valeur correcte.") });
+    EXPECT_EQ(rateOf(2), 19.6);
+}
+
+TEST_F(TaxesTest, AnEmojiPastedIntoALabelIsRefusedByNameAndNothingTypedIsLost)
+{
+    stock::TfmTaxes list(state, *dm);
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            paste(d, QStringLiteral("dbedtLibelle"), QString::fromUtf8("tva 😀"));
+            type(d, QStringLiteral("dbedtTaux"), QStringLiteral("7"));
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(child<QLineEdit>(d, QStringLiteral("dbedtLibelle"))->text(),
+                QString::fromUtf8("TVA 😀"));
+            EXPECT_EQ(count(QStringLiteral("TAXE")), 1);
+            type(d, QStringLiteral("dbedtLibelle"), QStringLiteral("TVA 7"));
+            click(d, QStringLiteral("btnOK"));
+        })
+        .answer(QMessageBox::Ok);
+    list.btnAjouterClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(),
+        QStringList { QString::fromUtf8(
+            "Le caractère « 😀 » du champ « Libellé Taxe » ne peut pas être enregistré.") });
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT TAX_TAUX FROM TAXE WHERE TAX_LIBELLE = 'TVA 7'")).toDouble(),
+        7.0);
 }
 
 TEST_F(TaxesTest, WhenTheTotalsCannotBeWrittenTheNewRateIsNotSavedEither)

@@ -98,6 +98,42 @@ TEST_F(RunSaveTest, EachFailureRollsTheSaveBackThenSaysWhyOnce)
     }
 }
 
+TEST_F(RunSaveTest, ACharacterTheDatabaseCannotHoldRefusesTheSaveByNameNeverAsAFailure)
+{
+    struct Case {
+        QString label;
+        QString box;
+    };
+    const Case cases[] = {
+        { QString::fromUtf8("KG 😀"),
+            QString::fromUtf8("Le caractère « 😀 » du champ « L » ne peut pas être enregistré.") },
+        { QStringLiteral("KG ") + QChar(char16_t(0xD83D)),
+            QString::fromUtf8(
+                "Le caractère « U+D83D » du champ « L » ne peut pas être enregistré.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        // Also when the statement reports its failures with a text of its own.
+        for (const bool reporting : { false, true }) {
+            forms::ModalScript script;
+            script.answer(QMessageBox::Ok);
+            const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
+                addUnit(save, QStringLiteral("LITRE"));
+                if (reporting)
+                    stock::runReporting(
+                        QStringLiteral("Problème de création"), [&] { addUnit(save, c.label); });
+                else
+                    addUnit(save, c.label);
+            });
+            EXPECT_EQ(outcome, SaveOutcome::Refused); // the dialog stays open
+            EXPECT_EQ(units(), 0);
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].text, c.box);
+            EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+        }
+    }
+}
+
 TEST_F(RunSaveTest, ABrokenUniqueKeyIsRunAgainAsOftenAsAllowedThenTold)
 {
     forms::ModalScript script;

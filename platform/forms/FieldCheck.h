@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+// The checks of a field's whole text, however it got there (typed, pasted, dropped, set by
+// the program), run when the field is left and by Form::fieldsValid() before a save.
+namespace forms
+{
+
+// What is wrong with the text of an edit, as the message to show; nothing when the text is
+// right. A date field needs a date or blanks, a masked field all its required positions or
+// none, a data-aware edit a value of its field (its text as it showed the field is right),
+// an edit with a value rule (numericKeys) a text its keys could have typed. A disabled or
+// read-only edit is never wrong.
+std::optional<QString> fieldProblem(const QLineEdit* edit);
+
+// The caption of a field: the label that names it (a label whose buddy it is, its label in a
+// form layout, the label just before it in its grid row), else its object name.
+QString fieldCaption(const QWidget* field);
+
+// The message about the first character of a text field of `window` (line edits, editable
+// lists, memos) that the databases cannot hold; nothing when every text can be saved.
+// `focus` receives that field.
+std::optional<QString> unstorableText(const QWidget& window, QWidget** focus = nullptr);
+
+} // namespace forms
