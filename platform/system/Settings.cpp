@@ -1,8 +1,12 @@
 #include "platform/system/Settings.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <map>
+#include <memory>
 
 // The shipped defaults live in a resource of this static library: it must be
 // registered by name, from outside any namespace.
@@ -16,6 +20,14 @@ namespace sys
 namespace
 {
 
+// One key of an INI file read in full: its subkeys and values by case-folded name, each
+// keeping the name it was first written with.
+struct Node {
+    QString name;
+    std::map<QString, std::unique_ptr<Node>> keys;
+    std::map<QString, std::pair<QString, QVariant>> values;
+};
+
 QStringList segments(const QString& key)
 {
     QString k = key;
@@ -23,63 +35,119 @@ QStringList segments(const QString& key)
     return k.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
-// Walks down the groups of `s`, matching each segment without regard to case.
-// With `create`, missing segments are entered as given; otherwise returns the number
-// of groups entered, or -1 when a segment is missing.
-int enter(QSettings& s, const QStringList& path, bool create)
+Node* subKey(Node* n, const QString& name, bool create)
 {
-    int depth = 0;
+    auto it = n->keys.find(name.toCaseFolded());
+    if (it != n->keys.end())
+        return it->second.get();
+    if (!create)
+        return nullptr;
+    auto child = std::make_unique<Node>();
+    child->name = name;
+    return n->keys.emplace(name.toCaseFolded(), std::move(child)).first->second.get();
+}
+
+// The nodes from the root down to `path`, or an empty list when a key is missing.
+std::vector<Node*> walk(Node* root, const QStringList& path, bool create)
+{
+    std::vector<Node*> nodes { root };
     for (const QString& seg : path) {
-        QString found;
-        const QStringList groups = s.childGroups();
-        for (const QString& g : groups)
-            if (g.compare(seg, Qt::CaseInsensitive) == 0) {
-                found = g;
-                break;
-            }
-        if (found.isEmpty()) {
-            if (!create) {
-                for (int i = 0; i < depth; ++i)
-                    s.endGroup();
-                return -1;
-            }
-            found = seg;
+        Node* n = subKey(nodes.back(), seg, create);
+        if (!n)
+            return {};
+        nodes.push_back(n);
+    }
+    return nodes;
+}
+
+// The path of a node as the file spells it.
+QString writtenPath(const std::vector<Node*>& nodes)
+{
+    QStringList names;
+    for (size_t i = 1; i < nodes.size(); ++i)
+        names << nodes[i]->name;
+    return names.join(QLatin1Char('/'));
+}
+
+QString joined(const QString& path, const QString& name)
+{
+    return path.isEmpty() ? name : path + QLatin1Char('/') + name;
+}
+
+// A key left without values or subkeys is gone from the file: it goes from the tree too.
+void prune(const std::vector<Node*>& nodes)
+{
+    for (size_t i = nodes.size() - 1; i > 0; --i) {
+        const Node* n = nodes[i];
+        if (!n->keys.empty() || !n->values.empty())
+            return;
+        nodes[i - 1]->keys.erase(n->name.toCaseFolded());
+    }
+}
+
+std::unique_ptr<Node> readTree(const QString& file)
+{
+    auto root = std::make_unique<Node>();
+    QSettings s(file, QSettings::IniFormat);
+    const QStringList all = s.allKeys();
+    for (const QString& key : all) {
+        QStringList path = key.split(QLatin1Char('/'));
+        const QString name = path.takeLast();
+        Node* n = walk(root.get(), path, true).back();
+        n->values.try_emplace(name.toCaseFolded(), name, s.value(key));
+    }
+    return root;
+}
+
+const std::pair<QString, QVariant>* lookup(Node* root, const QString& key, const QString& name)
+{
+    const std::vector<Node*> nodes = walk(root, segments(key), false);
+    if (nodes.empty())
+        return nullptr;
+    const auto it = nodes.back()->values.find(name.toCaseFolded());
+    return it == nodes.back()->values.end() ? nullptr : &it->second;
+}
+
+// The settings file and the shipped defaults, each read once: the file at its first use
+// (again after Settings::reload() or when TORVEL_REGISTRY names another file), the
+// defaults at theirs. Writes go to the file and to the tree together.
+struct Store {
+    QMutex mutex;
+    QString path;
+    std::unique_ptr<Node> file;
+    std::unique_ptr<Node> defaults;
+
+    Node* fileTree()
+    {
+        const QString current = Settings::filePath();
+        if (!file || path != current) {
+            path = current;
+            file = readTree(path);
         }
-        s.beginGroup(found);
-        ++depth;
+        return file.get();
     }
-    return depth;
-}
 
-void leave(QSettings& s, int depth)
-{
-    for (int i = 0; i < depth; ++i)
-        s.endGroup();
-}
-
-QString matchKey(const QSettings& s, const QString& name)
-{
-    const QStringList keys = s.childKeys();
-    for (const QString& k : keys)
-        if (k.compare(name, Qt::CaseInsensitive) == 0)
-            return k;
-    return {};
-}
-
-QVariant lookup(QSettings& s, const QString& key, const QString& name, bool* found)
-{
-    *found = false;
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return {};
-    const QString k = matchKey(s, name);
-    QVariant v;
-    if (!k.isEmpty()) {
-        v = s.value(k);
-        *found = true;
+    Node* defaultsTree()
+    {
+        if (!defaults) {
+            initDefaultsResource();
+            defaults = readTree(QStringLiteral(":/torvel/settings-defaults.ini"));
+        }
+        return defaults.get();
     }
-    leave(s, depth);
-    return v;
+
+    template <typename Change> void write(Change change)
+    {
+        QSettings s(path, QSettings::IniFormat);
+        change(s);
+        s.sync();
+    }
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
 }
 
 } // namespace
@@ -93,107 +161,116 @@ QString Settings::filePath()
         .filePath(QStringLiteral("torvel/registry.ini"));
 }
 
+void Settings::reload()
+{
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    st.file.reset();
+}
+
 bool Settings::contains(const QString& key, const QString& name)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    bool found = false;
-    lookup(s, key, name, &found);
-    return found;
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    return lookup(st.fileTree(), key, name) != nullptr;
 }
 
 QVariant Settings::defaultValue(const QString& key, const QString& name)
 {
-    initDefaultsResource();
-    QSettings s(QStringLiteral(":/torvel/settings-defaults.ini"), QSettings::IniFormat);
-    bool found = false;
-    return lookup(s, key, name, &found);
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const auto* v = lookup(st.defaultsTree(), key, name);
+    return v ? v->second : QVariant();
 }
 
 QVariant Settings::value(const QString& key, const QString& name, const QVariant& fallback)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    bool found = false;
-    const QVariant v = lookup(s, key, name, &found);
-    if (found)
-        return v;
-    const QVariant d = defaultValue(key, name);
-    return d.isValid() ? d : fallback;
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    if (const auto* v = lookup(st.fileTree(), key, name))
+        return v->second;
+    if (const auto* d = lookup(st.defaultsTree(), key, name))
+        return d->second;
+    return fallback;
 }
 
 void Settings::setValue(const QString& key, const QString& name, const QVariant& value)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), true);
-    QString k = matchKey(s, name);
-    s.setValue(k.isEmpty() ? name : k, value);
-    leave(s, depth);
-    s.sync();
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const std::vector<Node*> nodes = walk(st.fileTree(), segments(key), true);
+    auto& entry = nodes.back()->values[name.toCaseFolded()];
+    if (entry.first.isEmpty())
+        entry.first = name;
+    entry.second = value;
+    const QString path = joined(writtenPath(nodes), entry.first);
+    st.write([&](QSettings& s) { s.setValue(path, value); });
 }
 
 bool Settings::remove(const QString& key, const QString& name)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const std::vector<Node*> nodes = walk(st.fileTree(), segments(key), false);
+    if (nodes.empty())
         return false;
-    const QString k = matchKey(s, name);
-    if (!k.isEmpty())
-        s.remove(k);
-    leave(s, depth);
-    s.sync();
-    return !k.isEmpty();
+    auto& values = nodes.back()->values;
+    const auto it = values.find(name.toCaseFolded());
+    if (it == values.end())
+        return false;
+    const QString path = joined(writtenPath(nodes), it->second.first);
+    values.erase(it);
+    prune(nodes);
+    st.write([&](QSettings& s) { s.remove(path); });
+    return true;
 }
 
 bool Settings::removeKey(const QString& key)
 {
-    QStringList path = segments(key);
+    const QStringList path = segments(key);
     if (path.isEmpty())
         return false;
-    const QString last = path.takeLast();
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, path, false);
-    if (depth < 0)
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const std::vector<Node*> nodes = walk(st.fileTree(), path, false);
+    if (nodes.empty())
         return false;
-    QString found;
-    for (const QString& g : s.childGroups())
-        if (g.compare(last, Qt::CaseInsensitive) == 0)
-            found = g;
-    if (!found.isEmpty())
-        s.remove(found);
-    leave(s, depth);
-    s.sync();
-    return !found.isEmpty();
+    const QString written = writtenPath(nodes);
+    Node* parent = nodes[nodes.size() - 2];
+    parent->keys.erase(nodes.back()->name.toCaseFolded());
+    prune({ nodes.begin(), nodes.end() - 1 });
+    st.write([&](QSettings& s) { s.remove(written); });
+    return true;
 }
 
 bool Settings::keyExists(const QString& key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return false;
-    leave(s, depth);
-    return true;
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    return !walk(st.fileTree(), segments(key), false).empty();
 }
 
 QStringList Settings::subKeys(const QString& key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return {};
-    const QStringList groups = s.childGroups();
-    leave(s, depth);
-    return groups;
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const std::vector<Node*> nodes = walk(st.fileTree(), segments(key), false);
+    QStringList names;
+    if (!nodes.empty())
+        for (const auto& [folded, child] : nodes.back()->keys)
+            names << child->name;
+    return names;
 }
 
 QStringList Settings::valueNames(const QString& key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return {};
-    const QStringList names = s.childKeys();
-    leave(s, depth);
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const std::vector<Node*> nodes = walk(st.fileTree(), segments(key), false);
+    QStringList names;
+    if (!nodes.empty())
+        for (const auto& [folded, value] : nodes.back()->values)
+            names << value.first;
     return names;
 }
 

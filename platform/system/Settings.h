@@ -16,10 +16,16 @@ namespace sys
 //
 // A value that is absent falls back to the table of defaults shipped with the programs
 // (settings-defaults.ini): deployment passwords and costs live there, never in code.
+//
+// The file is read once, at the first use in a run; reads then come from memory, and
+// the facade's own writes go to the file and to memory together. A change another
+// program makes to the file is seen after reload() (or by the next run).
 class Settings
 {
 public:
     static QString filePath();
+    // Reads the settings file again at the next use.
+    static void reload();
 
     static bool contains(const QString& key, const QString& name);
     static QVariant value(const QString& key, const QString& name, const QVariant& fallback = {});

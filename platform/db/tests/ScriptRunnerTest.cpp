@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Script.h"
 #include "platform/db/tests/DbTestSupport.h"
+#include "platform/testing/Printers.h"
 
 namespace
 {

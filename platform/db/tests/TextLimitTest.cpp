@@ -6,6 +6,7 @@
 #include "platform/db/Save.h"
 #include "platform/db/Script.h"
 #include "platform/db/tests/DbTestSupport.h"
+#include "platform/testing/Printers.h"
 
 using namespace db;
 
