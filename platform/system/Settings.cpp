@@ -127,6 +127,13 @@ struct Store {
         return file.get();
     }
 
+    // A key of the file, or null when it is missing.
+    const Node* key(const QString& path)
+    {
+        const std::vector<Node*> nodes = walk(fileTree(), segments(path), false);
+        return nodes.empty() ? nullptr : nodes.back();
+    }
+
     Node* defaultsTree()
     {
         if (!defaults) {
@@ -247,17 +254,16 @@ bool Settings::keyExists(const QString& key)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
-    return !walk(st.fileTree(), segments(key), false).empty();
+    return st.key(key) != nullptr;
 }
 
 QStringList Settings::subKeys(const QString& key)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
-    const std::vector<Node*> nodes = walk(st.fileTree(), segments(key), false);
     QStringList names;
-    if (!nodes.empty())
-        for (const auto& [folded, child] : nodes.back()->keys)
+    if (const Node* n = st.key(key))
+        for (const auto& [folded, child] : n->keys)
             names << child->name;
     return names;
 }
@@ -266,10 +272,9 @@ QStringList Settings::valueNames(const QString& key)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
-    const std::vector<Node*> nodes = walk(st.fileTree(), segments(key), false);
     QStringList names;
-    if (!nodes.empty())
-        for (const auto& [folded, value] : nodes.back()->values)
+    if (const Node* n = st.key(key))
+        for (const auto& [folded, value] : n->values)
             names << value.first;
     return names;
 }

@@ -79,25 +79,28 @@ TEST_F(ScriptRunner, AnExistingDatabaseIsNeverDeletedNorReplaced)
     }
 }
 
+// Scripts with a comment or quoted text left open, and the runner's message.
+const struct OpenScript {
+    QString text;
+    QString message;
+} OpenScripts[] = {
+    { QStringLiteral("CREATE TABLE A (X INTEGER);\n\n/* the rest is lost;\nCREATE TABLE B (Y "
+                     "INTEGER);\n"),
+        QStringLiteral("Commentaire « /* » ouvert ligne 3 et jamais fermé") },
+    { QStringLiteral("CREATE TABLE A (X VARCHAR(5));\nINSERT INTO A VALUES ('l''un;\n');\n"
+                     "INSERT INTO A VALUES ('b);"),
+        QStringLiteral("Texte entre ' ouvert ligne 4 et jamais fermé") },
+    { QStringLiteral("-- l'article\nINSERT INTO A VALUES (\"a'b);"),
+        QStringLiteral("Texte entre \" ouvert ligne 2 et jamais fermé") },
+};
+
 TEST_F(ScriptRunner, AScriptLeftOpenIsRefusedWithItsLineAndCreatesNothing)
 {
-    const struct Case {
-        QString text;
-        QString line;
-    } cases[] = {
-        { QStringLiteral("CREATE TABLE A (X INTEGER);\n/* the rest is lost\nCREATE TABLE B (Y "
-                         "INTEGER);\n"),
-            QStringLiteral("ligne 2") },
-        { QStringLiteral("CREATE TABLE A (X VARCHAR(5));\n\nINSERT INTO A VALUES ('x);\n"),
-            QStringLiteral("ligne 3") },
-        { QStringLiteral("CREATE TABLE A (X VARCHAR(5));\nINSERT INTO A VALUES (\"x'');\n"),
-            QStringLiteral("ligne 2") },
-    };
-    for (const Case& c : cases) {
+    for (const OpenScript& c : OpenScripts) {
         SCOPED_TRACE(c.text.toStdString());
         const RunnerResult r = run(QStringLiteral("new.fdb"), script(c.text));
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.errors.contains(c.line)) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.toStdString();
         EXPECT_FALSE(QFile::exists(dbs.pathOf(QStringLiteral("new.fdb"))));
     }
 }
@@ -121,18 +124,7 @@ TEST_F(ScriptRunner, AGoodScriptMakesANewDatabase)
 
 TEST(SplitScript, TextAndCommentsLeftOpenNameTheLineWhereTheyOpen)
 {
-    const struct Case {
-        QString text;
-        QString message;
-    } cases[] = {
-        { QStringLiteral("SELECT 1 FROM A;\n\n/* x;\nSELECT 2 FROM A;"),
-            QStringLiteral("Commentaire « /* » ouvert ligne 3 et jamais fermé") },
-        { QStringLiteral("INSERT INTO A VALUES ('l''un;\n');\nINSERT INTO A VALUES ('b);"),
-            QStringLiteral("Texte entre ' ouvert ligne 3 et jamais fermé") },
-        { QStringLiteral("-- l'article\nINSERT INTO A VALUES (\"a'b);"),
-            QStringLiteral("Texte entre \" ouvert ligne 2 et jamais fermé") },
-    };
-    for (const Case& c : cases) {
+    for (const OpenScript& c : OpenScripts) {
         SCOPED_TRACE(c.text.toStdString());
         try {
             db::splitScript(c.text);
