@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 // The shipped defaults live in a resource of this static library: it must be
 // registered by name, from outside any namespace.
@@ -128,9 +129,9 @@ struct Store {
     }
 
     // A key of the file, or null when it is missing.
-    const Node* key(const QString& path)
+    const Node* key(const QString& keyPath)
     {
-        const std::vector<Node*> nodes = walk(fileTree(), segments(path), false);
+        const std::vector<Node*> nodes = walk(fileTree(), segments(keyPath), false);
         return nodes.empty() ? nullptr : nodes.back();
     }
 
