@@ -1,31 +1,29 @@
-// The data layer against the bare Firebird API: fetching N rows of a stock table.
+// The data layer against the bare Firebird API: fetching N rows of a stock table. And
+// saves per second with a settings file of N keys: the data layer takes the login and
+// the lock timeout of each save from the settings, which are read once per run, so the
+// rate does not fall as the file grows.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <firebird/Interface.h>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Environment.h"
 #include "platform/db/Save.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/TestDatabases.h"
 
 namespace
 {
 
 // One database with the rows of the largest size, made once per run.
 struct Fixture {
-    QTemporaryDir dir;
-    QString name;
+    testing_db::TestDatabases dbs;
+    QString name = dbs.copy(QStringLiteral("stock"));
     explicit Fixture(int rows)
     {
-        name = QDir(dir.path()).filePath(QStringLiteral("stock.fdb"));
-        QFile::copy(
-            QDir(qEnvironmentVariable("TORVEL_TEMPLATES")).filePath(QStringLiteral("stock.fdb")),
-            name);
-        QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db::Database d;
         d.attach(name, db::Credentials::suite());
         db::Save save(d);
@@ -122,10 +120,68 @@ void FetchThroughBareApi(benchmark::State& state)
     dpb->dispose();
 }
 
+// A settings file of `keys` values beside the suite's own, as an installation that has
+// gathered entries over the years would hold.
+void writeSettings(const QString& path, qint64 keys)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("[HKEY_LOCAL_MACHINE]\nSOFTWARE\\Pelgar\\Database\\LockTimeout=10\n");
+    QByteArray chunk;
+    for (qint64 i = 0; i < keys; ++i) {
+        chunk += "SOFTWARE\\Pelgar\\Historique\\Entree" + QByteArray::number(i) + "=valeur "
+            + QByteArray::number(i) + '\n';
+        if (chunk.size() > (1 << 20)) {
+            f.write(chunk);
+            chunk.clear();
+        }
+    }
+    f.write(chunk);
+}
+
+void SaveWithSettingsKeys(benchmark::State& state)
+{
+    testing_db::TestDatabases dbs;
+    const QString settings = dbs.pathOf(QStringLiteral("registry.ini"));
+    writeSettings(settings, state.range(0));
+    const QByteArray previous = qgetenv("TORVEL_REGISTRY");
+    qputenv("TORVEL_REGISTRY", QFile::encodeName(settings));
+    sys::Settings::reload();
+
+    {
+        db::Database d;
+        d.attach(dbs.copy(QStringLiteral("platform")), db::Credentials::suite());
+        {
+            db::Save save(d);
+            db::Query(save.transaction(),
+                QStringLiteral("INSERT INTO ETABLISSEMENT (ETA_CODE, ETA_STOCKTTCINI) VALUES "
+                               "('GAL', 0)"))
+                .execute();
+            save.commit();
+        }
+        double total = 0;
+        for (auto _ : state) {
+            db::Save save(d);
+            db::Query q(save.transaction(),
+                QStringLiteral("UPDATE ETABLISSEMENT SET ETA_STOCKTTCINI = :T"));
+            q.setParam(QStringLiteral("T"), total += 1.5);
+            q.execute();
+            save.commit();
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
+    if (previous.isNull())
+        qunsetenv("TORVEL_REGISTRY");
+    else
+        qputenv("TORVEL_REGISTRY", previous);
+    sys::Settings::reload();
+}
+
 } // namespace
 
 BENCHMARK(FetchThroughDataSet)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FetchThroughBareApi)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveWithSettingsKeys)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <firebird/Interface.h>
 
@@ -18,6 +15,7 @@
 #include "platform/db/Environment.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/testing/TestDatabases.h"
 #include "purchasing/engine/MovementEngine.h"
 
 namespace
@@ -51,19 +49,14 @@ purchasing::Movement earlyEntry(qint64 id, qint64 article, qint64 supplier, doub
 
 // A database whose article has an early entry followed by k exits of 1, made once per k.
 struct Fixture {
-    QTemporaryDir dir;
-    QString name;
+    testing_db::TestDatabases dbs;
+    QString name = dbs.copy(QStringLiteral("stock"));
     qint64 article = 0, supplier = 0, entry = 0;
     std::vector<qint64> later;
     bool toggled = false;
 
     explicit Fixture(int k)
     {
-        name = QDir(dir.path()).filePath(QStringLiteral("stock.fdb"));
-        QFile::copy(
-            QDir(qEnvironmentVariable("TORVEL_TEMPLATES")).filePath(QStringLiteral("stock.fdb")),
-            name);
-        QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db::Database d;
         d.attach(name, db::Credentials::suite());
         {

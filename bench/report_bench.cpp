@@ -3,13 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Save.h"
 #include "platform/report/Report.h"
+#include "platform/testing/TestDatabases.h"
 
 namespace
 {
@@ -19,15 +18,10 @@ const int kLargest = qEnvironmentVariableIsSet("TORVEL_BENCH_SMOKE") ? 200 : 200
 
 // One database with kLargest entries, made once per run.
 struct Fixture {
-    QTemporaryDir dir;
-    QString name;
+    testing_db::TestDatabases dbs;
+    QString name = dbs.copy(QStringLiteral("stock"));
     Fixture()
     {
-        name = QDir(dir.path()).filePath(QStringLiteral("stock.fdb"));
-        QFile::copy(
-            QDir(qEnvironmentVariable("TORVEL_TEMPLATES")).filePath(QStringLiteral("stock.fdb")),
-            name);
-        QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db::Database d;
         d.attach(name, db::Credentials::suite());
         db::Save save(d);

@@ -1,6 +1,7 @@
 #include "appgate/fuzz/Harness.h"
 
 #include "appgate/Session.h"
+#include "platform/system/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,8 @@ Outcome runSandboxed(const QByteArray& script, const QString& sandbox)
         file.write(script);
     file.close();
     qputenv("TORVEL_REGISTRY", QFile::encodeName(box.filePath(QStringLiteral("registry.ini"))));
+    // The sandbox's file was just removed: the settings read from it by a run before go.
+    sys::Settings::reload();
 
     Options options;
     options.arguments = { QStringLiteral("appgate"), scriptFile, QStringLiteral("premier") };

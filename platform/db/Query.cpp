@@ -423,6 +423,16 @@ std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta
                 builder->setLength(s, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
                 builder->setCharSet(s, i, CharsetUtf8);
             });
+            // A text item of a message holds at most 32 765 bytes behind its 16-bit
+            // length: longer text would reach the engine cut, empty or NULL.
+            constexpr qsizetype MaxTextBytes = 32765;
+            if (texts[i].size() > MaxTextBytes)
+                fail(Error::BadValue,
+                    QStringLiteral(
+                        "%1 : texte trop long pour le paramètre %2 (%3 octets, %4 au plus)")
+                        .arg(componentName_, paramNames_[paramSlots_[i]])
+                        .arg(texts[i].size())
+                        .arg(MaxTextBytes));
         }
     }
     Firebird::IMessageMetadata* m = fb::call([&](auto* s) { return builder->getMetadata(s); });

@@ -20,6 +20,7 @@ QStringList splitScript(const QString& script)
         QStringLiteral(
             "^\\s*(COMMIT(\\s+WORK)?|SET\\s+SQL\\s+DIALECT\\s+\\d+|SET\\s+NAMES\\s+\\S+)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
+    auto lineAt = [&](qsizetype pos) { return script.left(pos).count(QLatin1Char('\n')) + 1; };
     auto flush = [&] {
         const QString stmt = current.trimmed();
         current.clear();
@@ -39,6 +40,11 @@ QStringList splitScript(const QString& script)
             qsizetype j = i + 1;
             while (j < n && !(script[j] == c && !(j + 1 < n && script[j + 1] == c)))
                 j += (script[j] == c) ? 2 : 1;
+            if (j >= n)
+                fail(Error::Script,
+                    QStringLiteral("Texte entre %1 ouvert ligne %2 et jamais fermé")
+                        .arg(c)
+                        .arg(lineAt(i)));
             current += script.mid(i, j - i + 1);
             i = j + 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-')) {
@@ -46,7 +52,11 @@ QStringList splitScript(const QString& script)
             i = j < 0 ? n : j;
         } else if (c == QLatin1Char('/') && i + 1 < n && script[i + 1] == QLatin1Char('*')) {
             const qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
-            i = j < 0 ? n : j + 2;
+            if (j < 0)
+                fail(Error::Script,
+                    QStringLiteral("Commentaire « /* » ouvert ligne %1 et jamais fermé")
+                        .arg(lineAt(i)));
+            i = j + 2;
             current += QLatin1Char(' ');
         } else if (script.mid(i, terminator.size()) == terminator) {
             flush();
@@ -60,10 +70,13 @@ QStringList splitScript(const QString& script)
     return out;
 }
 
-void runScript(Database& db, const QString& script)
+namespace
+{
+
+void runStatements(Database& db, const QStringList& statements)
 {
     Transaction t(db, TransactionOptions { Isolation::ReadCommitted, false, 0, false });
-    for (const QString& stmt : splitScript(script)) {
+    for (const QString& stmt : statements) {
         try {
             Query q(t);
             q.setParamCheck(false);
@@ -79,17 +92,36 @@ void runScript(Database& db, const QString& script)
     }
 }
 
+} // namespace
+
+void runScript(Database& db, const QString& script)
+{
+    runStatements(db, splitScript(script));
+}
+
 void createFromScript(const QString& databaseName, const QString& scriptFile,
     const Credentials& login, const CreateOptions& options)
 {
+    // The script is read and split before the database exists: a script that cannot
+    // run creates nothing.
     QFile f(scriptFile);
     if (!f.open(QIODevice::ReadOnly))
         fail(Error::Script, QStringLiteral("Script introuvable : %1").arg(scriptFile));
-    const QString script = QString::fromUtf8(f.readAll());
+    const QStringList statements = splitScript(QString::fromUtf8(f.readAll()));
     Database::create(databaseName, login, options);
     Database db;
     db.attach(databaseName, login);
-    runScript(db, script);
+    try {
+        runStatements(db, statements);
+    } catch (const Error&) {
+        // The half-made database is the one created just above: it goes, and only it.
+        try {
+            db.drop();
+        } catch (const Error&) {
+            // The statement's error is the one to report.
+        }
+        throw;
+    }
     db.detach();
 }
 

@@ -2,8 +2,11 @@
 //   torvel-sqlrun [--template] <database> <script.sql>
 // --template turns forced writes off (test templates only). The login is the suite's
 // (settings), its password passed to nobody else.
+// The runner only ever makes a new database: it reads and splits the whole script
+// before creating anything, never replaces a database that exists, and removes only the
+// database it created itself when a statement fails.
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include "platform/db/Script.h"
@@ -22,12 +25,14 @@ int main(int argc, char** argv)
         err << "usage: torvel-sqlrun [--template] <database> <script.sql>\n";
         return 2;
     }
+    const QString& database = args[0];
     try {
-        if (QFile::exists(args[0]))
-            QFile::remove(args[0]);
-        db::createFromScript(args[0], args[1], db::Credentials::suite(), options);
+        if (QFileInfo::exists(database))
+            db::fail(db::Error::Script,
+                QStringLiteral("La base existe déjà, elle est laissée telle quelle : %1")
+                    .arg(database));
+        db::createFromScript(database, args[1], db::Credentials::suite(), options);
     } catch (const db::Error& e) {
-        QFile::remove(args[0]);
         err << e.text() << "\n";
         return 1;
     }

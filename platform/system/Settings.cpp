@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <map>
+#include <memory>
+#include <vector>
 
 // The shipped defaults live in a resource of this static library: it must be
 // registered by name, from outside any namespace.
@@ -18,6 +23,14 @@ namespace sys
 namespace
 {
 
+// One key of an INI file read in full: its subkeys and values by case-folded name, each
+// keeping the name it was first written with.
+struct Node {
+    QString name;
+    std::map<QString, std::unique_ptr<Node>> keys;
+    std::map<QString, std::pair<QString, QVariant>> values;
+};
+
 QStringList segments(const QString& key)
 {
     QString k = key;
@@ -25,63 +38,77 @@ QStringList segments(const QString& key)
     return k.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
-// Walks down the groups of `s`, matching each segment without regard to case.
-// With `create`, missing segments are entered as given; otherwise returns the number
-// of groups entered, or -1 when a segment is missing.
-int enter(QSettings& s, const QStringList& path, bool create)
+Node* subKey(Node* n, const QString& name, bool create)
 {
-    int depth = 0;
+    auto it = n->keys.find(name.toCaseFolded());
+    if (it != n->keys.end())
+        return it->second.get();
+    if (!create)
+        return nullptr;
+    auto child = std::make_unique<Node>();
+    child->name = name;
+    return n->keys.emplace(name.toCaseFolded(), std::move(child)).first->second.get();
+}
+
+// The nodes from the root down to `path`, or an empty list when a key is missing.
+std::vector<Node*> walk(Node* root, const QStringList& path, bool create)
+{
+    std::vector<Node*> nodes { root };
     for (const QString& seg : path) {
-        QString found;
-        const QStringList groups = s.childGroups();
-        for (const QString& g : groups)
-            if (g.compare(seg, Qt::CaseInsensitive) == 0) {
-                found = g;
-                break;
-            }
-        if (found.isEmpty()) {
-            if (!create) {
-                for (int i = 0; i < depth; ++i)
-                    s.endGroup();
-                return -1;
-            }
-            found = seg;
-        }
-        s.beginGroup(found);
-        ++depth;
+        Node* n = subKey(nodes.back(), seg, create);
+        if (!n)
+            return {};
+        nodes.push_back(n);
     }
-    return depth;
+    return nodes;
 }
 
-void leave(QSettings& s, int depth)
+// The path of a node as the file spells it.
+QString writtenPath(const std::vector<Node*>& nodes)
 {
-    for (int i = 0; i < depth; ++i)
-        s.endGroup();
+    QStringList names;
+    for (size_t i = 1; i < nodes.size(); ++i)
+        names << nodes[i]->name;
+    return names.join(QLatin1Char('/'));
 }
 
-QString matchKey(const QSettings& s, const QString& name)
+QString joined(const QString& path, const QString& name)
 {
-    const QStringList keys = s.childKeys();
-    for (const QString& k : keys)
-        if (k.compare(name, Qt::CaseInsensitive) == 0)
-            return k;
-    return {};
+    return path.isEmpty() ? name : path + QLatin1Char('/') + name;
 }
 
-QVariant lookup(QSettings& s, const QString& key, const QString& name, bool* found)
+// A key left without values or subkeys is gone from the file: it goes from the tree too.
+void prune(const std::vector<Node*>& nodes)
 {
-    *found = false;
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return {};
-    const QString k = matchKey(s, name);
-    QVariant v;
-    if (!k.isEmpty()) {
-        v = s.value(k);
-        *found = true;
+    for (size_t i = nodes.size() - 1; i > 0; --i) {
+        const Node* n = nodes[i];
+        if (!n->keys.empty() || !n->values.empty())
+            return;
+        nodes[i - 1]->keys.erase(n->name.toCaseFolded());
     }
-    leave(s, depth);
-    return v;
+}
+
+std::unique_ptr<Node> readTree(const QString& file)
+{
+    auto root = std::make_unique<Node>();
+    QSettings s(file, QSettings::IniFormat);
+    const QStringList all = s.allKeys();
+    for (const QString& key : all) {
+        QStringList path = key.split(QLatin1Char('/'));
+        const QString name = path.takeLast();
+        Node* n = walk(root.get(), path, true).back();
+        n->values.try_emplace(name.toCaseFolded(), name, s.value(key));
+    }
+    return root;
+}
+
+const std::pair<QString, QVariant>* lookup(Node* root, const QString& key, const QString& name)
+{
+    const std::vector<Node*> nodes = walk(root, segments(key), false);
+    if (nodes.empty())
+        return nullptr;
+    const auto it = nodes.back()->values.find(name.toCaseFolded());
+    return it == nodes.back()->values.end() ? nullptr : &it->second;
 }
 
 // Creates a missing file empty, readable and writable by its owner only (and its folder,
@@ -101,13 +128,74 @@ void ensurePrivateFile(const QString& path)
         file.close();
 }
 
-// The file that holds a value: the secrets file for a secret, else the settings file.
-QString fileOf(const QString& key, const QString& name)
+// One INI file read once, at its first use (again after Settings::reload() or when its
+// path changes).
+struct CachedFile {
+    QString path;
+    std::unique_ptr<Node> tree;
+
+    Node* at(const QString& current)
+    {
+        if (!tree || path != current) {
+            path = current;
+            tree = readTree(path);
+        }
+        return tree.get();
+    }
+};
+
+// The settings file, the secrets file and the shipped defaults, each read once. Writes go
+// to a file and to its tree together.
+struct Store {
+    QMutex mutex;
+    CachedFile settings;
+    CachedFile secrets;
+    std::unique_ptr<Node> defaults;
+
+    Node* fileTree() { return settings.at(Settings::filePath()); }
+    Node* secretsTree() { return secrets.at(Settings::secretsFilePath()); }
+
+    // A key of the file, or null when it is missing.
+    const Node* key(const QString& keyPath)
+    {
+        const std::vector<Node*> nodes = walk(fileTree(), segments(keyPath), false);
+        return nodes.empty() ? nullptr : nodes.back();
+    }
+
+    Node* defaultsTree()
+    {
+        if (!defaults) {
+            initDefaultsResource();
+            defaults = readTree(QStringLiteral(":/torvel/settings-defaults.ini"));
+        }
+        return defaults.get();
+    }
+
+    template <typename Change> static void write(const QString& path, Change change)
+    {
+        ensurePrivateFile(path);
+        QSettings s(path, QSettings::IniFormat);
+        change(s);
+        s.sync();
+    }
+};
+
+Store& store()
 {
-    return Settings::isSecret(key, name) ? Settings::secretsFilePath() : Settings::filePath();
+    static Store s;
+    return s;
 }
 
 } // namespace
+
+QString Settings::filePath()
+{
+    const QString env = qEnvironmentVariable("TORVEL_REGISTRY");
+    if (!env.isEmpty())
+        return env;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("torvel/registry.ini"));
+}
 
 QString Settings::secretsFilePath()
 {
@@ -124,140 +212,159 @@ bool Settings::isSecret(const QString& key, const QString& name)
             || name.compare(keys::ServerAdminPassword, Qt::CaseInsensitive) == 0);
 }
 
-QVariant Settings::storedValue(const QString& key, const QString& name)
+void Settings::reload()
 {
-    bool found = false;
-    if (isSecret(key, name)) {
-        QSettings secrets(secretsFilePath(), QSettings::IniFormat);
-        const QVariant v = lookup(secrets, key, name, &found);
-        if (found)
-            return v;
-    }
-    // A secret written by an earlier version may still stand in the settings file.
-    QSettings s(filePath(), QSettings::IniFormat);
-    const QVariant v = lookup(s, key, name, &found);
-    return found ? v : QVariant();
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    st.settings.tree.reset();
+    st.secrets.tree.reset();
 }
 
-QString Settings::filePath()
+namespace
 {
-    const QString env = qEnvironmentVariable("TORVEL_REGISTRY");
-    if (!env.isEmpty())
-        return env;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("torvel/registry.ini"));
+
+// The value as this site stores it: a secret in the secrets file first, then, as an earlier
+// version may have written it, in the settings file. The store's mutex is held.
+const std::pair<QString, QVariant>* stored(Store& st, const QString& key, const QString& name)
+{
+    if (Settings::isSecret(key, name))
+        if (const auto* v = lookup(st.secretsTree(), key, name))
+            return v;
+    return lookup(st.fileTree(), key, name);
 }
+
+void setIn(
+    Node* root, const QString& file, const QString& key, const QString& name, const QVariant& value)
+{
+    const std::vector<Node*> nodes = walk(root, segments(key), true);
+    auto& entry = nodes.back()->values[name.toCaseFolded()];
+    if (entry.first.isEmpty())
+        entry.first = name;
+    entry.second = value;
+    const QString path = joined(writtenPath(nodes), entry.first);
+    Store::write(file, [&](QSettings& s) { s.setValue(path, value); });
+}
+
+bool removeFrom(Node* root, const QString& file, const QString& key, const QString& name)
+{
+    const std::vector<Node*> nodes = walk(root, segments(key), false);
+    if (nodes.empty())
+        return false;
+    auto& values = nodes.back()->values;
+    const auto it = values.find(name.toCaseFolded());
+    if (it == values.end())
+        return false;
+    const QString path = joined(writtenPath(nodes), it->second.first);
+    values.erase(it);
+    prune(nodes);
+    Store::write(file, [&](QSettings& s) { s.remove(path); });
+    return true;
+}
+
+} // namespace
 
 bool Settings::contains(const QString& key, const QString& name)
 {
-    return storedValue(key, name).isValid();
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    return stored(st, key, name) != nullptr;
+}
+
+QVariant Settings::storedValue(const QString& key, const QString& name)
+{
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const auto* v = stored(st, key, name);
+    return v ? v->second : QVariant();
 }
 
 QVariant Settings::defaultValue(const QString& key, const QString& name)
 {
-    initDefaultsResource();
-    QSettings s(QStringLiteral(":/torvel/settings-defaults.ini"), QSettings::IniFormat);
-    bool found = false;
-    return lookup(s, key, name, &found);
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const auto* v = lookup(st.defaultsTree(), key, name);
+    return v ? v->second : QVariant();
 }
 
 QVariant Settings::value(const QString& key, const QString& name, const QVariant& fallback)
 {
-    const QVariant v = storedValue(key, name);
-    if (v.isValid())
-        return v;
-    const QVariant d = defaultValue(key, name);
-    return d.isValid() ? d : fallback;
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    if (const auto* v = stored(st, key, name))
+        return v->second;
+    if (const auto* d = lookup(st.defaultsTree(), key, name))
+        return d->second;
+    return fallback;
 }
 
 void Settings::setValue(const QString& key, const QString& name, const QVariant& value)
 {
-    const QString path = fileOf(key, name);
-    ensurePrivateFile(path);
-    {
-        QSettings s(path, QSettings::IniFormat);
-        const int depth = enter(s, segments(key), true);
-        QString k = matchKey(s, name);
-        s.setValue(k.isEmpty() ? name : k, value);
-        leave(s, depth);
-        s.sync();
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    if (isSecret(key, name)) {
+        setIn(st.secretsTree(), secretsFilePath(), key, name, value);
+        // A secret leaves the settings file where an earlier version wrote it.
+        if (QFileInfo::exists(filePath()))
+            removeFrom(st.fileTree(), filePath(), key, name);
+        return;
     }
-    // A secret leaves the settings file where an earlier version wrote it.
-    if (path != filePath() && QFileInfo::exists(filePath()))
-        removeFrom(filePath(), key, name);
+    setIn(st.fileTree(), filePath(), key, name, value);
 }
 
 bool Settings::remove(const QString& key, const QString& name)
 {
-    const bool fromSecrets = isSecret(key, name) && removeFrom(secretsFilePath(), key, name);
-    const bool fromSettings = removeFrom(filePath(), key, name);
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const bool fromSecrets
+        = isSecret(key, name) && removeFrom(st.secretsTree(), secretsFilePath(), key, name);
+    const bool fromSettings = removeFrom(st.fileTree(), filePath(), key, name);
     return fromSecrets || fromSettings;
-}
-
-bool Settings::removeFrom(const QString& path, const QString& key, const QString& name)
-{
-    QSettings s(path, QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return false;
-    const QString k = matchKey(s, name);
-    if (!k.isEmpty())
-        s.remove(k);
-    leave(s, depth);
-    s.sync();
-    return !k.isEmpty();
 }
 
 bool Settings::removeKey(const QString& key)
 {
-    QStringList path = segments(key);
+    const QStringList path = segments(key);
     if (path.isEmpty())
         return false;
-    const QString last = path.takeLast();
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, path, false);
-    if (depth < 0)
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    const std::vector<Node*> nodes = walk(st.fileTree(), path, false);
+    if (nodes.empty())
         return false;
-    QString found;
-    for (const QString& g : s.childGroups())
-        if (g.compare(last, Qt::CaseInsensitive) == 0)
-            found = g;
-    if (!found.isEmpty())
-        s.remove(found);
-    leave(s, depth);
-    s.sync();
-    return !found.isEmpty();
+    const QString written = writtenPath(nodes);
+    Node* parent = nodes[nodes.size() - 2];
+    parent->keys.erase(nodes.back()->name.toCaseFolded());
+    prune({ nodes.begin(), nodes.end() - 1 });
+    Store::write(filePath(), [&](QSettings& s) { s.remove(written); });
+    return true;
 }
 
 bool Settings::keyExists(const QString& key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return false;
-    leave(s, depth);
-    return true;
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    return st.key(key) != nullptr;
 }
 
 QStringList Settings::subKeys(const QString& key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return {};
-    const QStringList groups = s.childGroups();
-    leave(s, depth);
-    return groups;
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    QStringList names;
+    if (const Node* n = st.key(key))
+        for (const auto& [folded, child] : n->keys)
+            names << child->name;
+    return names;
 }
 
 QStringList Settings::valueNames(const QString& key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const int depth = enter(s, segments(key), false);
-    if (depth < 0)
-        return {};
-    const QStringList names = s.childKeys();
-    leave(s, depth);
+    Store& st = store();
+    QMutexLocker lock(&st.mutex);
+    QStringList names;
+    if (const Node* n = st.key(key))
+        for (const auto& [folded, value] : n->values)
+            names << value.first;
     return names;
 }
 

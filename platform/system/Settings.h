@@ -23,6 +23,10 @@ namespace sys
 // their own, never in the settings file: the file named by TORVEL_SECRETS when set, else
 // "secrets.ini" beside the settings file. Both files are created readable by their owner
 // only (0600).
+//
+// Each file is read once, at the first use in a run; reads then come from memory, and
+// the facade's own writes go to the file and to memory together. A change another
+// program makes to the file is seen after reload() (or by the next run).
 class Settings
 {
 public:
@@ -30,6 +34,8 @@ public:
     static QString secretsFilePath();
     // Whether a value is a secret, kept in the secrets file.
     static bool isSecret(const QString& key, const QString& name);
+    // Reads the settings and secrets files again at the next use.
+    static void reload();
 
     static bool contains(const QString& key, const QString& name);
     static QVariant value(const QString& key, const QString& name, const QVariant& fallback = {});
@@ -45,9 +51,6 @@ public:
     // The value as stored on this site (secrets file, then settings file), without the
     // shipped default; a null QVariant when absent.
     static QVariant storedValue(const QString& key, const QString& name);
-
-private:
-    static bool removeFrom(const QString& path, const QString& key, const QString& name);
 };
 
 // The settings the programs share, under their registry names.

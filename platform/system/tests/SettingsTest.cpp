@@ -1,117 +1,92 @@
-// The settings facade: secrets kept in a file of their own, files made for their owner
-// only, the shipped defaults.
+// The settings facade: read once per run, keys and names without regard to case, the
+// shipped defaults behind the file.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QScopeGuard>
+#include <QSettings>
 
 #include "platform/system/Settings.h"
+#include "platform/testing/Printers.h"
+
+using sys::Settings;
 
 namespace
 {
 
-using sys::Settings;
-namespace keys = sys::keys;
+const QString Pelgar = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar");
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-QFileDevice::Permissions modeOf(const QString& path)
+// Writes the settings file behind the facade's back, as another program would.
+void writeBehind(const QString& key, const QVariant& value)
 {
-    // Qt also reports the owner's bits under "User": keep the file's own bits.
-    return QFileInfo(path).permissions()
-        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QSettings s(Settings::filePath(), QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
 }
 
-QString contents(const QString& path)
+TEST(Settings, TheFileIsReadOnceAndAgainOnlyOnReload)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    Settings::setValue(Pelgar, QStringLiteral("TORVEL"), QStringLiteral("/data/profils.fdb"));
+    writeBehind(Pelgar + QStringLiteral("/TORVEL"), QStringLiteral("/other/profils.fdb"));
+    writeBehind(Pelgar + QStringLiteral("/Outils/Chemin"), QStringLiteral("/opt"));
+
+    EXPECT_EQ(Settings::value(Pelgar, QStringLiteral("TORVEL")).toString(),
+        QStringLiteral("/data/profils.fdb"));
+    EXPECT_FALSE(Settings::keyExists(Pelgar + QStringLiteral("/Outils")));
+
+    Settings::reload();
+    EXPECT_EQ(Settings::value(Pelgar, QStringLiteral("TORVEL")).toString(),
+        QStringLiteral("/other/profils.fdb"));
+    EXPECT_EQ(
+        Settings::value(Pelgar + QStringLiteral("/outils"), QStringLiteral("chemin")).toString(),
+        QStringLiteral("/opt"));
 }
 
-TEST(Settings, TheSettingsAndSecretsFilesAreMadeForTheirOwnerOnly)
+TEST(Settings, KeysAndNamesCompareWithoutCaseAndKeepTheCaseTheyWereWrittenWith)
 {
-    // A folder of its own that does not exist yet, as on a first run.
-    const QString folder = QFileInfo(Settings::filePath()).absoluteDir().filePath("neuf/torvel");
-    const QString settings = QDir(folder).filePath(QStringLiteral("registry.ini"));
-    qputenv("TORVEL_REGISTRY", settings.toLocal8Bit());
-    Settings::setValue(keys::Pelgar, keys::ProfilesPath, QStringLiteral("/srv/profils.fdb"));
-    Settings::setValue(keys::Database, keys::DatabasePassword, QStringLiteral("Site-1"));
-    EXPECT_EQ(Settings::secretsFilePath(), QDir(folder).filePath(QStringLiteral("secrets.ini")));
-    for (const QString& path : { settings, Settings::secretsFilePath() }) {
-        SCOPED_TRACE(path.toStdString());
-        ASSERT_TRUE(QFileInfo::exists(path));
-        EXPECT_EQ(modeOf(path), kOwnerOnly);
-    }
-    EXPECT_EQ(modeOf(folder), kOwnerOnly | QFileDevice::ExeOwner);
-    // Rewritten, they keep their mode.
-    Settings::setValue(keys::Pelgar, keys::ProfilesPath, QStringLiteral("/srv/autre.fdb"));
-    Settings::setValue(keys::Database, keys::DatabasePassword, QStringLiteral("Site-2"));
-    EXPECT_EQ(modeOf(settings), kOwnerOnly);
-    EXPECT_EQ(modeOf(Settings::secretsFilePath()), kOwnerOnly);
+    Settings::setValue(Pelgar, QStringLiteral("TORVEL"), QStringLiteral("a"));
+    Settings::setValue(QStringLiteral("hkey_local_machine\\software\\PELGAR"),
+        QStringLiteral("torvel"), QStringLiteral("b"));
+    Settings::setValue(Pelgar + QStringLiteral("/Outils"), QStringLiteral("Chemin"), 3);
+
+    EXPECT_EQ(Settings::value(Pelgar, QStringLiteral("Torvel")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(Settings::subKeys(QStringLiteral("HKEY_LOCAL_MACHINE/software/pelgar")),
+        QStringList { QStringLiteral("Outils") });
+    EXPECT_EQ(Settings::valueNames(Pelgar), QStringList { QStringLiteral("TORVEL") });
+    // What the file holds, read afresh, is what the facade holds.
+    Settings::reload();
+    EXPECT_EQ(Settings::value(Pelgar, QStringLiteral("TORVEL")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(
+        Settings::value(Pelgar + QStringLiteral("/OUTILS"), QStringLiteral("chemin")).toInt(), 3);
+    QSettings file(Settings::filePath(), QSettings::IniFormat);
+    EXPECT_EQ(file.allKeys(),
+        (QStringList {
+            Pelgar + QStringLiteral("/Outils/Chemin"), Pelgar + QStringLiteral("/TORVEL") }));
 }
 
-TEST(Settings, SecretsLiveInTheSecretsFileNeverInTheSettingsFile)
+TEST(Settings, RemovingTheLastValueOfAKeyRemovesTheKey)
 {
-    struct Case {
-        const char* what;
-        QString key;
-        QString name;
-    };
-    const Case cases[] = {
-        { "database password", keys::Database, keys::DatabasePassword },
-        { "server administrator password", keys::Database, keys::ServerAdminPassword },
-        { "another case and separator",
-            QStringLiteral("hkey_local_machine\\software\\pelgar\\DATABASE"),
-            QStringLiteral("password") },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_TRUE(Settings::isSecret(c.key, c.name));
-        Settings::setValue(c.key, c.name, QStringLiteral("Tres-Secret-9"));
-        EXPECT_EQ(Settings::value(c.key, c.name).toString(), QStringLiteral("Tres-Secret-9"));
-        EXPECT_FALSE(contents(Settings::filePath()).contains(QStringLiteral("Tres-Secret-9")));
-        EXPECT_TRUE(
-            contents(Settings::secretsFilePath()).contains(QStringLiteral("Tres-Secret-9")));
-        EXPECT_TRUE(Settings::remove(c.key, c.name));
-    }
-    EXPECT_FALSE(Settings::isSecret(keys::Database, keys::DatabaseUser));
-    EXPECT_FALSE(Settings::isSecret(keys::Pelgar, keys::DatabasePassword));
+    Settings::setValue(Pelgar + QStringLiteral("/Outils"), QStringLiteral("Chemin"), 1);
+    Settings::setValue(Pelgar, QStringLiteral("TORVEL"), 2);
+
+    EXPECT_TRUE(Settings::remove(Pelgar + QStringLiteral("/outils"), QStringLiteral("CHEMIN")));
+    EXPECT_FALSE(Settings::remove(Pelgar + QStringLiteral("/outils"), QStringLiteral("CHEMIN")));
+    EXPECT_FALSE(Settings::keyExists(Pelgar + QStringLiteral("/Outils")));
+    EXPECT_TRUE(Settings::removeKey(QStringLiteral("hkey_local_machine/SOFTWARE")));
+    EXPECT_FALSE(Settings::removeKey(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE")));
+    EXPECT_FALSE(Settings::keyExists(QStringLiteral("HKEY_LOCAL_MACHINE")));
+    EXPECT_FALSE(Settings::contains(Pelgar, QStringLiteral("TORVEL")));
+    Settings::reload();
+    EXPECT_TRUE(QSettings(Settings::filePath(), QSettings::IniFormat).allKeys().isEmpty());
 }
 
-TEST(Settings, TheSecretsFileCanBeNamedAndASecretOfAnEarlierSettingsFileMovesThere)
+TEST(Settings, AnAbsentValueFallsBackToTheShippedDefaults)
 {
-    const QString named = QFileInfo(Settings::filePath()).absoluteDir().filePath("site.secret");
-    qputenv("TORVEL_SECRETS", named.toLocal8Bit());
-    const auto restore = qScopeGuard([] { qunsetenv("TORVEL_SECRETS"); });
-    // An earlier version wrote the password into the settings file: it is still read.
-    QFile old(Settings::filePath());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("[HKEY_LOCAL_MACHINE]\nSOFTWARE\\Pelgar\\Database\\Password=Ancien\n");
-    old.close();
-    EXPECT_EQ(Settings::value(keys::Database, keys::DatabasePassword).toString(), "Ancien");
-    // Written again, it moves to the secrets file.
-    Settings::setValue(keys::Database, keys::DatabasePassword, QStringLiteral("Nouveau"));
-    EXPECT_EQ(Settings::value(keys::Database, keys::DatabasePassword).toString(), "Nouveau");
-    EXPECT_FALSE(contents(Settings::filePath()).contains(QStringLiteral("Ancien")));
-    EXPECT_TRUE(contents(named).contains(QStringLiteral("Nouveau")));
-}
-
-TEST(Settings, NoServerAdministratorPasswordIsShippedAndTheSitesPasswordWinsOverTheDefault)
-{
-    EXPECT_FALSE(Settings::defaultValue(keys::Database, keys::ServerAdminPassword).isValid());
-    EXPECT_FALSE(Settings::value(keys::Database, keys::ServerAdminPassword).isValid());
-    // The shipped database password serves a delivered database; a site's own wins.
-    const QString shipped
-        = Settings::defaultValue(keys::Database, keys::DatabasePassword).toString();
-    EXPECT_EQ(Settings::value(keys::Database, keys::DatabasePassword).toString(), shipped);
-    EXPECT_FALSE(Settings::storedValue(keys::Database, keys::DatabasePassword).isValid());
-    Settings::setValue(keys::Database, keys::DatabasePassword, QStringLiteral("Du-Site"));
-    EXPECT_EQ(Settings::value(keys::Database, keys::DatabasePassword).toString(), "Du-Site");
-    EXPECT_EQ(Settings::storedValue(keys::Database, keys::DatabasePassword).toString(), "Du-Site");
+    const QString database = Pelgar + QStringLiteral("/Database");
+    EXPECT_EQ(Settings::value(database, QStringLiteral("LockTimeout")).toInt(), 10);
+    EXPECT_FALSE(Settings::contains(database, QStringLiteral("LockTimeout")));
+    EXPECT_EQ(Settings::value(database, QStringLiteral("Absent"), 42).toInt(), 42);
+    Settings::setValue(database, QStringLiteral("locktimeout"), 3);
+    EXPECT_EQ(Settings::value(database, QStringLiteral("LockTimeout")).toInt(), 3);
+    EXPECT_EQ(Settings::defaultValue(database, QStringLiteral("LOCKTIMEOUT")).toInt(), 10);
 }
 
 } // namespace

@@ -57,8 +57,9 @@ TEST_F(ReportHolderTest, TheEditionGoesOnOnlyWithRowsToPrintOrWhenEmptyIsAllowed
         UnitsHolder holder(state, *dm, c.sql, c.emptyIsNothingToPrint);
         EXPECT_EQ(holder.modalResult(), c.result);
         ASSERT_EQ(script.boxes().size(), c.box.isNull() ? 0u : 1u);
-        if (!c.box.isNull())
+        if (!c.box.isNull()) {
             EXPECT_EQ(script.boxes().at(0).text, c.box);
+        }
         EXPECT_EQ(dm->ibtArticles.active(), !c.readingEnded);
         holder.annule();
         EXPECT_FALSE(dm->ibtArticles.active());
