@@ -97,21 +97,8 @@ TEST(ConnectionFailure, AConnectionShutDownWhileSavingIsALostConnection)
 {
     testing_db::TestDatabases dbs;
     auto victim = attached(dbs.copy(QStringLiteral("platform")), QStringLiteral("Victim"));
-    auto admin = attached(victim->name(), QStringLiteral("Admin"));
     Save save(*victim);
-    const qint64 id = [&] {
-        Query q(save.transaction(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-        q.open();
-        return q.field(0).toInt64();
-    }();
-    {
-        Save kill(*admin);
-        Query q(kill.transaction(),
-            QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
-        q.setParam(QStringLiteral("ID"), id);
-        q.execute();
-        kill.commit();
-    }
+    testing_db::ConnectionCutter(victim->name()).cut();
     try {
         insertArticle(save.transaction(), QStringLiteral("Perdu"));
         save.commit();

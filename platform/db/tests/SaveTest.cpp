@@ -177,6 +177,34 @@ TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
     EXPECT_EQ(stockOf(s), 99.0);
 }
 
+TEST_F(SaveTest, AConnectionLostAfterTheFirstCommitStillSavesAndTheRecoveryCompletesIt)
+{
+    const QString profilesName = profiles->name();
+    Save save({ stock.get(), profiles.get() });
+    exec(save.transaction(),
+        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
+    exec(save.transaction(),
+        QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
+        profiles.get());
+    testing_db::ConnectionCutter cutter(profilesName);
+    afterPrepareHook() = [&] { cutter.cut(); };
+    EXPECT_NO_THROW(save.commit());
+    afterPrepareHook() = nullptr;
+    EXPECT_TRUE(save.committed());
+    EXPECT_TRUE(save.completionPending());
+    EXPECT_EQ(stockOf(*stock), 99.0);
+    EXPECT_EQ(limboSeenByGfix(profilesName), 1);
+
+    // The next attach of the profiles database commits its part.
+    Database again;
+    again.attach(profilesName, Credentials::suite());
+    EXPECT_TRUE(again.limboTransactions().empty());
+    EXPECT_EQ(
+        scalar(again, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"))
+            .toString(),
+        QStringLiteral("Cuisine"));
+}
+
 TEST_F(SaveTest, TwoWorkstationsOnOneArticleNeverLoseAnUpdate)
 {
     sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
