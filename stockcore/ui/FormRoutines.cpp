@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/db/Error.h"
+#include "platform/db/Limbo.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/forms/DBEdit.h"
@@ -90,6 +91,7 @@ std::optional<QDate> pickDate(
 SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries)
 {
+    bool limboRecovered = false;
     for (int attempt = 0;; ++attempt) {
         std::optional<QString> refused;
         std::optional<QString> failedWith;
@@ -107,6 +109,9 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
             return SaveOutcome::Failed;
         } catch (const db::Error& e) {
             if (e.isUniqueViolation() && attempt < uniqueRetries)
+                continue;
+            // A row left in limbo by a workstation that died mid-save: once resolved, once again.
+            if (!limboRecovered && (limboRecovered = db::recoverLimbo(e, databases)))
                 continue;
             failure = std::current_exception();
         } catch (const std::exception&) {
