@@ -2,6 +2,9 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace db
 {
 
@@ -14,12 +17,13 @@ Error::Error(long gdsCode, int sqlCode, const QString& text)
     codes_.push_back(gdsCode);
 }
 
-Error::Error(std::vector<long> codes, int sqlCode, const QString& text)
+Error::Error(std::vector<long> codes, int sqlCode, const QString& text, int osError)
     : std::runtime_error(text.toStdString())
     , gdsCode_(codes.empty() ? 0 : codes.front())
     , sqlCode_(sqlCode)
     , text_(text)
     , codes_(std::move(codes))
+    , osError_(osError)
 {
 }
 
@@ -56,15 +60,54 @@ void Error::setCharacter(char32_t character, const QString& parameter)
     parameter_ = parameter;
 }
 
+bool Error::hasAnyOf(std::initializer_list<long> codes) const
+{
+    return std::any_of(codes.begin(), codes.end(), [this](long c) { return hasCode(c); });
+}
+
+bool Error::isConnectionLost() const
+{
+    return hasAnyOf({ isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
+        isc_att_shutdown, isc_shutdown });
+}
+
 bool Error::isConnection() const
 {
-    return hasCode(isc_network_error) || hasCode(isc_io_error) || hasCode(isc_bad_db_format)
-        || hasCode(isc_unavailable) || hasCode(isc_conn_lost) || isLoginRefused();
+    return isConnectionLost()
+        || hasAnyOf({ isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
+            isc_io_error, isc_bad_db_format, isc_unavailable })
+        || isLoginRefused();
 }
 
 bool Error::isLoginRefused() const
 {
     return hasCode(isc_login);
+}
+
+bool Error::isRecordInLimbo() const
+{
+    return hasCode(isc_rec_in_limbo);
+}
+
+QString Error::connectionReason() const
+{
+    if (isLoginRefused())
+        return QStringLiteral("Nom d'utilisateur ou mot de passe refusé.");
+    if (hasCode(isc_bad_db_format))
+        return QStringLiteral("Le fichier n'est pas une base de données.");
+    if (osError_ == ENOENT)
+        return QStringLiteral("Le fichier de la base de données est introuvable.");
+    // A file the engine can only read is refused as "no permission for read-write access".
+    if (osError_ == EACCES || osError_ == EPERM || osError_ == EROFS || hasCode(isc_no_priv))
+        return QStringLiteral("Accès refusé au fichier de la base de données.");
+    if (isConnectionLost())
+        return QStringLiteral("La connexion au serveur de bases de données a été perdue.");
+    if (hasAnyOf({ isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
+            isc_unavailable }))
+        return QStringLiteral("Le serveur de bases de données est injoignable.");
+    if (hasCode(isc_io_error))
+        return QStringLiteral("Le fichier de la base de données ne peut pas être ouvert.");
+    return {};
 }
 
 void fail(Error::LayerCode code, const QString& text)

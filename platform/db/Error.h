@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -12,12 +13,14 @@ class Error : public std::runtime_error
 {
 public:
     Error(long gdsCode, int sqlCode, const QString& text);
-    // Every ISC code of a status vector, the first one leading.
-    Error(std::vector<long> codes, int sqlCode, const QString& text);
+    // Every ISC code of a status vector, the first one leading, and the operating system's
+    // error number the engine reported with them (0 when none).
+    Error(std::vector<long> codes, int sqlCode, const QString& text, int osError = 0);
 
     long gdsCode() const { return gdsCode_; }
     int sqlCode() const { return sqlCode_; }
     QString text() const { return text_; }
+    int osError() const { return osError_; }
 
     // Another transaction holds the row (conflict, deadlock or lock timeout).
     bool isLockConflict() const;
@@ -29,9 +32,20 @@ public:
     char32_t character() const { return character_; }
     QString parameter() const { return parameter_; }
     void setCharacter(char32_t character, const QString& parameter);
-    // The database cannot be reached, is missing or the login is refused.
+    // The database cannot be reached, is missing or the login is refused, or the connection
+    // was lost while working.
     bool isConnection() const;
+    // The connection went while working (the server stopped, the network failed, the
+    // attachment was shut down).
+    bool isConnectionLost() const;
     bool isLoginRefused() const;
+    // A row is held by a transaction that a process left prepared and never ended ("in
+    // limbo"): the limbo recovery of Limbo.h ends it.
+    bool isRecordInLimbo() const;
+    // Why the database could not be opened, in French for the user: the file missing, not a
+    // database, access refused, the server unreachable, the password refused, the connection
+    // lost. Empty when the error is none of these.
+    QString connectionReason() const;
 
     // Codes of our own, for failures detected in this layer.
     enum LayerCode : long {
@@ -54,7 +68,9 @@ private:
     std::vector<long> codes_;
     char32_t character_ = 0;
     QString parameter_;
+    int osError_ = 0;
     bool hasCode(long code) const;
+    bool hasAnyOf(std::initializer_list<long> codes) const;
 };
 
 // Throws db::Error for an error of the layer itself.

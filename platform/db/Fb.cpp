@@ -2,6 +2,10 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 #include "platform/db/Environment.h"
 
 namespace db::fb
@@ -37,15 +41,38 @@ bool Status::failed() const
     return (wrapper_.getState() & Firebird::IStatus::STATE_ERRORS) != 0;
 }
 
+namespace
+{
+
+// A server sends the operating system's error as its text: the number back from the text
+// (the server's C-locale text, or this machine's own).
+int systemErrorNamed(const char* text)
+{
+    static const std::pair<int, const char*> known[]
+        = { { ENOENT, "No such file or directory" }, { EACCES, "Permission denied" },
+              { EPERM, "Operation not permitted" }, { EROFS, "Read-only file system" } };
+    for (const auto& [code, english] : known)
+        if (std::strcmp(text, english) == 0 || std::strcmp(text, std::strerror(code)) == 0)
+            return code;
+    return 0;
+}
+
+} // namespace
+
 Error Status::error() const
 {
     auto* self = const_cast<Status*>(this);
     const intptr_t* vector = self->wrapper_.getErrors();
     std::vector<long> codes;
+    int osError = 0;
     for (const intptr_t* p = vector; *p != isc_arg_end;) {
         const intptr_t kind = *p++;
         if (kind == isc_arg_gds)
             codes.push_back(static_cast<long>(*p));
+        if (kind == isc_arg_unix && osError == 0)
+            osError = static_cast<int>(*p);
+        if (kind == isc_arg_interpreted && osError == 0)
+            osError = systemErrorNamed(reinterpret_cast<const char*>(*p));
         if (kind == isc_arg_cstring)
             p += 2;
         else
@@ -54,7 +81,7 @@ Error Status::error() const
     char text[2048];
     util()->formatStatus(text, sizeof text, &self->wrapper_);
     const int sqlcode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(vector)));
-    return Error(std::move(codes), sqlcode, QString::fromUtf8(text).trimmed());
+    return Error(std::move(codes), sqlcode, QString::fromUtf8(text).trimmed(), osError);
 }
 
 void Status::check()

@@ -130,4 +130,22 @@ int resolveLimbo(Database& db)
     return resolved;
 }
 
+bool recoverLimbo(const std::exception& failure, const std::vector<Database*>& databases)
+{
+    const auto* e = dynamic_cast<const Error*>(&failure);
+    if (!e || !e->isRecordInLimbo())
+        return false;
+    int resolved = 0;
+    for (Database* d : databases) {
+        try {
+            if (d->connected())
+                resolved += resolveLimbo(*d);
+        } catch (const Error& again) {
+            qWarning() << "Transactions en suspens de" << d->name()
+                       << "non résolues :" << again.text();
+        }
+    }
+    return resolved > 0;
+}
+
 } // namespace db

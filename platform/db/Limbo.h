@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -29,5 +30,10 @@ std::optional<std::vector<TwoPhaseParticipant>> parseTwoPhase(const QByteArray& 
 
 // Resolves the limbo transactions of an attached database; returns how many it resolved.
 int resolveLimbo(Database& db);
+
+// A save that failed on a row held in limbo (a process died between the prepare and the
+// commit of a two-phase save): resolves the limbo of the save's databases as an attach
+// would. True when it resolved any, so that the save, rolled back, may be run again.
+bool recoverLimbo(const std::exception& failure, const std::vector<Database*>& databases);
 
 } // namespace db

@@ -41,9 +41,13 @@ public:
 
     Transaction& transaction() { return transaction_; }
     void addParticipant(SaveParticipant* p);
+    // Commits the save. A save over several databases has committed once its first
+    // database's part has: a later part whose commit fails is completed by the limbo
+    // recovery (completionPending()), and the save still counts as committed.
     void commit();
     void rollback();
     bool committed() const { return committed_; }
+    bool completionPending() const { return transaction_.completionPending(); }
 
 private:
     Transaction transaction_;

@@ -1,5 +1,7 @@
 #include "platform/db/Transaction.h"
 
+#include <QDebug>
+
 #include "platform/db/Database.h"
 #include "platform/db/Fb.h"
 #include "platform/db/Limbo.h"
@@ -183,20 +185,25 @@ void Transaction::commit()
         if (afterPrepareHook())
             afterPrepareHook()();
     }
-    // Once the first part is committed the save stands: a later failure is left in
-    // limbo and completed at the next attach (see Limbo.h).
+    completionPending_ = false;
+    // Once the first part is committed the save stands: a later part that fails to commit
+    // stays prepared, in limbo, and the limbo recovery commits it (see Limbo.h). The commit
+    // has succeeded; only its completion is pending.
     for (size_t i = 0; i < parts_.size(); ++i) {
         fb::Status st;
         parts_[i]->commit(&st);
-        if (st.failed()) {
-            Error e = st.error();
-            if (i == 0)
-                abandonParts();
-            else
-                parts_.clear();
+        if (!st.failed())
+            continue;
+        Error e = st.error();
+        if (i == 0) {
+            abandonParts();
             throw e;
         }
+        qWarning() << "Validation de" << componentName_ << "sur" << databases_[i]->name()
+                   << "laissée en suspens, achevée à la prochaine connexion :" << e.text();
+        completionPending_ = true;
     }
+    // A part left prepared is not released: releasing it could roll it back.
     parts_.clear();
 }
 

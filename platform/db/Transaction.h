@@ -69,7 +69,11 @@ public:
     void start();
     // Starts the transaction when it is not active.
     void ensureActive();
+    // Commits every part. Once the first part is committed the commit succeeds: a later part
+    // that fails (its connection lost) is left prepared for the limbo recovery to commit at
+    // the next attach, and completionPending() says so.
     void commit();
+    bool completionPending() const { return completionPending_; }
     void commitRetaining();
     void rollback();
     void rollbackRetaining();
@@ -97,6 +101,7 @@ private:
     std::vector<TransactionUser*> users_;
     std::vector<TwoPhaseParticipant> twoPhase_;
     std::vector<Firebird::ITransaction*> parts_; // one per database, in commit order
+    bool completionPending_ = false;
     friend void commitFirstParticipantOnly(Transaction& t);
 };
 
@@ -105,7 +110,7 @@ private:
 void commitFirstParticipantOnly(Transaction& t);
 
 // Runs between the prepare and the commit of a two-phase transaction: tests use it to
-// stop a process at the worst moment.
+// stop a process, or drop a connection, at the worst moment. Empty (inert) otherwise.
 std::function<void()>& afterPrepareHook();
 
 } // namespace db

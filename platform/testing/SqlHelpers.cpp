@@ -1,5 +1,7 @@
 #include "platform/testing/SqlHelpers.h"
 
+#include <algorithm>
+
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -83,6 +85,26 @@ void refuseWrites(db::Database& d, const QString& table, const QString& event)
     q.setParamCheck(false);
     q.execute();
     t.commit();
+}
+
+ConnectionCutter::ConnectionCutter(const QString& database, const std::vector<db::Database*>& keep)
+{
+    const QString self = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    for (db::Database* d : keep)
+        kept_.push_back(scalar(*d, self));
+    own_.attach(database, db::Credentials::suite());
+    kept_.push_back(scalar(own_, self));
+}
+
+void ConnectionCutter::cut()
+{
+    const QStringList ids = rows(own_,
+        QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+    for (const QString& id : ids)
+        if (std::none_of(kept_.begin(), kept_.end(),
+                [&](const db::Value& k) { return QString::number(k.toInt64()) == id; }))
+            exec(own_, QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
+                { { QStringLiteral("ID"), id.toLongLong() } });
 }
 
 } // namespace testing_db

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/Value.h"
@@ -36,5 +37,20 @@ void exec(db::Database& d, const QStringList& statements);
 // A trigger that refuses every write of one kind ("INSERT", "UPDATE", "DELETE") to a
 // table, as a failing database would.
 void refuseWrites(db::Database& d, const QString& table, const QString& event);
+
+// Shuts down the connections to a database, as a server that lost them would: their next
+// call fails with a lost connection; a transaction one had prepared stays in limbo. The
+// cutter's own connection is made beforehand (an attach would settle the limbo of a
+// prepared save); the connections in `keep` are spared.
+class ConnectionCutter
+{
+public:
+    explicit ConnectionCutter(const QString& database, const std::vector<db::Database*>& keep = {});
+    void cut();
+
+private:
+    db::Database own_;
+    std::vector<db::Value> kept_;
+};
 
 } // namespace testing_db

@@ -132,7 +132,7 @@ void TDm_Chargement::Dm_ChargementCreate(const QString& programPath)
     try {
         IBDtbTorvel.attach(gCheminProfils, db::Credentials::suite());
     } catch (const db::Error& e) {
-        forms::error(e.text());
+        forms::error(rights::InstallationIncomplete(gCheminProfils, e));
     }
 }
 

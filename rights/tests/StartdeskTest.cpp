@@ -564,14 +564,19 @@ TEST_F(Startdesk, MissingSettingsOrDatabaseStopBeforeTheLogin)
                                          "Veuillez contacter votre B.O.M.U.") });
     }
     {
-        sys::Settings::setValue(
-            sys::keys::Pelgar, sys::keys::ProfilesPath, dbs.nameOf(QStringLiteral("absente.fdb")));
+        const QString missing = dbs.nameOf(QStringLiteral("absente.fdb"));
+        sys::Settings::setValue(sys::keys::Pelgar, sys::keys::ProfilesPath, missing);
         ModalScript script;
         script.answer(QMessageBox::Ok);
         auto w = start();
         EXPECT_FALSE(w->started());
         ASSERT_EQ(script.boxes().size(), 1u);
         EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(script.boxes()[0].text,
+            QStringLiteral("Installation de TORVEL incomplète.\r\n"
+                           "Impossible de se connecter à la base de données:\r\n")
+                + missing
+                + QStringLiteral("\r\nLe fichier de la base de données est introuvable."));
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(ToolboxDb, ConnecteBaseProfilsReconnectsOrSaysWhy)
     EXPECT_EQ(script.boxes()[0].text,
         QStringLiteral("Installation de TORVEL incomplète.\r\n"
                        "Impossible de se connecter à la base de données:\r\n")
-            + missing);
+            + missing + QStringLiteral("\r\nLe fichier de la base de données est introuvable."));
 }
 
 TEST_F(ToolboxDb, GetIdentDrawsTheNamedGeneratorOrMinusOne)

@@ -92,12 +92,22 @@ bool ConnecteBaseProfils(db::Database& database, const QString& cheminProfils)
             database.detach();
         database.attach(cheminProfils, db::Credentials::suite());
         return true;
-    } catch (const std::exception&) {
-        forms::error(QStringLiteral("Installation de TORVEL incomplète.\r\n"
-                                    "Impossible de se connecter à la base de données:\r\n")
-            + cheminProfils);
+    } catch (const std::exception& e) {
+        forms::error(InstallationIncomplete(cheminProfils, e));
         return false;
     }
+}
+
+QString InstallationIncomplete(const QString& path, const std::exception& failure)
+{
+    QString text = QStringLiteral("Installation de TORVEL incomplète.\r\n"
+                                  "Impossible de se connecter à la base de données:\r\n")
+        + path;
+    const auto* engine = dynamic_cast<const db::Error*>(&failure);
+    const QString reason = engine ? engine->connectionReason() : QString();
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    return text;
 }
 
 QString CodeMotPasse(const QString& password)

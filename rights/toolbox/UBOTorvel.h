@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <exception>
+
 namespace db
 {
 class Database;
@@ -41,9 +43,14 @@ inline const QString kLibelleErreurBase
     = QStringLiteral("Une erreur inconnue est survenue dans votre application.\r\n"
                      "Si l'erreur se reproduit, veuillez contacter votre B.O.M.U.");
 
+// "Installation de TORVEL incomplète..." with the path of a database that could not be
+// opened, followed by the engine's reason in French when it gave one (file missing, not a
+// database, access refused, server unreachable, password refused).
+QString InstallationIncomplete(const QString& path, const std::exception& failure);
+
 // (Re)connects `database` to the profiles database at `cheminProfils` with the suite's
-// login (settings). On failure shows "Installation de TORVEL incomplète..." with the path
-// in an error box and returns false.
+// login (settings). On failure shows InstallationIncomplete in an error box and returns
+// false.
 bool ConnecteBaseProfils(db::Database& database, const QString& cheminProfils);
 
 // The old reversible scrambler of stored passwords. Kept only to read a value stored

@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
+#include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/EndOfRun.h"
 
 namespace stock
@@ -186,10 +187,8 @@ TdmMain::TdmMain(const QString& cheminBase)
             if (cheminBase.trimmed().isEmpty())
                 db::fail(db::Error::NotConnected, QStringLiteral("Aucune base de données"));
             STOCKDatabase.attach(db::Credentials::suite());
-        } catch (const std::exception&) {
-            forms::error(QStringLiteral("Installation de TORVEL incomplète.\r\n"
-                                        "Impossible de se connecter à la base de données:\r\n")
-                + cheminBase);
+        } catch (const std::exception& e) {
+            forms::error(rights::InstallationIncomplete(cheminBase, e));
             throw EndOfRun();
         }
     }

@@ -54,7 +54,7 @@ class TdmMain
 public:
     // Creation: connects STOCKDatabase to `cheminBase` (the installation row's stock
     // database). When the connection is refused, shows "Installation de TORVEL
-    // incomplète..." with the path and throws EndOfRun.
+    // incomplète..." with the path and the reason and throws EndOfRun.
     explicit TdmMain(const QString& cheminBase);
     ~TdmMain();
     TdmMain(const TdmMain&) = delete;

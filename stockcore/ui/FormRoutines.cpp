@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/db/Error.h"
+#include "platform/db/Limbo.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/forms/DBEdit.h"
@@ -94,6 +95,7 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
     if (auto* form = dynamic_cast<forms::Form*>(forms::handlerWindow());
         form && !form->fieldsValid())
         return SaveOutcome::Refused;
+    bool limboRecovered = false;
     for (int attempt = 0;; ++attempt) {
         std::optional<QString> refused;
         std::optional<QString> failedWith;
@@ -112,6 +114,9 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
             return SaveOutcome::Failed;
         } catch (const db::Error& e) {
             if (e.isUniqueViolation() && attempt < uniqueRetries)
+                continue;
+            // A row left in limbo by a workstation that died mid-save: once resolved, once again.
+            if (!limboRecovered && (limboRecovered = db::recoverLimbo(e, databases)))
                 continue;
             if (e.isTransliteration())
                 unstorable = forms::notStorableText(e);

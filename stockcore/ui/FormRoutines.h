@@ -80,8 +80,9 @@ using SaveFailureTeller = std::function<void(const std::exception&)>;
 // (forms::notStorableText), else the refusal's text,
 // the write's own failure text, the conflict text when another workstation held or changed a
 // row, else `tell`. A write that throws forms::Abort has shown its reason already. A save
-// whose writes break a unique key is run again up to `uniqueRetries` times (its writes must
-// then be ready to run again in a new save).
+// whose writes break a unique key is run again up to `uniqueRetries` times, and a save
+// that meets a row left in limbo once, after the limbo recovery (its writes must then be
+// ready to run again in a new save).
 SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell,
     int uniqueRetries = 0);

@@ -75,6 +75,17 @@ protected:
         Query q(t, on ? *on : t.database(), sql);
         q.execute();
     }
+    // The article's stock in the stock database and the domain's name in the profiles one.
+    void changeBoth(Save& save, int stockQuantity)
+    {
+        exec(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = %1 WHERE ART_ID = %2")
+                .arg(stockQuantity)
+                .arg(article));
+        exec(save.transaction(),
+            QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
+            profiles.get());
+    }
 
     testing_db::TestDatabases dbs;
     std::unique_ptr<Database> stock;
@@ -104,11 +115,7 @@ TEST_F(SaveTest, ASaveOverTwoDatabasesIsAllOrNothing)
     const QString before = domainName();
     {
         Save save({ stock.get(), profiles.get() });
-        exec(save.transaction(),
-            QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 99 WHERE ART_ID = %1").arg(article));
-        exec(save.transaction(),
-            QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
-            profiles.get());
+        changeBoth(save, 99);
         EXPECT_THROW(exec(save.transaction(),
                          QStringLiteral("UPDATE DOMAINE SET COD_DOMAINE = 'PRO'"), profiles.get()),
             Error);
@@ -117,11 +124,7 @@ TEST_F(SaveTest, ASaveOverTwoDatabasesIsAllOrNothing)
     EXPECT_EQ(domainName(), before);
 
     Save save({ stock.get(), profiles.get() });
-    exec(save.transaction(),
-        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 12 WHERE ART_ID = %1").arg(article));
-    exec(save.transaction(),
-        QStringLiteral("UPDATE DOMAINE SET NOM_DOMAINE = 'Cuisine' WHERE COD_DOMAINE = 'GAL'"),
-        profiles.get());
+    changeBoth(save, 12);
     save.commit();
     EXPECT_EQ(stockOf(*stock), 12.0);
     EXPECT_EQ(domainName(), QStringLiteral("Cuisine"));
@@ -175,6 +178,30 @@ TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
     Database s;
     s.attach(stockName, Credentials::suite());
     EXPECT_EQ(stockOf(s), 99.0);
+}
+
+TEST_F(SaveTest, AConnectionLostAfterTheFirstCommitStillSavesAndTheRecoveryCompletesIt)
+{
+    const QString profilesName = profiles->name();
+    Save save({ stock.get(), profiles.get() });
+    changeBoth(save, 99);
+    testing_db::ConnectionCutter cutter(profilesName);
+    afterPrepareHook() = [&] { cutter.cut(); };
+    EXPECT_NO_THROW(save.commit());
+    afterPrepareHook() = nullptr;
+    EXPECT_TRUE(save.committed());
+    EXPECT_TRUE(save.completionPending());
+    EXPECT_EQ(stockOf(*stock), 99.0);
+    EXPECT_EQ(limboSeenByGfix(profilesName), 1);
+
+    // The next attach of the profiles database commits its part.
+    Database again;
+    again.attach(profilesName, Credentials::suite());
+    EXPECT_TRUE(again.limboTransactions().empty());
+    EXPECT_EQ(
+        scalar(again, QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"))
+            .toString(),
+        QStringLiteral("Cuisine"));
 }
 
 TEST_F(SaveTest, TwoWorkstationsOnOneArticleNeverLoseAnUpdate)

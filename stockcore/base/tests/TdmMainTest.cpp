@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <functional>
 
 #include "platform/db/Error.h"
@@ -427,19 +429,29 @@ TEST_F(MainModuleTest, MonthStatementsOfThePeriodsWriteInTheSave)
         scalar(QStringLiteral("SELECT COUNT(*) FROM JOURSREELS WHERE JRF_NUMPER = 2")).toInt(), 2);
 }
 
-TEST(MainModuleCreation, ARefusedConnectionEndsTheRunWithThePath)
+TEST(MainModuleCreation, ARefusedConnectionEndsTheRunWithThePathAndTheReason)
 {
     testing_db::TestDatabases dbs;
-    const QString missing = dbs.nameOf(QStringLiteral("absente.fdb"));
+    QFile text(dbs.pathOf(QStringLiteral("texte.fdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(16384, 'x'));
+    text.close();
     const QString prefix = QStringLiteral("Installation de TORVEL incomplète.\r\n"
                                           "Impossible de se connecter à la base de données:\r\n");
-    for (const QString& path : { missing, QString() }) {
+    const std::pair<QString, QString> cases[] = {
+        { dbs.nameOf(QStringLiteral("absente.fdb")),
+            QStringLiteral("\r\nLe fichier de la base de données est introuvable.") },
+        { dbs.nameOf(QStringLiteral("texte.fdb")),
+            QStringLiteral("\r\nLe fichier n'est pas une base de données.") },
+        { QString(), QString() },
+    };
+    for (const auto& [path, reason] : cases) {
         forms::ModalScript script;
         script.answer(QMessageBox::Ok);
         EXPECT_THROW(TdmMain m(path), stock::EndOfRun);
         ASSERT_EQ(script.boxes().size(), 1u);
         EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(script.boxes()[0].text, prefix + path);
+        EXPECT_EQ(script.boxes()[0].text, prefix + path + reason);
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(ProfilesModuleTest, AProfilesDatabaseThatCannotBeOpenedEndsTheRun)
     EXPECT_EQ(script.texts(),
         QStringList { QStringLiteral("Installation de TORVEL incomplète.\r\n"
                                      "Impossible de se connecter à la base de données:\r\n")
-            + missing });
+            + missing + QStringLiteral("\r\nLe fichier de la base de données est introuvable.") });
 }
 
 TEST_F(ProfilesModuleTest, ReadsTheInstallationRowOfTheEstablishmentAndDomain)

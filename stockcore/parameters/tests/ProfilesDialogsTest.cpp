@@ -188,6 +188,36 @@ TEST_F(EstablishmentTest, AFailureOnTheProfilesSideSavesNothingAndLeavesTheRunAs
     EXPECT_EQ(refreshed, 0);
 }
 
+TEST_F(EstablishmentTest, AProfilesConnectionLostAfterTheStockCommitStillSavesAndTheRunFollows)
+{
+    testing_db::ConnectionCutter cutter(profilesName, { profiles.get() });
+    db::afterPrepareHook() = [&] { cutter.cut(); };
+    forms::ModalScript script;
+    script.dialog([](QDialog& d) {
+        pick(child<QComboBox>(d, "dbcmbNbdec"), QStringLiteral("3"));
+        retype(child<QLineEdit>(d, "dbedtLibelle"), QStringLiteral("Lycée Jules Verne"));
+        child<QPushButton>(d, "btnOK")->click();
+    });
+    // Only the end of the dialog's reading, over the lost connection, is told.
+    script.answer(QMessageBox::Ok);
+    {
+        stock::TfmEtablissement dialog(state, *dm, refresh);
+        EXPECT_EQ(forms::showIfReady(dialog), forms::mrOk);
+    }
+    db::afterPrepareHook() = nullptr;
+    EXPECT_EQ(script.texts(), QStringList { msg("G_004") });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_NBDEC FROM PARAMETRE")).toInt(), 3);
+    EXPECT_EQ(state.FNbDecimales, 3);
+    EXPECT_EQ(globale::gLibelleEtab, QStringLiteral("Lycée Jules Verne"));
+    EXPECT_EQ(refreshed, 1);
+
+    // The next attach of the profiles database completes the save.
+    db::Database again;
+    again.attach(profilesName, db::Credentials::suite());
+    EXPECT_EQ(testing_db::scalar(again, QStringLiteral("SELECT LIBELLE FROM ETAB")).toString(),
+        QStringLiteral("Lycée Jules Verne"));
+}
+
 TEST_F(EstablishmentTest, DecimalsAndValuationAreFixedOnceTheYearHasBegun)
 {
     exec({ QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = 'N'") });

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +14,8 @@
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -160,6 +165,46 @@ TEST_F(RunSaveTest, ABrokenUniqueKeyIsRunAgainAsOftenAsAllowedThenTold)
     EXPECT_EQ(outcome, SaveOutcome::Failed);
     EXPECT_EQ(script.texts(), QStringList { told });
     EXPECT_EQ(units(), 1);
+}
+
+TEST_F(RunSaveTest, ARowLeftInLimboByAWorkstationThatDiedIsFreedAndTheSaveGoesThrough)
+{
+    const QString profiles = dbs.copy(QStringLiteral("profiles"));
+    const qint64 article = testing_db::exec(*stock,
+        QStringLiteral("INSERT INTO ARTICLE (ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE) "
+                       "VALUES ('Lait', 1, 1, 10) RETURNING ART_ID"))
+                               .toInt64();
+    // Another workstation dies between the prepare and the commit of a save that changed the
+    // same article; this one stays attached.
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(QCoreApplication::applicationDirPath() + QStringLiteral("/db_worker"),
+        { QStringLiteral("die-after-prepare"), stock->name(), profiles, QString::number(article) });
+    ASSERT_TRUE(other.waitForFinished(60000));
+    ASSERT_EQ(other.exitCode(), 3);
+    ASSERT_EQ(stock->limboTransactions().size(), 1u);
+
+    // The engine reports the row in limbo once the lock wait has run out.
+    sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
+    forms::ModalScript script;
+    int runs = 0;
+    const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
+        ++runs;
+        db::Query q(save.transaction(),
+            QStringLiteral(
+                "UPDATE ARTICLE SET ART_STOCKQTE = ART_STOCKQTE - 1 WHERE ART_ID = :ID"));
+        q.setParam(QStringLiteral("ID"), article);
+        q.execute();
+    });
+    EXPECT_EQ(outcome, SaveOutcome::Saved);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(script.boxes().empty());
+    EXPECT_TRUE(stock->limboTransactions().empty());
+    // The dead workstation's save, never committed, is rolled back.
+    EXPECT_EQ(testing_db::scalar(*stock,
+                  QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(article))
+                  .toDouble(),
+        9.0);
 }
 
 } // namespace
