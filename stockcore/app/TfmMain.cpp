@@ -220,23 +220,12 @@ void TfmMain::accueilEtDateTravail()
     db::DataSet& p = dm_->ibdsparam;
     const QDate aujourdhui = core::Clock::today();
     p.edit();
-    const bool premiereUtilisation = p.value(QStringLiteral("PAR_ANNEE")).isNull();
-    if (premiereUtilisation) {
-        const ParametresInitiaux init = parametresInitiaux(aujourdhui.year());
-        p.setValue(QStringLiteral("PAR_ANNEE"), init.annee);
-        static const char* const bornes[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",
-            "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
-        for (size_t i = 0; i < init.bornes.size(); ++i)
-            p.setValue(QString::fromLatin1(bornes[i]), init.bornes[i]);
-        p.setValue(QStringLiteral("PAR_DEBUTANNEE"), QStringLiteral("O"));
-        p.setValue(QStringLiteral("PAR_NBDEC"), init.nbDecimales);
-        p.setValue(QStringLiteral("TVA_ID"), init.tvaId);
-        p.setValue(QStringLiteral("PAR_ACHATP"), db::Numeric { 1500, 2 });
-        p.setValue(QStringLiteral("PAR_ACHATM"), db::Numeric { 1500, 2 });
-        p.setValue(QStringLiteral("PAR_SAUVECONFIG"), QStringLiteral("N"));
-        state_.FAnneeExercice = QString::number(init.annee);
-        state_.FPeriode1Debut = core::formatDate(init.bornes[Periode1Debut]);
-        state_.FPeriode3Fin = core::formatDate(init.bornes[Periode3Fin]);
+    const std::optional<ParametresInitiaux> init = ecritPremiereUtilisation(p, aujourdhui.year());
+    const bool premiereUtilisation = init.has_value();
+    if (init) {
+        state_.FAnneeExercice = QString::number(init->annee);
+        state_.FPeriode1Debut = core::formatDate(init->bornes[Periode1Debut]);
+        state_.FPeriode3Fin = core::formatDate(init->bornes[Periode3Fin]);
     }
     state_.setNbDecimales(p.value(QStringLiteral("PAR_NBDEC")).toInt());
     state_.FDebutAnnee = p.value(QStringLiteral("PAR_DEBUTANNEE")).toString().trimmed();

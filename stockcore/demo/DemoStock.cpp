@@ -1,0 +1,211 @@
+#include "stockcore/demo/DemoStock.h"
+
+#include <optional>
+
+#include "budget/data/TDmBudget.h"
+#include "platform/core/DateFormat.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Quiet.h"
+#include "platform/db/Save.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/WriteStatement.h"
+#include "purchasing/engine/MovementEngine.h"
+#include "stockcore/articles/ArticleWrites.h"
+#include "stockcore/base/FirstStartParameters.h"
+#include "stockcore/base/RunningFigureLocks.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+
+namespace stock::demo
+{
+namespace
+{
+
+// The working days of a school year: January to March, April to August (the summer
+// holidays empty July's end and August), September to December.
+const budget::TDmBudget::JoursPeriodes kJoursOuvres { QStringList { "17", "14", "20" },
+    QStringList { "13", "15", "20", "3", "0" }, QStringList { "19", "15", "17", "14" } };
+
+const QString kUnite = QStringLiteral("kilogramme");
+const QString kLocalisation = QStringLiteral("Chambre froide");
+
+// The first value of a select in `transaction`, NULL without a row.
+db::Value firstValue(db::Transaction& transaction, db::Database& database, const QString& sql,
+    const db::Query::Params& params = {})
+{
+    db::Query q(transaction, database, sql);
+    q.setParams(params);
+    q.open();
+    const db::Value v = q.eof() ? db::Value() : q.field(0);
+    q.close();
+    return v;
+}
+
+db::Value readValue(TdmMain& dm, const QString& sql, const db::Query::Params& params = {})
+{
+    db::Transaction t(dm.STOCKDatabase);
+    t.start();
+    const db::Value v = firstValue(t, dm.STOCKDatabase, sql, params);
+    t.rollback();
+    return v;
+}
+
+// The first start's parameters when the year is not set yet; the working state then holds
+// the stored decimals, start of the year and periods.
+void premiereUtilisation(TdmMain& dm, WorkingState& state, int annee)
+{
+    db::DataSet& p = dm.ibdsparam;
+    dm.ibtParam.ensureActive();
+    if (!p.active())
+        p.open();
+    try {
+        p.edit();
+        if (ecritPremiereUtilisation(p, annee)) {
+            db::Save save(dm.STOCKDatabase);
+            p.post();
+            p.applyUpdates(save);
+            save.commit();
+        } else {
+            p.cancel();
+        }
+    } catch (...) {
+        try {
+            p.cancelUpdates();
+        } catch (...) {
+        }
+        db::rollbackQuietly(dm.ibtParam);
+        throw;
+    }
+    state.FAnneeExercice = p.value(QStringLiteral("PAR_ANNEE")).toString();
+    state.FPeriode1Debut = core::formatDate(p.value(QStringLiteral("PAR_PERIODE1DEBUT")).toDate());
+    state.FPeriode3Fin = core::formatDate(p.value(QStringLiteral("PAR_PERIODE3FIN")).toDate());
+    state.setNbDecimales(p.value(QStringLiteral("PAR_NBDEC")).toInt());
+    state.FDebutAnnee = p.value(QStringLiteral("PAR_DEBUTANNEE")).toString().trimmed();
+    db::rollbackQuietly(dm.ibtParam);
+}
+
+void joursOuvres(TdmMain& dm, WorkingState& state)
+{
+    const bool maj
+        = readValue(dm, QStringLiteral("SELECT COUNT(*) FROM JOURSTHEORIQUES")).toInt64() > 0;
+    budget::TDmBudget module(dm, state);
+    db::Save save(dm.STOCKDatabase);
+    module.maj_jours(save, kJoursOuvres, maj);
+    save.commit();
+}
+
+// The key of the row of `ds` whose label field holds `label`, the row added in `save` when
+// there is none.
+db::Value referenceRow(db::Save& save, db::Database& database, db::Transaction& readTransaction,
+    db::DataSet& ds, const QString& table, const QString& prefix, const QString& label)
+{
+    const db::Value found = firstValue(save.transaction(), database,
+        QStringLiteral("SELECT %1_ID FROM %2 WHERE %1_LIBELLE = :LIB").arg(prefix, table),
+        { { QStringLiteral("LIB"), label } });
+    if (!found.isNull())
+        return found;
+    readTransaction.ensureActive();
+    if (!ds.active())
+        ds.open();
+    ds.append();
+    ds.setValue(prefix + QStringLiteral("_LIBELLE"), label);
+    ds.post();
+    ds.applyUpdates(save);
+    return ds.value(prefix + QStringLiteral("_ID"));
+}
+
+void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
+{
+    db::Save save(dm.STOCKDatabase);
+    const db::Value unite = referenceRow(save, dm.STOCKDatabase, dm.ibtUnite, dm.ibdsUnite,
+        QStringLiteral("UNITE"), QStringLiteral("UNI"), kUnite);
+    const db::Value localisation = referenceRow(save, dm.STOCKDatabase, dm.ibtLocalisation,
+        dm.ibdsLocalisation, QStringLiteral("LOCALISATION"), QStringLiteral("LOC"), kLocalisation);
+    const db::Value tva = firstValue(
+        save.transaction(), dm.STOCKDatabase, QStringLiteral("SELECT TVA_ID FROM PARAMETRE"));
+    const double taux = firstValue(save.transaction(), dm.STOCKDatabase,
+        QStringLiteral("SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = :TVA"),
+        { { QStringLiteral("TVA"),
+            tva } }).toDouble();
+
+    // The article, as the article dialog creates one without a stock taken over.
+    db::DataSet& art = dm.ibdsArticles;
+    dm.ibtArticles.ensureActive();
+    if (!art.active())
+        art.open();
+    art.append();
+    art.setValue(QStringLiteral("ART_CODE"), kDemoArticleCode);
+    art.setValue(QStringLiteral("ART_LIBELLE"), QStringLiteral("Pommes golden"));
+    art.setValue(QStringLiteral("UNI_ID"), unite);
+    art.setValue(QStringLiteral("LOC_ID"), localisation);
+    art.setValue(QStringLiteral("TVA_ID"), tva);
+    art.setValue(QStringLiteral("ART_STOCKMINI"), 0.0);
+    for (const char* f : { "ART_PMP", "ART_DP", "ART_STOCKQTE", "ART_QTESORTIE", "ART_QTEENTREE",
+             "ART_QTEGC", "ART_QTEAM", "ART_QTEAUTRE", "ART_QTELAIT", "ART_AVQTEGC", "ART_AVQTEAM",
+             "ART_AVQTEAUTRE", "ART_AVQTELAIT" })
+        art.setValue(QString::fromLatin1(f), 0.0);
+    art.post();
+    saveNewArticle(save, art, std::nullopt);
+    const qint64 artId = art.value(QStringLiteral("ART_ID")).toInt64();
+
+    // The exit moves the current activity's totals: the rows are locked in the save's order
+    // (establishment, activity, article) before the entry reads the establishment and the
+    // article again.
+    state.FActivite = firstValue(
+        save.transaction(), dm.STOCKDatabase, QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT"))
+                          .toInt();
+    RunningFigureLocks locks(save);
+    locks.etablissement();
+    locks.activite(state.FActivite);
+    locks.article(artId);
+    purchasing::MovementEngine engine(save, purchasing::engineWorkingState(state));
+    purchasing::Movement entree;
+    entree.date = today;
+    entree.articleId = artId;
+    entree.quantity = 40;
+    entree.unitPrice = 2.1;
+    entree.vatRate = taux;
+    entree.free = QStringLiteral("N");
+    entree.withTaxes = QStringLiteral("N");
+    const qint64 entreeId = engine.addEntry(entree);
+
+    // The food exit at the article's weighted average price, as the exit dialog values it.
+    purchasing::Movement sortie;
+    sortie.date = today;
+    sortie.articleId = artId;
+    sortie.quantity = 15;
+    sortie.unitPrice = firstValue(save.transaction(), dm.STOCKDatabase,
+        QStringLiteral("SELECT ART_PMP FROM ARTICLE WHERE ART_ID = :ART"),
+        { { QStringLiteral("ART"),
+            artId } }).toDouble();
+    sortie.vatRate = taux;
+    sortie.exitType = QStringLiteral("1");
+    const qint64 sortieId = engine.addExit(sortie);
+
+    const db::WriteStatement marques(QStringLiteral("IBQryMarquesDemo"),
+        QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O', MVT_EDFART = 'O' "
+                       "WHERE MVT_ID = :ENTREE OR MVT_ID = :SORTIE"));
+    marques.execute(
+        save, { { QStringLiteral("ENTREE"), entreeId }, { QStringLiteral("SORTIE"), sortieId } });
+    save.commit();
+    db::rollbackQuietly(dm.ibtArticles);
+    db::rollbackQuietly(dm.ibtUnite);
+    db::rollbackQuietly(dm.ibtLocalisation);
+}
+
+} // namespace
+
+void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today)
+{
+    premiereUtilisation(dm, state, today.year());
+    joursOuvres(dm, state);
+    const bool seeded
+        = !readValue(dm, QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
+            { { QStringLiteral("CODE"), kDemoArticleCode } })
+               .isNull();
+    if (!seeded)
+        articleEtMouvements(dm, state, today);
+}
+
+} // namespace stock::demo

@@ -1,0 +1,32 @@
+#pragma once
+// What the demo installation's food stock database holds beside a new database's rows.
+#include <QDate>
+#include <QString>
+
+namespace stock
+{
+class TdmMain;
+struct WorkingState;
+} // namespace stock
+
+namespace stock::demo
+{
+
+// The code of the article the demo stock holds.
+inline const QString kDemoArticleCode = QStringLiteral("POM01");
+
+// Seeds the stock database that `dm` is connected to, as its users would, for a food
+// establishment (globale::gCodeDomaine is the food domain):
+//  1. the first start's parameters of the year of `today` (stock::ecritPremiereUtilisation),
+//     when the database has no year yet;
+//  2. in one save, the working days of the year's months (budget::TDmBudget::maj_jours,
+//     updating the rows of an earlier run), which ends the start of the year;
+//  3. once (when no article bears kDemoArticleCode): in one save, the unit and location it
+//     needs when missing, the article (as the article dialog creates one), one entry and one
+//     food exit of it dated `today` through the movement engine, both marked as printed on
+//     the daily and article sheets (MVT_EDFCJ, MVT_EDFART "O").
+// `state` receives the parameters read from the database. Each save is all or nothing; a
+// failure throws (db::Error or the failure of the save).
+void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today);
+
+} // namespace stock::demo
