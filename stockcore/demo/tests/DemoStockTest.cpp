@@ -93,4 +93,18 @@ TEST_F(DemoStockTest, LeavesTheYearOfADatabaseAlreadyStarted)
     EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 2);
 }
 
+// The article and its movements are one save: a movement that cannot be written leaves
+// no article, unit or location (the next run, finding no article, seeds them all).
+TEST_F(DemoStockTest, AFailedMovementLeavesNoArticle)
+{
+    refuse(QStringLiteral("MOUVEMENT"), QStringLiteral("INSERT"));
+    EXPECT_ANY_THROW(seed());
+    EXPECT_EQ(count(QStringLiteral("ARTICLE")), 0);
+    EXPECT_EQ(count(QStringLiteral("UNITE")), 0);
+    EXPECT_EQ(count(QStringLiteral("LOCALISATION")), 0);
+    EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 0);
+    // The parameters and working days were saved before.
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 12);
+}
+
 } // namespace
