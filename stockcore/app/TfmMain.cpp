@@ -106,7 +106,8 @@ void TfmMain::demarrageProfils()
         profils.IBTrnProfils.commit();
     profils.IBTrnProfils.start();
     profils.LitInstallation();
-    passeDroits([&profils](const QString& name) { return profils.DroitAcces(name); });
+    const QSet<QString> allowed = profils.DroitsAcces();
+    passeDroits([&allowed](const QString& name) { return allowed.contains(name); });
     LoadDisplayOptions(profils);
     profils.LitIdentite();
     if (profils.IBTrnProfils.active())

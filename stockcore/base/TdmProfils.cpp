@@ -51,6 +51,13 @@ TdmProfils::TdmProfils()
                          "where m.domaine_id = :PDOMAINE_ID and m.name = :PNAME "
                          "and pu.utilisateur_id = :PUTILISATEUR_ID and pu.etab_id = :PETAB_ID"),
           QStringLiteral("IBQryDroitAcces"))
+    , IBQryDroitsAcces(IBTrnProfils,
+          QStringLiteral("select distinct m.name from detail_profil dp "
+                         "inner join menu m on (dp.menu_id = m.menu_id) "
+                         "inner join profil_uti pu on (dp.profil_id = pu.profil_id) "
+                         "where m.domaine_id = :PDOMAINE_ID "
+                         "and pu.utilisateur_id = :PUTILISATEUR_ID and pu.etab_id = :PETAB_ID"),
+          QStringLiteral("IBQryDroitsAcces"))
     , IBqrySelParam_Affich(IBTrnProfils,
           QStringLiteral("select * from param_affich where utilisateur_id = :P_UTILISATEUR_ID"),
           QStringLiteral("IBqrySelParam_Affich"))
@@ -138,6 +145,27 @@ bool TdmProfils::DroitAcces(const QString& name)
         return count > 0;
     } catch (const std::exception&) {
         db::closeQuietly(IBQryDroitAcces);
+        forms::error(QStringLiteral("Problème de recherche des droits d'accés"));
+        throw EndOfRun();
+    }
+}
+
+QSet<QString> TdmProfils::DroitsAcces()
+{
+    using namespace globale;
+    try {
+        IBQryDroitsAcces.close();
+        IBQryDroitsAcces.setParams({ { QStringLiteral("PUTILISATEUR_ID"), gUtilisateurId },
+            { QStringLiteral("PETAB_ID"), gEtabId },
+            { QStringLiteral("PDOMAINE_ID"), gDomaineId } });
+        IBQryDroitsAcces.open();
+        QSet<QString> names;
+        for (; !IBQryDroitsAcces.eof(); IBQryDroitsAcces.next())
+            names.insert(IBQryDroitsAcces.field(QStringLiteral("NAME")).toString());
+        IBQryDroitsAcces.close();
+        return names;
+    } catch (const std::exception&) {
+        db::closeQuietly(IBQryDroitsAcces);
         forms::error(QStringLiteral("Problème de recherche des droits d'accés"));
         throw EndOfRun();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 
 #include "platform/db/DataSet.h"
@@ -43,6 +44,12 @@ public:
     // and throws EndOfRun.
     bool DroitAcces(const QString& name);
 
+    // The component names of every menu item of the domain (gDomaineId) that at least one
+    // profile the user (gUtilisateurId) holds in the establishment (gEtabId) allows, read
+    // in one statement: the names for which DroitAcces answers true. A failure shows
+    // "Problème de recherche des droits d'accés" and throws EndOfRun.
+    QSet<QString> DroitsAcces();
+
     // Reads the establishment's identity (ETAB of gUAJ with its ACADEMIE) into the identity
     // globals and returns true. Without a row, or when the query fails, shows "problème
     // dans la table ETAB de la base PROFILS", leaves the globals as they were and returns
@@ -54,6 +61,7 @@ public:
 
     db::Query ibqryInstallation; // :PCOD_DOMAINE, :PETAB_ID
     db::Query IBQryDroitAcces; // :PDOMAINE_ID, :PNAME, :PUTILISATEUR_ID, :PETAB_ID; field COUNT
+    db::Query IBQryDroitsAcces; // :PDOMAINE_ID, :PUTILISATEUR_ID, :PETAB_ID; field NAME
     db::Query IBqrySelParam_Affich; // :P_UTILISATEUR_ID
     db::WriteStatement
         IBQryMajParam_Affich; // :P_BARRE_OUTILS, :P_BARRE_ETAT, :P_MOSAIQUE, :P_UTILISATEUR_ID
