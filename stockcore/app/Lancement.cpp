@@ -111,7 +111,7 @@ bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne)
     }
 }
 
-bool VerifieParametresLancement(const QStringList& arguments)
+bool VerifieParametresLancement(const QStringList& arguments, std::unique_ptr<TdmProfils>* profils)
 {
     const QString jeton = rights::takeLaunchToken();
     auto ligne = lisLigneLancement(arguments);
@@ -119,9 +119,10 @@ bool VerifieParametresLancement(const QStringList& arguments)
         return false;
     ligne->jeton = jeton;
     bool reconnu = false;
+    std::unique_ptr<TdmProfils> module;
     try {
-        TdmProfils profils;
-        reconnu = utilisateurReconnu(profils.PROFILSDatabase, *ligne);
+        module = std::make_unique<TdmProfils>();
+        reconnu = utilisateurReconnu(module->PROFILSDatabase, *ligne);
     } catch (const EndOfRun&) {
         return false; // the profiles module said why
     }
@@ -134,6 +135,8 @@ bool VerifieParametresLancement(const QStringList& arguments)
     globale::gCodeDomaine = ligne->codeDomaine;
     globale::gUAJ = ligne->uaj;
     globale::gUtilisateurId = ligne->utilisateurId;
+    if (profils)
+        *profils = std::move(module);
     return true;
 }
 

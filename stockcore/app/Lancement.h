@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -17,6 +18,8 @@ class Database;
 
 namespace stock
 {
+
+class TdmProfils;
 
 // The launch line's values as the program keeps them.
 struct LigneLancement {
@@ -54,8 +57,11 @@ bool utilisateurReconnu(db::Database& profils, const LigneLancement& ligne);
 // utilisateurReconnu on the profiles
 // database that the settings name (kErreurParametres when the user is not recognised; the
 // profiles module shows its own message when the database cannot be reached). On success
-// fills globale::gLogin, gEtabId, gCodeDomaine, gUAJ, gUtilisateurId and returns true.
-bool VerifieParametresLancement(const QStringList& arguments);
+// fills globale::gLogin, gEtabId, gCodeDomaine, gUAJ, gUtilisateurId and returns true;
+// with `profils`, also hands on the profiles module it connected, for the start-up to read
+// through (TfmMain::adopteProfils) without connecting again.
+bool VerifieParametresLancement(
+    const QStringList& arguments, std::unique_ptr<TdmProfils>* profils = nullptr);
 
 // The title of the run: globale::gTitreApplication + " " + domain + " " + login + " " +
 // establishment id, written back into gTitreApplication. When a run of the same title and

@@ -98,10 +98,18 @@ bool TfmMain::FormCreate()
     return started;
 }
 
+void TfmMain::adopteProfils(std::unique_ptr<TdmProfils> profils)
+{
+    profilsLancement_ = std::move(profils);
+}
+
 // The start-up reads what the profiles database tells, then closes it.
 void TfmMain::demarrageProfils()
 {
-    TdmProfils profils;
+    std::unique_ptr<TdmProfils> module = std::move(profilsLancement_);
+    if (!module)
+        module = std::make_unique<TdmProfils>();
+    TdmProfils& profils = *module;
     if (profils.IBTrnProfils.active())
         profils.IBTrnProfils.commit();
     profils.IBTrnProfils.start();

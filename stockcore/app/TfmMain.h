@@ -42,6 +42,9 @@ public:
 
     // The start-up (see above); false: end of run.
     bool FormCreate();
+    // The profiles module that the launch check connected: the start-up reads through it
+    // instead of connecting again, then frees it.
+    void adopteProfils(std::unique_ptr<TdmProfils> profils);
     // Caption, status bar and the Dotations items (also run when the window is shown).
     void FormShow();
     // Ends the run: rolls back the main data module's transactions, closes the stock
@@ -123,6 +126,7 @@ private:
 
     WorkingState state_;
     std::unique_ptr<TdmMain> dm_;
+    std::unique_ptr<TdmProfils> profilsLancement_;
     QHash<QString, QAction*> items_;
     QHash<QString, QString> itemParents_; // component name -> parent component name
     QToolBar* toolBar_ = nullptr;

@@ -10,6 +10,7 @@
 #include "stockcore/app/MenuRegistration.h"
 #include "stockcore/app/TfmMain.h"
 #include "stockcore/base/Globale.h"
+#include "stockcore/base/TdmProfils.h"
 
 int main(int argc, char** argv)
 {
@@ -23,13 +24,17 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (!stock::VerifieParametresLancement(arguments))
+    // The profiles database stays connected from the launch check to the end of the
+    // start-up.
+    std::unique_ptr<stock::TdmProfils> profils;
+    if (!stock::VerifieParametresLancement(arguments, &profils))
         return 0;
     if (!stock::ActiveInstancePrecedente())
         return 0;
 
     stock::registerMenuHandlers();
     stock::TfmMain fmMain;
+    fmMain.adopteProfils(std::move(profils));
     if (!fmMain.FormCreate())
         return 0;
     fmMain.show();

@@ -9,6 +9,7 @@
 #include "rights/toolbox/LaunchToken.h"
 #include "stockcore/app/Lancement.h"
 #include "stockcore/app/tests/StartupTestSupport.h"
+#include "stockcore/base/TdmProfils.h"
 
 using stock::kErreurNombreParametres;
 using stock::kErreurParametres;
@@ -248,6 +249,37 @@ TEST_F(LaunchLineTest, OnlyALiveTokenOfThatUserInThatEstablishmentVouchesForTheL
         EXPECT_TRUE(globale::gLogin.isEmpty());
         EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
     }
+}
+
+TEST_F(LaunchLineTest, TheStartUpReadsThroughTheConnectionTheCheckOpened)
+{
+    allow(2, { startuptest::mitFichier, startuptest::mitFArticle });
+    liveToken();
+    forms::ModalScript script;
+    std::unique_ptr<stock::TdmProfils> module;
+    ASSERT_TRUE(stock::VerifieParametresLancement(line(), &module));
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(module->PROFILSDatabase.connected());
+    // The settings no longer name the profiles database: connecting again would end the run.
+    sys::Settings::removeKey(sys::keys::Pelgar);
+    welcome(script);
+    stock::TfmMain main;
+    main.adopteProfils(std::move(module));
+    ASSERT_TRUE(main.FormCreate()) << script.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(script.texts(), QStringList());
+    EXPECT_TRUE(main.item(QStringLiteral("mitFArticle"))->isVisible());
+    EXPECT_FALSE(main.item(QStringLiteral("mitGestion"))->isVisible());
+    EXPECT_EQ(globale::gCheminBase, stockName);
+}
+
+TEST_F(LaunchLineTest, ALineThatIsRefusedHandsNoConnectionOn)
+{
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    std::unique_ptr<stock::TdmProfils> module;
+    EXPECT_FALSE(stock::VerifieParametresLancement(line(), &module)); // no token
+    EXPECT_FALSE(module);
+    EXPECT_EQ(script.texts(), QStringList { kErreurParametres });
 }
 
 TEST_F(LaunchLineTest, ATokenOfAMalformedLineIsStillTakenOutOfTheEnvironment)
