@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <mutex>
+#include <set>
+
 #include "platform/db/Fb.h"
 #include "platform/db/Limbo.h"
 #include "platform/db/Query.h"
@@ -35,6 +38,21 @@ std::vector<unsigned char> dpb(const Credentials& login, const CreateOptions* cr
     const unsigned n = b->getBufferLength(&st);
     st.check();
     return std::vector<unsigned char>(p, p + n);
+}
+
+// The database files whose limbo this run has already looked at.
+std::mutex limboCheckedMutex;
+std::set<QString>& limboChecked()
+{
+    static std::set<QString> files;
+    return files;
+}
+
+// True the first time in the run that `name` asks; it then counts as checked.
+bool firstLimboCheck(const QString& name)
+{
+    std::lock_guard lock(limboCheckedMutex);
+    return limboChecked().insert(name).second;
 }
 
 } // namespace
@@ -90,18 +108,43 @@ void Database::attach(const QString& name, const Credentials& login)
             s, file.constData(), unsigned(params.size()), params.data());
     });
     login_ = login;
-    // Resolving limbo attaches the other participants: they are not resolved again.
+    // Resolving limbo attaches the other participants: they are not resolved again. A file
+    // is looked at on its first attach of the run only; a limbo met later is recovered by
+    // the save that meets it (recoverLimbo).
     static thread_local bool resolving = false;
-    if (!resolving && !limboTransactions().empty()) {
-        resolving = true;
-        try {
+    if (resolving || !firstLimboCheck(name))
+        return;
+    try {
+        if (limboCheckHook())
+            limboCheckHook()(name);
+        if (!limboTransactions().empty()) {
+            resolving = true;
             resolveLimbo(*this);
-        } catch (...) {
             resolving = false;
-            throw;
         }
+    } catch (...) {
         resolving = false;
+        checkLimboAgain(name);
+        throw;
     }
+}
+
+void checkLimboAgain(const QString& name)
+{
+    std::lock_guard lock(limboCheckedMutex);
+    limboChecked().erase(name);
+}
+
+void checkLimboAgainEverywhere()
+{
+    std::lock_guard lock(limboCheckedMutex);
+    limboChecked().clear();
+}
+
+std::function<void(const QString&)>& limboCheckHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
 }
 
 void Database::create(const QString& name, const Credentials& login, const CreateOptions& options)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,8 +53,9 @@ public:
     void setName(const QString& name) { name_ = name; }
     QString name() const { return name_; }
 
-    // Attaches with the suite's login, or the one given. Resolves transactions that a
-    // crash left in limbo (see Limbo.h) before returning.
+    // Attaches with the suite's login, or the one given. The first attach of a file in the
+    // run resolves transactions that a crash left in limbo (see Limbo.h) before returning;
+    // later attaches of the same file do not ask again.
     void attach();
     void attach(const Credentials& login);
     void attach(const QString& name, const Credentials& login);
@@ -100,5 +102,16 @@ private:
 
 // Refuses anything but a plain SQL identifier (letters, digits, "_", "$").
 QString checkedIdentifier(const QString& name);
+
+// The next attach of the file `name` (as attached) resolves its limbo again: a save
+// that left a part in limbo asks for it.
+void checkLimboAgain(const QString& name);
+// Every file's next attach resolves its limbo again, as in a new run: tests whose
+// other process died between the two commits of a save use it.
+void checkLimboAgainEverywhere();
+
+// Runs when an attach asks the engine about limbo, with the file's name: tests count
+// the questions through it. Empty (inert) otherwise.
+std::function<void(const QString&)>& limboCheckHook();
 
 } // namespace db

@@ -202,6 +202,7 @@ void Transaction::commit()
         qWarning() << "Validation de" << componentName_ << "sur" << databases_[i]->name()
                    << "laissée en suspens, achevée à la prochaine connexion :" << e.text();
         completionPending_ = true;
+        checkLimboAgain(databases_[i]->name());
     }
     // A part left prepared is not released: releasing it could roll it back.
     parts_.clear();

@@ -142,6 +142,8 @@ TEST_F(SaveTest, AProcessKilledBetweenPrepareAndCommitLeavesNoLimboAfterTheNextA
         3);
     EXPECT_EQ(limboSeenByGfix(stockName), 1);
     EXPECT_EQ(limboSeenByGfix(profilesName), 1);
+    // The next start of the program attaches them first in its run.
+    checkLimboAgainEverywhere();
 
     Database again(QStringLiteral("STOCKDatabase"));
     again.attach(stockName, Credentials::suite());
@@ -167,6 +169,8 @@ TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
         3);
     EXPECT_EQ(limboSeenByGfix(stockName), 0);
     EXPECT_EQ(limboSeenByGfix(profilesName), 1);
+    // The next start of the program attaches them first in its run.
+    checkLimboAgainEverywhere();
 
     // The profiles database is attached first: its limbo part follows the stock part, committed.
     Database p;
@@ -178,6 +182,27 @@ TEST_F(SaveTest, AProcessKilledAfterTheFirstCommitIsCompletedAtTheNextAttach)
     Database s;
     s.attach(stockName, Credentials::suite());
     EXPECT_EQ(stockOf(s), 99.0);
+}
+
+TEST_F(SaveTest, OnlyTheFirstAttachOfAFileInTheRunAsksAboutLimbo)
+{
+    const QString third = dbs.copy(QStringLiteral("platform"), QStringLiteral("third.fdb"));
+    std::vector<QString> asked;
+    limboCheckHook() = [&asked](const QString& name) { asked.push_back(name); };
+    {
+        Database first;
+        first.attach(third, Credentials::suite());
+    }
+    Database again;
+    again.attach(third, Credentials::suite());
+    Database alongside;
+    alongside.attach(third, Credentials::suite());
+    // The fixture's databases were looked at when it attached them.
+    stock->detach();
+    stock->attach();
+    limboCheckHook() = nullptr;
+    EXPECT_EQ(asked, std::vector<QString> { third });
+    EXPECT_EQ(stockOf(*stock), 10.0);
 }
 
 TEST_F(SaveTest, AConnectionLostAfterTheFirstCommitStillSavesAndTheRecoveryCompletesIt)
