@@ -6,7 +6,7 @@ set(TORVEL_TEMPLATE_DIR ${CMAKE_BINARY_DIR}/templates)
 # Qt's interface definitions differ between a QtCore-only and a widget target; defining
 # them everywhere keeps the one precompiled header valid for all targets.
 add_compile_definitions(QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_PRINTSUPPORT_LIB
-                        QT_NETWORK_LIB QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+                        QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
 
 add_library(torvel_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(torvel_pch PUBLIC Qt6::Core)

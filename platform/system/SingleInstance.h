@@ -4,14 +4,12 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-
 namespace sys
 {
 
 // One run of a program per key (a window title) and user of the system.
 //
-// The first run listens on a local socket whose name is a hash of the system user's id and
+// The first run listens on a Unix-domain socket whose name is a hash of the system user's id and
 // the key; a later start with the same key connects to it, asks the first run to come to
 // the front and learns that it must end. The look-up and the listening are guarded by a
 // lock file, so that two starts at the same instant cannot both go on. A socket left
@@ -35,7 +33,7 @@ public:
     // to the front.
     void setActivationHandler(std::function<void()> handler);
 
-    // The name of the local socket for a key (the same in every run of the user): a path
+    // The name of the socket for a key (the same in every run of the user): a path
     // in the user's runtime folder where the system has one.
     static QString serverName(const QString& key);
 
