@@ -1,1 +1,1 @@
-torvel_benchmark(report_bench SOURCES report_bench.cpp LIBS platform_report platform_db torvel_testdb)
+torvel_benchmark(report_bench SOURCES report_bench.cpp WidgetsMain.cpp LIBS platform_report platform_db torvel_testdb)

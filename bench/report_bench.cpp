@@ -2,7 +2,6 @@
 // and written to a PDF file, over a dataset of a real stock database.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "platform/db/DataSet.h"
@@ -214,13 +213,3 @@ void ListLayout(benchmark::State& state)
 
 BENCHMARK(ListToPdf)->Arg(0)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListLayout)->Arg(0)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

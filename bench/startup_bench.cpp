@@ -136,13 +136,3 @@ void StartUp(benchmark::State& state)
 } // namespace
 
 BENCHMARK(StartUp)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
