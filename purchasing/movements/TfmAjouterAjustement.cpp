@@ -14,6 +14,7 @@
 #include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/AdjustmentWrites.h"
 #include "purchasing/movements/MovementChecks.h"
@@ -67,6 +68,7 @@ TfmAjouterAjustement::TfmAjouterAjustement(WorkingState& state, TdmMain& dm, QWi
             { "Quantité avant mvt :", dbtextStockAvant },
             { "Quantité après mvt :", lblStockApres2 } });
     layout->addWidget(group);
+    forms::widenFields(this);
     const forms::ButtonRow buttons
         = forms::okCancelHelpRow(this, { "BtnOK", "BtnAnnuler", "BtnAide", QStringLiteral("OK") });
     BtnOK = buttons.ok;

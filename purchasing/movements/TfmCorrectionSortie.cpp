@@ -17,6 +17,7 @@
 #include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/ExitWrites.h"
 #include "purchasing/movements/MovementChecks.h"
@@ -152,14 +153,16 @@ void TfmCorrectionSortie::build()
     mskDate->setObjectName(QStringLiteral("mskDate"));
     spdDate = forms::namedButton(pnlDate, "spdDate", QStringLiteral("..."));
     dbtextMvtNumCor = namedLabel(pnlDate, "dbtextMvtNumCor");
-    g->addWidget(spdJustificatif, 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Justificatif :"), pnlDate), 0, 0);
     g->addWidget(dbedtJustificatif, 0, 1);
+    g->addWidget(spdJustificatif, 0, 2);
     g->addWidget(dbgdrJustificatif, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Date :"), pnlDate), 2, 0);
     g->addWidget(mskDate, 2, 1);
     g->addWidget(spdDate, 2, 2);
     g->addWidget(dbtextMvtNumCor, 3, 1);
     layout->addWidget(pnlDate);
+    forms::widenFields(this);
 
     const forms::ButtonRow buttons
         = forms::okCancelHelpRow(this, { "BtnOK", "BtnAnnuler", "BtnAide", QStringLiteral("OK") });

@@ -157,6 +157,7 @@ void TfmModifierSortie::build()
     grid->addWidget(new QLabel(QStringLiteral("Observations"), grpSortie), row, 0);
     grid->addWidget(dbedtObservation, row++, 1, 1, 2);
     layout->addWidget(grpSortie);
+    forms::widenFields(this);
 
     auto* buttons = new QHBoxLayout;
     btnSuivant = forms::namedButton(this, "btnSuivant", QStringLiteral("OK + Suivant"));
