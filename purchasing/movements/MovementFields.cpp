@@ -14,6 +14,7 @@
 #include "platform/forms/Messages.h"
 #include "purchasing/engine/MovementRecord.h"
 #include "purchasing/movements/ExitWrites.h"
+#include "purchasing/movements/StockInSave.h"
 #include "stockcore/base/DailySheetRemoval.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -76,6 +77,14 @@ std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
     if (!found)
         return std::nullopt;
     return a;
+}
+
+std::optional<ArticleFacts> readArticleShown(db::Database& stock, qint64 id)
+{
+    std::optional<ArticleFacts> article = readArticle(stock, id);
+    if (!article)
+        forms::showMessage(purchasing::articleGoneText());
+    return article;
 }
 
 ArticleLists::ArticleLists(
@@ -218,6 +227,11 @@ bool beforeLastDailySheet(db::Database& stock, const QDate& day)
 {
     const std::optional<QDate> last = lastDailySheetDate(stock);
     return last && *last > day;
+}
+
+QString movementGoneText()
+{
+    return QStringLiteral("Ce mouvement n'existe plus : il a été supprimé sur un autre poste.");
 }
 
 std::optional<purchasing::Movement> readMovement(db::Database& stock, qint64 id)

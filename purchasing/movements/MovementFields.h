@@ -48,6 +48,8 @@ struct ArticleFacts {
 
 // The article as committed now; nothing when it no longer exists.
 std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id);
+// The same, saying so when another workstation removed it.
+std::optional<ArticleFacts> readArticleShown(db::Database& stock, qint64 id);
 
 // The two article lists of a movement dialog, kept on the same article. A pick by the user
 // in either runs `picked` with the article's key; select() sets both without running it.
@@ -97,6 +99,8 @@ bool dailySheetOn(db::Database& stock, const QDate& day);
 // "MVT_006" when a daily sheet is dated after `day` (a sheet of that very day is no bar).
 bool beforeLastDailySheet(db::Database& stock, const QDate& day);
 
+// What a dialog says of a movement that another workstation removed meanwhile.
+QString movementGoneText();
 // The movement as committed now; nothing when it no longer exists.
 std::optional<purchasing::Movement> readMovement(db::Database& stock, qint64 id);
 // The food exits proper of the food activity dated `day`, as committed now.

@@ -9,6 +9,11 @@
 namespace purchasing
 {
 
+QString articleGoneText()
+{
+    return QStringLiteral("Cet article n'existe plus : il a été supprimé sur un autre poste.");
+}
+
 double stockInSave(db::Save& save, db::Database& stock, qint64 articleId)
 {
     db::Query q(save.transaction(), stock,
@@ -17,8 +22,7 @@ double stockInSave(db::Save& save, db::Database& stock, qint64 articleId)
     q.setParam(QStringLiteral("ART"), articleId);
     q.open();
     if (q.eof())
-        throw stock::SaveRefused(
-            QStringLiteral("Cet article n'existe plus : il a été supprimé sur un autre poste."));
+        throw stock::SaveRefused(articleGoneText());
     const double quantity = q.field(0).toDouble();
     q.close();
     return quantity;

@@ -13,6 +13,9 @@ class Save;
 namespace purchasing
 {
 
+// What a movement says of an article that another workstation removed meanwhile.
+QString articleGoneText();
+
 // ART_STOCKQTE of the article as the save sees it (its row is held by the save's lock).
 // An article that no longer exists refuses the save (stock::SaveRefused).
 double stockInSave(db::Save& save, db::Database& stock, qint64 articleId);

@@ -104,9 +104,11 @@ void TfmAjouterAjustement::FormCreate()
 void TfmAjouterAjustement::rxdblkcmbCodeArtChange()
 {
     const qint64 id = articles_->current();
-    article_ = id == 0 ? std::nullopt : readArticle(dm_.STOCKDatabase, id);
-    if (!article_)
+    article_ = id == 0 ? std::nullopt : readArticleShown(dm_.STOCKDatabase, id);
+    if (!article_) {
+        articles_->fill(dm_.STOCKDatabase, false);
         return;
+    }
     dbtextStockAvant->setText(quantityText(article_->stock));
     dbtextUniteC->setText(article_->unit);
     unitPrice_ = article_->valuationPrice(state_.FCodeValorisation);
@@ -164,8 +166,13 @@ void TfmAjouterAjustement::BtnOKClick()
         forms::showMessage(TexteMessage(QStringLiteral("MVT_007")));
         return;
     }
-    const std::optional<ArticleFacts> now = readArticle(dm_.STOCKDatabase, article_->id);
-    if (purchasing::adjustmentRefusal(now ? now->stock : 0, *q)) {
+    const std::optional<ArticleFacts> now = readArticleShown(dm_.STOCKDatabase, article_->id);
+    if (!now) {
+        articles_->fill(dm_.STOCKDatabase, false);
+        article_.reset();
+        return;
+    }
+    if (purchasing::adjustmentRefusal(now->stock, *q)) {
         forms::showMessage(TexteMessage(QStringLiteral("MVT_009")));
         return;
     }
@@ -179,7 +186,7 @@ void TfmAjouterAjustement::BtnOKClick()
     adjustment.articleId = article_->id;
     adjustment.quantity = *q;
     adjustment.unitPrice = unitPrice_;
-    const TaxRates rates = now ? now->rates : article_->rates;
+    const TaxRates rates = now->rates;
     adjustment.vatRate = rates.vat;
     adjustment.taxRate = rates.percentTax;
     adjustment.taxAmount = rates.amountTax;

@@ -32,9 +32,6 @@ namespace stock
 namespace
 {
 
-const QString kGoneElsewhere
-    = QStringLiteral("Ce mouvement n'existe plus : il a été supprimé sur un autre poste.");
-
 QRadioButton* radio(QWidget* parent, const char* name, const QString& text)
 {
     auto* r = new QRadioButton(text, parent);
@@ -215,7 +212,7 @@ void TfmCorrectionSortie::FormCreate()
     const std::optional<purchasing::Movement> corrected
         = correctedId == 0 ? std::nullopt : readMovement(dm_.STOCKDatabase, correctedId);
     if (!corrected) {
-        forms::information(kGoneElsewhere);
+        forms::information(movementGoneText());
         setModalResult(forms::mrAbort);
         return;
     }
@@ -296,9 +293,11 @@ double TfmCorrectionSortie::stockBefore() const
 void TfmCorrectionSortie::rxdblkcmbCodeArtChange()
 {
     const qint64 id = articles_->current();
-    article_ = id == 0 ? std::nullopt : readArticle(dm_.STOCKDatabase, id);
-    if (!article_)
+    article_ = id == 0 ? std::nullopt : readArticleShown(dm_.STOCKDatabase, id);
+    if (!article_) {
+        articles_->fill(dm_.STOCKDatabase, false);
         return;
+    }
     dbtextUniteC->setText(article_->unit);
     dbedtPU->setText(core::formatFixed(article_->valuationPrice(state_.FCodeValorisation),
         core::valueDecimals(state_.FNbDecimales)));
@@ -400,8 +399,13 @@ void TfmCorrectionSortie::BtnOKClick()
         && !forms::confirm(
             QStringLiteral("Quantité corrigée nulle\n\nVOULEZ-VOUS VALIDER CE MOUVEMENT ?\n")))
         return;
-    const std::optional<ArticleFacts> now = readArticle(dm_.STOCKDatabase, article_->id);
-    const double stockNow = now ? now->stock : 0;
+    const std::optional<ArticleFacts> now = readArticleShown(dm_.STOCKDatabase, article_->id);
+    if (!now) {
+        articles_->fill(dm_.STOCKDatabase, false);
+        article_.reset();
+        return;
+    }
+    const double stockNow = now->stock;
     if (purchasing::exitChangeRefusal(
             { corrected_.quantity, q, article_->id == corrected_.articleId, stockNow, stockNow })) {
         forms::showMessage(TexteMessage(QStringLiteral("MVT_009")));
@@ -419,7 +423,7 @@ void TfmCorrectionSortie::BtnOKClick()
     correction.exitNature = other ? rxdblkcmbNatureSortieC->currentText() : QString();
     correction.quantity = q;
     correction.unitPrice = fieldNumber(dbedtPU).value_or(0);
-    const TaxRates rates = now ? now->rates : article_->rates;
+    const TaxRates rates = now->rates;
     correction.vatRate = rates.vat;
     correction.taxRate = rates.percentTax;
     correction.taxAmount = rates.amountTax;

@@ -225,8 +225,7 @@ void TfmModifierSortie::FormCreate()
         return;
     }
     if (opening_.id == 0) {
-        forms::information(QStringLiteral("Ce mouvement n'existe plus : il a été supprimé sur un "
-                                          "autre poste."));
+        forms::information(movementGoneText());
         setModalResult(forms::mrAbort);
         return;
     }
@@ -291,13 +290,10 @@ void TfmModifierSortie::showRates()
 void TfmModifierSortie::ChangementArticle()
 {
     const qint64 id = articles_->current();
-    article_ = id == 0 ? std::nullopt : readArticle(dm_.STOCKDatabase, id);
+    article_ = id == 0 ? std::nullopt : readArticleShown(dm_.STOCKDatabase, id);
     if (!article_) {
-        if (id != 0) {
-            forms::information(QStringLiteral("Cet article n'existe plus : il a été supprimé sur "
-                                              "un autre poste."));
+        if (id != 0)
             articles_->fill(dm_.STOCKDatabase, mode_ == ExitMode::Creation);
-        }
         return;
     }
     dbtextUniteMesure->setText(article_->unit);
@@ -442,8 +438,13 @@ void TfmModifierSortie::save(QPushButton* button)
         return;
     }
     // The stock as committed now, not as it was when the article was chosen.
-    const std::optional<ArticleFacts> now = readArticle(dm_.STOCKDatabase, article_->id);
-    const double stockNow = now ? now->stock : 0;
+    const std::optional<ArticleFacts> now = readArticleShown(dm_.STOCKDatabase, article_->id);
+    if (!now) {
+        articles_->fill(dm_.STOCKDatabase, mode_ == ExitMode::Creation);
+        article_.reset();
+        return;
+    }
+    const double stockNow = now->stock;
     const bool refused = mode_ == ExitMode::Creation
         ? bool(purchasing::exitCreationRefusal(stockNow, *q))
         : bool(purchasing::exitChangeRefusal(

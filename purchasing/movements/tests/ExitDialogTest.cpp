@@ -4,12 +4,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/db/Query.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/ExitsMenu.h"
+#include "purchasing/movements/StockInSave.h"
 #include "purchasing/movements/TfmModifierSortie.h"
 #include "purchasing/movements/TfmSorties.h"
 #include "purchasing/movements/tests/MovementDialogTest.h"
+#include "stockcore/base/SaveFailure.h"
 
 using namespace movementtest;
 using stock::TfmSorties;
@@ -297,6 +300,60 @@ TEST_F(ExitDialogTest, TheListsRefuseToOpenBeforeTheWorkingDaysAreRecorded)
     runMenuItem(QStringLiteral("mitGSSorties"));
     runMenuItem(QStringLiteral("mitGSAjustementstock"));
     EXPECT_TRUE(script.done());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ExitDialogTest, AnArticleRemovedOrHeldElsewhereIsToldAndNothingIsSaved)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<db::Database>()> meanwhile;
+        QString text;
+    };
+    const Case cases[] = {
+        { "removed",
+            [this] {
+                elsewhere({ QStringLiteral("DELETE FROM ARTICLE WHERE ART_ID = 3") });
+                return std::unique_ptr<db::Database>();
+            },
+            purchasing::articleGoneText() },
+        { "held by a save of another workstation", [this] { return otherWorkstation(); },
+            stock::kTexteConflitEnregistrement },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec({ QStringLiteral("DELETE FROM ARTICLE WHERE ART_ID = 3"),
+            article(3, "NAV01", "NAVETS", 5, 1, 1) });
+        forms::ModalScript script;
+        stock::TfmModifierSortie dialog(state, *dm, stock::ExitMode::Creation);
+        std::unique_ptr<db::Database> other;
+        std::unique_ptr<db::Transaction> holding;
+        script.dialog([&](QDialog& d) {
+            pick(child<QComboBox>(d, "rxdblkcmbLibelleArt"), QStringLiteral("NAVETS"));
+            type(d, QStringLiteral("dbedtQuantite"), QStringLiteral("1"));
+            other = c.meanwhile();
+            if (other) {
+                holding = std::make_unique<db::Transaction>(*other);
+                db::Query hold(*holding,
+                    QStringLiteral("UPDATE ARTICLE SET ART_STOCKMINI = 1 WHERE ART_ID = 3"));
+                hold.execute();
+            }
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            d.done(forms::mrCancel);
+        });
+        script.answer(QMessageBox::Ok).answer(QMessageBox::Yes);
+        forms::showIfReady(dialog);
+        EXPECT_EQ(script.texts(), (QStringList { c.text, forms::kCloseWithoutSavingQuestion }));
+        EXPECT_TRUE(movements().isEmpty());
+        EXPECT_EQ(figures(), QStringLiteral("10|0|0|0|100|100"));
+        if (holding)
+            holding->rollback();
+    }
 }
 
 } // namespace
