@@ -9,6 +9,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/DBGrid.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -16,6 +17,7 @@
 #include "purchasing/movements/ExitWrites.h"
 #include "purchasing/movements/StockInSave.h"
 #include "stockcore/base/DailySheetRemoval.h"
+#include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -105,6 +107,8 @@ ArticleLists::ArticleLists(
 
 bool ArticleLists::fill(db::Database& stock, bool withStockOnly)
 {
+    stock_ = &stock;
+    withStockOnly_ = withStockOnly;
     const qint64 keep = current();
     const QString where = withStockOnly ? QStringLiteral(" WHERE ART_STOCKQTE <> 0") : QString();
     for (QComboBox* box : { byCode_, byLabel_ }) {
@@ -128,6 +132,17 @@ bool ArticleLists::fill(db::Database& stock, bool withStockOnly)
     }
     select(keep);
     return true;
+}
+
+std::optional<ArticleFacts> ArticleLists::read()
+{
+    const qint64 id = current();
+    if (id == 0 || !stock_)
+        return std::nullopt;
+    std::optional<ArticleFacts> article = readArticleShown(*stock_, id);
+    if (!article)
+        fill(*stock_, withStockOnly_);
+    return article;
 }
 
 void ArticleLists::select(qint64 id)
@@ -166,6 +181,16 @@ std::optional<double> fieldNumber(const QLineEdit* edit)
     if (edit->text().trimmed().isEmpty())
         return 0.0;
     return core::parseNumber(edit->text());
+}
+
+std::optional<double> quantityGiven(const QLineEdit* edit)
+{
+    const std::optional<double> q = fieldNumber(edit);
+    if (!q || core::roundValue(*q, 3) == 0) {
+        forms::showMessage(TexteMessage(QStringLiteral("MVT_007")));
+        return std::nullopt;
+    }
+    return q;
 }
 
 void movementDateExit(WorkingState& state, forms::DateEdit* field)
@@ -270,6 +295,14 @@ void RowFollower::dataEvent(db::DataSetEvent event, const QString&)
     if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened
         || event == db::DataSetEvent::Closed)
         follow_();
+}
+
+void hideColumns(forms::DBGrid* grid, std::initializer_list<int> hidden)
+{
+    std::vector<forms::GridColumn> columns = grid->columns();
+    for (const int c : hidden)
+        columns[size_t(c)].visible = false;
+    grid->setColumns(columns);
 }
 
 purchasing::Movement movementOfRow(const db::DataSet& list)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/forms/DataSource.h"
@@ -24,7 +25,8 @@ class Database;
 namespace forms
 {
 class DateEdit;
-}
+class DBGrid;
+} // namespace forms
 
 namespace stock
 {
@@ -60,6 +62,9 @@ public:
     // Fills both lists with the articles (only those whose stock is not 0 when asked), in
     // code order and label order; false after the failure was shown.
     bool fill(db::Database& stock, bool withStockOnly);
+    // The article shown, as committed now; nothing when none is shown. One that another
+    // workstation removed is told, and the lists are filled again without it.
+    std::optional<ArticleFacts> read();
     void select(qint64 id);
     // The article shown, 0 for none.
     qint64 current() const;
@@ -69,6 +74,8 @@ private:
     QComboBox* byCode_;
     QComboBox* byLabel_;
     std::function<void(qint64)> picked_;
+    db::Database* stock_ = nullptr;
+    bool withStockOnly_ = false;
 };
 
 // The keys of a quantity: digits, one separator and three decimals; a minus sign when
@@ -79,6 +86,8 @@ void quantityKeys(QLineEdit* edit, bool signAllowed = false);
 void unitPriceKeys(QLineEdit* edit, int nbDecimales);
 // The number a field holds, 0 for an empty text, nothing for a text that is no number.
 std::optional<double> fieldNumber(const QLineEdit* edit);
+// The quantity typed for OK: "MVT_007" and nothing when it is empty or 0.
+std::optional<double> quantityGiven(const QLineEdit* edit);
 
 // The exit of a movement's date: a text that is no date says "Date erronée", a date before
 // the first period's start or after the working date says "date incorrecte"; either shows
@@ -123,6 +132,10 @@ private:
     forms::DataSource& source_;
     std::function<void()> follow_;
 };
+
+// Hides the columns `hidden` of a list's grid for good (the grid keeps them hidden when its
+// dataset opens again).
+void hideColumns(forms::DBGrid* grid, std::initializer_list<int> hidden);
 
 // The movement of the current row of a list's dataset (its MOUVEMENT columns).
 purchasing::Movement movementOfRow(const db::DataSet& list);

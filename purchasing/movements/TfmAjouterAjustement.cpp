@@ -103,12 +103,9 @@ void TfmAjouterAjustement::FormCreate()
 
 void TfmAjouterAjustement::rxdblkcmbCodeArtChange()
 {
-    const qint64 id = articles_->current();
-    article_ = id == 0 ? std::nullopt : readArticleShown(dm_.STOCKDatabase, id);
-    if (!article_) {
-        articles_->fill(dm_.STOCKDatabase, false);
+    article_ = articles_->read();
+    if (!article_)
         return;
-    }
     dbtextStockAvant->setText(quantityText(article_->stock));
     dbtextUniteC->setText(article_->unit);
     unitPrice_ = article_->valuationPrice(state_.FCodeValorisation);
@@ -157,18 +154,15 @@ void TfmAjouterAjustement::BtnOKClick()
         forms::showMessage(TexteMessage(QStringLiteral("MVT_010")));
         return;
     }
-    if (articles_->current() == 0 || !article_) {
+    if (!article_) {
         forms::showMessage(TexteMessage(QStringLiteral("ART_007")));
         return;
     }
-    const std::optional<double> q = fieldNumber(dbedtQuantite);
-    if (!q || core::roundValue(*q, 3) == 0) {
-        forms::showMessage(TexteMessage(QStringLiteral("MVT_007")));
+    const std::optional<double> q = quantityGiven(dbedtQuantite);
+    if (!q)
         return;
-    }
-    const std::optional<ArticleFacts> now = readArticleShown(dm_.STOCKDatabase, article_->id);
+    const std::optional<ArticleFacts> now = articles_->read();
     if (!now) {
-        articles_->fill(dm_.STOCKDatabase, false);
         article_.reset();
         return;
     }

@@ -148,7 +148,7 @@ void TfmAjustements::FormCreate()
         return;
     }
     if (!food)
-        tsDBgrdCorrectionsStock->setColumnHidden(3, true);
+        hideColumns(tsDBgrdCorrectionsStock, { 3 });
     if (!reread())
         setModalResult(forms::mrAbort);
 }

@@ -292,12 +292,9 @@ double TfmCorrectionSortie::stockBefore() const
 
 void TfmCorrectionSortie::rxdblkcmbCodeArtChange()
 {
-    const qint64 id = articles_->current();
-    article_ = id == 0 ? std::nullopt : readArticleShown(dm_.STOCKDatabase, id);
-    if (!article_) {
-        articles_->fill(dm_.STOCKDatabase, false);
+    article_ = articles_->read();
+    if (!article_)
         return;
-    }
     dbtextUniteC->setText(article_->unit);
     dbedtPU->setText(core::formatFixed(article_->valuationPrice(state_.FCodeValorisation),
         core::valueDecimals(state_.FNbDecimales)));
@@ -381,7 +378,7 @@ void TfmCorrectionSortie::BtnOKClick()
         forms::showMessage(TexteMessage(QStringLiteral("MVT_010")));
         return;
     }
-    if (articles_->current() == 0 || !article_) {
+    if (!article_) {
         forms::showMessage(TexteMessage(QStringLiteral("ART_007")));
         return;
     }
@@ -399,9 +396,8 @@ void TfmCorrectionSortie::BtnOKClick()
         && !forms::confirm(
             QStringLiteral("Quantité corrigée nulle\n\nVOULEZ-VOUS VALIDER CE MOUVEMENT ?\n")))
         return;
-    const std::optional<ArticleFacts> now = readArticleShown(dm_.STOCKDatabase, article_->id);
+    const std::optional<ArticleFacts> now = articles_->read();
     if (!now) {
-        articles_->fill(dm_.STOCKDatabase, false);
         article_.reset();
         return;
     }

@@ -289,13 +289,9 @@ void TfmModifierSortie::showRates()
 
 void TfmModifierSortie::ChangementArticle()
 {
-    const qint64 id = articles_->current();
-    article_ = id == 0 ? std::nullopt : readArticleShown(dm_.STOCKDatabase, id);
-    if (!article_) {
-        if (id != 0)
-            articles_->fill(dm_.STOCKDatabase, mode_ == ExitMode::Creation);
+    article_ = articles_->read();
+    if (!article_)
         return;
-    }
     dbtextUniteMesure->setText(article_->unit);
     rates_ = article_->rates;
     unitPrice_ = article_->valuationPrice(state_.FCodeValorisation);
@@ -424,7 +420,7 @@ void TfmModifierSortie::save(QPushButton* button)
         return;
     // The date's own rule, whatever the focus did.
     movementDateExit(state_, mskDate);
-    if (articles_->current() == 0 || !article_) {
+    if (!article_) {
         forms::showMessage(TexteMessage(QStringLiteral("ART_007")));
         return;
     }
@@ -432,15 +428,12 @@ void TfmModifierSortie::save(QPushButton* button)
         forms::showMessage(TexteMessage(QStringLiteral("NAT_001")));
         return;
     }
-    const std::optional<double> q = fieldNumber(dbedtQuantite);
-    if (!q || core::roundValue(*q, 3) == 0) {
-        forms::showMessage(TexteMessage(QStringLiteral("MVT_007")));
+    const std::optional<double> q = quantityGiven(dbedtQuantite);
+    if (!q)
         return;
-    }
     // The stock as committed now, not as it was when the article was chosen.
-    const std::optional<ArticleFacts> now = readArticleShown(dm_.STOCKDatabase, article_->id);
+    const std::optional<ArticleFacts> now = articles_->read();
     if (!now) {
-        articles_->fill(dm_.STOCKDatabase, mode_ == ExitMode::Creation);
         article_.reset();
         return;
     }

@@ -237,8 +237,7 @@ void TfmSorties::FormCreate()
         return;
     }
     if (!foodDomain()) {
-        tsDBgrdSorties->setColumnHidden(3, true);
-        tsDBgrdSorties->setColumnHidden(4, true);
+        hideColumns(tsDBgrdSorties, { 3, 4 });
         rdbEetEC->setChecked(true);
         rdbToutes->setChecked(true);
         grpSelection->hide();

@@ -1,10 +1,12 @@
 // The exits list and the exit dialog, driven through their controls on real databases:
 // add, modify, view and remove an exit, "OK + Suivant", the checks of OK, the daily sheet
 // that goes with the last food exit of its day.
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/db/Query.h"
+#include "platform/forms/DBGrid.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/ExitsMenu.h"
@@ -354,6 +356,32 @@ TEST_F(ExitDialogTest, AnArticleRemovedOrHeldElsewhereIsToldAndNothingIsSaved)
         if (holding)
             holding->rollback();
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ExitDialogTest, OutsideTheFoodDomainTheListShowsTheCurrentActivitysExitsEvenPrinted)
+{
+    globale::gCodeDomaine = QStringLiteral("GSA");
+    state.FActivite = 2;
+    const qint64 ours = recordExit(1);
+    state.FActivite = 1;
+    recordExit(2);
+    exec({ QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFART = 'O'") });
+    state.FActivite = 2;
+    TfmSorties list(state, *dm);
+    EXPECT_FALSE(list.grpSelection->isVisibleTo(&list));
+    EXPECT_TRUE(list.tsDBgrdSorties->isColumnHidden(3));
+    EXPECT_TRUE(list.tsDBgrdSorties->isColumnHidden(4));
+    // From the opening on, only the current activity's exits are listed.
+    ASSERT_EQ(list.ibdsMvt2.recordCount(), 1);
+    EXPECT_EQ(list.ibdsMvt2.value(QStringLiteral("MVT_ID")).toInt64(), ours);
+    // A printed exit is still modified, never corrected.
+    EXPECT_TRUE(list.btnModifier->isVisibleTo(&list));
+    EXPECT_FALSE(list.btnCorriger->isVisibleTo(&list));
 }
 
 } // namespace
