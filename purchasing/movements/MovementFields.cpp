@@ -1,6 +1,7 @@
 #include "purchasing/movements/MovementFields.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -11,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/engine/MovementRecord.h"
@@ -47,6 +49,34 @@ QDate periodStart(const WorkingState& state)
 {
     return core::parseDate(state.FPeriode1Debut).value_or(QDate());
 }
+
+// Runs `reload` before a list drops down (a click, F4 or Alt+Down), so that it offers the
+// articles as they are now.
+class ReloadBeforeDropDown : public QObject
+{
+public:
+    ReloadBeforeDropDown(QComboBox* box, std::function<void()> reload)
+        : QObject(box)
+        , reload_(std::move(reload))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        bool opens = event->type() == QEvent::MouseButtonPress;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            opens = key->key() == Qt::Key_F4
+                || (key->key() == Qt::Key_Down && key->modifiers().testFlag(Qt::AltModifier));
+        }
+        if (opens)
+            forms::runHandler(reload_);
+        return false;
+    }
+
+private:
+    std::function<void()> reload_;
+};
 
 } // namespace
 
@@ -103,6 +133,11 @@ ArticleLists::ArticleLists(
         follow(byLabel_, byCode_);
         picked_(current());
     });
+    for (QComboBox* box : { byCode_, byLabel_ })
+        new ReloadBeforeDropDown(box, [this] {
+            if (stock_)
+                fill(*stock_, withStockOnly_);
+        });
 }
 
 bool ArticleLists::fill(db::Database& stock, bool withStockOnly)

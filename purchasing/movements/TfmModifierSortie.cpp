@@ -384,11 +384,6 @@ void TfmModifierSortie::spdNatureSortieClick()
     dbgrdNatureSortie->setVisible(!dbgrdNatureSortie->isVisible());
 }
 
-void TfmModifierSortie::rxdblkcmbCodeArtDropDown()
-{
-    articles_->fill(dm_.STOCKDatabase, mode_ == ExitMode::Creation);
-}
-
 void TfmModifierSortie::spdDateClick()
 {
     pickMovementDate(state_, mskDate);

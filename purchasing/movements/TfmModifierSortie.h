@@ -94,7 +94,6 @@ public:
     void dbedtQuantiteChange();
     void dbedtQuantiteExit();
     void spdNatureSortieClick();
-    void rxdblkcmbCodeArtDropDown();
 
 protected:
     void FormCreate();

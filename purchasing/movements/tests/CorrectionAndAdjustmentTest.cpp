@@ -7,8 +7,10 @@
 
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/movements/TfmAjouterAjustement.h"
 #include "purchasing/movements/TfmAjustements.h"
 #include "purchasing/movements/TfmCorrectionSortie.h"
+#include "purchasing/movements/TfmModifierSortie.h"
 #include "purchasing/movements/TfmSorties.h"
 #include "purchasing/movements/tests/MovementDialogTest.h"
 
@@ -267,6 +269,48 @@ TEST_F(AdjustmentTest, APlusAdjustmentBelongsToTheFoodActivityWhateverTheCurrent
     list.btnAjouterClick();
     EXPECT_EQ(scalar(QStringLiteral("SELECT ACT_ID FROM MOUVEMENT")).toInt64(), 1);
     EXPECT_EQ(list.ibdsMvt2.recordCount(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CorrectionTest, TheKeysOfTheQuantitiesAndOfThePriceFollowTheirDecimals)
+{
+    const qint64 exit = printedExit();
+    struct Case {
+        const char* name;
+        int nbDecimales;
+        const char* dialog; // "exit", "correction" or "adjustment"
+        const char* field;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { "quantity, three decimals", 2, "exit", "dbedtQuantite", "1.2345", "1,234" },
+        { "exit quantity, no sign", 2, "exit", "dbedtQuantite", "-5a", "5" },
+        { "adjustment quantity, signed", 2, "adjustment", "dbedtQuantite", "-5.5", "-5,5" },
+        { "price, 2 decimals: 3", 2, "correction", "dbedtPU", "1,2345", "1,234" },
+        { "price, 3 decimals: 4", 3, "correction", "dbedtPU", "1,23456", "1,2345" },
+        { "price, no decimal", 0, "correction", "dbedtPU", "1,5", "15" },
+        { "correction quantity, one separator", 2, "correction", "dbedtQuantite", "1,2.3", "1,23" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setNbDecimales(c.nbDecimales);
+        std::unique_ptr<forms::Form> dialog;
+        const QString kind = QString::fromLatin1(c.dialog);
+        if (kind == QLatin1String("exit"))
+            dialog
+                = std::make_unique<stock::TfmModifierSortie>(state, *dm, stock::ExitMode::Creation);
+        else if (kind == QLatin1String("correction"))
+            dialog = std::make_unique<stock::TfmCorrectionSortie>(state, *dm, false, exit);
+        else
+            dialog = std::make_unique<stock::TfmAjouterAjustement>(state, *dm);
+        type(*dialog, QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
+        EXPECT_EQ(child<QLineEdit>(*dialog, c.field)->text(), QString::fromLatin1(c.kept));
+    }
 }
 
 } // namespace

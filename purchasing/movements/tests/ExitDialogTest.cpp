@@ -385,3 +385,34 @@ TEST_F(ExitDialogTest, OutsideTheFoodDomainTheListShowsTheCurrentActivitysExitsE
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ExitDialogTest, TheArticleListsOfferWhatIsInStockWhenTheyDropDown)
+{
+    forms::ModalScript script;
+    stock::TfmModifierSortie dialog(state, *dm, stock::ExitMode::Creation);
+    script.dialog([&](QDialog& d) {
+        auto* codes = child<QComboBox>(d, "rxdblkcmbCodeArt");
+        EXPECT_EQ(codes->count(), 1);
+        // Another workstation brings carrots into the stock meanwhile.
+        elsewhere({ QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 4 WHERE ART_ID = 2") });
+        codes->setFocus();
+        QTest::keyClick(codes, Qt::Key_F4);
+        codes->hidePopup();
+        EXPECT_EQ(codes->count(), 2);
+        auto* labels = child<QComboBox>(d, "rxdblkcmbLibelleArt");
+        EXPECT_EQ(labels->itemText(0), QStringLiteral("CAROTTES"));
+        // Chosen from the preset of an opener: the article's rule runs.
+        dynamic_cast<stock::TfmModifierSortie&>(d).preset(2, 1.5);
+        EXPECT_EQ(shown(d, "lblStock2"), QStringLiteral("4,000"));
+        EXPECT_EQ(shown(d, "lblNouvStock2"), QStringLiteral("2,500"));
+        EXPECT_EQ(labels->currentText(), QStringLiteral("CAROTTES"));
+        click(d, QStringLiteral("btnAnnuler"));
+    });
+    forms::showIfReady(dialog);
+    EXPECT_TRUE(script.done());
+}
+
+} // namespace
