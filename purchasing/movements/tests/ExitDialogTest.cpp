@@ -2,6 +2,7 @@
 // add, modify, view and remove an exit, "OK + Suivant", the checks of OK, the daily sheet
 // that goes with the last food exit of its day.
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -413,6 +414,38 @@ TEST_F(ExitDialogTest, TheArticleListsOfferWhatIsInStockWhenTheyDropDown)
     });
     forms::showIfReady(dialog);
     EXPECT_TRUE(script.done());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ExitDialogTest, AnOtherExitOnADayWithADailySheetRemindsToRedoTheSheet)
+{
+    exec({ QStringLiteral("INSERT INTO FCJ (FCJ_ID, FCJ_DATE) VALUES (1, '2026-03-15')") });
+    forms::ModalScript script;
+    stock::TfmModifierSortie dialog(state, *dm, stock::ExitMode::Creation);
+    script.dialog([&](QDialog& d) {
+        exitOf(d, QStringLiteral("2"));
+        child<QRadioButton>(d, "rdbSortieAutre")->click();
+        click(d, QStringLiteral("spdNatureSortie"));
+        auto* natures = child<QListWidget>(d, "dbgrdNatureSortie");
+        ASSERT_TRUE(natures->isVisible());
+        Q_EMIT natures->itemClicked(natures->item(0));
+        EXPECT_FALSE(natures->isVisible());
+        click(d, QStringLiteral("btnOK"));
+    });
+    script.answer(QMessageBox::Ok);
+    forms::showIfReady(dialog);
+    EXPECT_EQ(script.texts(),
+        QStringList { QStringLiteral(
+            "ATTENTION : Pensez à refaire votre FCJ avant de changer la date de travail") });
+    // An other exit: its value goes to the activity's other exits, its nature with it:
+    // 2.5 + A(0.1375) = 2.637 (A drops a last 5); at the last price 2.6 + A(0.143) = 2.743.
+    EXPECT_EQ(figures(), QStringLiteral("8|2|0|2.637|97.363|97.257"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MVT_NATURESORTIE FROM MOUVEMENT")).toString(),
+        QStringLiteral("DEGUSTATION"));
 }
 
 } // namespace
