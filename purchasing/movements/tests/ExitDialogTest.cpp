@@ -449,3 +449,38 @@ TEST_F(ExitDialogTest, AnOtherExitOnADayWithADailySheetRemindsToRedoTheSheet)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ExitDialogTest, AnExitRemovedByAnotherWorkstationIsToldByTheList)
+{
+    const qint64 id = recordExit(1);
+    TfmSorties list(state, *dm);
+    select(list, id);
+    elsewhere({ QStringLiteral("DELETE FROM MOUVEMENT"),
+        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 10, ART_QTESORTIE = 0") });
+    {
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        list.btnModifierClick();
+        EXPECT_EQ(script.texts(), QStringList { stock::movementGoneText() });
+    }
+    EXPECT_EQ(list.ibdsMvt2.recordCount(), 0);
+
+    // Removed while the list still shows it: the save is refused, nothing moves.
+    const qint64 again = recordExit(1);
+    list.rdbToutes->click();
+    select(list, again);
+    elsewhere({ QStringLiteral("DELETE FROM MOUVEMENT"),
+        QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 10, ART_QTESORTIE = 0") });
+    const QString before = figures();
+    forms::ModalScript script;
+    script.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
+    list.btnSupprimerClick();
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_EQ(script.texts().at(1), stock::kTexteConflitEnregistrement);
+    EXPECT_EQ(figures(), before);
+}
+
+} // namespace
