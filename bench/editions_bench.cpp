@@ -83,19 +83,36 @@ Fixture& fixture()
     return f;
 }
 
-void EntriesListToPdf(benchmark::State& state)
+// 0 is the smoke run's size: a hundred movements (an empty list would say so in a box).
+int movementsOf(const benchmark::State& state)
 {
-    // 0 is the smoke run's size: a hundred movements (an empty list would say so in a box).
-    const int movements = qMin(state.range(0) == 0 ? 100 : int(state.range(0)), kLargest);
-    stock::TdmMain dm(fixture().name);
+    return qMin(state.range(0) == 0 ? 100 : int(state.range(0)), kLargest);
+}
+
+// The list by date and supplier, with the totals per supplier, of the first movements.
+stock::DatedChoice firstMovements(int movements)
+{
+    stock::DatedChoice choice;
+    choice.edition = 1;
+    choice.start = QDate(2026, 1, 1);
+    choice.end = dayOf(movements);
+    return choice;
+}
+
+stock::WorkingState workingState()
+{
     stock::WorkingState working;
     working.FAnneeExercice = QStringLiteral("2026");
     working.FDateTravail = QStringLiteral("31/12/2026");
-    stock::DatedChoice choice;
-    choice.edition = 1; // by date and supplier, with the totals per supplier
-    choice.start = QDate(2026, 1, 1);
-    // An end date that takes in the first movements only.
-    choice.end = dayOf(movements);
+    return working;
+}
+
+void EntriesListToPdf(benchmark::State& state)
+{
+    const int movements = movementsOf(state);
+    stock::TdmMain dm(fixture().name);
+    stock::WorkingState working = workingState();
+    const stock::DatedChoice choice = firstMovements(movements);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("entrees.pdf"));
     int pages = 0;
@@ -113,8 +130,40 @@ void EntriesListToPdf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * movements);
 }
 
+// The holder's reading alone: its statement run and fetched.
+void EntriesListReading(benchmark::State& state)
+{
+    const int movements = movementsOf(state);
+    stock::TdmMain dm(fixture().name);
+    stock::WorkingState working = workingState();
+    const stock::DatedChoice choice = firstMovements(movements);
+    for (auto _ : state) {
+        stock::TrbListeEntrees holder(working, dm, choice);
+        benchmark::DoNotOptimize(holder.dataSet().recordCount());
+        holder.annule();
+    }
+    state.SetItemsProcessed(state.iterations() * movements);
+}
+
+// The reading and the layout (handlers, pagination), without writing the pages.
+void EntriesListLayout(benchmark::State& state)
+{
+    const int movements = movementsOf(state);
+    stock::TdmMain dm(fixture().name);
+    stock::WorkingState working = workingState();
+    const stock::DatedChoice choice = firstMovements(movements);
+    for (auto _ : state) {
+        stock::TrbListeEntrees holder(working, dm, choice);
+        benchmark::DoNotOptimize(holder.report().layout().pageCount());
+        holder.annule();
+    }
+    state.SetItemsProcessed(state.iterations() * movements);
+}
+
 } // namespace
 
+BENCHMARK(EntriesListReading)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntriesListLayout)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EntriesListToPdf)
     ->Arg(0)
     ->Arg(5000)

@@ -169,7 +169,7 @@ void TrbListeEntrees::buildReport()
     // Every edition sums per run of one supplier; only some print the run's totals.
     auto& group = r.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("FOU_LIBELLE"));
 
-    auto& d = r.detail(9);
+    auto& d = r.detail(8.5);
     field(
         d, QStringLiteral("ppDBTxtLibelle"), Rect { 0, 0.5, 94, 4 }, QStringLiteral("ART_LIBELLE"));
     field(d, QStringLiteral("ppDBTxtQuantite"), Rect { 95, 0.5, 20, 4 },
