@@ -246,11 +246,12 @@ void TrbListeSorties::fill(const Line& line)
     line.remarque->caption = stock < ds.value(QStringLiteral("ART_STOCKMINI")).toDouble()
         ? QStringLiteral("Stk réel < mini")
         : QString();
-    // "(1)" marks an exit that is not a food exit where the edition mixes both.
+    // "(1)" marks an other exit where the edition mixes both kinds; an adjustment, which has
+    // no exit kind, is no other exit.
     const bool mixed = domain_ == Domain::Food && clamp(choice_.edition, domain_) >= 1
         && clamp(choice_.edition, domain_) <= 2;
     const bool other = mixed
-        && ds.value(QStringLiteral("MVT_TYPESORTIE")).toString().trimmed() != QLatin1String("1");
+        && ds.value(QStringLiteral("MVT_TYPESORTIE")).toString().trimmed() == QLatin1String("2");
     line.autre->caption = other ? QStringLiteral("(1)") : QString();
     otherMarked_ = otherMarked_ || other;
 }

@@ -83,7 +83,22 @@ inline void seedLists(db::Database& d)
             "INSERT INTO MOUVEMENT (MVT_ID, MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, MVT_TYPECORR, "
             "MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_STOCKINI) "
             "VALUES (10, '2026-04-10', 3, 2, 'C', 'M', 1, 2, 5.5, 7)",
-            "SET GENERATOR GEN_MOUVEMENT_ID TO 10",
+            // Exits. 11: an other exit leaving 1 of a minimum of 2: 30 x 1.055 = 31.65.
+            "INSERT INTO NATURESORTIE (NAT_LIBELLE) VALUES ('Repas du personnel')",
+            "INSERT INTO NATURESORTIE (NAT_LIBELLE) VALUES ('Dégustation')",
+            "INSERT INTO MOUVEMENT (MVT_ID, MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, MVT_TYPESORTIE, "
+            "MVT_NATURESORTIE, MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_STOCKINI) "
+            "VALUES (11, '2026-03-16', 2, 1, 'S', '2', 'Dégustation', 4, 7.5, 5.5, 5)",
+            // 12: a correction of the food exit 6, one less: -1.899.
+            "INSERT INTO MOUVEMENT (MVT_ID, MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, MVT_TYPECORR, "
+            "MVT_TYPESORTIE, MVT_MVT_ID, MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_STOCKINI) "
+            "VALUES (12, '2026-03-17', 1, 1, 'C', 'S', '1', 6, -1, 1.8, 5.5, 8)",
+            // 13: an other exit leaving exactly the minimum of 5: 3.6 x 1.055 = 3.798.
+            "INSERT INTO MOUVEMENT (MVT_ID, MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, MVT_TYPESORTIE, "
+            "MVT_NATURESORTIE, MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_STOCKINI) "
+            "VALUES (13, '2026-03-19', 1, 1, 'S', '2', 'Repas du personnel', 2, 1.8, 5.5, 7)",
+            "UPDATE ACTIVITE SET ACT_SORTIEALIM = 40, ACT_SORTIEAUTRE = 12 WHERE ACT_ID = 1",
+            "SET GENERATOR GEN_MOUVEMENT_ID TO 13",
         });
 }
 
