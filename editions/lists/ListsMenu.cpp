@@ -1,6 +1,7 @@
 #include "editions/lists/ListsMenu.h"
 
 #include "editions/lists/TfmVoirListeAjustements.h"
+#include "editions/lists/TfmVoirListeArticles.h"
 #include "editions/lists/TfmVoirListeEntrees.h"
 #include "editions/lists/TfmVoirListeSorties.h"
 #include "stockcore/base/Globale.h"
@@ -20,6 +21,11 @@ void registerListsMenuHandlers()
         else
             openIfReady<TFmVoirSortiesAutreStock>(c.state, c.dm, c.mainWindow);
     });
+    // The article lists cannot fail to open: shown in any case.
+    registerMenuHandler(QStringLiteral("mitVSListearticles"),
+        [](MenuContext& c) { openAlways<TfmVoirListeArticles>(c.state, c.dm, c.mainWindow); });
+    registerMenuHandler(QStringLiteral("mitVSListearticlesmini"),
+        [](MenuContext& c) { openAlways<TfmVoirListeArticlesMini>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVSAjustementstock"),
         [](MenuContext& c) { openIfReady<TfmVoirListeAjustements>(c.state, c.dm, c.mainWindow); });
 }

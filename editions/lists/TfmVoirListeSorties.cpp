@@ -56,17 +56,8 @@ ExitsViewer::ExitsViewer(
     : DatedViewer(state, dm, std::move(family), parent)
     , domain_(domain)
 {
-    grpTri = new QGroupBox(QStringLiteral("Tri par"), this);
-    grpTri->setObjectName(QStringLiteral("grpTri"));
-    auto* sorts = new QHBoxLayout(grpTri);
-    rdbTri1 = new QRadioButton(QStringLiteral("Code article"), grpTri);
-    rdbTri1->setObjectName(QStringLiteral("rdbTri1"));
-    rdbTri2 = new QRadioButton(QStringLiteral("Libellé article"), grpTri);
-    rdbTri2->setObjectName(QStringLiteral("rdbTri2"));
-    sorts->addWidget(rdbTri1);
-    sorts->addWidget(rdbTri2);
-    rdbTri1->setChecked(true);
-    options()->addWidget(grpTri);
+    grpTri = addSortGroup(
+        QStringLiteral("Code article"), QStringLiteral("Libellé article"), rdbTri1, rdbTri2);
     auto* natureRow = new QHBoxLayout;
     lblCodesortieautre = namedLabel(this, "lblCodesortieautre", QStringLiteral("Nature de Sortie"));
     cmbNaturesortie = new QComboBox(this);

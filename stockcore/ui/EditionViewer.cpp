@@ -1,8 +1,11 @@
 #include "stockcore/ui/EditionViewer.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/forms/Buttons.h"
@@ -66,6 +69,29 @@ void EditionViewer::setEditions(const QStringList& lines)
 void EditionViewer::keepEscape()
 {
     setCancelButton(nullptr);
+}
+
+void EditionViewer::hideEditionList()
+{
+    lstListeeditions->hide();
+    findChild<QLabel*>(QStringLiteral("lblListeeditions"))->hide();
+}
+
+QGroupBox* EditionViewer::addSortGroup(const QString& first, const QString& second,
+    QRadioButton*& rdbTri1, QRadioButton*& rdbTri2, bool firstChosen)
+{
+    auto* grpTri = new QGroupBox(QStringLiteral("Tri par"), this);
+    grpTri->setObjectName(QStringLiteral("grpTri"));
+    auto* sorts = new QHBoxLayout(grpTri);
+    rdbTri1 = new QRadioButton(first, grpTri);
+    rdbTri1->setObjectName(QStringLiteral("rdbTri1"));
+    rdbTri2 = new QRadioButton(second, grpTri);
+    rdbTri2->setObjectName(QStringLiteral("rdbTri2"));
+    sorts->addWidget(rdbTri1);
+    sorts->addWidget(rdbTri2);
+    (firstChosen ? rdbTri1 : rdbTri2)->setChecked(true);
+    options_->addWidget(grpTri);
+    return grpTri;
 }
 
 void EditionViewer::request(report::Device device)

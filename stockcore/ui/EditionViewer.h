@@ -4,8 +4,10 @@
 #include "platform/forms/Form.h"
 #include "platform/report/Report.h"
 
+class QGroupBox;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace stock
@@ -44,6 +46,12 @@ protected:
     void setEditions(const QStringList& lines);
     // Escape no longer closes the dialog.
     void keepEscape();
+    // A dialog without edition lines: the list and its title are hidden.
+    void hideEditionList();
+    // Adds under the list the sort group "Tri par" (grpTri) with its two choices, rdbTri1
+    // (chosen when `firstChosen`) and rdbTri2.
+    QGroupBox* addSortGroup(const QString& first, const QString& second, QRadioButton*& rdbTri1,
+        QRadioButton*& rdbTri2, bool firstChosen = true);
 
     // The family's checks before a request; false when a check refused it (its message shown).
     virtual bool checkRequest() { return true; }

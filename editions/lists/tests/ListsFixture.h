@@ -97,6 +97,24 @@ inline void seedLists(db::Database& d)
             "INSERT INTO MOUVEMENT (MVT_ID, MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, MVT_TYPESORTIE, "
             "MVT_NATURESORTIE, MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_STOCKINI) "
             "VALUES (13, '2026-03-19', 1, 1, 'S', '2', 'Repas du personnel', 2, 1.8, 5.5, 7)",
+            // The article file. Article 1 is planned by the two running contracts, article 2
+            // by a contract that ended the day before the working date, article 3 by one
+            // ending on it. 4: at its minimum; 5: a minimum of 0 and a stock below it; 6:
+            // neither minimum nor stock.
+            "INSERT INTO MARCHE (MAR_ID, MAR_CODE, MAR_LIBELLE, MAR_DEBUT, MAR_FIN, MAR_TYPE) "
+            "VALUES (3, 'M03', 'Viandes 2025', '2025-04-15', '2026-04-14', 'GC')",
+            "INSERT INTO MARCHE (MAR_ID, MAR_CODE, MAR_LIBELLE, MAR_DEBUT, MAR_FIN, MAR_TYPE) "
+            "VALUES (4, 'A04', 'Crèmerie', '2025-04-16', '2026-04-15', 'AM')",
+            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (1, 1, 1, 500)",
+            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (2, 1, 1, 100)",
+            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (3, 2, 2, 80)",
+            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (4, 3, 1, 40)",
+            "INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKMINI, "
+            "ART_STOCKQTE, ART_DP, FOU_ID) VALUES (4, 'E400', 'Eau minérale', 1, 1, 5, 5, 0.3, 1)",
+            "INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKMINI, "
+            "ART_STOCKQTE) VALUES (5, 'F500', 'Farine', 2, 1, 0, -1)",
+            "INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
+            "VALUES (6, 'G600', 'Gruyère', 2, 1)",
             "UPDATE ACTIVITE SET ACT_SORTIEALIM = 40, ACT_SORTIEAUTRE = 12 WHERE ACT_ID = 1",
             "SET GENERATOR GEN_MOUVEMENT_ID TO 13",
         });
