@@ -1,5 +1,6 @@
 #include "editions/lists/ListsMenu.h"
 
+#include "editions/lists/TfmVoirListeAchatsMarche.h"
 #include "editions/lists/TfmVoirListeAjustements.h"
 #include "editions/lists/TfmVoirListeArticles.h"
 #include "editions/lists/TfmVoirListeEntrees.h"
@@ -26,6 +27,8 @@ void registerListsMenuHandlers()
         [](MenuContext& c) { openAlways<TfmVoirListeArticles>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVSListearticlesmini"),
         [](MenuContext& c) { openAlways<TfmVoirListeArticlesMini>(c.state, c.dm, c.mainWindow); });
+    registerMenuHandler(QStringLiteral("mitVAMarches"),
+        [](MenuContext& c) { openIfReady<TfmVoirListeAchatsMarche>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVSAjustementstock"),
         [](MenuContext& c) { openIfReady<TfmVoirListeAjustements>(c.state, c.dm, c.mainWindow); });
 }

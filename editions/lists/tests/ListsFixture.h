@@ -105,10 +105,16 @@ inline void seedLists(db::Database& d)
             "VALUES (3, 'M03', 'Viandes 2025', '2025-04-15', '2026-04-14', 'GC')",
             "INSERT INTO MARCHE (MAR_ID, MAR_CODE, MAR_LIBELLE, MAR_DEBUT, MAR_FIN, MAR_TYPE) "
             "VALUES (4, 'A04', 'Crèmerie', '2025-04-16', '2026-04-15', 'AM')",
-            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (1, 1, 1, 500)",
-            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (2, 1, 1, 100)",
+            // Under contract 1 the replacement supplier 2 delivers since 1 April; under
+            // contract 2 it will from 1 May.
+            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA, PAA_PU, PAA_CUMULQTE, "
+            "PAA_CUMULVAL, PAA_IDFOU2, PAA_DATEFOU2) "
+            "VALUES (1, 1, 1, 500, 0.95, 40, 38, 2, '2026-04-01')",
+            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA, PAA_IDFOU2, PAA_DATEFOU2) "
+            "VALUES (2, 1, 1, 100, 2, '2026-05-01')",
             "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (3, 2, 2, 80)",
-            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA) VALUES (4, 3, 1, 40)",
+            "INSERT INTO PAA (MAR_ID, ART_ID, FOU_ID, PAA_PAA, PAA_CUMULQTE, PAA_CUMULVAL) "
+            "VALUES (4, 3, 1, 0, 10, 31)",
             "INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKMINI, "
             "ART_STOCKQTE, ART_DP, FOU_ID) VALUES (4, 'E400', 'Eau minérale', 1, 1, 5, 5, 0.3, 1)",
             "INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKMINI, "
