@@ -1,6 +1,7 @@
 #include "stockcore/app/MenuRegistration.h"
 
 #include "editions/lists/ListsMenu.h"
+#include "editions/sheets/SheetsMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/onilait/OnilaitMenu.h"
@@ -23,6 +24,7 @@ void registerMenuHandlers()
     registerArticlesMenuHandlers();
     registerOnilaitMenuHandlers();
     registerListsMenuHandlers();
+    registerSheetsMenuHandlers();
 }
 
 } // namespace stock

@@ -3,6 +3,7 @@
 // in the location RESERVE, one without location), two suppliers, two contracts and
 // movements of every kind; the main data module on it and the establishment's identity.
 #include "platform/report/RecordingPrinter.h"
+#include "platform/report/Report.h"
 #include "platform/report/testing/ReportTesting.h"
 #include "stockcore/testing/StockTest.h"
 
