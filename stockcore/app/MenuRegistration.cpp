@@ -1,5 +1,7 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "editions/lists/ListsMenu.h"
+#include "editions/sheets/SheetsMenu.h"
 #include "purchasing/movements/ExitsMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
@@ -23,6 +25,8 @@ void registerMenuHandlers()
     registerArticlesMenuHandlers();
     registerOnilaitMenuHandlers();
     registerExitsMenuHandlers();
+    registerListsMenuHandlers();
+    registerSheetsMenuHandlers();
 }
 
 } // namespace stock
