@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "budget/revenue/RevenueMenu.h"
+#include "budget/revenue/TfmBudgetTALVO.h"
+#include "budget/revenue/TfmRecetteTALVO.h"
+#include "platform/forms/EditGrid.h"
+#include "platform/forms/testing/ModalScript.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/testing/StockTest.h"
+#include "stockcore/ui/MenuDispatch.h"
+
+namespace
+{
+
+using budget::TfmBudgetTALVO;
+using budget::TfmRecetteTALVO;
+
+const QString kValider = QStringLiteral("Etes-vous sûr de vouloir valider votre saisie ?");
+
+// The year 2026: periods January-March (90 days), April-June (91), September-December (122).
+class RevenueDialogsTest : public stocktest::ParametersTest
+{
+protected:
+    void SetUp() override
+    {
+        ParametersTest::SetUp();
+        state.setNbDecimales(2);
+        state.FDebutAnnee = QStringLiteral("N");
+        state.FPrevisionRecette = QStringLiteral("N");
+    }
+    // The gross 1000 of line 1, RCT 100, FCSH 50, CUCF 25: a total net of 825.
+    static void typeForecast(budget::RevenueEntryPage& m)
+    {
+        m.setBrut(1, 1000);
+        m.edtRCT->setText(QStringLiteral("100"));
+        m.edtFCSH->setText(QStringLiteral("50"));
+        m.edtCUCF->setText(QStringLiteral("25"));
+    }
+    double value(const QString& sql) { return scalar(sql).toDouble(); }
+
+    forms::ModalScript script;
+};
+
+TEST_F(RevenueDialogsTest, AForecastIsSavedWholeAndReadAgain)
+{
+    {
+        TfmBudgetTALVO dialog(state, *dm);
+        ASSERT_EQ(dialog.modalResult(), forms::mrOk);
+        EXPECT_FALSE(dialog.FJoursExistants);
+        EXPECT_EQ(dialog.jours.periods[0].group->title(),
+            QStringLiteral("1ère Période  du 01/01/2026 au 31/03/2026"));
+        EXPECT_EQ(dialog.jours.periods[2].grid->cell(1, 1), QStringLiteral("septembre"));
+        EXPECT_EQ(dialog.FNbJoursAnnee, 303);
+        typeForecast(*dialog.montants);
+        dialog.montants->tsgrdComptes->setRowCount(1);
+        dialog.montants->tsgrdComptes->setCell(1, 1, QStringLiteral("M1"));
+        dialog.montants->tsgrdComptes->setCell(2, 1, QStringLiteral("15"));
+        script.answer(QMessageBox::Yes);
+        dialog.btnOKClick();
+        EXPECT_EQ(script.texts(), QStringList { kValider });
+        EXPECT_EQ(dialog.lastClosing(), forms::Form::Closing::Completed);
+    }
+    EXPECT_EQ(state.FPrevisionRecette, QStringLiteral("O"));
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 10);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(JTF_NBJTMOIS) FROM JOURSTHEORIQUES")), 303.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT BUD_MBIIE FROM BUDGET WHERE BUD_NUM = 0")), 1000.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT BUD_RCT FROM BUDGET WHERE BUD_NUM = 0")), 100.0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT CPT_BUDGET FROM COMPTE WHERE CPT_LIBELLE = 'M1'")), 15.0);
+    // 825 / 303 = 2.7227...; no real day yet.
+    EXPECT_EQ(value(QStringLiteral("SELECT ACT_BUDNOUJOUR FROM ACTIVITE WHERE ACT_ID = 1")), 2.72);
+    EXPECT_EQ(value(QStringLiteral("SELECT ACT_CREDITBUDNET FROM ACTIVITE WHERE ACT_ID = 1")), 0.0);
+
+    // Read again, changed and saved in place; the realised columns stay as they are.
+    exec({ QStringLiteral("UPDATE JOURSREELS SET JRF_NBJRMOIS = 10 WHERE ACT_ID = 1 AND "
+                          "JRF_NUMPER = 1 AND JRF_NUMMOIS = 1"),
+        QStringLiteral("UPDATE COMPTE SET CPT_RECETTE = 3 WHERE CPT_LIBELLE = 'M1'"),
+        QStringLiteral("UPDATE ACTIVITE SET ACT_RECETTENET = 44 WHERE ACT_ID = 1") });
+    TfmBudgetTALVO again(state, *dm);
+    EXPECT_TRUE(again.FJoursExistants);
+    EXPECT_TRUE(again.FPrevisionExistante);
+    EXPECT_EQ(again.montants->edtRCT->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(again.montants->tsgrdComptes->cell(1, 1), QStringLiteral("M1"));
+    EXPECT_TRUE(again.montants->tsgrdComptes->cellReadOnlyRule(1, 1));
+    EXPECT_EQ(again.montants->lblNourriture->text(), QStringLiteral("810,00"));
+    again.jours.periods[0].grid->setCell(2, 1, QStringLiteral("20"));
+    again.montants->edtRCT->setText(QStringLiteral("125"));
+    script.answer(QMessageBox::Yes);
+    again.btnOKClick();
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 10);
+    EXPECT_EQ(count(QStringLiteral("BUDGET")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT BUD_RCT FROM BUDGET WHERE BUD_NUM = 0")), 125.0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT CPT_RECETTE FROM COMPTE WHERE CPT_LIBELLE = 'M1'")), 3.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT ACT_RECETTENET FROM ACTIVITE WHERE ACT_ID = 1")), 44.0);
+    // 800 / 292 = 2.7397 → 2.74; 10 real days → 27.40.
+    EXPECT_EQ(value(QStringLiteral("SELECT ACT_BUDNOUJOUR FROM ACTIVITE WHERE ACT_ID = 1")), 2.74);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ACT_CREDITBUDNET FROM ACTIVITE WHERE ACT_ID = 1")), 27.4);
+}
+
+TEST_F(RevenueDialogsTest, AFailedSaveStoresNothingAndTheNextOkDoesNotDoubleTheDays)
+{
+    exec({ QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = 'O'") });
+    state.FDebutAnnee = QStringLiteral("O");
+    TfmBudgetTALVO dialog(state, *dm);
+    typeForecast(*dialog.montants);
+    // Another workstation stored the account meanwhile: the insert breaks the key.
+    elsewhere({ QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_DATE) VALUES (5, '2026-05-15')"),
+        QStringLiteral("INSERT INTO COMPTE (BUD_NUM, CPT_LIBELLE) VALUES (0, 'M1')") });
+    dialog.montants->tsgrdComptes->setRowCount(1);
+    dialog.montants->tsgrdComptes->setCell(1, 1, QStringLiteral("M1"));
+    dialog.montants->tsgrdComptes->setCell(2, 1, QStringLiteral("15"));
+    const QString valorisation = QStringLiteral(
+        "Le code de valorisation du stock, ainsi que le nombre de décimales ne seront plus "
+        "modifiables après la validation de la saisie");
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Yes).answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(script.texts().mid(0, 2), (QStringList { valorisation, kValider }));
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral("Problème de création dans la table COMPTE - enregistrement 1"));
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
+    EXPECT_EQ(count(QStringLiteral("BUDGET WHERE BUD_NUM = 0")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DEBUTANNEE FROM PARAMETRE")).toString(),
+        QStringLiteral("O"));
+    EXPECT_EQ(state.FDebutAnnee, QStringLiteral("O"));
+    EXPECT_EQ(state.FPrevisionRecette, QStringLiteral("N"));
+    EXPECT_NE(dialog.lastClosing(), forms::Form::Closing::Completed);
+
+    dialog.montants->tsgrdComptes->setCell(1, 1, QStringLiteral("M2"));
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Yes);
+    dialog.btnOKClick();
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 10);
+    EXPECT_EQ(count(QStringLiteral("JOURSREELS WHERE ACT_ID = 1")), 10);
+    EXPECT_EQ(count(QStringLiteral("COMPTE WHERE CPT_LIBELLE = 'M2'")), 1);
+    EXPECT_EQ(state.FDebutAnnee, QStringLiteral("N"));
+    EXPECT_EQ(state.FPrevisionRecette, QStringLiteral("O"));
+}
+
+TEST_F(RevenueDialogsTest, ChecksOfOkStoreNothing)
+{
+    TfmBudgetTALVO dialog(state, *dm);
+    // A text that no key would have let in, then OK clicked.
+    dialog.montants->edtFCSH->setText(QStringLiteral("12,5,3"));
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts().at(0).contains(QStringLiteral("12,5,3")));
+
+    dialog.montants->edtFCSH->setText(QStringLiteral("0"));
+    dialog.montants->setNet(1, 10);
+    dialog.montants->setBrut(1, 11);
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral("TOTAL NET INCOMPATIBLE AVEC TOTAL BRUT ET DEDUCTIONS."));
+
+    for (int p = 0; p < 3; ++p)
+        for (int r = 1; r <= dialog.jours.periods[size_t(p)].grid->rowCount(); ++r)
+            dialog.jours.periods[size_t(p)].grid->setCell(2, r, QStringLiteral("0"));
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral("LE NOMBRE TOTAL DE JOURS DE FONCTIONNEMENT NE DOIT PAS ETRE NUL."));
+    EXPECT_EQ(dialog.pcBudget->currentWidget(), dialog.tshtNbJour);
+
+    dialog.jours.periods[0].grid->setCell(2, 2, QStringLiteral("29"));
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral("LE NOMBRE DE JOURS SAISI DOIT ETRE INFERIEUR AU NOMBRE DE JOURS DU MOIS."));
+    EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
+    EXPECT_EQ(count(QStringLiteral("BUDGET")), 0);
+}
+
+TEST_F(RevenueDialogsTest, TheSpreadPageFollowsTheDays)
+{
+    TfmBudgetTALVO dialog(state, *dm);
+    typeForecast(*dialog.montants);
+    dialog.pcBudget->setCurrentIndex(2);
+    // 825 over 303 days: January's 31 days get 84.41.
+    EXPECT_EQ(dialog.spread.periods[0].grid->cell(2, 1), QStringLiteral("84,41"));
+    EXPECT_EQ(dialog.spread.totalAn->text(), QStringLiteral("825,00"));
+}
+
+// A forecast of 9090 over 303 theoretical days (30 a day), and real days in January (20) and
+// February (10).
+class RealisedTest : public RevenueDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        RevenueDialogsTest::SetUp();
+        {
+            TfmBudgetTALVO dialog(state, *dm);
+            dialog.montants->setBrut(1, 9090);
+            dialog.montants->edtRCT->setText(QStringLiteral("0"));
+            script.answer(QMessageBox::Yes);
+            dialog.btnOKClick();
+        }
+        exec({ QStringLiteral("UPDATE JOURSREELS SET JRF_NBJRMOIS = 20 WHERE JRF_NUMPER = 1 AND "
+                              "JRF_NUMMOIS = 1"),
+            QStringLiteral("UPDATE JOURSREELS SET JRF_NBJRMOIS = 10 WHERE JRF_NUMPER = 1 AND "
+                           "JRF_NUMMOIS = 2") });
+    }
+    // Gross 4000 on line 1 and 600 on line 7, net 3500 on line 1, RCT 400 (food 4200).
+    void type(TfmRecetteTALVO& d)
+    {
+        d.montants->setBrut(1, 4000);
+        d.montants->setBrut(7, 600);
+        d.montants->edtRCT->setText(QStringLiteral("400"));
+    }
+    std::vector<double> stored()
+    {
+        return { value(QStringLiteral("SELECT ACT_RECETTENET FROM ACTIVITE WHERE ACT_ID = 1")),
+            value(QStringLiteral("SELECT ACT_DIFFBUDREC FROM ACTIVITE WHERE ACT_ID = 1")),
+            value(QStringLiteral("SELECT RCP_MTIIE FROM RECETTE WHERE RCP_NUMPER = 0")),
+            value(QStringLiteral("SELECT RCP_MTON FROM RECETTE WHERE RCP_NUMPER = 9")),
+            value(QStringLiteral("SELECT ACT_BUDNOUJOUR FROM ACTIVITE WHERE ACT_ID = 1")) };
+    }
+};
+
+TEST_F(RealisedTest, TheStoredFiguresDoNotDependOnThePagesVisited)
+{
+    std::vector<double> visited;
+    {
+        TfmRecetteTALVO dialog(state, *dm);
+        ASSERT_EQ(dialog.modalResult(), forms::mrOk);
+        EXPECT_EQ(dialog.FNbJoursReels, 30);
+        type(dialog);
+        dialog.pcRecette->setCurrentIndex(1);
+        EXPECT_EQ(dialog.recettes.periods[0].grid->cell(2, 1), QStringLiteral("2800,00"));
+        dialog.pcRecette->setCurrentIndex(2);
+        // January: 2800 realised against 31 × 30 forecast.
+        EXPECT_EQ(dialog.differences.periods[0].grid->cell(2, 1), QStringLiteral("1870,00"));
+        dialog.btnOKClick();
+        visited = stored();
+    }
+    // 4200 realised, 9090 forecast over the year.
+    EXPECT_EQ(visited, (std::vector<double> { 4200.0, -4890.0, 4000.0, 600.0, 30.0 }));
+
+    exec({ QStringLiteral("UPDATE ACTIVITE SET ACT_RECETTENET = NULL, ACT_DIFFBUDREC = NULL"),
+        QStringLiteral("DELETE FROM RECETTE") });
+    TfmRecetteTALVO dialog(state, *dm);
+    type(dialog);
+    dialog.btnOKClick();
+    EXPECT_EQ(stored(), visited);
+}
+
+TEST_F(RealisedTest, TheOtherCucfShownIsTheOneStored)
+{
+    exec({ QStringLiteral("INSERT INTO RECETTE (RCP_NUMPER, RCP_CUCFAJOUT, RCP_CUCFDED) VALUES "
+                          "(0, 50, 20)") });
+    {
+        TfmRecetteTALVO dialog(state, *dm);
+        EXPECT_TRUE(dialog.FRecetteExiste);
+        EXPECT_EQ(dialog.montants->edtCUCF2->text(), QStringLiteral("30,00"));
+        dialog.btnOKClick();
+    }
+    TfmRecetteTALVO again(state, *dm);
+    EXPECT_EQ(again.montants->edtCUCF2->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RCP_CUCFAJOUT - RCP_CUCFDED FROM RECETTE WHERE "
+                                   "RCP_NUMPER = 0")),
+        30.0);
+}
+
+TEST_F(RevenueDialogsTest, TheForecastItemFollowsTheDomain)
+{
+    stock::registerRevenueMenuHandlers();
+    globale::gCodeDomaine = QStringLiteral("GNA");
+    script.answer(QMessageBox::Ok);
+    runMenuItem(QStringLiteral("mitGDBudget"));
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral("La fonction « Prévisions de Recette » n'est pas disponible dans cette "
+                       "version."));
+
+    globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
+    state.setNbDecimales(0);
+    script.dialog(QStringLiteral("fmBudgetTALVO"),
+        [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+    runMenuItem(QStringLiteral("mitGDBudget"));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(count(QStringLiteral("BUDGET")), 0);
+}
+
+} // namespace
