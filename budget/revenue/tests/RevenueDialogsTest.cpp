@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
+#include "budget/revenue/RevenueFiles.h"
 #include "budget/revenue/RevenueMenu.h"
 #include "budget/revenue/TfmBudgetTALVO.h"
 #include "budget/revenue/TfmRecetteTALVO.h"
+#include "budget/revenue/TfmRecupBudgetTALVO.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "stockcore/base/Globale.h"
@@ -22,6 +25,19 @@ using budget::TfmBudgetTALVO;
 using budget::TfmRecetteTALVO;
 
 const QString kValider = QStringLiteral("Etes-vous sûr de vouloir valider votre saisie ?");
+
+// Runs the import dialog from `opener`'s import button on `path`: imported, or closed.
+void importFrom(forms::ModalScript& script, QPushButton* button, const QString& path, bool take)
+{
+    script.dialog(QStringLiteral("fmRecupBudgetTALVO"), [&](QDialog& d) {
+        auto& recup = static_cast<budget::TfmRecupBudgetTALVO&>(d);
+        recup.choisirFichier(path);
+        (take ? recup.btnTXT : recup.btnFermer)->click();
+    });
+    if (take)
+        script.answer(QMessageBox::Yes);
+    button->click();
+}
 
 // The year 2026: periods January-March (90 days), April-June (91), September-December (122).
 class RevenueDialogsTest : public stocktest::ParametersTest
@@ -253,6 +269,29 @@ TEST_F(RealisedTest, TheStoredFiguresDoNotDependOnThePagesVisited)
     EXPECT_EQ(stored(), visited);
 }
 
+TEST_F(RealisedTest, AnImportedRevenueIsSavedWithoutTheNetsOfAnotherOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("CBTORVEL.DBF"));
+    ASSERT_TRUE(budget::writeRevenueFile(path, false, globale::gUAJ, 2026,
+        { { "INTERNATR", 5000 }, { "AR_R", 70 }, { "MGLOBRPIR", 100 } }));
+    {
+        TfmRecetteTALVO dialog(state, *dm);
+        type(dialog);
+        dialog.montants->setNet(1, 3600);
+        importFrom(script, dialog.montants->btnDovren, path, true);
+        EXPECT_EQ(dialog.montants->tsgrdMontants->cell(6, 1), QStringLiteral("0,00"));
+        EXPECT_EQ(dialog.montants->tsgrdMontants->cell(6, 8), QStringLiteral("70,00"));
+        dialog.btnOKClick();
+        EXPECT_EQ(dialog.lastClosing(), forms::Form::Closing::Completed);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT RCP_MTIIE FROM RECETTE WHERE RCP_NUMPER = 0")), 5000.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT RCP_RCT FROM RECETTE WHERE RCP_NUMPER = 9")), 100.0);
+    // 4970 over 30 real days, all in months of the year.
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ACT_RECETTENET FROM ACTIVITE WHERE ACT_ID = 1")), 4970.0);
+}
+
 TEST_F(RealisedTest, TheOtherCucfShownIsTheOneStored)
 {
     exec({ QStringLiteral("INSERT INTO RECETTE (RCP_NUMPER, RCP_CUCFAJOUT, RCP_CUCFDED) VALUES "
@@ -268,6 +307,31 @@ TEST_F(RealisedTest, TheOtherCucfShownIsTheOneStored)
     EXPECT_EQ(value(QStringLiteral("SELECT RCP_CUCFAJOUT - RCP_CUCFDED FROM RECETTE WHERE "
                                    "RCP_NUMPER = 0")),
         30.0);
+}
+
+TEST_F(RevenueDialogsTest, AnImportFillsThePageAndAClosedOneChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FTTORVEL.DBF"));
+    ASSERT_TRUE(budget::writeRevenueFile(path, true, globale::gUAJ, 2026,
+        { { "INTERNATB", 1000 }, { "INTERNATN", 800 }, { "VERS_FORFN", 30 }, { "MGLOBPCC", 90 },
+            { "PCCAJOU", 20 }, { "PCCDED", 5 }, { "MGLOBRPI", 100 }, { "REPAS", 7 } }));
+    TfmBudgetTALVO dialog(state, *dm);
+    budget::RevenueEntryPage& m = *dialog.montants;
+    importFrom(script, m.btnDovren, path, true);
+    EXPECT_EQ(m.tsgrdMontants->cell(2, 1), QStringLiteral("1000,00"));
+    EXPECT_EQ(m.tsgrdMontants->cell(6, 1), QStringLiteral("800,00"));
+    EXPECT_EQ(m.tsgrdMontants->cell(2, 6), QStringLiteral("30,00"));
+    EXPECT_EQ(m.edtCUCF->text(), QStringLiteral("75,00")); // 90 - 20 + 5
+    EXPECT_EQ(m.edtCUCF2->text(), QStringLiteral("15,00"));
+    EXPECT_EQ(m.tsgrdDep->cell(2, 3), QStringLiteral("7,00"));
+    // 1030 - 100 - 75 = 855; less 15 and 7.
+    EXPECT_EQ(m.lblNourriture->text(), QStringLiteral("833,00"));
+
+    m.edtRCT->setText(QStringLiteral("50,00"));
+    importFrom(script, m.btnDovren, path, false);
+    EXPECT_EQ(m.edtRCT->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(dialog.FRecupFaite, false);
 }
 
 TEST_F(RevenueDialogsTest, TheForecastItemFollowsTheDomain)
