@@ -5,7 +5,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <QTabWidget>
+
+#include "budget/data/TDmBudget.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Messages.h"
+#include "rights/toolbox/UBOTorvel.h"
+#include "stockcore/base/MessageCatalogue.h"
 
 namespace budget
 {
@@ -52,6 +58,62 @@ PeriodPage addPeriodPage(QWidget* page, const QString& groupName, const QString&
     an->addWidget(p.totalAn);
     layout->addLayout(an);
     return p;
+}
+
+std::optional<PeriodBounds> readPeriods(TDmBudget& b, const QString& subject)
+{
+    const int param = rights::OuvreRequeteMsg(b.IBQryParam, QString(), QString());
+    if (param == -1) {
+        b.IBQryParam.close();
+        forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_009")));
+        return std::nullopt;
+    }
+    const QDate debut1
+        = param == 1 ? b.IBQryParam.field(QStringLiteral("PAR_PERIODE1DEBUT")).toDate() : QDate();
+    if (!debut1.isValid() || debut1 == QDate(1899, 12, 30)) {
+        b.IBQryParam.close();
+        forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_010")) + subject);
+        return std::nullopt;
+    }
+    PeriodBounds bounds;
+    for (int p = 1; p <= 3; ++p)
+        bounds[size_t(p - 1)]
+            = { b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1DEBUT").arg(p)).toDate(),
+                  b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1FIN").arg(p)).toDate() };
+    b.IBQryParam.close();
+    return bounds;
+}
+
+QString periodDates(const std::pair<QDate, QDate>& bounds)
+{
+    return QStringLiteral(" du %1 au %2")
+        .arg(bounds.first.toString(QStringLiteral("dd/MM/yyyy")),
+            bounds.second.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+int fillDays(db::Query& q, const QString& period, const QString& month, const QString& days,
+    PeriodPage& page, int col)
+{
+    int total = 0;
+    for (; q.isOpen() && !q.eof(); q.next()) {
+        const int per = q.field(period).toInt();
+        const int mois = q.field(month).toInt();
+        const int n = q.field(days).toInt();
+        if (per >= 1 && per <= 3 && mois >= 1
+            && mois <= page.periods[size_t(per - 1)].grid->rowCount())
+            page.periods[size_t(per - 1)].grid->setCell(col, mois, QString::number(n));
+        total += n;
+    }
+    q.close();
+    return total;
+}
+
+QWidget* addPage(QTabWidget* tabs, const char* name, const QString& caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(page, caption);
+    return page;
 }
 
 } // namespace budget

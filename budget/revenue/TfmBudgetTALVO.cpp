@@ -27,11 +27,6 @@ namespace budget
 namespace
 {
 
-QString shortDate(const QDate& d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // The forecast flag of the run changes once the save holding the forecast has committed.
 class ForecastSaved : public db::SaveParticipant
 {
@@ -64,16 +59,11 @@ TfmBudgetTALVO::TfmBudgetTALVO(stock::WorkingState& state, stock::TdmMain& dm, Q
     auto* layout = new QVBoxLayout(this);
     pcBudget = new QTabWidget(this);
     pcBudget->setObjectName(QStringLiteral("pcBudget"));
-    tshtNbJour = new QWidget;
-    tshtNbJour->setObjectName(QStringLiteral("tshtNbJour"));
-    tshtBudget = new QWidget;
-    tshtBudget->setObjectName(QStringLiteral("tshtBudget"));
-    tshtBudgetMP = new QWidget;
-    tshtBudgetMP->setObjectName(QStringLiteral("tshtBudgetMP"));
-    pcBudget->addTab(tshtNbJour, QStringLiteral("Nbre de Jours de fonctionnement "));
-    pcBudget->addTab(tshtBudget, QStringLiteral("Prévisions de Recette"));
-    pcBudget->addTab(
-        tshtBudgetMP, QStringLiteral("Prévisions de Recette mensuelles et périodiques "));
+    tshtNbJour
+        = addPage(pcBudget, "tshtNbJour", QStringLiteral("Nbre de Jours de fonctionnement "));
+    tshtBudget = addPage(pcBudget, "tshtBudget", QStringLiteral("Prévisions de Recette"));
+    tshtBudgetMP = addPage(pcBudget, "tshtBudgetMP",
+        QStringLiteral("Prévisions de Recette mensuelles et périodiques "));
     layout->addWidget(pcBudget);
 
     jours = addPeriodPage(tshtNbJour, QStringLiteral("grpPeriode%1"),
@@ -132,9 +122,10 @@ TfmBudgetTALVO::TfmBudgetTALVO(stock::WorkingState& state, stock::TdmMain& dm, Q
 
 TfmBudgetTALVO::~TfmBudgetTALVO() = default;
 
-void TfmBudgetTALVO::abort(const QString& text)
+void TfmBudgetTALVO::abort(const QString& code)
 {
-    forms::showMessage(text);
+    if (!code.isEmpty())
+        forms::showMessage(stock::TexteMessage(code));
     budget_.reset();
     setModalResult(forms::mrAbort);
 }
@@ -146,15 +137,11 @@ void TfmBudgetTALVO::FormCreate()
     budget_ = std::make_unique<TDmBudget>(dm_, state_);
     TDmBudget& b = *budget_;
 
-    const int param = rights::OuvreRequeteMsg(b.IBQryParam, QString(), QString());
-    if (param == -1)
-        return abort(stock::TexteMessage(QStringLiteral("DOT_009")));
-    const QDate debut1
-        = param == 1 ? b.IBQryParam.field(QStringLiteral("PAR_PERIODE1DEBUT")).toDate() : QDate();
-    if (!debut1.isValid() || debut1 == QDate(1899, 12, 30))
-        return abort(stock::TexteMessage(QStringLiteral("DOT_010"))
-            + QStringLiteral(" LES PREVISIONS DE RECETTE."));
-    if (!loadDays())
+    const std::optional<PeriodBounds> bornes
+        = readPeriods(b, QStringLiteral(" LES PREVISIONS DE RECETTE."));
+    if (!bornes)
+        return abort();
+    if (!loadDays(*bornes))
         return;
     FModifie = false;
     if (!loadForecast())
@@ -163,26 +150,19 @@ void TfmBudgetTALVO::FormCreate()
     b.IBTBudget.commit();
 }
 
-bool TfmBudgetTALVO::loadDays()
+bool TfmBudgetTALVO::loadDays(const PeriodBounds& bornes)
 {
     TDmBudget& b = *budget_;
     const int annee = state_.FAnneeExercice.toInt();
-    std::array<std::pair<QDate, QDate>, 3> bornes;
     for (int p = 1; p <= 3; ++p) {
-        bornes[size_t(p - 1)]
-            = { b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1DEBUT").arg(p)).toDate(),
-                  b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1FIN").arg(p)).toDate() };
-        const QString dates = QStringLiteral(" du %1 au %2")
-                                  .arg(shortDate(bornes[size_t(p - 1)].first),
-                                      shortDate(bornes[size_t(p - 1)].second));
+        const QString dates = periodDates(bornes[size_t(p - 1)]);
         jours.periods[size_t(p - 1)].group->setTitle(periodCaption(p, true) + dates);
         spread.periods[size_t(p - 1)].group->setTitle(periodCaption(p, false) + dates);
     }
-    b.IBQryParam.close();
 
     const int rows = rights::OuvreRequeteMsg(b.IBQryJours, QString(), QString());
     if (rows == -1) {
-        abort(stock::TexteMessage(QStringLiteral("DOT_006")));
+        abort(QStringLiteral("DOT_006"));
         return false;
     }
     FJoursExistants = rows == 1;
@@ -203,9 +183,10 @@ bool TfmBudgetTALVO::loadDays()
             g.grid->setCell(1, r, monthName(m.month));
             spread.periods[size_t(p - 1)].grid->setCell(1, r, monthName(m.month));
             if (FJoursExistants) {
-                stored = b.IBQryJours.field(QStringLiteral("JTF_NBJTMOIS")).toInt();
-                if (!b.IBQryJours.eof())
+                if (!b.IBQryJours.eof()) {
+                    stored = b.IBQryJours.field(QStringLiteral("JTF_NBJTMOIS")).toInt();
                     b.IBQryJours.next();
+                }
             } else {
                 stored = m.days;
             }
@@ -229,7 +210,7 @@ bool TfmBudgetTALVO::loadForecast()
     b.IBQryBudget.setParam(QStringLiteral("P_BUDNUM"), 0);
     const int rows = rights::OuvreRequeteMsg(b.IBQryBudget, QString(), QString());
     if (rows == -1) {
-        abort(stock::TexteMessage(QStringLiteral("DOT_011")));
+        abort(QStringLiteral("DOT_011"));
         return false;
     }
     FPrevisionExistante = rows == 1;

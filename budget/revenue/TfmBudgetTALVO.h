@@ -62,7 +62,7 @@ protected:
     bool closeQuestionNeeded() const override { return FModifie; }
 
 private:
-    bool loadDays();
+    bool loadDays(const PeriodBounds& bornes);
     bool loadForecast();
     void daysChanged(int period);
     // The faults of a period's row: G_011 for an empty cell (which receives "0"), DOT_014 above
@@ -71,7 +71,8 @@ private:
     bool periodValid(int period);
     void computeSpread();
     void applyImport();
-    void abort(const QString& text);
+    // Ends the preparation: the message of `code` (none when empty), the module freed.
+    void abort(const QString& code = {});
 
     stock::WorkingState& state_;
     stock::TdmMain& dm_;

@@ -38,16 +38,10 @@ TfmRecetteTALVO::TfmRecetteTALVO(stock::WorkingState& state, stock::TdmMain& dm,
     auto* layout = new QVBoxLayout(this);
     pcRecette = new QTabWidget(this);
     pcRecette->setObjectName(QStringLiteral("pcRecette"));
-    tshtDeductions = new QWidget;
-    tshtDeductions->setObjectName(QStringLiteral("tshtDeductions"));
-    tshtRC = new QWidget;
-    tshtRC->setObjectName(QStringLiteral("tshtRC"));
-    tshtDifferenceBR = new QWidget;
-    tshtDifferenceBR->setObjectName(QStringLiteral("tshtDifferenceBR"));
-    pcRecette->addTab(tshtDeductions, QStringLiteral("Recette"));
-    pcRecette->addTab(tshtRC, QStringLiteral("Recette mensuelle et périodique "));
-    pcRecette->addTab(
-        tshtDifferenceBR, QStringLiteral("Différence Prévisions recette/Recette réalisée"));
+    tshtDeductions = addPage(pcRecette, "tshtDeductions", QStringLiteral("Recette"));
+    tshtRC = addPage(pcRecette, "tshtRC", QStringLiteral("Recette mensuelle et périodique "));
+    tshtDifferenceBR = addPage(pcRecette, "tshtDifferenceBR",
+        QStringLiteral("Différence Prévisions recette/Recette réalisée"));
     layout->addWidget(pcRecette);
 
     montants = std::make_unique<RevenueEntryPage>(this, tshtDeductions,
@@ -93,9 +87,10 @@ QString TfmRecetteTALVO::text(double v) const
     return amountText(v, state_.FNbDecimales);
 }
 
-void TfmRecetteTALVO::abort(const QString& message)
+void TfmRecetteTALVO::abort(const QString& code)
 {
-    forms::showMessage(message);
+    if (!code.isEmpty())
+        forms::showMessage(stock::TexteMessage(code));
     budget_.reset();
     setModalResult(forms::mrAbort);
 }
@@ -106,25 +101,16 @@ void TfmRecetteTALVO::FormCreate()
     FRecupFaite = false;
     budget_ = std::make_unique<TDmBudget>(dm_, state_);
     TDmBudget& b = *budget_;
-    const int param = rights::OuvreRequeteMsg(b.IBQryParam, QString(), QString());
-    if (param == -1)
-        return abort(stock::TexteMessage(QStringLiteral("DOT_009")));
-    const QDate debut1
-        = param == 1 ? b.IBQryParam.field(QStringLiteral("PAR_PERIODE1DEBUT")).toDate() : QDate();
-    if (!debut1.isValid() || debut1 == QDate(1899, 12, 30))
-        return abort(stock::TexteMessage(QStringLiteral("DOT_010"))
-            + QStringLiteral(" la recette réalisée."));
+    const std::optional<PeriodBounds> bornes
+        = readPeriods(b, QStringLiteral(" la recette réalisée."));
+    if (!bornes)
+        return abort();
     const int annee = state_.FAnneeExercice.toInt();
     for (int p = 1; p <= 3; ++p) {
-        const QDate debut
-            = b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1DEBUT").arg(p)).toDate();
-        const QDate fin = b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1FIN").arg(p)).toDate();
-        const QString dates = QStringLiteral(" du %1 au %2")
-                                  .arg(debut.toString(QStringLiteral("dd/MM/yyyy")),
-                                      fin.toString(QStringLiteral("dd/MM/yyyy")));
+        const auto& [debut, fin] = (*bornes)[size_t(p - 1)];
         for (PeriodPage* page : { &recettes, &differences }) {
             PeriodGroup& g = page->periods[size_t(p - 1)];
-            g.group->setTitle(periodCaption(p, false) + dates);
+            g.group->setTitle(periodCaption(p, false) + periodDates({ debut, fin }));
             const std::vector<PeriodMonth> months = periodMonths(debut, fin, annee);
             g.grid->setRowCount(int(months.size()));
             for (int r = 1; r <= int(months.size()); ++r) {
@@ -133,7 +119,6 @@ void TfmRecetteTALVO::FormCreate()
             }
         }
     }
-    b.IBQryParam.close();
     if (!loadRows())
         return;
     double forecast = 0;
@@ -148,20 +133,10 @@ void TfmRecetteTALVO::FormCreate()
     }
     recettes.totalAn->setText(text(0));
 
-    const int th = rights::OuvreRequeteMsg(b.IBQryJours, QString(), QString());
-    if (th == -1)
-        return abort(stock::TexteMessage(QStringLiteral("DOT_006")));
-    int totalTh = 0;
-    for (; th == 1 && !b.IBQryJours.eof(); b.IBQryJours.next()) {
-        const int per = b.IBQryJours.field(QStringLiteral("JTF_NUMPER")).toInt();
-        const int mois = b.IBQryJours.field(QStringLiteral("JTF_NUMMOIS")).toInt();
-        const int n = b.IBQryJours.field(QStringLiteral("JTF_NBJTMOIS")).toInt();
-        if (per >= 1 && per <= 3 && mois >= 1
-            && mois <= differences.periods[size_t(per - 1)].grid->rowCount())
-            differences.periods[size_t(per - 1)].grid->setCell(4, mois, QString::number(n));
-        totalTh += n;
-    }
-    b.IBQryJours.close();
+    if (rights::OuvreRequeteMsg(b.IBQryJours, QString(), QString()) == -1)
+        return abort(QStringLiteral("DOT_006"));
+    const int totalTh = fillDays(b.IBQryJours, QStringLiteral("JTF_NUMPER"),
+        QStringLiteral("JTF_NUMMOIS"), QStringLiteral("JTF_NBJTMOIS"), differences, 4);
     for (PeriodGroup& g : differences.periods) {
         std::vector<int> days;
         for (int r = 1; r <= g.grid->rowCount(); ++r)
@@ -180,26 +155,16 @@ void TfmRecetteTALVO::FormCreate()
 bool TfmRecetteTALVO::loadRows()
 {
     TDmBudget& b = *budget_;
-    const int jr = rights::OuvreRequeteMsg(b.IBQryJoursRecette, QString(), QString());
-    if (jr == -1) {
-        abort(stock::TexteMessage(QStringLiteral("DOT_013")));
+    if (rights::OuvreRequeteMsg(b.IBQryJoursRecette, QString(), QString()) == -1) {
+        abort(QStringLiteral("DOT_013"));
         return false;
     }
-    FNbJoursReels = 0;
-    for (; jr == 1 && !b.IBQryJoursRecette.eof(); b.IBQryJoursRecette.next()) {
-        const int per = b.IBQryJoursRecette.field(QStringLiteral("JRF_NUMPER")).toInt();
-        const int mois = b.IBQryJoursRecette.field(QStringLiteral("JRF_NUMMOIS")).toInt();
-        const int n = b.IBQryJoursRecette.field(QStringLiteral("JRF_NBJRMOIS")).toInt();
-        if (per >= 1 && per <= 3 && mois >= 1
-            && mois <= recettes.periods[size_t(per - 1)].grid->rowCount())
-            recettes.periods[size_t(per - 1)].grid->setCell(3, mois, QString::number(n));
-        FNbJoursReels += n;
-    }
-    b.IBQryJoursRecette.close();
+    FNbJoursReels = fillDays(b.IBQryJoursRecette, QStringLiteral("JRF_NUMPER"),
+        QStringLiteral("JRF_NUMMOIS"), QStringLiteral("JRF_NBJRMOIS"), recettes, 3);
 
     const int rc = rights::OuvreRequeteMsg(b.IBQryRecette, QString(), QString());
     if (rc == -1) {
-        abort(stock::TexteMessage(QStringLiteral("DOT_003")));
+        abort(QStringLiteral("DOT_003"));
         return false;
     }
     FRecetteExiste = rc == 1;
@@ -232,7 +197,7 @@ bool TfmRecetteTALVO::loadForecast(double& forecast)
     b.IBQryBudget.setParam(QStringLiteral("P_BUDNUM"), 0);
     const int rows = rights::OuvreRequeteMsg(b.IBQryBudget, QString(), QString());
     if (rows == -1) {
-        abort(stock::TexteMessage(QStringLiteral("DOT_011")));
+        abort(QStringLiteral("DOT_011"));
         return false;
     }
     RevenueEntryPage& m = *montants;

@@ -67,7 +67,8 @@ protected:
 private:
     bool loadRows();
     bool loadForecast(double& forecast);
-    void abort(const QString& text);
+    // Ends the preparation: the message of `code` (none when empty), the module freed.
+    void abort(const QString& code = {});
     QString text(double v) const;
 
     stock::WorkingState& state_;

@@ -354,3 +354,23 @@ TEST_F(RevenueDialogsTest, TheForecastItemFollowsTheDomain)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RevenueDialogsTest, WithoutPeriodsNeitherDialogOpens)
+{
+    exec({ QStringLiteral("UPDATE PARAMETRE SET PAR_PERIODE1DEBUT = NULL") });
+    const QString dot010 = QStringLiteral(
+        "LES DATES DE PERIODES NE SONT PAS RENSEIGNEES, IL N'EST DONC PAS POSSIBLE DE SAISIR");
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    TfmBudgetTALVO forecast(state, *dm);
+    TfmRecetteTALVO realised(state, *dm);
+    EXPECT_EQ(forecast.modalResult(), forms::mrAbort);
+    EXPECT_EQ(realised.modalResult(), forms::mrAbort);
+    EXPECT_EQ(script.texts(),
+        (QStringList { dot010 + QStringLiteral(" LES PREVISIONS DE RECETTE."),
+            dot010 + QStringLiteral(" la recette réalisée.") }));
+}
+
+} // namespace
