@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "budget/revenue/GridPassage.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyFilter.h"
@@ -210,6 +211,17 @@ RevenueEntryPage::RevenueEntryPage(
     btnDovren->setMinimumWidth(btnDovren->fontMetrics().horizontalAdvance(btnDovren->text()) + 32);
     bottom->addWidget(btnDovren);
     layout->addLayout(bottom);
+
+    // From the last revenue line to the accounts; in the forecast, back from an account row
+    // left without number (its amount column) or from the first account (its number).
+    installPassage(tsgrdMontants, tsgrdComptes, nullptr, 1);
+    if (kind_ == Kind::Forecast)
+        installPassage(tsgrdComptes, tsgrdMontants, tsgrdMontants, 2, [this](bool forward) {
+            const int row = tsgrdComptes->currentRow();
+            return forward ? tsgrdComptes->currentCol() == 2 && row >= 1
+                    && tsgrdComptes->cell(1, row).isEmpty()
+                           : tsgrdComptes->currentCol() == 1;
+        });
 
     // Revenue lines: a gross typed on lines 6 to 8 is their net at once.
     form_->on(tsgrdMontants, &forms::EditGrid::cellChanged, [this](int col, int row) {

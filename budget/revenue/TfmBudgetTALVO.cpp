@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "budget/data/TDmBudget.h"
+#include "budget/revenue/GridPassage.h"
 #include "budget/revenue/RevenueWrites.h"
 #include "budget/revenue/TfmRecupBudgetTALVO.h"
 #include "platform/core/Rounding.h"
@@ -98,6 +99,10 @@ TfmBudgetTALVO::TfmBudgetTALVO(stock::WorkingState& state, stock::TdmMain& dm, Q
                 daysChanged(p);
         });
     }
+    // From one period grid to the next, round the three.
+    for (int p = 0; p < 3; ++p)
+        installPassage(jours.periods[size_t(p)].grid, jours.periods[size_t((p + 1) % 3)].grid,
+            jours.periods[size_t((p + 2) % 3)].grid, 2);
     montants = std::make_unique<RevenueEntryPage>(this, tshtBudget,
         RevenueEntryPage::Kind::Forecast, state_.FNbDecimales, [this] { FModifie = true; });
     spread = addPeriodPage(tshtBudgetMP, QStringLiteral("GrpBudget%1"),

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "budget/revenue/RevenueFiles.h"
 #include "budget/revenue/RevenueMenu.h"
@@ -371,6 +373,51 @@ TEST_F(RevenueDialogsTest, WithoutPeriodsNeitherDialogOpens)
     EXPECT_EQ(script.texts(),
         (QStringList { dot010 + QStringLiteral(" LES PREVISIONS DE RECETTE."),
             dot010 + QStringLiteral(" la recette réalisée.") }));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RevenueDialogsTest, TheKeysPassFromGridToGrid)
+{
+    TfmBudgetTALVO dialog(state, *dm);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const struct {
+        forms::EditGrid* from;
+        int row;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        forms::EditGrid* to;
+        int toRow;
+    } cases[] = {
+        { dialog.jours.periods[0].grid, 3, Qt::Key_Down, Qt::NoModifier,
+            dialog.jours.periods[1].grid, 1 },
+        { dialog.jours.periods[2].grid, 4, Qt::Key_PageDown, Qt::NoModifier,
+            dialog.jours.periods[0].grid, 1 },
+        { dialog.jours.periods[0].grid, 1, Qt::Key_Up, Qt::NoModifier, dialog.jours.periods[2].grid,
+            4 },
+        { dialog.montants->tsgrdMontants, 8, Qt::Key_Down, Qt::NoModifier,
+            dialog.montants->tsgrdComptes, 0 },
+        { dialog.jours.periods[1].grid, 2, Qt::Key_Down, Qt::NoModifier,
+            dialog.jours.periods[1].grid, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from->objectName().toStdString());
+        dialog.pcBudget->setCurrentWidget(
+            c.from == dialog.montants->tsgrdMontants ? dialog.tshtBudget : dialog.tshtNbJour);
+        c.from->setFocus();
+        ASSERT_TRUE(c.from->setCurrentCell(2, c.row));
+        QTest::keyClick(c.from, Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.to);
+        if (c.toRow > 0) {
+            EXPECT_EQ(c.to->currentRow(), c.toRow);
+        }
+    }
+    dialog.FModifie = false;
+    dialog.close();
 }
 
 } // namespace
