@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "budget/revenue/GridPassage.h"
@@ -261,7 +262,10 @@ RevenueEntryPage::RevenueEntryPage(
     tsgrdComptes->onEndCellEdit
         = [this](int col, int row, QString& t) { return accountEnd(col, row, t); };
     tsgrdComptes->onRowChanging = [this](int oldRow, int) { return accountRowEnd(oldRow); };
-    form_->on(tsgrdComptes, &forms::EditGrid::exited, [this] { tsgrdComptes->endEdit(); });
+    form_->on(tsgrdComptes, &forms::EditGrid::exited, [this] {
+        if (tsgrdComptes->endEdit())
+            accountRowEnd(tsgrdComptes->currentRow());
+    });
     form_->on(tsgrdDep, &forms::EditGrid::exited, [this] { tsgrdDep->endEdit(); });
 
     for (QLineEdit* b : { edtRCT, edtFCSH, edtCUCF, edtCUCF2 }) {
@@ -405,7 +409,19 @@ bool RevenueEntryPage::accountRowEnd(int row)
         forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_017")));
         return false;
     }
+    // An added row left with neither number nor amount goes, once the grid has left it.
+    if (sansNumero && nul && row > loadedAccounts_ && row == tsgrdComptes->rowCount())
+        QTimer::singleShot(0, tsgrdComptes, [this, row] { dropEmptyRow(row); });
     return true;
+}
+
+void RevenueEntryPage::dropEmptyRow(int row)
+{
+    if (row == tsgrdComptes->rowCount()
+        && (row != tsgrdComptes->currentRow() || !tsgrdComptes->hasFocus())
+        && !tsgrdComptes->isEditing() && tsgrdComptes->cell(1, row).isEmpty()
+        && amountOrZero(tsgrdComptes->cell(2, row)) == 0.0)
+        tsgrdComptes->setRowCount(row - 1);
 }
 
 bool RevenueEntryPage::endEdits()

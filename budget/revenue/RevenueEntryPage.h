@@ -80,6 +80,7 @@ private:
     void accountsChanged();
     bool accountEnd(int col, int row, QString& text);
     bool accountRowEnd(int row);
+    void dropEmptyRow(int row);
 
     forms::Form* form_;
     Kind kind_;

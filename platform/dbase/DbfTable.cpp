@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -137,10 +138,36 @@ void checkHeader(const QByteArray& bytes, const QString& name)
         throw DbfError(unreadable(name, QStringLiteral("il est tronqué")));
 }
 
-// The code pages that the language driver byte may name; the text of any other is read as
-// the Windows code page too, the one the financial application writes.
-QString decode(const QByteArray& raw, int /*languageDriver*/)
+// The DOS code pages that a language driver byte names; the Windows code page (the
+// financial application's) for the bytes of the Windows drivers, none, or one not listed.
+const char* dosCodePage(int languageDriver)
 {
+    switch (languageDriver) {
+    case 0x01:
+        return "IBM437";
+    case 0x02:
+        return "IBM850";
+    case 0x64:
+        return "IBM852";
+    case 0x65:
+    case 0x26:
+        return "IBM866";
+    case 0x66:
+        return "IBM865";
+    case 0x6B:
+        return "IBM857";
+    default:
+        return nullptr;
+    }
+}
+
+QString decode(const QByteArray& raw, int languageDriver)
+{
+    if (const char* name = dosCodePage(languageDriver)) {
+        QStringDecoder decoder(name);
+        if (decoder.isValid())
+            return decoder.decode(raw);
+    }
     return core::fromWin1252(raw);
 }
 

@@ -30,9 +30,9 @@ struct DbfField {
 };
 
 // A dBASE file read whole: its columns and its records that are not marked deleted, in the
-// order of the file. Text is decoded by the language driver of the file's header (the
-// Windows code page, WIN1252, when the byte names none); numbers are read in the C locale,
-// an empty number being 0.
+// order of the file. Text is decoded by the language driver byte of the file's header: the
+// DOS code page it names (437, 850, 852, 857, 865, 866), else the Windows code page WIN1252;
+// numbers are read in the C locale, an empty number being 0.
 class DbfTable
 {
 public:

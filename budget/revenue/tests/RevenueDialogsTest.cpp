@@ -421,3 +421,29 @@ TEST_F(RevenueDialogsTest, TheKeysPassFromGridToGrid)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RevenueDialogsTest, AnAddedAccountRowIsCheckedWhenLeftAndGoesWhenEmpty)
+{
+    TfmBudgetTALVO dialog(state, *dm);
+    forms::EditGrid* g = dialog.montants->tsgrdComptes;
+    g->setRowCount(2);
+    g->setCell(1, 1, QStringLiteral("M1"));
+    g->setCell(2, 1, QStringLiteral("15,00"));
+    ASSERT_TRUE(g->setCurrentCell(2, 2));
+    g->setCell(2, 2, QStringLiteral("5"));
+    script.answer(QMessageBox::Ok);
+    EXPECT_FALSE(g->setCurrentCell(2, 1));
+    EXPECT_EQ(script.texts().last(), QStringLiteral("LE NUMERO DE COMPTE DOIT ETRE RENSEIGNE."));
+    EXPECT_EQ(g->currentRow(), 2);
+
+    g->setCell(2, 2, QString());
+    ASSERT_TRUE(g->setCurrentCell(2, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->cell(2, 1), QStringLiteral("15,00"));
+}
+
+} // namespace

@@ -135,6 +135,30 @@ TEST_F(DbfTest, DamagedFilesAreRefusedWithTheirReason)
     EXPECT_EQ(message(good), QStringLiteral("(read)"));
 }
 
+TEST_F(DbfTest, TextFollowsTheLanguageDriverOfTheFile)
+{
+    QByteArray bytes = bytesOf(write({ { { QStringLiteral("x"), 2026, 1, 2 }, false } },
+        { { QStringLiteral("ETAB"), 'C', 8, 0 } }));
+    const int at = le16(bytes, 8) + 1; // the first character of the first record
+    bytes[at] = char(0x82);
+    const struct {
+        quint8 driver;
+        QString text;
+    } cases[] = {
+        { 0x57, QStringLiteral("‚") }, // Windows ANSI: a low quotation mark
+        { 0x03, QStringLiteral("‚") }, { 0x00, QStringLiteral("‚") }, // none: the Windows code page
+        { 0x02, QStringLiteral("é") }, // DOS 850
+        { 0x01, QStringLiteral("é") }, // DOS 437
+    };
+    for (const auto& c : cases) {
+        bytes[29] = char(c.driver);
+        EXPECT_EQ(
+            DbfTable::fromBytes(bytes, QStringLiteral("T.DBF")).text(0, QStringLiteral("ETAB")),
+            c.text)
+            << int(c.driver);
+    }
+}
+
 TEST_F(DbfTest, AMissingFileSaysWhy)
 {
     try {
