@@ -211,3 +211,30 @@ TEST_F(RevenueImportTest, TheFileIsChosenInTheFileDialog)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RevenueImportTest, AValueThatIsNoNumberIsNamedAndTheDialogStaysOpen)
+{
+    const QString path = file(QStringLiteral("FTTORVEL.DBF"), true, { { "AR", 5 } });
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf("2026");
+    ASSERT_GT(at, 0);
+    bytes[at + 2] = 'x';
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    faite = true;
+    import(ImportMode::Forecast, path, { QMessageBox::Yes, QMessageBox::Ok });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(faite);
+    EXPECT_EQ(values.MBAR, 0.0);
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral(
+            "La valeur « 20x6 » du champ ANEX du fichier FTTORVEL.DBF n'est pas un nombre."));
+}
+
+} // namespace
