@@ -5,15 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "budget/data/TDmBudget.h"
 #include "budget/revenue/GridPassage.h"
 #include "budget/revenue/RevenueWrites.h"
-#include "budget/revenue/TfmRecupBudgetTALVO.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -46,26 +43,16 @@ private:
 } // namespace
 
 TfmBudgetTALVO::TfmBudgetTALVO(stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent)
-    : forms::Form(parent)
-    , state_(state)
-    , dm_(dm)
+    : RevenueDialog(
+        state, dm, "fmBudgetTALVO", QStringLiteral("PREVISIONS DE RECETTE "), "pcBudget", parent)
 {
-    setObjectName(QStringLiteral("fmBudgetTALVO"));
-    setWindowTitle(QStringLiteral("PREVISIONS DE RECETTE "));
+    pcBudget = pages;
     setHelpContext(60);
-    setCloseQuestion(
-        QStringLiteral("Voulez-vous fermer cette fenêtre sans enregistrer les modifications ?"));
-    resize(900, 600);
-
-    auto* layout = new QVBoxLayout(this);
-    pcBudget = new QTabWidget(this);
-    pcBudget->setObjectName(QStringLiteral("pcBudget"));
     tshtNbJour
         = addPage(pcBudget, "tshtNbJour", QStringLiteral("Nbre de Jours de fonctionnement "));
     tshtBudget = addPage(pcBudget, "tshtBudget", QStringLiteral("Prévisions de Recette"));
     tshtBudgetMP = addPage(pcBudget, "tshtBudgetMP",
         QStringLiteral("Prévisions de Recette mensuelles et périodiques "));
-    layout->addWidget(pcBudget);
 
     jours = addPeriodPage(tshtNbJour, QStringLiteral("grpPeriode%1"),
         QStringLiteral("tsgrdPeriode%1"), QStringLiteral("lblTotPeriode%1"),
@@ -103,44 +90,26 @@ TfmBudgetTALVO::TfmBudgetTALVO(stock::WorkingState& state, stock::TdmMain& dm, Q
     for (int p = 0; p < 3; ++p)
         installPassage(jours.periods[size_t(p)].grid, jours.periods[size_t((p + 1) % 3)].grid,
             jours.periods[size_t((p + 2) % 3)].grid, 2);
-    montants = std::make_unique<RevenueEntryPage>(this, tshtBudget,
-        RevenueEntryPage::Kind::Forecast, state_.FNbDecimales, [this] { FModifie = true; });
+    addEntryPage(tshtBudget, RevenueEntryPage::Kind::Forecast);
     spread = addPeriodPage(tshtBudgetMP, QStringLiteral("GrpBudget%1"),
         QStringLiteral("tsGrdBudget%1"), QStringLiteral("LblTotBudget%1"),
         QStringLiteral("LblTotBudgetAn"),
         { QStringLiteral("Mois"), QStringLiteral("Prév. Recette") });
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    addButtons();
 
     on(pcBudget, &QTabWidget::currentChanged, &TfmBudgetTALVO::pcBudgetChange);
     on(montants->btnDovren, &QPushButton::clicked, &TfmBudgetTALVO::btnDovrenClick);
     on(btnOK, &QPushButton::clicked, &TfmBudgetTALVO::btnOKClick);
-    on(btnAnnuler, &QPushButton::clicked, &TfmBudgetTALVO::btnAnnulerClick);
-    on(btnAide, &QPushButton::clicked, [this] { showHelp(); });
 
     FormCreate();
 }
 
 TfmBudgetTALVO::~TfmBudgetTALVO() = default;
 
-void TfmBudgetTALVO::abort(const QString& code)
-{
-    if (!code.isEmpty())
-        forms::showMessage(stock::TexteMessage(code));
-    budget_.reset();
-    setModalResult(forms::mrAbort);
-}
-
 void TfmBudgetTALVO::FormCreate()
 {
-    setModalResult(forms::mrOk);
-    FRecupFaite = false;
-    budget_ = std::make_unique<TDmBudget>(dm_, state_);
-    TDmBudget& b = *budget_;
+    TDmBudget& b = startLoading();
 
     const std::optional<PeriodBounds> bornes
         = readPeriods(b, QStringLiteral(" LES PREVISIONS DE RECETTE."));
@@ -339,15 +308,7 @@ void TfmBudgetTALVO::pcBudgetChange(int index)
 
 void TfmBudgetTALVO::btnDovrenClick()
 {
-    state_.FModeRecupBudget = u'B';
-    // Only what this import delivers is put into the page: an earlier import's values are
-    // never put back over what the user typed since.
-    FRecupFaite = false;
-    {
-        TfmRecupBudgetTALVO dialog(state_, ImportMode::Forecast, recup, FRecupFaite, this);
-        dialog.showModal();
-    }
-    if (FRecupFaite)
+    if (importValues(ImportMode::Forecast))
         applyImport();
 }
 
@@ -455,11 +416,6 @@ void TfmBudgetTALVO::btnOKClick()
         return; // nothing stored: the days are not doubled by the next OK
     FModifie = false;
     closeCompleted(forms::mrOk, btnOK);
-}
-
-void TfmBudgetTALVO::btnAnnulerClick()
-{
-    close();
 }
 
 } // namespace budget

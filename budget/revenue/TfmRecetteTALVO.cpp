@@ -5,13 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "budget/data/TDmBudget.h"
 #include "budget/revenue/RevenueWrites.h"
-#include "budget/revenue/TfmRecupBudgetTALVO.h"
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
@@ -24,28 +21,17 @@ namespace budget
 {
 
 TfmRecetteTALVO::TfmRecetteTALVO(stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent)
-    : forms::Form(parent)
-    , state_(state)
-    , dm_(dm)
+    : RevenueDialog(
+        state, dm, "fmRecetteTALVO", QStringLiteral("Recette réalisée "), "pcRecette", parent)
 {
-    setObjectName(QStringLiteral("fmRecetteTALVO"));
-    setWindowTitle(QStringLiteral("Recette réalisée "));
+    pcRecette = pages;
     setHelpContext(65);
-    setCloseQuestion(
-        QStringLiteral("Voulez-vous fermer cette fenêtre sans enregistrer les modifications ?"));
-    resize(900, 600);
-
-    auto* layout = new QVBoxLayout(this);
-    pcRecette = new QTabWidget(this);
-    pcRecette->setObjectName(QStringLiteral("pcRecette"));
     tshtDeductions = addPage(pcRecette, "tshtDeductions", QStringLiteral("Recette"));
     tshtRC = addPage(pcRecette, "tshtRC", QStringLiteral("Recette mensuelle et périodique "));
     tshtDifferenceBR = addPage(pcRecette, "tshtDifferenceBR",
         QStringLiteral("Différence Prévisions recette/Recette réalisée"));
-    layout->addWidget(pcRecette);
 
-    montants = std::make_unique<RevenueEntryPage>(this, tshtDeductions,
-        RevenueEntryPage::Kind::Realised, state_.FNbDecimales, [this] { FModifie = true; });
+    addEntryPage(tshtDeductions, RevenueEntryPage::Kind::Realised);
     recettes
         = addPeriodPage(tshtRC, QStringLiteral("grpPeriode%1"), QStringLiteral("tsgrdPeriode%1"),
             QStringLiteral("lblTotalPeriode%1"), QStringLiteral("lblTotalAn"),
@@ -65,42 +51,20 @@ TfmRecetteTALVO::TfmRecetteTALVO(stock::WorkingState& state, stock::TdmMain& dm,
         differences.periods[size_t(p)].grid->setColumn(4, hidden);
     }
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    addButtons();
 
     on(pcRecette, &QTabWidget::currentChanged, &TfmRecetteTALVO::pcRecetteChange);
     on(montants->btnDovren, &QPushButton::clicked, &TfmRecetteTALVO::btnDovrenClick);
     on(btnOK, &QPushButton::clicked, &TfmRecetteTALVO::btnOKClick);
-    on(btnAnnuler, &QPushButton::clicked, [this] { close(); });
-    on(btnAide, &QPushButton::clicked, [this] { showHelp(); });
 
     FormCreate();
 }
 
 TfmRecetteTALVO::~TfmRecetteTALVO() = default;
 
-QString TfmRecetteTALVO::text(double v) const
-{
-    return amountText(v, state_.FNbDecimales);
-}
-
-void TfmRecetteTALVO::abort(const QString& code)
-{
-    if (!code.isEmpty())
-        forms::showMessage(stock::TexteMessage(code));
-    budget_.reset();
-    setModalResult(forms::mrAbort);
-}
-
 void TfmRecetteTALVO::FormCreate()
 {
-    setModalResult(forms::mrOk);
-    FRecupFaite = false;
-    budget_ = std::make_unique<TDmBudget>(dm_, state_);
-    TDmBudget& b = *budget_;
+    TDmBudget& b = startLoading();
     const std::optional<PeriodBounds> bornes
         = readPeriods(b, QStringLiteral(" la recette réalisée."));
     if (!bornes)
@@ -289,14 +253,7 @@ void TfmRecetteTALVO::pcRecetteChange(int index)
 
 void TfmRecetteTALVO::btnDovrenClick()
 {
-    state_.FModeRecupBudget = u'R';
-    // Only what this import delivers is put into the page.
-    FRecupFaite = false;
-    {
-        TfmRecupBudgetTALVO dialog(state_, ImportMode::Realised, recup, FRecupFaite, this);
-        dialog.showModal();
-    }
-    if (!FRecupFaite)
+    if (!importValues(ImportMode::Realised))
         return;
     RevenueEntryPage& m = *montants;
     const RecupValues& v = recup;
