@@ -447,3 +447,46 @@ TEST_F(RevenueDialogsTest, AnAddedAccountRowIsCheckedWhenLeftAndGoesWhenEmpty)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RevenueDialogsTest, ANullOrNegativeForecastIsAskedOrRefused)
+{
+    const QString nulles
+        = QStringLiteral("Confirmez-vous la validation des prévisions de recette nulles ?\r\n");
+    const struct {
+        const char* what;
+        double brut;
+        double autres; // "Autres CUCF"
+        std::vector<QMessageBox::StandardButton> answers;
+        QString last;
+        qint64 days;
+        qint64 forecasts;
+    } cases[] = {
+        { "null, days only", 0, 0, { QMessageBox::Yes, QMessageBox::No }, nulles, 10, 0 },
+        { "null, saved", 0, 0, { QMessageBox::Yes, QMessageBox::Yes }, nulles, 10, 1 },
+        { "negative", 100, 150, { QMessageBox::Yes, QMessageBox::Ok },
+            QStringLiteral("ATTENTION : Votre prévision de recette annuelle doit être "
+                           "obligatoirement positive!"),
+            0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({ QStringLiteral("DELETE FROM JOURSREELS"),
+            QStringLiteral("DELETE FROM JOURSTHEORIQUES"), QStringLiteral("DELETE FROM BUDGET") });
+        state.FPrevisionRecette = QStringLiteral("N");
+        TfmBudgetTALVO dialog(state, *dm);
+        dialog.montants->setBrut(1, c.brut);
+        dialog.montants->edtCUCF2->setText(QString::number(c.autres));
+        for (auto a : c.answers)
+            script.answer(a);
+        dialog.btnOKClick();
+        EXPECT_EQ(script.texts().last(), c.last);
+        EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), c.days);
+        EXPECT_EQ(count(QStringLiteral("BUDGET")), c.forecasts);
+        EXPECT_EQ(state.FPrevisionRecette, c.forecasts ? QStringLiteral("O") : QStringLiteral("N"));
+    }
+}
+
+} // namespace
