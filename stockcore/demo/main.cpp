@@ -1,7 +1,11 @@
 // torvel-demo-stock: seeds the demo installation's food stock database (see DemoStock.h).
-//   torvel-demo-stock <stock database>
+//   torvel-demo-stock <stock database> [<establishment>]
+// With the establishment, it also writes the financial application's revenue files of that
+// establishment in the folder "dovren" beside the database.
 // Run again, it keeps what an earlier run wrote.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <exception>
@@ -11,6 +15,7 @@
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoRevenue.h"
 #include "stockcore/demo/DemoStock.h"
 
 int main(int argc, char** argv)
@@ -18,8 +23,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
-    if (args.size() != 1) {
-        err << "usage: torvel-demo-stock <stock database>\n";
+    if (args.size() != 1 && args.size() != 2) {
+        err << "usage: torvel-demo-stock <stock database> [<establishment>]\n";
         return 2;
     }
     globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
@@ -27,6 +32,9 @@ int main(int argc, char** argv)
         stock::TdmMain dm(args[0]);
         stock::WorkingState state;
         stock::demo::seedDemoStock(dm, state, core::Clock::today());
+        if (args.size() == 2)
+            stock::demo::seedDemoRevenue(dm, state,
+                QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);
     } catch (const db::Error& e) {
         err << e.text() << "\n";
         return 1;
