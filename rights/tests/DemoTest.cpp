@@ -124,6 +124,46 @@ TEST_F(DemoInstallation, TheDemoLoginShowsTheStockIconWhichStartsTheProgramOfThe
     EXPECT_EQ(lines.at(5), QStringLiteral("0999999Z"));
 }
 
+TEST_F(DemoInstallation, TheAdministratorWithThePrintedPasswordStartsTheProfilesAdministration)
+{
+    rights::demo::setAdministratorPassword(check, QStringLiteral("DDDD5555"));
+    EXPECT_TRUE(rights::passwordMatches(
+        scalar(QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'"))
+            .toString(),
+        QStringLiteral("DDDD5555")));
+    exec(QStringLiteral("UPDATE INSTALLATION SET FIC_EXE = :X WHERE DOMAINE_ID = 1"),
+        { { "X", QStringLiteral(TORVEL_FAKE_MODULE) } });
+    const QString out = dbs.folder() + QStringLiteral("/module.txt");
+    qputenv("TORVEL_FAKE_MODULE_OUT", out.toLocal8Bit());
+    ModalScript script;
+    script.dialog(QStringLiteral("Fm_Connexion"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(QStringLiteral("torvel"));
+        d.findChild<QLineEdit*>(QStringLiteral("edtMotPasse"))->setText(QStringLiteral("dddd5555"));
+        d.findChild<QPushButton*>(QStringLiteral("btbOk"))->click();
+    });
+    startdesk::TFm_Module w(dbs.folder() + QStringLiteral("/bin/startdesk"));
+    ASSERT_TRUE(w.started());
+    ASSERT_EQ(w.gNbIcones, 1);
+    EXPECT_EQ(w.gIcones[0].Libelle->text(), QStringLiteral("Gestion des\nProfils\nV1.0"));
+    w.LanceModule(0);
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(out) && timer.elapsed() < 20000)
+        QThread::msleep(20);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines.at(1), QStringLiteral("TORVEL"));
+    EXPECT_EQ(lines.at(4), QStringLiteral("PRO"));
+    EXPECT_EQ(lines.at(5), QStringLiteral("0999999Z"));
+    EXPECT_EQ(lines.at(6), QStringLiteral("1"));
+    // A database without the login refuses to set its password.
+    exec(QStringLiteral("UPDATE UTILISATEUR SET LOGIN = 'AUTRE' WHERE LOGIN = 'TORVEL'"));
+    EXPECT_THROW(
+        rights::demo::setAdministratorPassword(check, QStringLiteral("X")), std::runtime_error);
+}
+
 TEST_F(DemoInstallation, ADatabaseMadeOnThisWorkstationIsItsOwnersOnly)
 {
     const QString file = dbs.pathOf(QStringLiteral("neuve.fdb"));

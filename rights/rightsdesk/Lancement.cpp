@@ -1,0 +1,105 @@
+#include "rights/rightsdesk/Lancement.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/forms/Messages.h"
+#include "platform/system/Settings.h"
+#include "platform/system/SingleInstance.h"
+#include "rights/rightsdesk/Globale.h"
+#include "rights/rightsdesk/TDm_Main.h"
+#include "rights/toolbox/LaunchLine.h"
+#include "rights/toolbox/UBOTorvel.h"
+
+namespace rightsdesk
+{
+namespace
+{
+
+std::unique_ptr<sys::SingleInstance>& instance()
+{
+    static std::unique_ptr<sys::SingleInstance> current;
+    return current;
+}
+
+QPointer<QWidget>& fenetreInstance()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+bool LitCheminBaseProfils()
+{
+    globale::gCheminProfils
+        = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString().trimmed();
+    if (globale::gCheminProfils.isEmpty()) {
+        forms::error(kReferenceProfilsIncorrecte);
+        return false;
+    }
+    return true;
+}
+
+bool VerifieParametresLancement(const QStringList& arguments, TDm_Main& dm)
+{
+    const auto ligne = rights::checkLaunchLine(
+        arguments, { kErreurNombreParametres, kErreurParametres }, [&dm]() -> db::Database* {
+            if (!LitCheminBaseProfils()
+                || !rights::ConnecteBaseProfils(dm.IBDtbTorvel, globale::gCheminProfils))
+                return nullptr;
+            return &dm.IBDtbTorvel;
+        });
+    if (!ligne)
+        return false;
+    // ControleAdministrateur: rightsdesk knows no other administrator.
+    if (ligne->login != kLoginAdministrateur) {
+        forms::error(kAccesInterdit);
+        return false;
+    }
+    globale::gLogin = ligne->login;
+    globale::gEtabId = ligne->etabId;
+    globale::gCodeDomaine = ligne->codeDomaine;
+    globale::gUAJ = ligne->uaj;
+    globale::gUtilisateurId = ligne->utilisateurId;
+    return true;
+}
+
+bool ActiveInstancePrecedente()
+{
+    using namespace globale;
+    gTitreApplication = gTitreApplication + QLatin1Char(' ') + gLogin + QLatin1Char(' ')
+        + QString::number(gEtabId) + QLatin1Char(' ') + gCodeDomaine;
+    auto single = std::make_unique<sys::SingleInstance>(gTitreApplication);
+    if (!single->start())
+        return false;
+    single->setActivationHandler([] {
+        QWidget* window = fenetreInstance();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            window = modal;
+        if (!window)
+            return;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+    instance() = std::move(single);
+    return true;
+}
+
+void setFenetreInstance(QWidget* window)
+{
+    fenetreInstance() = window;
+}
+
+void finInstance()
+{
+    instance().reset();
+    fenetreInstance() = nullptr;
+}
+
+} // namespace rightsdesk

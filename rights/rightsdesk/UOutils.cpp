@@ -1,0 +1,91 @@
+#include "rights/rightsdesk/UOutils.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/forms/EditGrid.h"
+#include "platform/forms/KeyFilter.h"
+
+namespace rightsdesk
+{
+namespace
+{
+
+// Draws a cell holding "1", "0" or "-1" as a tick box (ticked, empty, grey).
+class CocheDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem base = option;
+        initStyleOption(&base, index);
+        base.text.clear();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &base, painter);
+        QStyleOptionButton box;
+        const QString value = index.data().toString();
+        box.state = QStyle::State_Enabled;
+        if (value == QStringLiteral("1"))
+            box.state |= QStyle::State_On;
+        else if (value == QStringLiteral("-1"))
+            box.state = QStyle::State_NoChange;
+        else
+            box.state |= QStyle::State_Off;
+        const QSize size
+            = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box).size();
+        box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
+    }
+};
+
+} // namespace
+
+void prepareGrille(
+    forms::EditGrid& grid, const QStringList& headings, const QList<int>& hidden, int coche)
+{
+    grid.setColumnCount(int(headings.size()));
+    grid.setHeadings(headings);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.cellReadOnlyRule = [](int, int) { return true; };
+    for (int col : hidden)
+        grid.setColumnHidden(col - 1, true);
+    if (coche > 0) {
+        grid.setItemDelegateForColumn(coche - 1, new CocheDelegate(&grid));
+        grid.horizontalHeader()->resizeSection(coche - 1, 40);
+    }
+}
+
+void PositionneGrille(forms::EditGrid& grid, int colonne, int valeur)
+{
+    if (grid.rowCount() == 0)
+        return;
+    int row = 1;
+    for (int r = 1; r <= grid.rowCount(); ++r) {
+        if (grid.cell(colonne, r) == QString::number(valeur)) {
+            row = r;
+            break;
+        }
+    }
+    int visible = 1;
+    while (visible < grid.colCount() && grid.isColumnHidden(visible - 1))
+        ++visible;
+    grid.setCurrentCell(visible, row);
+    grid.clearSelection();
+    grid.selectRow(row - 1);
+    grid.scrollTo(grid.model()->index(row - 1, visible - 1));
+}
+
+void majuscules(QLineEdit& edit, int maxLength)
+{
+    edit.setMaxLength(maxLength);
+    forms::installKeyRule(
+        &edit, [](const forms::KeyContext& k) -> std::optional<QChar> { return k.key.toUpper(); });
+}
+
+} // namespace rightsdesk
