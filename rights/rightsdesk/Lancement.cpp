@@ -4,26 +4,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-
 #include "platform/forms/Messages.h"
 #include "platform/system/Settings.h"
-#include "platform/system/SingleInstance.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/toolbox/LaunchLine.h"
+#include "rights/toolbox/ModuleInstance.h"
 #include "rights/toolbox/UBOTorvel.h"
 
 namespace rightsdesk
 {
 namespace
 {
-
-std::unique_ptr<sys::SingleInstance>& instance()
-{
-    static std::unique_ptr<sys::SingleInstance> current;
-    return current;
-}
 
 QPointer<QWidget>& fenetreInstance()
 {
@@ -73,22 +65,13 @@ bool ActiveInstancePrecedente()
     using namespace globale;
     gTitreApplication = gTitreApplication + QLatin1Char(' ') + gLogin + QLatin1Char(' ')
         + QString::number(gEtabId) + QLatin1Char(' ') + gCodeDomaine;
-    auto single = std::make_unique<sys::SingleInstance>(gTitreApplication);
-    if (!single->start())
-        return false;
-    single->setActivationHandler([] {
+    return rights::startModuleInstance(gTitreApplication, [] {
         QWidget* window = fenetreInstance();
         if (QWidget* modal = QApplication::activeModalWidget())
             window = modal;
-        if (!window)
-            return;
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-        window->activateWindow();
+        if (window)
+            rights::bringToFront(window);
     });
-    instance() = std::move(single);
-    return true;
 }
 
 void setFenetreInstance(QWidget* window)
@@ -98,7 +81,7 @@ void setFenetreInstance(QWidget* window)
 
 void finInstance()
 {
-    instance().reset();
+    rights::endModuleInstance();
     fenetreInstance() = nullptr;
 }
 

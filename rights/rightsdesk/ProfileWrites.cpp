@@ -8,26 +8,11 @@ namespace rightsdesk
 namespace
 {
 
-const QChar kI = QLatin1Char('I');
-const QChar kU = QLatin1Char('U');
-const QChar kD = QLatin1Char('D');
-const QChar kG = QLatin1Char('G');
-
-QString s(const db::Value& v)
-{
-    return v.toString().trimmed();
-}
-
-int n(const db::Value& v)
-{
-    return int(v.toInt64());
-}
-
 std::vector<DomaineLigne> domaines(const std::vector<std::vector<db::Value>>& rows)
 {
     std::vector<DomaineLigne> result;
     for (const auto& r : rows)
-        result.push_back({ s(r[0]), s(r[1]), n(r[2]) });
+        result.push_back({ texteDe(r[0]), texteDe(r[1]), entierDe(r[2]) });
     return result;
 }
 
@@ -39,26 +24,15 @@ void insereProfilDomaine(Ecriture& e, int profilId, int domaineId)
                        "VALUES (:ID, :P, :D)"),
         { { QStringLiteral("ID"), id }, { QStringLiteral("P"), profilId },
             { QStringLiteral("D"), domaineId } },
-        kI);
+        kInsertion);
 }
 
 } // namespace
 
 std::optional<std::vector<ProfilLigne>> chargeProfils(TDm_Main& dm, int etabId)
 {
-    const auto rows = dm.lit(
-        QStringLiteral("SELECT P.NOM_PROFIL, P.PROFIL_ID FROM PROFIL P WHERE EXISTS (SELECT 1 "
-                       "FROM INSTALLATION I JOIN PROFIL_DOMAINE PD ON PD.DOMAINE_ID = "
-                       "I.DOMAINE_ID WHERE I.ETAB_ID = :P_ETAB_ID AND PD.PROFIL_ID = "
-                       "P.PROFIL_ID) ORDER BY P.NOM_PROFIL COLLATE PXW_INTL"),
-        { { QStringLiteral("P_ETAB_ID"), etabId } }, QStringLiteral("PROI0003XXXX"),
-        QStringLiteral("PROE0021XXXX"));
-    if (!rows)
-        return std::nullopt;
-    std::vector<ProfilLigne> result;
-    for (const auto& r : *rows)
-        result.push_back({ s(r[0]), n(r[1]) });
-    return result;
+    return profilsEtab(
+        dm, etabId, true, QStringLiteral("PROI0003XXXX"), QStringLiteral("PROE0021XXXX"));
 }
 
 std::optional<std::vector<DomaineLigne>> domainesProfil(
@@ -104,7 +78,7 @@ std::optional<bool> droitsDefinis(TDm_Main& dm, int domaineId, int profilId)
         {}, QStringLiteral("PROE0020XXXX"));
     if (!rows)
         return std::nullopt;
-    return n(rows->at(0).at(0)) > 0;
+    return entierDe(rows->at(0).at(0)) > 0;
 }
 
 std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId, int profilId)
@@ -117,11 +91,11 @@ std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId,
         return std::nullopt;
     std::vector<MenuEntry> entries;
     for (const auto& r : *menus) {
-        MenuEntry e { n(r[0]), s(r[1]), std::nullopt, std::nullopt };
+        MenuEntry e { entierDe(r[0]), texteDe(r[1]), std::nullopt, std::nullopt };
         if (!r[2].isNull())
-            e.parentId = n(r[2]);
+            e.parentId = entierDe(r[2]);
         if (!r[3].isNull())
-            e.rang = n(r[3]);
+            e.rang = entierDe(r[3]);
         entries.push_back(e);
     }
     std::vector<MenuTreeRow> tree = buildMenuTree(entries);
@@ -132,7 +106,7 @@ std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId,
         return std::nullopt;
     std::set<int> ids;
     for (const auto& r : *droits)
-        ids.insert(n(r[0]));
+        ids.insert(entierDe(r[0]));
     for (MenuTreeRow& row : tree)
         row.right = ids.count(row.menuId) ? 1 : 0;
     return tree;
@@ -140,7 +114,7 @@ std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId,
 
 bool enregistreDroits(TDm_Main& dm, int profilId, const std::vector<MenuTreeRow>& rows)
 {
-    Ecriture ecriture(dm, kG);
+    Ecriture ecriture(dm, kAutre);
     return ecriture.run([&](Ecriture& e) {
         for (const MenuTreeRow& row : rows) {
             if (row.right == -1)
@@ -159,12 +133,12 @@ bool enregistreDroits(TDm_Main& dm, int profilId, const std::vector<MenuTreeRow>
                 e.exec(QStringLiteral("PROE0017XXXX"),
                     QStringLiteral("INSERT INTO DETAIL_PROFIL (DETAIL_PROFIL_ID, PROFIL_ID, "
                                    "MENU_ID) VALUES (:ID, :P, :M)"),
-                    insert, kI);
+                    insert, kInsertion);
             } else if (existe && row.right == 0) {
                 e.exec(QStringLiteral("PROE0018XXXX"),
                     QStringLiteral(
                         "DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID = :M"),
-                    p, kD);
+                    p, kSuppression);
             }
         }
     });
@@ -184,7 +158,7 @@ std::optional<QString> utilisateursDuProfil(TDm_Main& dm, int profilId, const QS
         text = QStringLiteral("Les utilisateurs suivants sont affectés au profil ") + nom
             + QStringLiteral(" :") + QStringLiteral("\r\n");
         for (const auto& r : *rows)
-            text += QStringLiteral("    . ") + s(r[0]) + QStringLiteral(" ") + s(r[1])
+            text += QStringLiteral("    . ") + texteDe(r[0]) + QStringLiteral(" ") + texteDe(r[1])
                 + QStringLiteral("\r\n");
     }
     return text + QStringLiteral("Confirmez vous la suppression du profil ") + nom
@@ -193,7 +167,7 @@ std::optional<QString> utilisateursDuProfil(TDm_Main& dm, int profilId, const QS
 
 bool supprimeProfil(TDm_Main& dm, int profilId)
 {
-    Ecriture ecriture(dm, kD);
+    Ecriture ecriture(dm, kSuppression);
     return ecriture.run([&](Ecriture& e) {
         const Params p { { QStringLiteral("P"), profilId } };
         e.exec(QStringLiteral("PROE0009XXXX"),
@@ -213,13 +187,13 @@ int compteProfilsNom(TDm_Main& dm, const QString& nom, int profilId)
                                             "= :P_NOM_PROFIL AND PROFIL_ID <> :P_PROFIL_ID"),
         { { QStringLiteral("P_NOM_PROFIL"), nom }, { QStringLiteral("P_PROFIL_ID"), profilId } },
         {}, QStringLiteral("PROE0025XXXX"));
-    return rows ? n(rows->at(0).at(0)) : -1;
+    return rows ? entierDe(rows->at(0).at(0)) : -1;
 }
 
 int creeProfil(TDm_Main& dm, const QString& nom, const std::vector<int>& domainesCoches)
 {
     int cree = -1;
-    Ecriture ecriture(dm, kI);
+    Ecriture ecriture(dm, kInsertion);
     const bool ok = ecriture.run([&](Ecriture& e) {
         const int id = int(e.ident(QStringLiteral("PROFIL_ID")));
         e.exec(QStringLiteral("PROE0023XXXX"),
@@ -235,26 +209,26 @@ int creeProfil(TDm_Main& dm, const QString& nom, const std::vector<int>& domaine
 bool modifieProfil(TDm_Main& dm, int profilId, const QString& nom,
     const std::vector<std::pair<int, bool>>& domainesCoches)
 {
-    Ecriture ecriture(dm, kU);
+    Ecriture ecriture(dm, kMiseAJour);
     return ecriture.run([&](Ecriture& e) {
         const auto actuel = e.select(QStringLiteral("PROE0025XXXX"),
             QStringLiteral("SELECT NOM_PROFIL FROM PROFIL WHERE PROFIL_ID = :P"),
             { { QStringLiteral("P"), profilId } });
         if (actuel.empty())
-            throw Ecriture::Echec { kU };
-        if (s(actuel[0][0]) != nom)
+            throw Ecriture::Echec { kMiseAJour };
+        if (texteDe(actuel[0][0]) != nom)
             e.exec(QStringLiteral("PROE0026XXXX"),
                 QStringLiteral("UPDATE PROFIL SET NOM_PROFIL = :NOM WHERE PROFIL_ID = :P"),
                 { { QStringLiteral("NOM"), nom }, { QStringLiteral("P"), profilId } });
         for (const auto& [domaine, coche] : domainesCoches) {
             const Params p { { QStringLiteral("P"), profilId }, { QStringLiteral("D"), domaine } };
-            const bool lie = n(e.select(QStringLiteral("PROE0027XXXX"),
-                                    QStringLiteral("SELECT COUNT(PROFIL_DOMAINE_ID) FROM "
-                                                   "PROFIL_DOMAINE WHERE PROFIL_ID = :P AND "
-                                                   "DOMAINE_ID = :D"),
-                                    p)
-                                     .at(0)
-                                     .at(0))
+            const bool lie = entierDe(e.select(QStringLiteral("PROE0027XXXX"),
+                                           QStringLiteral("SELECT COUNT(PROFIL_DOMAINE_ID) FROM "
+                                                          "PROFIL_DOMAINE WHERE PROFIL_ID = :P AND "
+                                                          "DOMAINE_ID = :D"),
+                                           p)
+                                          .at(0)
+                                          .at(0))
                 > 0;
             if (lie && !coche) {
                 e.exec(QStringLiteral("PROE0028XXXX"),

@@ -17,6 +17,23 @@ namespace rightsdesk
 
 using Params = std::vector<std::pair<QString, db::Value>>;
 
+// A column read as trimmed text, as a whole number.
+inline QString texteDe(const db::Value& v)
+{
+    return v.toString().trimmed();
+}
+inline int entierDe(const db::Value& v)
+{
+    return int(v.toInt64());
+}
+
+// The kinds of a failed save (see codeAnnulation).
+inline const QChar kInsertion = QLatin1Char('I');
+inline const QChar kMiseAJour = QLatin1Char('U');
+inline const QChar kSuppression = QLatin1Char('D');
+inline const QChar kAutre = QLatin1Char('G');
+inline const QChar kSansMessage = QLatin1Char('B');
+
 class TDm_Main
 {
 public:

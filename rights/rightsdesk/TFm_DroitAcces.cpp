@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
@@ -25,20 +26,9 @@
 
 namespace rightsdesk
 {
-namespace
-{
-
-QPushButton* bouton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
-
 TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
-    : main_(main)
+    : FenetreFille(main.dm)
+    , main_(main)
 {
     setObjectName(QStringLiteral("Fm_DroitAcces"));
     setWindowTitle(
@@ -71,16 +61,17 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     tsProfils->setObjectName(QStringLiteral("tsProfils"));
     prepareGrille(*tsProfils,
         { QString(), QStringLiteral("Nom profil"), QStringLiteral("PROFIL_ID") }, { 3 }, 1);
+    grilles_ = { tsUtils, tsProfils };
 
-    btnCreer = bouton(this, QStringLiteral("btnCreer"), QStringLiteral("&Créer"));
-    btnModifier = bouton(this, QStringLiteral("btnModifier"), QStringLiteral("&Modifier"));
-    btnSupprimer = bouton(this, QStringLiteral("btnSupprimer"), QStringLiteral("&Supprimer"));
-    btnTous = bouton(this, QStringLiteral("btnTous"), QStringLiteral("&Tous"));
-    btnAucun = bouton(this, QStringLiteral("btnAucun"), QStringLiteral("A&ucun"));
-    btnOK = bouton(this, QStringLiteral("btnOK"), QStringLiteral("OK"));
-    btnAnnuler = bouton(this, QStringLiteral("btnAnnuler"), QStringLiteral("Annuler"));
-    btnFermer = bouton(this, QStringLiteral("btnFermer"), QStringLiteral("&Fermer"));
-    btnAide = bouton(this, QStringLiteral("btnAide"), QStringLiteral("Aide"));
+    btnCreer = forms::namedButton(this, "btnCreer", QStringLiteral("&Créer"));
+    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
+    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
+    btnTous = forms::namedButton(this, "btnTous", QStringLiteral("&Tous"));
+    btnAucun = forms::namedButton(this, "btnAucun", QStringLiteral("A&ucun"));
+    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
+    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
@@ -365,23 +356,9 @@ void TFm_DroitAcces::rechargeProfils()
         rights::RestaureCoches(*tsProfils, 1, 3);
 }
 
-void TFm_DroitAcces::closeEvent(QCloseEvent* event)
+bool TFm_DroitAcces::nonEnregistre() const
 {
-    if (btnOK->isEnabled()
-        && forms::ask(
-               main_.dm.texte(QStringLiteral("GENI0002XXXX")), QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
-
-void TFm_DroitAcces::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    rights::AjusteColonnes(*tsUtils);
-    rights::AjusteColonnes(*tsProfils);
+    return btnOK->isEnabled();
 }
 
 } // namespace rightsdesk

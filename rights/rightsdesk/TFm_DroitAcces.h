@@ -1,7 +1,7 @@
 #pragma once
 // The users window: the users of the establishment and, for the one selected, the
 // profiles the user holds here.
-#include <QWidget>
+#include "rights/rightsdesk/UOutils.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +18,7 @@ namespace rightsdesk
 
 class Tfm_Main;
 
-class TFm_DroitAcces : public QWidget
+class TFm_DroitAcces : public FenetreFille
 {
 public:
     explicit TFm_DroitAcces(Tfm_Main& main);
@@ -59,8 +59,7 @@ public:
     int utilisateurCourant() const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool nonEnregistre() const override;
 
 private:
     bool chargeUtilisateurs();

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
@@ -28,13 +29,6 @@ namespace rightsdesk
 namespace
 {
 
-QPushButton* bouton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QString& text = {})
 {
     auto* l = new QLabel(text, parent);
@@ -49,7 +43,8 @@ const QString kQuestionDroits = QStringLiteral(
 } // namespace
 
 TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
-    : main_(main)
+    : FenetreFille(main.dm)
+    , main_(main)
 {
     setObjectName(QStringLiteral("Fm_GesProfil"));
     setWindowTitle(QStringLiteral("Gestion des profils de l'application TORVEL"));
@@ -74,9 +69,9 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
     tsModulesAsso = new forms::EditGrid(selection);
     tsModulesAsso->setObjectName(QStringLiteral("tsModulesAsso"));
     prepareGrille(*tsModulesAsso, { QStringLiteral("Code"), QStringLiteral("Nom") });
-    btnCreer = bouton(selection, QStringLiteral("btnCreer"), QStringLiteral("&Créer"));
-    btnModifier = bouton(selection, QStringLiteral("btnModifier"), QStringLiteral("&Modifier"));
-    btnSupprimer = bouton(selection, QStringLiteral("btnSupprimer"), QStringLiteral("&Supprimer"));
+    btnCreer = forms::namedButton(selection, "btnCreer", QStringLiteral("&Créer"));
+    btnModifier = forms::namedButton(selection, "btnModifier", QStringLiteral("&Modifier"));
+    btnSupprimer = forms::namedButton(selection, "btnSupprimer", QStringLiteral("&Supprimer"));
     auto* selLayout = new QGridLayout(selection);
     selLayout->addWidget(panel, 0, 0, 1, 2);
     selLayout->addWidget(tsProEtab, 1, 0, 2, 1);
@@ -103,13 +98,14 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
         { QStringLiteral("Menu"), QStringLiteral("Sous-menu"), QStringLiteral("Droit d'accès"),
             QStringLiteral("MENU_ID") },
         { 4 }, 3);
-    btnTousDroits = bouton(droits, QStringLiteral("btnTousDroits"),
-        QStringLiteral("Accès à toutes les fonctionnalités du domaine"));
-    btnAucunDroit = bouton(
-        droits, QStringLiteral("btnAucunDroit"), QStringLiteral("Aucun accès à ce domaine"));
+    grilles_ = { tsProEtab, tsModulesAsso, tsModulesProfil, tsMenus };
+    btnTousDroits = forms::namedButton(
+        droits, "btnTousDroits", QStringLiteral("Accès à toutes les fonctionnalités du domaine"));
+    btnAucunDroit
+        = forms::namedButton(droits, "btnAucunDroit", QStringLiteral("Aucun accès à ce domaine"));
     lblNonModifiable = label(droits, QStringLiteral("lblNonModifiable"));
-    btnOK = bouton(droits, QStringLiteral("btnOK"), QStringLiteral("OK"));
-    btnAnnuler = bouton(droits, QStringLiteral("btnAnnuler"), QStringLiteral("Annuler"));
+    btnOK = forms::namedButton(droits, "btnOK", QStringLiteral("OK"));
+    btnAnnuler = forms::namedButton(droits, "btnAnnuler", QStringLiteral("Annuler"));
     auto* drLayout = new QGridLayout(droits);
     drLayout->addWidget(lblDomaines, 0, 0);
     drLayout->addWidget(tsModulesProfil, 1, 0, 3, 1);
@@ -126,8 +122,8 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
 
     pcProfils->addTab(selection, QStringLiteral("Sélection d'un profil"));
     pcProfils->addTab(droits, QStringLiteral("Définition des droits d'accès"));
-    btnFermer = bouton(this, QStringLiteral("btnFermer"), QStringLiteral("&Fermer"));
-    btnAide = bouton(this, QStringLiteral("btnAide"), QStringLiteral("Aide"));
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcProfils);
     auto* bottom = new QHBoxLayout;
@@ -424,23 +420,9 @@ void TFm_GesProfil::btnSupprimerClick()
         droits->rechargeProfils();
 }
 
-void TFm_GesProfil::closeEvent(QCloseEvent* event)
+bool TFm_GesProfil::nonEnregistre() const
 {
-    if (btnOK->isEnabled()
-        && forms::ask(
-               main_.dm.texte(QStringLiteral("GENI0002XXXX")), QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
-
-void TFm_GesProfil::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    for (forms::EditGrid* grid : { tsProEtab, tsModulesAsso, tsModulesProfil, tsMenus })
-        rights::AjusteColonnes(*grid);
+    return btnOK->isEnabled();
 }
 
 } // namespace rightsdesk

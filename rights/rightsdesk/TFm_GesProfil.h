@@ -1,7 +1,7 @@
 #pragma once
 // The profiles window: the profiles of the establishment with their domains, and for the
 // profile selected, the menu rights of each of its domains.
-#include <QWidget>
+#include "rights/rightsdesk/UOutils.h"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ namespace rightsdesk
 
 class Tfm_Main;
 
-class TFm_GesProfil : public QWidget
+class TFm_GesProfil : public FenetreFille
 {
 public:
     explicit TFm_GesProfil(Tfm_Main& main);
@@ -61,8 +61,7 @@ public:
     const std::vector<MenuTreeRow>& arbre() const { return arbre_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool nonEnregistre() const override;
 
 private:
     bool chargeProfils();

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Messages.h"
 #include "rights/rightsdesk/Globale.h"
@@ -57,10 +58,8 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     prepareGrille(*tsModules,
         { QString(), QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("DOMAINE_ID") },
         { 4 }, 1);
-    btnTous = new QPushButton(QStringLiteral("&Tous"), groupe);
-    btnTous->setObjectName(QStringLiteral("btnTous"));
-    btnAucun = new QPushButton(QStringLiteral("A&ucun"), groupe);
-    btnAucun->setObjectName(QStringLiteral("btnAucun"));
+    btnTous = forms::namedButton(groupe, "btnTous", QStringLiteral("&Tous"));
+    btnAucun = forms::namedButton(groupe, "btnAucun", QStringLiteral("A&ucun"));
     auto* groupeLayout = new QVBoxLayout(groupe);
     groupeLayout->addWidget(panel);
     groupeLayout->addWidget(tsModules);
@@ -69,12 +68,10 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     tous->addWidget(btnAucun);
     groupeLayout->addLayout(tous);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
+    const forms::ButtonRow row = forms::okCancelHelpRow(this);
+    btnOK = row.ok;
+    btnAnnuler = row.cancel;
+    btnAide = row.help;
     auto* layout = new QVBoxLayout(this);
     auto* nomLigne = new QHBoxLayout;
     nomLigne->addWidget(new QLabel(QStringLiteral("Nom profil"), this));
@@ -82,16 +79,9 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     layout->addLayout(nomLigne);
     layout->addWidget(note);
     layout->addWidget(groupe);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
     panel->setAlign(rights::PanelAlign::Top);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     setCloseQuestion(dm_.texte(QStringLiteral("GENI0002XXXX")));
     connect(edtNomProfil, &QLineEdit::textEdited, this, [this] { modifie_ = true; });
     on(btnOK, &QPushButton::clicked, &TFm_MAJProfil::btnOKClick);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
@@ -37,12 +38,10 @@ TFm_MAJUtil::TFm_MAJUtil(TDm_Main& dm, QWidget* parent)
     edtConfirmation = make(QStringLiteral("edtConfirmation"), 8);
     edtMotPasse->setEchoMode(QLineEdit::Password);
     edtConfirmation->setEchoMode(QLineEdit::Password);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
+    const forms::ButtonRow row = forms::okCancelHelpRow(this);
+    btnOK = row.ok;
+    btnAnnuler = row.cancel;
+    btnAide = row.help;
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nom"), edtNom);
@@ -50,17 +49,10 @@ TFm_MAJUtil::TFm_MAJUtil(TDm_Main& dm, QWidget* parent)
     form->addRow(QStringLiteral("Login"), edtLogin);
     form->addRow(QStringLiteral("Mot de passe"), edtMotPasse);
     form->addRow(QStringLiteral("Confirmation Mot passe"), edtConfirmation);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
 
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     setCloseQuestion(dm_.texte(QStringLiteral("GENI0002XXXX")));
     for (QLineEdit* e : { edtNom, edtPrenom, edtLogin, edtMotPasse })
         connect(e, &QLineEdit::textEdited, this, [this] { modifie_ = true; });

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/rightsdesk/Tfm_Main.h"
@@ -56,26 +57,17 @@ TFm_Options::TFm_Options(Tfm_Main& main)
     for (QWidget* w : std::initializer_list<QWidget*> {
              chkBarreOutils, chkBarreEtat, rbHorizontale, rbVerticale, chkDefaut })
         g->addWidget(w);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
-    btnAide = new QPushButton(QStringLiteral("Aide"), this);
-    btnAide->setObjectName(QStringLiteral("btnAide"));
+    const forms::ButtonRow row = forms::okCancelHelpRow(this);
+    btnOK = row.ok;
+    btnAnnuler = row.cancel;
+    btnAide = row.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    buttons->addWidget(btnAide);
-    layout->addLayout(buttons);
+    layout->addLayout(row.layout);
 
     chkBarreOutils->setChecked(globale::gBarreOutils == QStringLiteral("O"));
     chkBarreEtat->setChecked(globale::gBarreEtat == QStringLiteral("O"));
     (globale::gMosaique == QStringLiteral("H") ? rbHorizontale : rbVerticale)->setChecked(true);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     on(btnOK, &QPushButton::clicked, &TFm_Options::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, [this] { closeCancelled(); });
     on(btnAide, &QPushButton::clicked, [this] { showHelp(); });

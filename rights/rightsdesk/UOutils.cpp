@@ -1,6 +1,7 @@
 #include "rights/rightsdesk/UOutils.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -8,6 +9,9 @@
 
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
+#include "rights/rightsdesk/TDm_Main.h"
+#include "rights/toolbox/Grilles.h"
 
 namespace rightsdesk
 {
@@ -79,6 +83,34 @@ void PositionneGrille(forms::EditGrid& grid, int colonne, int valeur)
     grid.clearSelection();
     grid.selectRow(row - 1);
     grid.scrollTo(grid.model()->index(row - 1, visible - 1));
+}
+
+bool fermetureAcceptee(TDm_Main& dm, bool nonEnregistre)
+{
+    return !nonEnregistre
+        || forms::ask(dm.texte(QStringLiteral("GENI0002XXXX")), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+FenetreFille::FenetreFille(TDm_Main& dm, QWidget* parent)
+    : QWidget(parent)
+    , dm_(dm)
+{
+}
+
+void FenetreFille::closeEvent(QCloseEvent* event)
+{
+    if (fermetureAcceptee(dm_, nonEnregistre()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FenetreFille::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (forms::EditGrid* grid : grilles_)
+        rights::AjusteColonnes(*grid);
 }
 
 void majuscules(QLineEdit& edit, int maxLength)

@@ -12,22 +12,6 @@ namespace rightsdesk
 namespace
 {
 
-const QChar kI = QLatin1Char('I');
-const QChar kU = QLatin1Char('U');
-const QChar kD = QLatin1Char('D');
-const QChar kG = QLatin1Char('G');
-const QChar kB = QLatin1Char('B');
-
-QString s(const db::Value& v)
-{
-    return v.toString().trimmed();
-}
-
-int n(const db::Value& v)
-{
-    return int(v.toInt64());
-}
-
 // SupprimeUtilisateur: the user and its display options.
 void supprimeUtilisateur(Ecriture& e, int utilisateurId)
 {
@@ -40,11 +24,11 @@ void supprimeUtilisateur(Ecriture& e, int utilisateurId)
 
 int compteEtabsUtilisateur(Ecriture& e, int utilisateurId, QChar kind)
 {
-    return n(e.select(QStringLiteral("PROE0004XXXX"),
-                  QStringLiteral("SELECT COUNT(*) FROM UTI_ETAB WHERE UTILISATEUR_ID = :U"),
-                  { { QStringLiteral("U"), utilisateurId } }, kind)
-                 .at(0)
-                 .at(0));
+    return entierDe(e.select(QStringLiteral("PROE0004XXXX"),
+                         QStringLiteral("SELECT COUNT(*) FROM UTI_ETAB WHERE UTILISATEUR_ID = :U"),
+                         { { QStringLiteral("U"), utilisateurId } }, kind)
+                        .at(0)
+                        .at(0));
 }
 
 Homonyme chercheHomonyme(Ecriture& e, int etabId, int exclu, const SaisieUtilisateur& saisie)
@@ -60,18 +44,18 @@ Homonyme chercheHomonyme(Ecriture& e, int etabId, int exclu, const SaisieUtilisa
         { { QStringLiteral("P_UTI_ID"), exclu }, { QStringLiteral("P_NOM"), saisie.nom },
             { QStringLiteral("P_PRENOM"), saisie.prenom },
             { QStringLiteral("P_LOGIN"), saisie.login } },
-        kU);
+        kMiseAJour);
     Homonyme h;
     if (rows.empty())
         return h;
     auto memeNom = [&](const std::vector<db::Value>& r) {
-        return s(r[0]).toUpper() == saisie.nom.toUpper()
-            && s(r[1]).toUpper() == saisie.prenom.toUpper();
+        return texteDe(r[0]).toUpper() == saisie.nom.toUpper()
+            && texteDe(r[1]).toUpper() == saisie.prenom.toUpper();
     };
     for (const auto& r : rows) {
-        if (n(r[4]) == etabId) {
+        if (entierDe(r[4]) == etabId) {
             h.resultat = 1;
-            h.id = n(r[3]);
+            h.id = entierDe(r[3]);
             h.memeNom = memeNom(r);
             h.message = e.dm().texte(
                 h.memeNom ? QStringLiteral("PROI0006XXXX") : QStringLiteral("PROI0005XXXX"));
@@ -87,15 +71,15 @@ Homonyme chercheHomonyme(Ecriture& e, int etabId, int exclu, const SaisieUtilisa
     }
     const auto& r = *choisi;
     h.resultat = 2;
-    h.id = n(r[3]);
+    h.id = entierDe(r[3]);
     h.memeNom = memeNom(r);
     h.message = (h.memeNom ? QStringLiteral("Un utilisateur de même nom et de même prénom existe "
                                             "déjà\r\n")
                            : QStringLiteral("Un utilisateur de même login existe déjà\r\n"))
         + QStringLiteral("dans un autre établissement :") + QStringLiteral("\r\n")
-        + QStringLiteral(" ") + s(r[0]) + QStringLiteral(" ") + s(r[1])
-        + QStringLiteral(" - login : ") + s(r[2]) + QStringLiteral(" - établissement : ") + s(r[5])
-        + QStringLiteral("\r\n")
+        + QStringLiteral(" ") + texteDe(r[0]) + QStringLiteral(" ") + texteDe(r[1])
+        + QStringLiteral(" - login : ") + texteDe(r[2]) + QStringLiteral(" - établissement : ")
+        + texteDe(r[5]) + QStringLiteral("\r\n")
         + QStringLiteral("Souhaitez vous l'enregistrer dans votre établissement ?");
     return h;
 }
@@ -108,11 +92,11 @@ QString listeEtabsUtilisateur(
     const auto rows = e.select(QStringLiteral("PROE0007XXXX"),
         QStringLiteral("SELECT DISTINCT E.UAJ FROM UTI_ETAB UE JOIN ETAB E ON E.ETAB_ID = "
                        "UE.ETAB_ID WHERE UE.UTILISATEUR_ID = :U"),
-        { { QStringLiteral("U"), utilisateurId } }, kU);
+        { { QStringLiteral("U"), utilisateurId } }, kMiseAJour);
     QString text = QStringLiteral("L'utilisateur ") + nom + QStringLiteral(" ") + prenom
         + QStringLiteral(" a accès aux établissements suivants : ") + QStringLiteral("\r\n");
     for (const auto& r : rows)
-        text += QStringLiteral("   - ") + s(r[0]) + QStringLiteral("\r\n");
+        text += QStringLiteral("   - ") + texteDe(r[0]) + QStringLiteral("\r\n");
     return text + QStringLiteral("La mise à jour sera effectuée pour tous ces établissements.")
         + QStringLiteral("\r\n")
         + QStringLiteral("Confirmez vous la modification de cet utilisateur ?");
@@ -126,7 +110,7 @@ void lieUtilisateurEtab(Ecriture& e, int utilisateurId, int etabId)
                        "VALUES (:ID, :E, :U)"),
         { { QStringLiteral("ID"), id }, { QStringLiteral("E"), etabId },
             { QStringLiteral("U"), utilisateurId } },
-        kI);
+        kInsertion);
 }
 
 } // namespace
@@ -149,27 +133,35 @@ std::optional<std::vector<UtilisateurLigne>> chargeUtilisateurs(
         return std::nullopt;
     std::vector<UtilisateurLigne> result;
     for (const auto& r : *rows)
-        result.push_back({ s(r[0]), s(r[1]), s(r[2]), n(r[3]) });
+        result.push_back({ texteDe(r[0]), texteDe(r[1]), texteDe(r[2]), entierDe(r[3]) });
     return result;
 }
 
-std::optional<std::vector<ProfilLigne>> chargeProfilsEtab(TDm_Main& dm, int etabId)
+std::optional<std::vector<ProfilLigne>> profilsEtab(
+    TDm_Main& dm, int etabId, bool avecAdministrateur, const QString& vide, const QString& echec)
 {
     const auto rows = dm.lit(
         QStringLiteral("SELECT P.NOM_PROFIL, P.PROFIL_ID FROM PROFIL P WHERE EXISTS (SELECT 1 "
                        "FROM INSTALLATION I JOIN PROFIL_DOMAINE PD ON PD.DOMAINE_ID = "
                        "I.DOMAINE_ID WHERE I.ETAB_ID = :P_ETAB_ID AND PD.PROFIL_ID = "
-                       "P.PROFIL_ID) AND P.NOM_PROFIL <> :ADMIN "
+                       "P.PROFIL_ID) AND (:AVEC = 1 OR P.NOM_PROFIL <> :ADMIN) "
                        "ORDER BY P.NOM_PROFIL COLLATE PXW_INTL"),
         { { QStringLiteral("P_ETAB_ID"), etabId },
+            { QStringLiteral("AVEC"), avecAdministrateur ? 1 : 0 },
             { QStringLiteral("ADMIN"), kProfilAdministrateur } },
-        QStringLiteral("PROI0001XXXX"), QStringLiteral("PROE0001XXXX"));
+        vide, echec);
     if (!rows)
         return std::nullopt;
     std::vector<ProfilLigne> result;
     for (const auto& r : *rows)
-        result.push_back({ s(r[0]), n(r[1]) });
+        result.push_back({ texteDe(r[0]), entierDe(r[1]) });
     return result;
+}
+
+std::optional<std::vector<ProfilLigne>> chargeProfilsEtab(TDm_Main& dm, int etabId)
+{
+    return profilsEtab(
+        dm, etabId, false, QStringLiteral("PROI0001XXXX"), QStringLiteral("PROE0001XXXX"));
 }
 
 std::optional<std::vector<int>> profilsUtilisateur(TDm_Main& dm, int etabId, int utilisateurId)
@@ -184,37 +176,37 @@ std::optional<std::vector<int>> profilsUtilisateur(TDm_Main& dm, int etabId, int
         return std::nullopt;
     std::vector<int> result;
     for (const auto& r : *rows)
-        result.push_back(n(r[0]));
+        result.push_back(entierDe(r[0]));
     return result;
 }
 
 bool enregistreProfilsUtilisateur(
     TDm_Main& dm, int etabId, int utilisateurId, const std::vector<std::pair<int, bool>>& coches)
 {
-    Ecriture ecriture(dm, kG);
+    Ecriture ecriture(dm, kAutre);
     return ecriture.run([&](Ecriture& e) {
         for (const auto& [profil, coche] : coches) {
             const Params p { { QStringLiteral("U"), utilisateurId },
                 { QStringLiteral("E"), etabId }, { QStringLiteral("P"), profil } };
-            const int nb = n(e.select(QStringLiteral("PROE0002XXXX"),
-                                  QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI WHERE "
-                                                 "UTILISATEUR_ID = :U AND ETAB_ID = :E AND "
-                                                 "PROFIL_ID = :P"),
-                                  p, kG)
-                                 .at(0)
-                                 .at(0));
+            const int nb = entierDe(e.select(QStringLiteral("PROE0002XXXX"),
+                                         QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI WHERE "
+                                                        "UTILISATEUR_ID = :U AND ETAB_ID = :E AND "
+                                                        "PROFIL_ID = :P"),
+                                         p, kAutre)
+                                        .at(0)
+                                        .at(0));
             if (coche && nb == 0) {
                 Params insert = p;
                 insert.emplace_back(QStringLiteral("ID"), e.ident(QStringLiteral("PROFIL_UTI_ID")));
                 e.exec(QStringLiteral("PROE0008XXXX"),
                     QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_UTI_ID, UTILISATEUR_ID, "
                                    "ETAB_ID, PROFIL_ID) VALUES (:ID, :U, :E, :P)"),
-                    insert, kI);
+                    insert, kInsertion);
             } else if (!coche && nb > 0) {
                 e.exec(QStringLiteral("PROE0003XXXX"),
                     QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND "
                                    "ETAB_ID = :E AND PROFIL_ID = :P"),
-                    p, kD);
+                    p, kSuppression);
             }
         }
     });
@@ -222,14 +214,14 @@ bool enregistreProfilsUtilisateur(
 
 bool supprimeUtilisateurEtab(TDm_Main& dm, int etabId, int utilisateurId)
 {
-    Ecriture ecriture(dm, kD);
+    Ecriture ecriture(dm, kSuppression);
     return ecriture.run([&](Ecriture& e) {
         const Params p { { QStringLiteral("U"), utilisateurId }, { QStringLiteral("E"), etabId } };
         e.exec(QStringLiteral("PROE0003XXXX"),
             QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
         e.exec(QStringLiteral("PROE0004XXXX"),
             QStringLiteral("DELETE FROM UTI_ETAB WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
-        if (compteEtabsUtilisateur(e, utilisateurId, kD) == 0)
+        if (compteEtabsUtilisateur(e, utilisateurId, kSuppression) == 0)
             supprimeUtilisateur(e, utilisateurId);
     });
 }
@@ -240,7 +232,7 @@ ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisat
 {
     ResultatUtilisateur abandon = ResultatUtilisateur::Refuse;
     int selection = utilisateurSel;
-    Ecriture ecriture(dm, kU);
+    Ecriture ecriture(dm, kMiseAJour);
     const bool saved = ecriture.run([&](Ecriture& e) {
         const Homonyme h = chercheHomonyme(e, etabId, utilisateurId, saisie);
         if (homonyme)
@@ -248,17 +240,17 @@ ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisat
         int garde = -1; // the namesake kept
         if (h.resultat == 1) {
             forms::error(h.message);
-            throw Ecriture::Echec { kB };
+            throw Ecriture::Echec { kSansMessage };
         }
         if (h.resultat == 2) {
             if (!question(h.message)) {
                 abandon = ResultatUtilisateur::Abandonne;
-                throw Ecriture::Echec { kB };
+                throw Ecriture::Echec { kSansMessage };
             }
             abandon = ResultatUtilisateur::Abandonne; // the namesake unreadable closes too
             e.select(QStringLiteral("PROE0013XXXX"),
                 QStringLiteral("SELECT LOGIN FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
-                { { QStringLiteral("U"), h.id } }, kG);
+                { { QStringLiteral("U"), h.id } }, kAutre);
             abandon = ResultatUtilisateur::Refuse;
             garde = h.id;
         }
@@ -273,28 +265,28 @@ ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisat
                         { QStringLiteral("PRENOM"), saisie.prenom },
                         { QStringLiteral("LOGIN"), saisie.login },
                         { QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse) } },
-                    kI);
+                    kInsertion);
                 e.exec(QStringLiteral("PROE0032XXXX"),
                     QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
                                    "BARRE_ETAT, MOSAIQUE) VALUES (:ID, 'O', 'O', 'V')"),
-                    { { QStringLiteral("ID"), cree } }, kI);
+                    { { QStringLiteral("ID"), cree } }, kInsertion);
             }
             lieUtilisateurEtab(e, cree, etabId);
             selection = cree;
             return;
         }
-        const int etabs = compteEtabsUtilisateur(e, utilisateurId, kU);
+        const int etabs = compteEtabsUtilisateur(e, utilisateurId, kMiseAJour);
         if (garde < 0) {
             if (etabs > 1) {
                 const auto avant = e.select(QStringLiteral("PROE0007XXXX"),
                     QStringLiteral("SELECT NOM, PRENOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
                     { { QStringLiteral("U"), utilisateurId } });
                 const QString texte = listeEtabsUtilisateur(e, utilisateurId,
-                    avant.empty() ? QString() : s(avant[0][0]),
-                    avant.empty() ? QString() : s(avant[0][1]));
+                    avant.empty() ? QString() : texteDe(avant[0][0]),
+                    avant.empty() ? QString() : texteDe(avant[0][1]));
                 if (!question(texte)) {
                     abandon = ResultatUtilisateur::Abandonne;
-                    throw Ecriture::Echec { kB };
+                    throw Ecriture::Echec { kSansMessage };
                 }
             }
             Params p { { QStringLiteral("ID"), utilisateurId },

@@ -38,6 +38,11 @@ struct ProfilLigne {
 // name, ADMINISTRATEUR left out. Empty: "PROI0001XXXX"; failure: "PROE0001XXXX".
 std::optional<std::vector<ProfilLigne>> chargeProfilsEtab(TDm_Main& dm, int etabId);
 
+// The profiles covering one of the establishment's installed domains, by name, with or
+// without ADMINISTRATEUR; the texts of `vide` (no profile) and `echec` (failure).
+std::optional<std::vector<ProfilLigne>> profilsEtab(
+    TDm_Main& dm, int etabId, bool avecAdministrateur, const QString& vide, const QString& echec);
+
 // The profiles the user holds in the establishment ("PROE0002XXXX").
 std::optional<std::vector<int>> profilsUtilisateur(TDm_Main& dm, int etabId, int utilisateurId);
 

@@ -61,6 +61,36 @@ protected:
                 "SELECT COUNT(*) FROM MENU M JOIN DOMAINE D ON D.DOMAINE_ID = M.DOMAINE_ID "
                 "WHERE D.COD_DOMAINE = 'GAL'"));
     }
+
+    // Logs in at the launcher, which must show one icon captioned `icon`, and starts its
+    // module (the fake one): the lines the module wrote (its argument count, then its
+    // arguments), none when the launch failed.
+    QStringList loginAndLaunch(const QString& login, const QString& password, const QString& icon)
+    {
+        const QString out = dbs.folder() + QStringLiteral("/module.txt");
+        qputenv("TORVEL_FAKE_MODULE_OUT", out.toLocal8Bit());
+        ModalScript script;
+        script.dialog(QStringLiteral("Fm_Connexion"), [&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(login);
+            d.findChild<QLineEdit*>(QStringLiteral("edtMotPasse"))->setText(password);
+            d.findChild<QPushButton*>(QStringLiteral("btbOk"))->click();
+        });
+        startdesk::TFm_Module w(dbs.folder() + QStringLiteral("/bin/startdesk"));
+        if (!w.started() || w.gNbIcones != 1) {
+            ADD_FAILURE() << "the launcher did not show one icon";
+            return {};
+        }
+        EXPECT_EQ(w.gIcones[0].Libelle->text(), icon);
+        w.LanceModule(0);
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(out) && timer.elapsed() < 20000)
+            QThread::msleep(20);
+        QFile f(out);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    }
 };
 
 TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordEachTime)
@@ -97,26 +127,8 @@ TEST_F(DemoInstallation, TheDemoLoginShowsTheStockIconWhichStartsTheProgramOfThe
 {
     rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"),
         QStringLiteral("CCCC4444"), QStringLiteral(TORVEL_FAKE_MODULE));
-    const QString out = dbs.folder() + QStringLiteral("/module.txt");
-    qputenv("TORVEL_FAKE_MODULE_OUT", out.toLocal8Bit());
-    ModalScript script;
-    script.dialog(QStringLiteral("Fm_Connexion"), [](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(QStringLiteral("demo"));
-        d.findChild<QLineEdit*>(QStringLiteral("edtMotPasse"))->setText(QStringLiteral("cccc4444"));
-        d.findChild<QPushButton*>(QStringLiteral("btbOk"))->click();
-    });
-    startdesk::TFm_Module w(dbs.folder() + QStringLiteral("/bin/startdesk"));
-    ASSERT_TRUE(w.started());
-    ASSERT_EQ(w.gNbIcones, 1);
-    EXPECT_EQ(w.gIcones[0].Libelle->text(), QStringLiteral("Gestion\nAlimentaire\nV5.0"));
-    w.LanceModule(0);
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(out) && timer.elapsed() < 20000)
-        QThread::msleep(20);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = loginAndLaunch(QStringLiteral("demo"), QStringLiteral("cccc4444"),
+        QStringLiteral("Gestion\nAlimentaire\nV5.0"));
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines.at(0), QStringLiteral("6"));
     EXPECT_EQ(lines.at(1), QStringLiteral("DEMO"));
@@ -133,26 +145,8 @@ TEST_F(DemoInstallation, TheAdministratorWithThePrintedPasswordStartsTheProfiles
         QStringLiteral("DDDD5555")));
     exec(QStringLiteral("UPDATE INSTALLATION SET FIC_EXE = :X WHERE DOMAINE_ID = 1"),
         { { "X", QStringLiteral(TORVEL_FAKE_MODULE) } });
-    const QString out = dbs.folder() + QStringLiteral("/module.txt");
-    qputenv("TORVEL_FAKE_MODULE_OUT", out.toLocal8Bit());
-    ModalScript script;
-    script.dialog(QStringLiteral("Fm_Connexion"), [](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(QStringLiteral("torvel"));
-        d.findChild<QLineEdit*>(QStringLiteral("edtMotPasse"))->setText(QStringLiteral("dddd5555"));
-        d.findChild<QPushButton*>(QStringLiteral("btbOk"))->click();
-    });
-    startdesk::TFm_Module w(dbs.folder() + QStringLiteral("/bin/startdesk"));
-    ASSERT_TRUE(w.started());
-    ASSERT_EQ(w.gNbIcones, 1);
-    EXPECT_EQ(w.gIcones[0].Libelle->text(), QStringLiteral("Gestion des\nProfils\nV1.0"));
-    w.LanceModule(0);
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(out) && timer.elapsed() < 20000)
-        QThread::msleep(20);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = loginAndLaunch(QStringLiteral("torvel"), QStringLiteral("dddd5555"),
+        QStringLiteral("Gestion des\nProfils\nV1.0"));
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines.at(1), QStringLiteral("TORVEL"));
     EXPECT_EQ(lines.at(4), QStringLiteral("PRO"));

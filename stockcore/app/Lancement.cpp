@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/db/Database.h"
-#include "platform/system/SingleInstance.h"
 #include "rights/toolbox/LaunchLine.h"
+#include "rights/toolbox/ModuleInstance.h"
 #include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
@@ -17,12 +17,6 @@ namespace stock
 {
 namespace
 {
-
-std::unique_ptr<sys::SingleInstance>& instance()
-{
-    static std::unique_ptr<sys::SingleInstance> current;
-    return current;
-}
 
 QPointer<QWidget>& fenetreInstance()
 {
@@ -61,10 +55,7 @@ bool ActiveInstancePrecedente()
     using namespace globale;
     gTitreApplication = gTitreApplication + QLatin1Char(' ') + gCodeDomaine + QLatin1Char(' ')
         + gLogin + QLatin1Char(' ') + QString::number(gEtabId);
-    auto single = std::make_unique<sys::SingleInstance>(gTitreApplication);
-    if (!single->start())
-        return false;
-    single->setActivationHandler([] {
+    return rights::startModuleInstance(gTitreApplication, [] {
         // The main window once shown, then the modal dialog in front of it (the welcome
         // dialog before the main window exists, or a feature's dialog).
         QWidget* main = fenetreInstance();
@@ -77,8 +68,6 @@ bool ActiveInstancePrecedente()
                 activeFenetre(window);
         }
     });
-    instance() = std::move(single);
-    return true;
 }
 
 void setFenetreInstance(QWidget* window)
@@ -88,15 +77,12 @@ void setFenetreInstance(QWidget* window)
 
 void activeFenetre(QWidget* window)
 {
-    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    rights::bringToFront(window);
 }
 
 void finInstance()
 {
-    instance().reset();
+    rights::endModuleInstance();
     fenetreInstance() = nullptr;
 }
 
