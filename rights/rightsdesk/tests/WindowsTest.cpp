@@ -1,0 +1,190 @@
+// The users and profiles windows of the main window, driven through their controls on a
+// real profiles database; a failed save says why and keeps nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "platform/forms/EditGrid.h"
+#include "rights/rightsdesk/ProfileWrites.h"
+#include "rights/rightsdesk/TFm_DroitAcces.h"
+#include "rights/rightsdesk/TFm_GesProfil.h"
+#include "rights/rightsdesk/Tfm_Main.h"
+#include "rights/rightsdesk/tests/RightsdeskFixture.h"
+#include "rights/toolbox/Grilles.h"
+
+using namespace rightsdesk;
+
+namespace
+{
+
+class WindowsTest : public rightsdesk_testing::RightsdeskFixture
+{
+protected:
+    void SetUp() override
+    {
+        RightsdeskFixture::SetUp();
+        cuisine = addProfil(QStringLiteral("CUISINE"), { 2 });
+        magasin = addProfil(QStringLiteral("MAGASIN"), { 2 });
+        dupont = addUser(
+            QStringLiteral("DUPONT"), QStringLiteral("JEANNE"), QStringLiteral("JD"), { etabA });
+        martin = addUser(
+            QStringLiteral("MARTIN"), QStringLiteral("PAUL"), QStringLiteral("PM"), { etabA });
+        hold(dupont, magasin, etabA);
+        main = std::make_unique<Tfm_Main>(dm);
+        forms::ModalScript script;
+        ASSERT_TRUE(main->FormCreate());
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        RightsdeskFixture::TearDown();
+    }
+
+    int rowOf(forms::EditGrid& grid, int col, const QString& text)
+    {
+        for (int r = 1; r <= grid.rowCount(); ++r)
+            if (grid.cell(col, r) == text)
+                return r;
+        ADD_FAILURE() << "no row " << text.toStdString();
+        return 0;
+    }
+
+    QStringList heldBy(int user)
+    {
+        return rows(QStringLiteral("SELECT P.NOM_PROFIL FROM PROFIL_UTI PU JOIN PROFIL P ON "
+                                   "P.PROFIL_ID = PU.PROFIL_ID WHERE PU.UTILISATEUR_ID = :U AND "
+                                   "PU.ETAB_ID = :E ORDER BY 1"),
+            { { "U", user }, { "E", etabA } });
+    }
+
+    int cuisine = 0;
+    int magasin = 0;
+    int dupont = 0;
+    int martin = 0;
+    std::unique_ptr<Tfm_Main> main;
+};
+
+} // namespace
+
+TEST_F(WindowsTest, TicksLeftUnsavedAreSavedOnYesWhenAnotherUserIsChosen)
+{
+    forms::ModalScript script;
+    main->Droits_acces->trigger();
+    TFm_DroitAcces* w = main->fenetreDroits();
+    ASSERT_TRUE(w);
+    // The users by name, TORVEL left out; the first one's profiles ticked.
+    ASSERT_EQ(w->tsUtils->rowCount(), 2);
+    EXPECT_EQ(w->tsUtils->cell(1, 1), QStringLiteral("DUPONT"));
+    EXPECT_EQ(w->tsUtils->cell(4, 1), kMasqueMotPasse);
+    EXPECT_EQ(w->tsProfils->cell(1, rowOf(*w->tsProfils, 2, QStringLiteral("MAGASIN"))),
+        QStringLiteral("1"));
+    EXPECT_FALSE(w->btnOK->isEnabled());
+
+    w->tsProfilsClick(rowOf(*w->tsProfils, 2, QStringLiteral("CUISINE")));
+    EXPECT_TRUE(w->btnOK->isEnabled());
+    script.answer(QMessageBox::Yes);
+    w->tsUtils->setCurrentCell(1, 2);
+    EXPECT_EQ(script.texts(),
+        QStringList { QStringLiteral("Les profils associés à l'utilisateur DUPONT JEANNE ont été "
+                                     "modifiés.\r\nVoulez-vous sauvegarder ces changements ?") });
+    EXPECT_EQ(
+        heldBy(dupont), (QStringList { QStringLiteral("CUISINE"), QStringLiteral("MAGASIN") }));
+    // MARTIN's ticks are shown: none.
+    EXPECT_EQ(w->tsUtils->currentRow(), 2);
+    EXPECT_EQ(rights::CompteCoches(*w->tsProfils, 1), 0);
+
+    // "Tous" then OK for MARTIN; the same item brings the same window to the front.
+    w->btnTous->click();
+    w->btnOK->click();
+    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_EQ(
+        heldBy(martin), (QStringList { QStringLiteral("CUISINE"), QStringLiteral("MAGASIN") }));
+    main->Droits_acces->trigger();
+    EXPECT_EQ(main->fenetreDroits(), w);
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(WindowsTest, TheRightsPageSavesTheTicksOfTheTreeAndTheAdministratorsStayUnchangeable)
+{
+    forms::ModalScript script;
+    main->Profils->trigger();
+    TFm_GesProfil* w = main->fenetreProfils();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tsProEtab->rowCount(), 3); // ADMINISTRATEUR shown too
+    w->tsProEtab->setCurrentCell(1, rowOf(*w->tsProEtab, 1, QStringLiteral("CUISINE")));
+    EXPECT_EQ(w->profilSel(), cuisine);
+    w->pcProfils->setCurrentIndex(1);
+    ASSERT_EQ(w->tsModulesProfil->rowCount(), 1);
+    EXPECT_EQ(w->tsModulesProfil->cell(3, 1), QStringLiteral("0"));
+    ASSERT_EQ(w->tsMenus->rowCount(), 43);
+    EXPECT_EQ(w->tsMenus->cell(1, 1), QStringLiteral("Fichier"));
+    EXPECT_EQ(w->tsMenus->cell(2, 2), QStringLiteral("Activités"));
+
+    w->tsMenusClick(2); // Activités, and with it Fichier
+    EXPECT_EQ(w->tsMenus->cell(3, 1), QStringLiteral("1"));
+    EXPECT_TRUE(w->btnOK->isEnabled());
+    w->btnOK->click();
+    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_EQ(w->tsModulesProfil->cell(3, 1), QStringLiteral("1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT M.NAME FROM DETAIL_PROFIL DP JOIN MENU M ON M.MENU_ID "
+                                  "= DP.MENU_ID WHERE DP.PROFIL_ID = :P ORDER BY M.MENU_ID"),
+                  { { "P", cuisine } }),
+        (QStringList { QStringLiteral("mitFichier"), QStringLiteral("mitFActivite") }));
+    EXPECT_TRUE(script.boxes().empty());
+
+    // ADMINISTRATEUR: said unchangeable, its tree read-only.
+    w->pcProfils->setCurrentIndex(0);
+    w->tsProEtab->setCurrentCell(1, rowOf(*w->tsProEtab, 1, kProfilAdministrateur));
+    script.answer(QMessageBox::Ok);
+    w->pcProfils->setCurrentIndex(1);
+    EXPECT_EQ(script.texts(), QStringList { texte(QStringLiteral("PROI0008XXXX")) });
+    ASSERT_GT(w->tsMenus->rowCount(), 0);
+    const QString before = w->tsMenus->cell(3, 1);
+    w->tsMenusClick(1);
+    w->toutCocher(1);
+    EXPECT_EQ(w->tsMenus->cell(3, 1), before);
+    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_FALSE(w->btnTousDroits->isVisible());
+
+    // Nor modified, nor deleted.
+    w->pcProfils->setCurrentIndex(0);
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    w->btnModifier->click();
+    w->btnSupprimer->click();
+    EXPECT_EQ(script.texts().mid(1),
+        (QStringList {
+            texte(QStringLiteral("PROI0008XXXX")), texte(QStringLiteral("PROI0007XXXX")) }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROFIL")), 3);
+}
+
+TEST_F(WindowsTest, ClosingTheMainWindowAsksFirstUnlessQuitterWasChosen)
+{
+    main->show();
+    {
+        forms::ModalScript script;
+        script.answer(QMessageBox::No);
+        EXPECT_FALSE(main->close());
+        EXPECT_EQ(script.texts(), QStringList { texte(QStringLiteral("GENI0001XXXX")) });
+    }
+    forms::ModalScript script;
+    main->Quitter->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(script.boxes().empty());
+}
+
+TEST_F(WindowsTest, AFailedSaveShowsItsStatementsTextThenTheRollbacksAndKeepsNothing)
+{
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    // The name is taken: the insert of the profile fails after the key was drawn.
+    EXPECT_EQ(creeProfil(dm, QStringLiteral("CUISINE"), { 2 }), -1);
+    EXPECT_EQ(script.texts(),
+        (QStringList {
+            texte(QStringLiteral("PROE0023XXXX")), texte(QStringLiteral("GENE0001XXXX")) }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROFIL")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROFIL_DOMAINE")), 3);
+}
