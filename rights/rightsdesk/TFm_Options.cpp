@@ -11,26 +11,10 @@
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/rightsdesk/Tfm_Main.h"
+#include "rights/rightsdesk/UserWrites.h"
 
 namespace rightsdesk
 {
-
-bool enregistreOptions(TDm_Main& dm, int utilisateurId, const QString& barreOutils,
-    const QString& barreEtat, const QString& mosaique)
-{
-    Ecriture ecriture(dm, QLatin1Char('U'));
-    return ecriture.run([&](Ecriture& e) {
-        e.exec(QStringLiteral("GENE0002XXXX"),
-            QStringLiteral("UPDATE OR INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
-                           "BARRE_ETAT, MOSAIQUE) VALUES (:PUTILISATEUR_ID, :PBARRE_OUTILS, "
-                           ":PBARRE_ETAT, :PMOSAIQUE) MATCHING (UTILISATEUR_ID)"),
-            { { QStringLiteral("PUTILISATEUR_ID"), utilisateurId },
-                { QStringLiteral("PBARRE_OUTILS"), barreOutils },
-                { QStringLiteral("PBARRE_ETAT"), barreEtat },
-                { QStringLiteral("PMOSAIQUE"), mosaique } },
-            QLatin1Char('B'));
-    });
-}
 
 TFm_Options::TFm_Options(Tfm_Main& main)
     : forms::Form(&main)

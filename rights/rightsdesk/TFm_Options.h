@@ -9,7 +9,6 @@ class QRadioButton;
 namespace rightsdesk
 {
 
-class TDm_Main;
 class Tfm_Main;
 
 class TFm_Options : public forms::Form
@@ -32,10 +31,5 @@ public:
 private:
     Tfm_Main& main_;
 };
-
-// Saves the display options of a user (the row made when the user has none). True when
-// saved.
-bool enregistreOptions(TDm_Main& dm, int utilisateurId, const QString& barreOutils,
-    const QString& barreEtat, const QString& mosaique);
 
 } // namespace rightsdesk

@@ -128,7 +128,7 @@ std::optional<std::vector<UtilisateurLigne>> chargeUtilisateurs(
             + ordre + QStringLiteral(" COLLATE PXW_INTL, U.UTILISATEUR_ID"),
         { { QStringLiteral("P_ETAB_ID"), etabId },
             { QStringLiteral("ADMIN"), kLoginAdministrateur } },
-        {}, QStringLiteral("PROE0001XXXX"));
+        {}, QStringLiteral("PROE0013XXXX"));
     if (!rows)
         return std::nullopt;
     std::vector<UtilisateurLigne> result;
@@ -366,6 +366,23 @@ ControleSaisie controleSaisie(TDm_Main& dm, const QStringList& champs, bool modi
     if (champs[3].toUpper() != champs[4].toUpper())
         return { dm.texte(QStringLiteral("PROI0014XXXX")), 4 };
     return {};
+}
+
+bool enregistreOptions(TDm_Main& dm, int utilisateurId, const QString& barreOutils,
+    const QString& barreEtat, const QString& mosaique)
+{
+    Ecriture ecriture(dm, kMiseAJour);
+    return ecriture.run([&](Ecriture& e) {
+        e.exec(QStringLiteral("GENE0002XXXX"),
+            QStringLiteral("UPDATE OR INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
+                           "BARRE_ETAT, MOSAIQUE) VALUES (:PUTILISATEUR_ID, :PBARRE_OUTILS, "
+                           ":PBARRE_ETAT, :PMOSAIQUE) MATCHING (UTILISATEUR_ID)"),
+            { { QStringLiteral("PUTILISATEUR_ID"), utilisateurId },
+                { QStringLiteral("PBARRE_OUTILS"), barreOutils },
+                { QStringLiteral("PBARRE_ETAT"), barreEtat },
+                { QStringLiteral("PMOSAIQUE"), mosaique } },
+            kSansMessage);
+    });
 }
 
 } // namespace rightsdesk

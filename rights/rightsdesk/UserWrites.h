@@ -94,4 +94,9 @@ struct ControleSaisie {
 };
 ControleSaisie controleSaisie(TDm_Main& dm, const QStringList& champs, bool modification);
 
+// Saves the display options of a user (the row made when the user has none). True when
+// saved.
+bool enregistreOptions(TDm_Main& dm, int utilisateurId, const QString& barreOutils,
+    const QString& barreEtat, const QString& mosaique);
+
 } // namespace rightsdesk

@@ -12,8 +12,8 @@
 #include "platform/core/Win1252.h"
 #include "rights/rightsdesk/Lancement.h"
 #include "rights/rightsdesk/Nomenclature.h"
-#include "rights/rightsdesk/TFm_Options.h"
 #include "rights/rightsdesk/Tfm_Main.h"
+#include "rights/rightsdesk/UserWrites.h"
 #include "rights/rightsdesk/tests/RightsdeskFixture.h"
 #include "rights/toolbox/LaunchToken.h"
 #include "stockcore/app/Lancement.h"
@@ -23,7 +23,7 @@ using namespace rightsdesk;
 namespace
 {
 
-class MainWindowTest : public rightsdesk_testing::RightsdeskFixture
+class RightsdeskMainWindow : public rightsdesk_testing::RightsdeskFixture
 {
 protected:
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, TheLaunchIdentityIsCheckedForRightsdeskAndStockAlike)
+TEST_F(RightsdeskMainWindow, TheLaunchIdentityIsCheckedForRightsdeskAndStockAlike)
 {
     const int jd = addUser(
         QStringLiteral("DUPONT"), QStringLiteral("JEANNE"), QStringLiteral("JDUPONT"), { etabA });
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, TheLaunchIdentityIsCheckedForRightsdeskAndStockAlike)
     }
 }
 
-TEST_F(MainWindowTest, OnlyTORVELRunsRightsdeskAndALineOfTheWrongFormIsRefusedFirst)
+TEST_F(RightsdeskMainWindow, OnlyTORVELRunsRightsdeskAndALineOfTheWrongFormIsRefusedFirst)
 {
     const int jd = addUser(
         QStringLiteral("DUPONT"), QStringLiteral("JEANNE"), QStringLiteral("JDUPONT"), { etabA });
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, OnlyTORVELRunsRightsdeskAndALineOfTheWrongFormIsRefusedFi
     }
 }
 
-TEST_F(MainWindowTest, TheStartUpFillsTheCaptionTheStatusBarAndTheDisplayOptions)
+TEST_F(RightsdeskMainWindow, TheStartUpFillsTheCaptionTheStatusBarAndTheDisplayOptions)
 {
     exec(QStringLiteral("INSERT INTO PARAM_AFFICH VALUES (1, 'N', 'O', 'V')"));
     Tfm_Main main(dm);
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, TheStartUpFillsTheCaptionTheStatusBarAndTheDisplayOptions
         QStringList { QStringLiteral("ONH") });
 }
 
-TEST_F(MainWindowTest, WithoutAnInstallationRowTheHelpIsSaidUnavailableAndTheStartGoesOn)
+TEST_F(RightsdeskMainWindow, WithoutAnInstallationRowTheHelpIsSaidUnavailableAndTheStartGoesOn)
 {
     exec(QStringLiteral("DELETE FROM INSTALLATION WHERE ETAB_ID = :E AND DOMAINE_ID = 1"),
         { { "E", etabA } });
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, WithoutAnInstallationRowTheHelpIsSaidUnavailableAndTheSta
                                      "sera pas disponible dans l'application.") });
 }
 
-TEST_F(MainWindowTest, TheMenuNamesAreTheDeliveredMenuRowsOfTheProfilesDomain)
+TEST_F(RightsdeskMainWindow, TheMenuNamesAreTheDeliveredMenuRowsOfTheProfilesDomain)
 {
     Tfm_Main main(dm);
     // The MENU rows of PRO in the line form of the export.
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, TheMenuNamesAreTheDeliveredMenuRowsOfTheProfilesDomain)
     EXPECT_EQ(lignesMenu(*main.menuBar()), reference(QStringLiteral("MENU.TXT")));
 }
 
-TEST_F(MainWindowTest, TheExportWritesBothFilesAsTheReferencesHoldThem)
+TEST_F(RightsdeskMainWindow, TheExportWritesBothFilesAsTheReferencesHoldThem)
 {
     Tfm_Main main(dm);
     QTemporaryDir dir;
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, TheExportWritesBothFilesAsTheReferencesHoldThem)
     EXPECT_EQ(fileLines(menus + QStringLiteral(".txt")), reference(QStringLiteral("MENU.TXT")));
 }
 
-TEST_F(MainWindowTest, ACancelledFileChoiceStopsTheExportAndAnUnwritableFileSaysSo)
+TEST_F(RightsdeskMainWindow, ACancelledFileChoiceStopsTheExportAndAnUnwritableFileSaysSo)
 {
     Tfm_Main main(dm);
     QTemporaryDir dir;

@@ -14,7 +14,7 @@ using namespace rightsdesk;
 namespace
 {
 
-class ProfilesTest : public rightsdesk_testing::RightsdeskFixture
+class RightsdeskProfiles : public rightsdesk_testing::RightsdeskFixture
 {
 protected:
     QStringList rights(int profil)
@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProfilesTest, AProfileCreatedWithItsDomainsThenGivenMenuRights)
+TEST_F(RightsdeskProfiles, AProfileCreatedWithItsDomainsThenGivenMenuRights)
 {
     forms::ModalScript script;
     const int profil = creeProfil(dm, QStringLiteral("ECONOMAT"), { 2 });
@@ -79,7 +79,7 @@ TEST_F(ProfilesTest, AProfileCreatedWithItsDomainsThenGivenMenuRights)
     EXPECT_TRUE(script.boxes().empty());
 }
 
-TEST_F(ProfilesTest, UnlinkingADomainDeletesTheProfilesRightsInIt)
+TEST_F(RightsdeskProfiles, UnlinkingADomainDeletesTheProfilesRightsInIt)
 {
     const int newDomain = int(addDomaine(QStringLiteral("LAI"), QStringLiteral("Lait")));
     addInstallation(etabA, newDomain, QStringLiteral("/srv/lai.fdb"), QStringLiteral("/opt/x"),
@@ -105,7 +105,7 @@ TEST_F(ProfilesTest, UnlinkingADomainDeletesTheProfilesRightsInIt)
         QStringLiteral("ECONOME"));
 }
 
-TEST_F(ProfilesTest, DeletingAProfileListsItsHoldersAndRemovesThemEverywhere)
+TEST_F(RightsdeskProfiles, DeletingAProfileListsItsHoldersAndRemovesThemEverywhere)
 {
     const int profil = addProfil(QStringLiteral("CUISINE"), { 2 });
     const int a = addUser(
@@ -131,7 +131,7 @@ TEST_F(ProfilesTest, DeletingAProfileListsItsHoldersAndRemovesThemEverywhere)
             << table;
 }
 
-TEST_F(ProfilesTest, TheProfileDialogRefusesAnEmptyNameNoDomainAndANameTaken)
+TEST_F(RightsdeskProfiles, TheProfileDialogRefusesAnEmptyNameNoDomainAndANameTaken)
 {
     addProfil(QStringLiteral("CUISINE"), { 2 });
     struct Case {

@@ -15,7 +15,7 @@ using namespace rightsdesk;
 namespace
 {
 
-class UsersTest : public rightsdesk_testing::RightsdeskFixture
+class RightsdeskUsers : public rightsdesk_testing::RightsdeskFixture
 {
 protected:
     // The save of the dialog, answering the questions in turn; the questions asked.
@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(UsersTest, ANewUserGetsAHashedPasswordDefaultOptionsAndThisEstablishment)
+TEST_F(RightsdeskUsers, ANewUserGetsAHashedPasswordDefaultOptionsAndThisEstablishment)
 {
     forms::ModalScript script;
     ASSERT_EQ(save(-1,
@@ -82,7 +82,7 @@ TEST_F(UsersTest, ANewUserGetsAHashedPasswordDefaultOptionsAndThisEstablishment)
     EXPECT_EQ(list->at(0).login, QStringLiteral("JDUPONT"));
 }
 
-TEST_F(UsersTest, ANamesakeInThisEstablishmentIsRefusedWithItsMessage)
+TEST_F(RightsdeskUsers, ANamesakeInThisEstablishmentIsRefusedWithItsMessage)
 {
     addUser(
         QStringLiteral("DUPONT"), QStringLiteral("JEANNE"), QStringLiteral("JDUPONT"), { etabA });
@@ -111,7 +111,7 @@ TEST_F(UsersTest, ANamesakeInThisEstablishmentIsRefusedWithItsMessage)
     }
 }
 
-TEST_F(UsersTest, ANamesakeOfAnotherEstablishmentIsLinkedHereOnlyWhenTheAdministratorSaysYes)
+TEST_F(RightsdeskUsers, ANamesakeOfAnotherEstablishmentIsLinkedHereOnlyWhenTheAdministratorSaysYes)
 {
     const int other = addUser(
         QStringLiteral("MARTIN"), QStringLiteral("PAUL"), QStringLiteral("PMARTIN"), { etabB });
@@ -142,7 +142,7 @@ TEST_F(UsersTest, ANamesakeOfAnotherEstablishmentIsLinkedHereOnlyWhenTheAdminist
     EXPECT_EQ(lastSelection, other);
 }
 
-TEST_F(UsersTest, AModificationKeepsTheStoredPasswordWhenItsBoxesStayEmpty)
+TEST_F(RightsdeskUsers, AModificationKeepsTheStoredPasswordWhenItsBoxesStayEmpty)
 {
     const int user = addUser(
         QStringLiteral("DUPONT"), QStringLiteral("JEANNE"), QStringLiteral("JDUPONT"), { etabA });
@@ -166,7 +166,7 @@ TEST_F(UsersTest, AModificationKeepsTheStoredPasswordWhenItsBoxesStayEmpty)
     EXPECT_FALSE(rights::passwordMatches(hashOf(user), QStringLiteral("SECRET")));
 }
 
-TEST_F(UsersTest, AUserOfSeveralEstablishmentsIsModifiedOnlyAfterTheListIsConfirmed)
+TEST_F(RightsdeskUsers, AUserOfSeveralEstablishmentsIsModifiedOnlyAfterTheListIsConfirmed)
 {
     const int user = addUser(QStringLiteral("DUPONT"), QStringLiteral("JEANNE"),
         QStringLiteral("JDUPONT"), { etabA, etabB, etabC });
@@ -190,7 +190,7 @@ TEST_F(UsersTest, AUserOfSeveralEstablishmentsIsModifiedOnlyAfterTheListIsConfir
     }
 }
 
-TEST_F(UsersTest, ModifyingAUserIntoANamesakeOfAnotherEstablishmentMergesThemHere)
+TEST_F(RightsdeskUsers, ModifyingAUserIntoANamesakeOfAnotherEstablishmentMergesThemHere)
 {
     const int kept = addUser(
         QStringLiteral("MARTIN"), QStringLiteral("PAUL"), QStringLiteral("PMARTIN"), { etabB });
@@ -217,7 +217,7 @@ TEST_F(UsersTest, ModifyingAUserIntoANamesakeOfAnotherEstablishmentMergesThemHer
         0);
 }
 
-TEST_F(UsersTest, DeletingAUserRemovesThisEstablishmentAndTheUserWithItsLast)
+TEST_F(RightsdeskUsers, DeletingAUserRemovesThisEstablishmentAndTheUserWithItsLast)
 {
     const int profil = addProfil(QStringLiteral("CUISINE"), { 2 });
     const int twoEtabs = addUser(
@@ -257,7 +257,7 @@ TEST_F(UsersTest, DeletingAUserRemovesThisEstablishmentAndTheUserWithItsLast)
     EXPECT_TRUE(script.boxes().empty());
 }
 
-TEST_F(UsersTest, TheProfileTicksOfAUserAreSavedPerEstablishment)
+TEST_F(RightsdeskUsers, TheProfileTicksOfAUserAreSavedPerEstablishment)
 {
     const int user = addUser(
         QStringLiteral("DUPONT"), QStringLiteral("JEANNE"), QStringLiteral("JD"), { etabA, etabB });
@@ -286,7 +286,7 @@ TEST_F(UsersTest, TheProfileTicksOfAUserAreSavedPerEstablishment)
         generator);
 }
 
-TEST_F(UsersTest, TheDialogChecksWhatWasTypedAgainWhenOKIsClicked)
+TEST_F(RightsdeskUsers, TheDialogChecksWhatWasTypedAgainWhenOKIsClicked)
 {
     struct Case {
         const char* what;
@@ -340,7 +340,7 @@ TEST_F(UsersTest, TheDialogChecksWhatWasTypedAgainWhenOKIsClicked)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UTILISATEUR")), 1);
 }
 
-TEST_F(UsersTest, TheDialogTurnsWhatIsTypedToUpperCaseAndHoldsEightPasswordCharacters)
+TEST_F(RightsdeskUsers, TheDialogTurnsWhatIsTypedToUpperCaseAndHoldsEightPasswordCharacters)
 {
     TFm_MAJUtil dialog(dm);
     EXPECT_EQ(dialog.edtMotPasse->maxLength(), 8);

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "platform/forms/EditGrid.h"
 #include "rights/rightsdesk/ProfileWrites.h"
 #include "rights/rightsdesk/TFm_DroitAcces.h"
 #include "rights/rightsdesk/TFm_GesProfil.h"
+#include "rights/rightsdesk/TFm_Options.h"
 #include "rights/rightsdesk/Tfm_Main.h"
 #include "rights/rightsdesk/tests/RightsdeskFixture.h"
 #include "rights/toolbox/Grilles.h"
@@ -20,7 +23,7 @@ using namespace rightsdesk;
 namespace
 {
 
-class WindowsTest : public rightsdesk_testing::RightsdeskFixture
+class RightsdeskWindows : public rightsdesk_testing::RightsdeskFixture
 {
 protected:
     void SetUp() override
@@ -70,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(WindowsTest, TicksLeftUnsavedAreSavedOnYesWhenAnotherUserIsChosen)
+TEST_F(RightsdeskWindows, TicksLeftUnsavedAreSavedOnYesWhenAnotherUserIsChosen)
 {
     forms::ModalScript script;
     main->Droits_acces->trigger();
@@ -108,7 +111,7 @@ TEST_F(WindowsTest, TicksLeftUnsavedAreSavedOnYesWhenAnotherUserIsChosen)
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 }
 
-TEST_F(WindowsTest, TheRightsPageSavesTheTicksOfTheTreeAndTheAdministratorsStayUnchangeable)
+TEST_F(RightsdeskWindows, TheRightsPageSavesTheTicksOfTheTreeAndTheAdministratorsStayUnchangeable)
 {
     forms::ModalScript script;
     main->Profils->trigger();
@@ -161,7 +164,7 @@ TEST_F(WindowsTest, TheRightsPageSavesTheTicksOfTheTreeAndTheAdministratorsStayU
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROFIL")), 3);
 }
 
-TEST_F(WindowsTest, ClosingTheMainWindowAsksFirstUnlessQuitterWasChosen)
+TEST_F(RightsdeskWindows, ClosingTheMainWindowAsksFirstUnlessQuitterWasChosen)
 {
     main->show();
     {
@@ -176,7 +179,7 @@ TEST_F(WindowsTest, ClosingTheMainWindowAsksFirstUnlessQuitterWasChosen)
     EXPECT_TRUE(script.boxes().empty());
 }
 
-TEST_F(WindowsTest, AFailedSaveShowsItsStatementsTextThenTheRollbacksAndKeepsNothing)
+TEST_F(RightsdeskWindows, AFailedSaveShowsItsStatementsTextThenTheRollbacksAndKeepsNothing)
 {
     forms::ModalScript script;
     script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
@@ -187,4 +190,29 @@ TEST_F(WindowsTest, AFailedSaveShowsItsStatementsTextThenTheRollbacksAndKeepsNot
             texte(QStringLiteral("PROE0023XXXX")), texte(QStringLiteral("GENE0001XXXX")) }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROFIL")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROFIL_DOMAINE")), 3);
+}
+
+TEST_F(RightsdeskWindows, TheDisplayOptionsShowTheBarsAndAreKeptForTheNextRun)
+{
+    forms::ModalScript script;
+    script.dialog(QStringLiteral("Fm_Options"), [](QDialog& d) {
+        auto& options = static_cast<TFm_Options&>(d);
+        EXPECT_TRUE(options.chkBarreOutils->isChecked());
+        EXPECT_TRUE(options.rbHorizontale->isChecked());
+        options.chkDefaut->click();
+        EXPECT_TRUE(options.chkDefaut->isChecked());
+        options.chkBarreOutils->click(); // no longer the defaults
+        EXPECT_FALSE(options.chkDefaut->isChecked());
+        options.rbVerticale->click();
+        options.btnOK->click();
+    });
+    main->show();
+    main->Options->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_FALSE(main->Barredoutils->isChecked());
+    EXPECT_FALSE(main->pnlOutils->isVisible());
+    EXPECT_TRUE(main->Barredetat->isChecked());
+    EXPECT_EQ(rows(QStringLiteral("SELECT BARRE_OUTILS || BARRE_ETAT || MOSAIQUE FROM PARAM_AFFICH "
+                                  "WHERE UTILISATEUR_ID = 1")),
+        QStringList { QStringLiteral("NOV") });
 }
