@@ -1,7 +1,6 @@
 #include "rights/rightsdesk/Lancement.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QWidget>
 
 #include "platform/forms/Messages.h"
@@ -14,17 +13,6 @@
 
 namespace rightsdesk
 {
-namespace
-{
-
-QPointer<QWidget>& fenetreInstance()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
-} // namespace
-
 bool LitCheminBaseProfils()
 {
     globale::gCheminProfils
@@ -66,7 +54,7 @@ bool ActiveInstancePrecedente()
     gTitreApplication = gTitreApplication + QLatin1Char(' ') + gLogin + QLatin1Char(' ')
         + QString::number(gEtabId) + QLatin1Char(' ') + gCodeDomaine;
     return rights::startModuleInstance(gTitreApplication, [] {
-        QWidget* window = fenetreInstance();
+        QWidget* window = rights::moduleWindow();
         if (QWidget* modal = QApplication::activeModalWidget())
             window = modal;
         if (window)
@@ -76,13 +64,12 @@ bool ActiveInstancePrecedente()
 
 void setFenetreInstance(QWidget* window)
 {
-    fenetreInstance() = window;
+    rights::setModuleWindow(window);
 }
 
 void finInstance()
 {
     rights::endModuleInstance();
-    fenetreInstance() = nullptr;
 }
 
 } // namespace rightsdesk

@@ -1,5 +1,6 @@
 #include "rights/toolbox/ModuleInstance.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +15,12 @@ namespace
 std::unique_ptr<sys::SingleInstance>& instance()
 {
     static std::unique_ptr<sys::SingleInstance> current;
+    return current;
+}
+
+QPointer<QWidget>& window()
+{
+    static QPointer<QWidget> current;
     return current;
 }
 
@@ -32,6 +39,17 @@ bool startModuleInstance(const QString& title, std::function<void()> activation)
 void endModuleInstance()
 {
     instance().reset();
+    window() = nullptr;
+}
+
+void setModuleWindow(QWidget* w)
+{
+    window() = w;
+}
+
+QWidget* moduleWindow()
+{
+    return window();
 }
 
 void bringToFront(QWidget* window)

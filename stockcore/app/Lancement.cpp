@@ -1,7 +1,6 @@
 #include "stockcore/app/Lancement.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -15,17 +14,6 @@
 
 namespace stock
 {
-namespace
-{
-
-QPointer<QWidget>& fenetreInstance()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
-} // namespace
-
 bool VerifieParametresLancement(const QStringList& arguments, std::unique_ptr<TdmProfils>* profils)
 {
     std::unique_ptr<TdmProfils> module;
@@ -58,7 +46,7 @@ bool ActiveInstancePrecedente()
     return rights::startModuleInstance(gTitreApplication, [] {
         // The main window once shown, then the modal dialog in front of it (the welcome
         // dialog before the main window exists, or a feature's dialog).
-        QWidget* main = fenetreInstance();
+        QWidget* main = rights::moduleWindow();
         if (main && main->isVisible())
             activeFenetre(main);
         if (QWidget* modal = QApplication::activeModalWidget())
@@ -72,7 +60,7 @@ bool ActiveInstancePrecedente()
 
 void setFenetreInstance(QWidget* window)
 {
-    fenetreInstance() = window;
+    rights::setModuleWindow(window);
 }
 
 void activeFenetre(QWidget* window)
@@ -83,7 +71,6 @@ void activeFenetre(QWidget* window)
 void finInstance()
 {
     rights::endModuleInstance();
-    fenetreInstance() = nullptr;
 }
 
 } // namespace stock
