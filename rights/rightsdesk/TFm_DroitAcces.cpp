@@ -1,10 +1,13 @@
 #include "rights/rightsdesk/TFm_DroitAcces.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -112,6 +115,23 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
         if (i.column() == 0)
             tsProfilsClick(i.row() + 1);
     });
+    QMenu* popup = forms::gridPopupMenu(this, tsUtils, "pmUtils");
+    forms::connectHandler(this, forms::namedAction(popup, "mitCreer", QStringLiteral("&Créer")),
+        &QAction::triggered, &F::btnCreerClick);
+    forms::connectHandler(this,
+        forms::namedAction(popup, "mitModifier", QStringLiteral("&Modifier")), &QAction::triggered,
+        &F::btnModifierClick);
+    forms::connectHandler(this,
+        forms::namedAction(popup, "mitSupprimer", QStringLiteral("&Supprimer")),
+        &QAction::triggered, &F::btnSupprimerClick);
+    // A click on the heading of the name or the login chooses that order.
+    forms::connectHandler(
+        this, tsUtils->horizontalHeader(), &QHeaderView::sectionClicked, [this](int section) {
+            if (section == 0 || section == 2) {
+                (section == 0 ? rbNom : rbLogin)->setChecked(true);
+                rbTriClick();
+            }
+        });
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), tsProfils);
     space->setContext(Qt::WidgetShortcut);
     forms::connectHandler(

@@ -1,10 +1,12 @@
 #include "rights/rightsdesk/TFm_GesProfil.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -159,6 +161,15 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
             tsMenusClick(i.row() + 1);
     });
     forms::connectHandler(this, pcProfils, &QTabWidget::currentChanged, &F::pageChangee);
+    QMenu* popup = forms::gridPopupMenu(this, tsProEtab, "pmProfils");
+    forms::connectHandler(this, forms::namedAction(popup, "mitCreer", QStringLiteral("&Créer")),
+        &QAction::triggered, &F::btnCreerClick);
+    forms::connectHandler(this,
+        forms::namedAction(popup, "mitModifier", QStringLiteral("&Modifier")), &QAction::triggered,
+        &F::btnModifierClick);
+    forms::connectHandler(this,
+        forms::namedAction(popup, "mitSupprimer", QStringLiteral("&Supprimer")),
+        &QAction::triggered, &F::btnSupprimerClick);
 }
 
 bool TFm_GesProfil::FormCreate()

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,12 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     on(rbNomModule, &QRadioButton::clicked, &TFm_MAJProfil::rbTriClick);
     on(edtRecherche, &QLineEdit::textEdited, [this] {
         rights::RechercheGrille(rbCode->isChecked() ? 2 : 3, *edtRecherche, *tsModules);
+    });
+    on(tsModules->horizontalHeader(), &QHeaderView::sectionClicked, [this](int section) {
+        if (section == 1 || section == 2) {
+            (section == 1 ? rbCode : rbNomModule)->setChecked(true);
+            rbTriClick();
+        }
     });
     on(tsModules, &forms::EditGrid::clicked, [this](const QModelIndex& i) {
         if (i.column() == 0)

@@ -344,10 +344,19 @@ void Tfm_Main::OptionsClick()
 
 void Tfm_Main::MosaiqueClick()
 {
-    if (globale::gMosaique == QStringLiteral("H"))
-        tile();
-    else
-        mdiArea()->tileSubWindows();
+    // Horizontal: the windows one above the other, each the whole width; vertical: side by
+    // side, each the whole height.
+    const QList<QMdiSubWindow*> windows = mdiArea()->subWindowList();
+    const QRect area = mdiArea()->viewport()->rect();
+    const int n = int(windows.size());
+    const bool horizontal = globale::gMosaique == QStringLiteral("H");
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (horizontal)
+            windows[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+        else
+            windows[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+    }
 }
 
 void Tfm_Main::rubriquesdaideClick()

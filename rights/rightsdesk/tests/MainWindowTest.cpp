@@ -261,3 +261,24 @@ TEST(Nomenclature, ACaptionLosesItsFirstAmpersandOnly)
     for (const auto& [caption, expected] : cases)
         EXPECT_EQ(sansEsperluette(QString::fromUtf8(caption)), QString::fromUtf8(expected));
 }
+
+TEST(RightsdeskInstance, ASecondStartWithTheSameThreeValuesEnds)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    globale::reset();
+    globale::gLogin = QStringLiteral("TORVEL");
+    globale::gEtabId = 10;
+    globale::gCodeDomaine = QStringLiteral("PRO");
+    ASSERT_TRUE(ActiveInstancePrecedente());
+    EXPECT_EQ(
+        globale::gTitreApplication, QStringLiteral("Gestion des Profils - TORVEL TORVEL 10 PRO"));
+    globale::gTitreApplication = QStringLiteral("Gestion des Profils - TORVEL");
+    EXPECT_FALSE(ActiveInstancePrecedente());
+    // Another establishment is another run.
+    globale::gTitreApplication = QStringLiteral("Gestion des Profils - TORVEL");
+    globale::gEtabId = 11;
+    EXPECT_TRUE(ActiveInstancePrecedente());
+    finInstance();
+    qunsetenv("XDG_RUNTIME_DIR");
+}

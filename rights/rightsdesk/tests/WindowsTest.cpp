@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -215,4 +219,47 @@ TEST_F(RightsdeskWindows, TheDisplayOptionsShowTheBarsAndAreKeptForTheNextRun)
     EXPECT_EQ(rows(QStringLiteral("SELECT BARRE_OUTILS || BARRE_ETAT || MOSAIQUE FROM PARAM_AFFICH "
                                   "WHERE UTILISATEUR_ID = 1")),
         QStringList { QStringLiteral("NOV") });
+}
+
+TEST_F(RightsdeskWindows, TheHeadingOfTheLoginOrdersTheUsersByLoginAndTheSearchFollowsIt)
+{
+    forms::ModalScript script;
+    // By name ALBERT comes first, by login last.
+    addUser(QStringLiteral("ALBERT"), QStringLiteral("ZOE"), QStringLiteral("ZA"), { etabA });
+    main->Droits_acces->trigger();
+    TFm_DroitAcces* w = main->fenetreDroits();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tsUtils->cell(1, 1), QStringLiteral("ALBERT"));
+    w->tsUtils->horizontalHeader()->sectionClicked(2);
+    EXPECT_TRUE(w->rbLogin->isChecked());
+    EXPECT_EQ(w->lblRecherche->text(), QStringLiteral("Login"));
+    EXPECT_EQ(
+        (QStringList { w->tsUtils->cell(3, 1), w->tsUtils->cell(3, 2), w->tsUtils->cell(3, 3) }),
+        (QStringList { QStringLiteral("JD"), QStringLiteral("PM"), QStringLiteral("ZA") }));
+    w->edtRecherche->setText(QStringLiteral("p"));
+    w->edtRechercheChange();
+    EXPECT_EQ(w->tsUtils->currentRow(), 2);
+}
+
+TEST_F(RightsdeskWindows, TheTilingFollowsTheDisplayOption)
+{
+    forms::ModalScript script;
+    main->resize(800, 600);
+    main->show();
+    main->Droits_acces->trigger();
+    main->Profils->trigger();
+    const QList<QMdiSubWindow*> windows = main->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    const QRect area = main->mdiArea()->viewport()->rect();
+    for (const char* option : { "H", "V" }) {
+        SCOPED_TRACE(option);
+        globale::gMosaique = QString::fromLatin1(option);
+        main->Mosaique->trigger();
+        for (QMdiSubWindow* w : windows) {
+            if (globale::gMosaique == QStringLiteral("H"))
+                EXPECT_EQ(w->width(), area.width());
+            else
+                EXPECT_EQ(w->height(), area.height());
+        }
+    }
 }
