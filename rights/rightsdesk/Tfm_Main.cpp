@@ -7,11 +7,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "platform/core/Clock.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/ShowHelp.h"
@@ -369,8 +373,21 @@ void Tfm_Main::rubriquesdaideClick()
 
 void Tfm_Main::AproposdeClick()
 {
-    forms::information(QStringLiteral("Gestion des Profils ") + kVersion,
-        QStringLiteral("A propos de la gestion des profils"));
+    // The about box: the program's name and version, and a close button.
+    forms::Form about(this);
+    about.setObjectName(QStringLiteral("Fm_APropos"));
+    about.setWindowTitle(QStringLiteral("A propos de la gestion des profils"));
+    auto* titre = new QLabel(QStringLiteral("Gestion des Profils ") + kVersion, &about);
+    titre->setObjectName(QStringLiteral("lblTitre"));
+    auto* fermer = forms::namedButton(&about, "btnFermer", QStringLiteral("&Fermer"));
+    auto* layout = new QVBoxLayout(&about);
+    layout->addWidget(titre);
+    layout->addWidget(fermer, 0, Qt::AlignHCenter);
+    about.setCancelButton(fermer);
+    about.setDefaultButton(fermer);
+    about.on(fermer, &QPushButton::clicked, [&about] { about.closeCancelled(); });
+    about.setModalResult(forms::mrOk);
+    forms::showIfReady(about);
 }
 
 void Tfm_Main::closeEvent(QCloseEvent* event)

@@ -263,3 +263,16 @@ TEST_F(RightsdeskWindows, TheTilingFollowsTheDisplayOption)
         }
     }
 }
+
+TEST_F(RightsdeskWindows, TheAboutBoxNamesTheProgramAndItsVersion)
+{
+    forms::ModalScript script;
+    script.dialog(QStringLiteral("Fm_APropos"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("A propos de la gestion des profils"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblTitre"))->text(),
+            QStringLiteral("Gestion des Profils V1.0"));
+        d.findChild<QPushButton*>(QStringLiteral("btnFermer"))->click();
+    });
+    main->Aproposde->trigger();
+    EXPECT_TRUE(script.done());
+}
