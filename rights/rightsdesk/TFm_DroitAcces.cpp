@@ -73,8 +73,6 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     btnAucun = forms::namedButton(this, "btnAucun", QStringLiteral("A&ucun"));
     btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
     btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
@@ -90,11 +88,7 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     grids->addLayout(userButtons, 1, 0);
     grids->addLayout(profileButtons, 1, 1);
     layout->addLayout(grids);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btnFermer);
-    bottom->addWidget(btnAide);
-    layout->addLayout(bottom);
+    piedDeFenetre(*layout);
     panel->setAlign(rights::PanelAlign::Top);
 
     using F = TFm_DroitAcces;
@@ -105,7 +99,6 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     forms::connectHandler(this, btnAucun, &QPushButton::clicked, &F::btnAucunClick);
     forms::connectHandler(this, btnOK, &QPushButton::clicked, &F::btnOKClick);
     forms::connectHandler(this, btnAnnuler, &QPushButton::clicked, &F::btnAnnulerClick);
-    forms::connectHandler(this, btnFermer, &QPushButton::clicked, [this] { close(); });
     forms::connectHandler(this, btnAide, &QPushButton::clicked, [] { forms::showHelp(2); });
     forms::connectHandler(this, rbNom, &QRadioButton::clicked, &F::rbTriClick);
     forms::connectHandler(this, rbLogin, &QRadioButton::clicked, &F::rbTriClick);
@@ -115,15 +108,7 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
         if (i.column() == 0)
             tsProfilsClick(i.row() + 1);
     });
-    QMenu* popup = forms::gridPopupMenu(this, tsUtils, "pmUtils");
-    forms::connectHandler(this, forms::namedAction(popup, "mitCreer", QStringLiteral("&Créer")),
-        &QAction::triggered, &F::btnCreerClick);
-    forms::connectHandler(this,
-        forms::namedAction(popup, "mitModifier", QStringLiteral("&Modifier")), &QAction::triggered,
-        &F::btnModifierClick);
-    forms::connectHandler(this,
-        forms::namedAction(popup, "mitSupprimer", QStringLiteral("&Supprimer")),
-        &QAction::triggered, &F::btnSupprimerClick);
+    menuListe(tsUtils, "pmUtils", btnCreer, btnModifier, btnSupprimer);
     // A click on the heading of the name or the login chooses that order.
     forms::connectHandler(
         this, tsUtils->horizontalHeader(), &QHeaderView::sectionClicked, [this](int section) {

@@ -39,8 +39,6 @@ public:
     QPushButton* btnAucun;
     QPushButton* btnOK;
     QPushButton* btnAnnuler;
-    QPushButton* btnFermer;
-    QPushButton* btnAide;
 
     void btnCreerClick();
     void btnModifierClick();

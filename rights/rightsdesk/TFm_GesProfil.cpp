@@ -124,15 +124,9 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
 
     pcProfils->addTab(selection, QStringLiteral("Sélection d'un profil"));
     pcProfils->addTab(droits, QStringLiteral("Définition des droits d'accès"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcProfils);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btnFermer);
-    bottom->addWidget(btnAide);
-    layout->addLayout(bottom);
+    piedDeFenetre(*layout);
     panel->setAlign(rights::PanelAlign::Top);
 
     using F = TFm_GesProfil;
@@ -144,7 +138,6 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
     forms::connectHandler(this, btnAnnuler, &QPushButton::clicked, &F::btnAnnulerClick);
     forms::connectHandler(this, btnTousDroits, &QPushButton::clicked, [this] { toutCocher(1); });
     forms::connectHandler(this, btnAucunDroit, &QPushButton::clicked, [this] { toutCocher(0); });
-    forms::connectHandler(this, btnFermer, &QPushButton::clicked, [this] { close(); });
     forms::connectHandler(this, btnAide, &QPushButton::clicked, [] { forms::showHelp(4); });
     forms::connectHandler(this, edtRecherche, &QLineEdit::textEdited,
         [this] { rights::RechercheGrille(1, *edtRecherche, *tsProEtab); });
@@ -161,15 +154,7 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
             tsMenusClick(i.row() + 1);
     });
     forms::connectHandler(this, pcProfils, &QTabWidget::currentChanged, &F::pageChangee);
-    QMenu* popup = forms::gridPopupMenu(this, tsProEtab, "pmProfils");
-    forms::connectHandler(this, forms::namedAction(popup, "mitCreer", QStringLiteral("&Créer")),
-        &QAction::triggered, &F::btnCreerClick);
-    forms::connectHandler(this,
-        forms::namedAction(popup, "mitModifier", QStringLiteral("&Modifier")), &QAction::triggered,
-        &F::btnModifierClick);
-    forms::connectHandler(this,
-        forms::namedAction(popup, "mitSupprimer", QStringLiteral("&Supprimer")),
-        &QAction::triggered, &F::btnSupprimerClick);
+    menuListe(tsProEtab, "pmProfils", btnCreer, btnModifier, btnSupprimer);
 }
 
 bool TFm_GesProfil::FormCreate()

@@ -46,8 +46,6 @@ public:
     QPushButton* btnAucunDroit;
     QPushButton* btnOK;
     QPushButton* btnAnnuler;
-    QPushButton* btnFermer;
-    QPushButton* btnAide;
 
     void btnCreerClick();
     void btnModifierClick();

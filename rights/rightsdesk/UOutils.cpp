@@ -1,12 +1,17 @@
 #include "rights/rightsdesk/UOutils.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -96,6 +101,29 @@ FenetreFille::FenetreFille(TDm_Main& dm, QWidget* parent)
     : QWidget(parent)
     , dm_(dm)
 {
+}
+
+void FenetreFille::piedDeFenetre(QBoxLayout& layout)
+{
+    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
+    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(btnFermer);
+    row->addWidget(btnAide);
+    layout.addLayout(row);
+    connect(btnFermer, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FenetreFille::menuListe(QAbstractScrollArea* grid, const char* name, QPushButton* creer,
+    QPushButton* modifier, QPushButton* supprimer)
+{
+    QMenu* popup = forms::gridPopupMenu(this, grid, name);
+    const std::pair<const char*, QPushButton*> items[]
+        = { { "mitCreer", creer }, { "mitModifier", modifier }, { "mitSupprimer", supprimer } };
+    for (const auto& [item, button] : items)
+        connect(forms::namedAction(popup, item, button->text()), &QAction::triggered, button,
+            &QPushButton::click);
 }
 
 void FenetreFille::closeEvent(QCloseEvent* event)

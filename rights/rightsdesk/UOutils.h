@@ -5,7 +5,10 @@
 
 #include <vector>
 
+class QAbstractScrollArea;
+class QBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace forms
@@ -39,6 +42,15 @@ class FenetreFille : public QWidget
 protected:
     FenetreFille(TDm_Main& dm, QWidget* parent = nullptr);
     virtual bool nonEnregistre() const = 0;
+    // The foot row "&Fermer" (closes the window) and "Aide", right-aligned, added to `layout`.
+    void piedDeFenetre(QBoxLayout& layout);
+    // The grid's pop-up menu `name` with "&Créer", "&Modifier" and "&Supprimer", which do
+    // what the three buttons do.
+    void menuListe(QAbstractScrollArea* grid, const char* name, QPushButton* creer,
+        QPushButton* modifier, QPushButton* supprimer);
+
+    QPushButton* btnFermer = nullptr;
+    QPushButton* btnAide = nullptr;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

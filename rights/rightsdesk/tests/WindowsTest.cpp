@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -157,10 +158,12 @@ TEST_F(RightsdeskWindows, TheRightsPageSavesTheTicksOfTheTreeAndTheAdministrator
     EXPECT_FALSE(w->btnOK->isEnabled());
     EXPECT_FALSE(w->btnTousDroits->isVisible());
 
-    // Nor modified, nor deleted.
+    // Nor modified (here from the list's pop-up menu), nor deleted.
     w->pcProfils->setCurrentIndex(0);
     script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
-    w->btnModifier->click();
+    w->findChild<QMenu*>(QStringLiteral("pmProfils"))
+        ->findChild<QAction*>(QStringLiteral("mitModifier"))
+        ->trigger();
     w->btnSupprimer->click();
     EXPECT_EQ(script.texts().mid(1),
         (QStringList {
