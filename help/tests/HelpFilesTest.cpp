@@ -35,6 +35,7 @@ const HelpFileOf kHelpFiles[] = {
     { "budget/", "stock_alimentaire.html" },
     { "editions/", "stock_alimentaire.html" },
     { "rights/startdesk/", "torvel_startdesk.html" },
+    { "rights/rightsdesk/", "torvel_rightsdesk.html" },
 };
 
 // Expressions that hand on a context written as a number elsewhere (found there).
