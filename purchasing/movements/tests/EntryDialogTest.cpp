@@ -1,0 +1,307 @@
+// The entries list and the entry dialog: an entry added, modified, viewed and removed with
+// the article's exact figures; "OK + Suivant"; the price checks of a save; a stock lowered
+// by another workstation between the dialog's check and OK; a date typed wrong; the
+// order-line picker of a removal; the list's opening rule.
+#include <QTableWidget>
+#include <QTest>
+
+#include "platform/forms/Messages.h"
+
+#include "purchasing/movements/MovementsMenu.h"
+#include "purchasing/movements/tests/EntriesFixture.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/ui/MenuDispatch.h"
+
+using namespace entriestest;
+using stock::TfmEntrees;
+
+namespace
+{
+
+TEST_F(EntriesTest, AnEntryIsAddedModifiedViewedAndRemovedWithItsExactEffects)
+{
+    TfmEntrees list(state, *dm);
+    ASSERT_EQ(list.modalResult(), forms::mrOk);
+    {
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Création d'une entrée"));
+            describe(d, QStringLiteral("BEURRE"), QStringLiteral("10"), QStringLiteral("3"));
+            // 10 at 3 with a VAT of 5.50 %: 30 + 1.65, the net price back at 3.
+            EXPECT_EQ(child<QLabel>(d, "lblTotTTC2")->text(), QStringLiteral("31,650"));
+            EXPECT_EQ(child<QLabel>(d, "lblNouvPUHT2")->text(), QStringLiteral("3,000"));
+            EXPECT_EQ(child<QLabel>(d, "lblNouvStock2")->text(), QStringLiteral("20,000"));
+            EXPECT_EQ(child<QComboBox>(d, "rxdblkcmbLibelleFou")->currentText(),
+                QStringLiteral("BIOCOOP"));
+            click(d, QStringLiteral("btnOK"));
+        });
+        list.btnAjouter->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+    }
+    // (10 × 2 + 30) / 20; the last price is the price typed.
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 20);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_PMP"), 2.5);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_DP"), 3);
+    EXPECT_DOUBLE_EQ(base.establishment("ETA_ENTREE_NED"), 31.65);
+    const qint64 id = list.currentId();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(base.movement(id, "MVT_STOCKINI").toDouble(), 10);
+
+    {
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Modification d'une entrée"));
+            EXPECT_FALSE(child<QWidget>(d, "btnSuivant")->isVisible());
+            type(d, QStringLiteral("dbedtQuantite"), QStringLiteral("20"));
+            click(d, QStringLiteral("btnOK"));
+        });
+        select(list, id);
+        list.btnModifier->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+    }
+    // The old entry leaves (back to 2), the new one applies: (10 × 2 + 60) / 30.
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 30);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_PMP"), 2.667);
+    EXPECT_DOUBLE_EQ(base.establishment("ETA_ENTREE_NED"), 63.3);
+    EXPECT_EQ(movements(), 1);
+
+    // Viewed: OK writes nothing. The view is offered for a printed entry.
+    markPrinted(id);
+    list.rdbEditees->click();
+    const auto before = base.snapshot();
+    {
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Visualisation d'une entrée"));
+            EXPECT_FALSE(child<QWidget>(d, "tshtStock")->isEnabled());
+            click(d, QStringLiteral("btnOK"));
+        });
+        select(list, id);
+        EXPECT_TRUE(list.btnVisualiser->isVisibleTo(&list));
+        EXPECT_FALSE(list.btnModifier->isVisibleTo(&list));
+        list.btnVisualiser->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(fixture::differences(before, base.snapshot()), "");
+
+    // A printed entry cannot be removed; once back off the sheets it can.
+    {
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        select(list, id);
+        list.btnSupprimer->click();
+        EXPECT_EQ(script.texts(), QStringList { msg("MVT_001") });
+    }
+    base.exec(QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'N', MVT_EDFART = 'N'"));
+    list.rdbToutes->click();
+    {
+        forms::ModalScript script;
+        script.answer(QMessageBox::Yes);
+        select(list, id);
+        list.btnSupprimer->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(movements(), 0);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 10);
+    // (30 × 2.667 − 60) / 10
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_PMP"), 2.001);
+    EXPECT_NEAR(base.establishment("ETA_ENTREE_NED"), 0, 1e-9);
+    base.expectConsistentRunningStock(beurre);
+}
+
+TEST_F(EntriesTest, OkPlusSuivantOpensTheNextEntryUntilOneIsCancelled)
+{
+    TfmEntrees list(state, *dm);
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            describe(d, QStringLiteral("BEURRE"), QStringLiteral("4"), QStringLiteral("2"));
+            click(d, QStringLiteral("btnSuivant"));
+        })
+        .dialog([&](QDialog& d) {
+            describe(d, QStringLiteral("CAROTTES"), QStringLiteral("6"), QStringLiteral("2"));
+            click(d, QStringLiteral("btnSuivant"));
+        })
+        .dialog([&](QDialog& d) { click(d, QStringLiteral("btnAnnuler")); });
+    list.btnAjouter->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(movements(), 2);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 14);
+    EXPECT_DOUBLE_EQ(article(carottes, "ART_STOCKQTE"), 16);
+    base.expectConsistentRunningStock(beurre);
+}
+
+TEST_F(EntriesTest, APriceFarAboveThePreviousOneIsAskedOrRefused)
+{
+    // CAROTTES at a weighted average price of 2, without VAT: the net price is the price.
+    const struct {
+        const char* price;
+        QMessageBox::StandardButton answer; // NoButton: no question
+        const char* box; // "": none, "Q" the question, "R" the refusal
+        bool saved;
+    } cases[] = {
+        { "6", QMessageBox::NoButton, "", true },
+        { "6,01", QMessageBox::No, "Q", false },
+        { "6,01", QMessageBox::Yes, "Q", true },
+        { "20", QMessageBox::Yes, "Q", true },
+        { "20,01", QMessageBox::NoButton, "R", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        base.exec(QStringLiteral("UPDATE ARTICLE SET ART_PMP = 2, ART_DP = 2 WHERE ART_ID = :A"),
+            { { QStringLiteral("A"), carottes } });
+        const qint64 before = movements();
+        TfmEntrees list(state, *dm);
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            describe(
+                d, QStringLiteral("CAROTTES"), QStringLiteral("1"), QString::fromLatin1(c.price));
+            click(d, QStringLiteral("btnOK"));
+            if (!c.saved)
+                click(d, QStringLiteral("btnAnnuler"));
+        });
+        if (*c.box == 'Q')
+            script.answer(c.answer);
+        else if (*c.box == 'R')
+            script.answer(QMessageBox::Ok);
+        list.btnAjouter->click();
+        EXPECT_TRUE(script.done());
+        const QStringList expected = *c.box == 'Q' ? QStringList { purchasing::priceQuestion() }
+            : *c.box == 'R'                        ? QStringList { purchasing::priceRefusal() }
+                                                   : QStringList {};
+        EXPECT_EQ(script.texts(), expected);
+        EXPECT_EQ(movements(), before + (c.saved ? 1 : 0));
+    }
+    base.expectConsistentRunningStock(carottes);
+}
+
+TEST_F(EntriesTest, AStockLoweredElsewhereBetweenTheCheckAndOkRefusesTheWholeSave)
+{
+    const qint64 id = recordEntry(beurre, 10, 3); // stock 20
+    TfmEntrees list(state, *dm);
+    std::map<QString, QString> before;
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            // 20 − 10 + 2 passes the dialog's check ...
+            type(d, QStringLiteral("dbedtQuantite"), QStringLiteral("2"));
+            // ... then another workstation takes 15 of the 20.
+            auto other = attached(base.name);
+            testing_db::exec(*other,
+                QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 5 WHERE ART_ID = :A"),
+                { { QStringLiteral("A"), beurre } });
+            before = base.snapshot();
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            click(d, QStringLiteral("btnAnnuler"));
+        })
+        .answer(QMessageBox::Ok);
+    select(list, id);
+    list.btnModifier->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(), QStringList { msg("MVT_009") });
+    EXPECT_EQ(fixture::differences(before, base.snapshot()), "");
+}
+
+TEST_F(EntriesTest, ADateTypedWrongThenOkClickedSavesNothing)
+{
+    TfmEntrees list(state, *dm);
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            describe(d, QStringLiteral("BEURRE"), QStringLiteral("1"), QStringLiteral("2"));
+            type(d, QStringLiteral("mskDate"), QStringLiteral("321326"));
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            type(d, QStringLiteral("mskDate"), QStringLiteral("160526"));
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            click(d, QStringLiteral("btnAnnuler"));
+        })
+        .answer(QMessageBox::Ok)
+        .answer(QMessageBox::Ok);
+    list.btnAjouter->click();
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_EQ(script.texts().at(0), forms::notAValueText(QStringLiteral("32/13/26")));
+    EXPECT_EQ(script.texts().at(1), QStringLiteral("date incorrecte"));
+    EXPECT_EQ(movements(), 0);
+}
+
+TEST_F(EntriesTest, RemovingAnOrderedEntryRedeliversTheLineChosenInThePicker)
+{
+    base.exec(QStringLiteral("INSERT INTO COMMANDE (CDE_ID, FOU_ID, CDE_ETAT, CDE_DATE) VALUES "
+                             "(202600001, :F, 'S', '2026-04-01')"),
+        { { QStringLiteral("F"), supplier } });
+    for (const char* day : { "2026-04-10", "2026-04-20" })
+        base.exec(QStringLiteral("INSERT INTO LIGNECDE (CDE_ID, ART_ID, LIG_DATE, LIG_QTECDE, "
+                                 "LIG_QTELIVREE, LIG_ETAT) VALUES (202600001, :A, '%1', 10, 10, "
+                                 "'S')")
+                      .arg(QLatin1String(day)),
+            { { QStringLiteral("A"), beurre } });
+    const qint64 id = base.inSave([&](purchasing::MovementEngine& e) {
+        purchasing::Movement m = fixture::entry(beurre, supplier, 10, 3, 0, QDate(2026, 4, 20));
+        m.orderId = 202600001;
+        return e.addEntry(m);
+    });
+    TfmEntrees list(state, *dm);
+    forms::ModalScript script;
+    script.answer(QMessageBox::Yes).dialog([&](QDialog& d) {
+        auto* grid = child<QTableWidget>(d, "tsDBgrdLignesCde");
+        EXPECT_EQ(grid->rowCount(), 2);
+        grid->setCurrentCell(1, 0);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    select(list, id);
+    list.btnSupprimer->click();
+    EXPECT_TRUE(script.done());
+    const auto delivered = [&](const char* day) {
+        return base.number(
+            QStringLiteral("SELECT LIG_QTELIVREE FROM LIGNECDE WHERE LIG_DATE = '%1'")
+                .arg(QLatin1String(day)));
+    };
+    EXPECT_DOUBLE_EQ(delivered("2026-04-10"), 10);
+    EXPECT_DOUBLE_EQ(delivered("2026-04-20"), 0);
+    EXPECT_EQ(base.value(QStringLiteral("SELECT LIG_ETAT FROM LIGNECDE WHERE LIG_DATE = "
+                                        "'2026-04-20'"))
+                  .toString(),
+        QStringLiteral("V"));
+    EXPECT_EQ(base.value(QStringLiteral("SELECT CDE_ETAT FROM COMMANDE")).toString(),
+        QStringLiteral("V"));
+    EXPECT_EQ(movements(), 0);
+}
+
+TEST_F(EntriesTest, TheListOpensOnlyOnceTheWorkingDaysAreRecordedInTheFoodDomain)
+{
+    const struct {
+        const char* domain;
+        const char* debutAnnee;
+        bool opens;
+    } cases[] = { { "GAL", "N", true }, { "GAL", "O", false }, { "GSA", "O", true } };
+    stock::registerMovementsMenuHandlers();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.domain) + c.debutAnnee);
+        globale::gCodeDomaine = QString::fromLatin1(c.domain);
+        base.exec(QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = :D"),
+            { { QStringLiteral("D"), QString::fromLatin1(c.debutAnnee) } });
+        forms::ModalScript script;
+        if (c.opens)
+            script.dialog([&](QDialog& d) {
+                EXPECT_EQ(child<QWidget>(d, "grpOptions")->isVisibleTo(&d),
+                    globale::domaineAlimentaire());
+                click(d, QStringLiteral("btnFermer"));
+            });
+        else
+            script.answer(QMessageBox::Ok);
+        const stock::MenuHandler* handler = stock::menuHandler(QStringLiteral("mitGSEntrees"));
+        ASSERT_NE(handler, nullptr);
+        stock::MenuContext context { nullptr, state, *dm, {}, [] {} };
+        (*handler)(context);
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), c.opens ? QStringList {} : QStringList { msg("MVT_008") });
+    }
+}
+
+} // namespace
