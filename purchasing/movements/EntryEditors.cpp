@@ -12,6 +12,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/DateEdit.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -89,6 +90,27 @@ QString contractPriceQuestion()
 {
     return QStringLiteral("P.U. H.T. DIFFERENT DU PRIX INDICATIF AU MARCHE.\n\n"
                           "VOULEZ-VOUS VALIDER CE MOUVEMENT ?\n");
+}
+
+bool movementDateExit(stock::WorkingState& state, forms::DateEdit* field)
+{
+    const std::optional<QDate> d = field->date();
+    const char* problem = !d                                       ? "Date erronée"
+        : (*d < state.periode1Debut() || *d > state.dateTravail()) ? "date incorrecte"
+                                                                   : nullptr;
+    if (!problem)
+        return true;
+    forms::showMessage(QString::fromUtf8(problem));
+    field->setDate(state.dateTravail());
+    return false;
+}
+
+void pickMovementDate(stock::WorkingState& state, forms::DateEdit* field)
+{
+    if (const std::optional<QDate> d
+        = stock::pickDate(state, field, std::pair { state.periode1Debut(), state.dateTravail() }))
+        field->setDate(*d);
+    movementDateExit(state, field);
 }
 
 EntryEditors::EntryEditors(forms::Form& form, stock::WorkingState& state, db::Transaction& reads,
@@ -373,6 +395,18 @@ void EntryEditors::fill(Movement& m) const
     m.free = yesNo(isFree());
     m.milkKind = milkKind(m.milkKind);
     m.stockBefore = stockBefore_;
+}
+
+bool EntryEditors::typedPriceAccepted(std::optional<double> comparedWithContract) const
+{
+    const double typed = number(withTaxes() ? dbedtPUTTC : dbedtPU).value_or(0);
+    if (!isFree() && typed == 0 && !forms::confirm(priceNilQuestion()))
+        return false;
+    if (comparedWithContract && contractTicked() && contract_->unitPrice != 0
+        && *comparedWithContract != contract_->unitPrice
+        && !forms::confirm(contractPriceQuestion()))
+        return false;
+    return true;
 }
 
 void EntryEditors::showStockAfter()

@@ -23,8 +23,9 @@ class Transaction;
 
 namespace forms
 {
+class DateEdit;
 class Form;
-}
+} // namespace forms
 
 namespace stock
 {
@@ -63,6 +64,14 @@ bool priceVerdictAccepted(PriceVerdict verdict);
 // other than the contract's indicative price.
 QString priceNilQuestion();
 QString contractPriceQuestion();
+
+// The exit of a movement's date: a text that is no date says "Date erronée", a date before
+// the start of period 1 or after the working date "date incorrecte"; the field then shows
+// the working date again and false is returned.
+bool movementDateExit(stock::WorkingState& state, forms::DateEdit* field);
+// The date picker under the field, bounded by the start of period 1 and the working date;
+// the exit of the date runs afterwards in every case.
+void pickMovementDate(stock::WorkingState& state, forms::DateEdit* field);
 
 class EntryEditors
 {
@@ -109,6 +118,11 @@ public:
     // Copies the editors' values into `m`: article, supplier, contract, quantity, prices,
     // rates, flags and kind.
     void fill(Movement& m) const;
+
+    // The questions of a save about the price typed: a price of 0 without "Gratuité", then a
+    // price `comparedWithContract` other than the ticked contract's indicative price (not
+    // asked without one). False after a No.
+    bool typedPriceAccepted(std::optional<double> comparedWithContract) const;
 
     // The exit rules of the fields; each returns false after a message that reset the field.
     bool quantityExit();

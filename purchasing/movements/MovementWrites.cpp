@@ -64,6 +64,24 @@ double lockedStock(db::Save& save, qint64 articleId)
     return stock;
 }
 
+// The supplier of a movement saved: removed by another workstation meanwhile, the save is
+// refused (the engine moves the turnover of suppliers that exist only).
+void requireSupplier(db::Save& save, qint64 supplierId)
+{
+    if (supplierId == 0)
+        return;
+    db::Query q(
+        save.transaction(), QStringLiteral("SELECT FOU_ID FROM FOURNISSEUR WHERE FOU_ID = :FOU"));
+    q.setParam(QStringLiteral("FOU"), supplierId);
+    q.open();
+    const bool found = !q.eof();
+    q.close();
+    if (!found)
+        throw stock::SaveRefused(
+            QStringLiteral("Le fournisseur n° %1 a été supprimé sur un autre poste.")
+                .arg(supplierId));
+}
+
 void refuseWith(const std::optional<QString>& code)
 {
     if (code)
@@ -139,19 +157,17 @@ std::optional<QDate> lastDailySheetDate(db::Transaction& t)
     return v.toDate();
 }
 
-QString lastOrderedReference(db::Transaction& t, qint64 articleId, qint64 supplierId)
+std::optional<QString> sheetAndSupplierRefusal(
+    db::Transaction& t, const QDate& day, qint64 supplierId, bool readSheets)
 {
-    db::Query q(t,
-        QStringLiteral("SELECT FIRST 1 L.LIG_REFFOU FROM LIGNECDE L JOIN COMMANDE C ON "
-                       "(L.CDE_ID = C.CDE_ID) WHERE L.ART_ID = :ART AND C.FOU_ID = :FOU "
-                       "ORDER BY C.CDE_ID DESC"),
-        QStringLiteral("ibqryLcde"));
-    q.setParam(QStringLiteral("ART"), articleId);
-    q.setParam(QStringLiteral("FOU"), supplierId);
-    q.open();
-    const QString ref = q.eof() ? QString() : q.field(0).toString();
-    q.close();
-    return ref;
+    if (readSheets) {
+        const std::optional<QDate> last = lastDailySheetDate(t);
+        if (last && *last > day)
+            return QStringLiteral("MVT_006");
+    }
+    if (supplierId == 0)
+        return QStringLiteral("FOU_001");
+    return std::nullopt;
 }
 
 std::optional<Movement> readMovement(db::Transaction& t, qint64 id)
@@ -180,6 +196,7 @@ qint64 saveEntry(db::Save& save, const WorkingState& state, const EntrySave& req
         before = readMovement(save.transaction(), id);
         engine.modifyEntry(request.entry, request.orderLine);
     }
+    requireSupplier(save, request.entry.supplierId);
     const double stock = lockedStock(save, request.entry.articleId);
     refuseWith(stockLimitRefusal(stock, 0));
     if (before) {
@@ -215,6 +232,7 @@ CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& st
     MovementEngine engine(save, state);
     const EntryCorrection posted = engine.postEntryCorrection(correctedId, correction);
     const PriceCheck& check = posted.priceCheck;
+    requireSupplier(save, correction.supplierId);
     if (!check.sameArticle)
         refuseWith(adjustmentRefusal(lockedStock(save, check.correctedArticleId), 0));
     const double chosenStock = lockedStock(save, check.chosenArticleId);

@@ -70,9 +70,11 @@ std::optional<PlannedPurchase> plannedPurchaseOn(
 // The date of the last daily consumption sheet, nothing when there is none.
 std::optional<QDate> lastDailySheetDate(db::Transaction& t);
 
-// The supplier's code of the article on the last order line of the article with that
-// supplier (the highest order number), empty when there is none.
-QString lastOrderedReference(db::Transaction& t, qint64 articleId, qint64 supplierId);
+// The last checks of the save of an entry or of its correction: a date before the last daily
+// consumption sheet (MVT_006, when `readSheets`), then no supplier (FOU_001). The code of
+// the refusal; nothing when the movement passes.
+std::optional<QString> sheetAndSupplierRefusal(
+    db::Transaction& t, const QDate& day, qint64 supplierId, bool readSheets);
 
 // The movement `id` as stored; nothing when another workstation removed it.
 std::optional<Movement> readMovement(db::Transaction& t, qint64 id);
@@ -89,10 +91,11 @@ struct EntrySave {
     EntryExtraWrites extraWrites;
 };
 
-// Records or modifies the entry, then checks the stock of the articles it moved as the save
-// holds them: a modified entry may not leave its article, or the article it left, below 0
-// (MVT_009); no entry may bring its article's stock to 1000000 (MVT_003). A refusal throws
-// stock::SaveRefused with the message. Then the opener's writes. Returns the entry's MVT_ID.
+// Records or modifies the entry, then checks that its supplier was not removed meanwhile,
+// and the stock of the articles it moved as the save holds them: a modified entry may not leave its
+// article, or the article it left, below 0 (MVT_009); no entry may bring its article's stock to
+// 1000000 (MVT_003). A refusal throws stock::SaveRefused with the message. Then the opener's
+// writes. Returns the entry's MVT_ID.
 qint64 saveEntry(db::Save& save, const WorkingState& state, const EntrySave& entry);
 
 // Removes the entry or the correction of an entry `id`, with `orderLine` for an entry

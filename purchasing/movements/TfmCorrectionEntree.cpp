@@ -313,23 +313,12 @@ void TfmCorrectionEntree::FormShow()
 
 bool TfmCorrectionEntree::mskDateExit()
 {
-    const std::optional<QDate> d = mskDate->date();
-    const char* problem = !d                                         ? "Date erronée"
-        : (*d < state_.periode1Debut() || *d > state_.dateTravail()) ? "date incorrecte"
-                                                                     : nullptr;
-    if (!problem)
-        return true;
-    forms::showMessage(QString::fromUtf8(problem));
-    mskDate->setDate(state_.dateTravail());
-    return false;
+    return purchasing::movementDateExit(state_, mskDate);
 }
 
 void TfmCorrectionEntree::spdDateClick()
 {
-    if (const std::optional<QDate> d
-        = pickDate(state_, mskDate, std::pair { state_.periode1Debut(), state_.dateTravail() }))
-        mskDate->setDate(*d);
-    mskDateExit();
+    purchasing::pickMovementDate(state_, mskDate);
 }
 
 void TfmCorrectionEntree::spdJustificatifClick()
@@ -364,17 +353,11 @@ bool TfmCorrectionEntree::checksPass()
     if (!purchasing::priceVerdictAccepted(purchasing::correctionPriceVerdict(
             price, e.withTaxes(), e.article()->prices(), state_.FCodeValorisation)))
         return false;
-    const double typed = e.number(e.withTaxes() ? e.dbedtPUTTC : e.dbedtPU).value_or(0);
-    if (!e.isFree() && typed == 0 && !forms::confirm(purchasing::priceNilQuestion()))
+    if (!e.typedPriceAccepted(e.withTaxes() ? std::nullopt : std::optional<double>(price)))
         return false;
-    if (!e.withTaxes() && e.contractTicked() && e.contract()->unitPrice != 0
-        && e.contract()->unitPrice != price && !forms::confirm(purchasing::contractPriceQuestion()))
-        return false;
-    const std::optional<QDate> last = purchasing::lastDailySheetDate(reads_);
-    if (last && *last > mskDate->date().value_or(QDate()))
-        return refuse(QStringLiteral("MVT_006"));
-    if (e.supplierId() == 0)
-        return refuse(QStringLiteral("FOU_001"));
+    if (const std::optional<QString> code = purchasing::sheetAndSupplierRefusal(
+            reads_, mskDate->date().value_or(QDate()), e.supplierId(), true))
+        return refuse(*code);
     return true;
 }
 

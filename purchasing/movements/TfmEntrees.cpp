@@ -61,29 +61,6 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-class TfmEntrees::Follower : public forms::DataSourceClient
-{
-public:
-    Follower(TfmEntrees& list, forms::DataSource& source)
-        : list_(list)
-        , source_(source)
-    {
-        source_.addClient(this);
-    }
-    ~Follower() { source_.removeClient(this); }
-    void dataEvent(db::DataSetEvent event, const QString&) override
-    {
-        if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened)
-            forms::runHandler([this] { list_.tsDBgrdEntreesRowChanged(); });
-    }
-    void dataSetReplaced() override { }
-    void dataSourceDestroyed() override { }
-
-private:
-    TfmEntrees& list_;
-    forms::DataSource& source_;
-};
-
 void TfmEntrees::setChainedExit(ChainedExit exit)
 {
     chainedExit() = std::move(exit);
@@ -238,7 +215,8 @@ TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)
     on(tsDBgrdEntrees, &forms::DBGrid::titleClicked, &TfmEntrees::tsDBgrdEntreesHeadingClick);
     setCancelButton(btnFermer);
 
-    follower_ = std::make_unique<Follower>(*this, dsMvt2_);
+    follower_ = std::make_unique<forms::RowFollower>(
+        dsMvt2_, [this] { forms::runHandler([this] { tsDBgrdEntreesRowChanged(); }); });
     FormCreate();
 }
 

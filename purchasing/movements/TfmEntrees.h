@@ -128,13 +128,14 @@ protected:
     void FormClose() override;
 
 private:
-    class Follower;
     QString whereClause() const;
     // Reads the list again in the current view and sort, on the movement `at` when it is
     // still listed, else on the last row.
     bool reread(qint64 at = 0);
     void showButtons(bool add, bool modify, bool correct, bool view, bool remove);
     void showDetail();
+    // The entry dialog on the entry `id`, in the mode of `control`.
+    void openEntry(QObject* control, qint64 id);
     // The refusals of a removal, shown; true when the row may go.
     bool removalAllowed(const purchasing::Movement& row);
     void EnchainementSortie(qint64 articleId, double quantity);
@@ -144,7 +145,7 @@ private:
     db::Transaction ibtMvt2_;
     db::DataSet ibdsMvt2_;
     forms::DataSource dsMvt2_;
-    std::unique_ptr<Follower> follower_;
+    std::unique_ptr<forms::RowFollower> follower_;
     const QObject* openingControl_ = nullptr;
     int sortColumn_ = 1;
 };

@@ -134,19 +134,22 @@ void TfmEntrees::btnAjouterClick(QObject* control)
     }
 }
 
+void TfmEntrees::openEntry(QObject* control, qint64 id)
+{
+    openingControl_ = control;
+    EntryOpening opening;
+    opening.openingControl = control;
+    opening.movementId = id;
+    TfmModifierEntree dialog(state_, dm_, opening, this);
+    forms::showIfReady(dialog);
+}
+
 void TfmEntrees::btnModifierClick(QObject* control)
 {
     const qint64 id = currentId();
     if (id == 0)
         return;
-    openingControl_ = control;
-    EntryOpening opening;
-    opening.openingControl = control;
-    opening.movementId = id;
-    {
-        TfmModifierEntree dialog(state_, dm_, opening, this);
-        forms::showIfReady(dialog);
-    }
+    openEntry(control, id);
     reread(id);
 }
 
@@ -155,16 +158,12 @@ void TfmEntrees::btnVisualiserClick(QObject* control)
     const qint64 id = currentId();
     if (id == 0)
         return;
-    openingControl_ = control;
     if (ibdsMvt2_.value(QStringLiteral("MVT_TYPE")).toString() == QLatin1String("C")) {
+        openingControl_ = control;
         TfmCorrectionEntree dialog(state_, dm_, CorrectionOpening { control, id }, this);
         forms::showIfReady(dialog);
     } else {
-        EntryOpening opening;
-        opening.openingControl = control;
-        opening.movementId = id;
-        TfmModifierEntree dialog(state_, dm_, opening, this);
-        forms::showIfReady(dialog);
+        openEntry(control, id);
     }
     reread(id);
 }

@@ -360,18 +360,7 @@ QString TfmModifierEntree::prochaineLivraison() const
 
 bool TfmModifierEntree::mskDateExit()
 {
-    const std::optional<QDate> d = mskDate->date();
-    if (!d) {
-        forms::showMessage(QStringLiteral("Date erronée"));
-        mskDate->setDate(state_.dateTravail());
-        return false;
-    }
-    if (*d < state_.periode1Debut() || *d > state_.dateTravail()) {
-        forms::showMessage(QStringLiteral("date incorrecte"));
-        mskDate->setDate(state_.dateTravail());
-        return false;
-    }
-    return true;
+    return purchasing::movementDateExit(state_, mskDate);
 }
 
 bool TfmModifierEntree::mskLivraisonExit()
@@ -390,10 +379,7 @@ bool TfmModifierEntree::mskLivraisonExit()
 
 void TfmModifierEntree::spdDateClick()
 {
-    if (const std::optional<QDate> d
-        = pickDate(state_, mskDate, std::pair { state_.periode1Debut(), state_.dateTravail() }))
-        mskDate->setDate(*d);
-    mskDateExit();
+    purchasing::pickMovementDate(state_, mskDate);
 }
 
 void TfmModifierEntree::btnAjoutarticleClick()

@@ -11,6 +11,7 @@
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/TfmModifierEntree.h"
 #include "purchasing/movements/TfmSelectLigneCde.h"
+#include "stockcore/articles/ArticleWrites.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
@@ -51,22 +52,12 @@ bool TfmModifierEntree::checksPass()
     if (!purchasing::priceVerdictAccepted(purchasing::entryPriceVerdict(
             amounts.netUnitPrice, e.article()->prices(), state_.FCodeValorisation)))
         return false;
-    const double typedPrice = e.number(e.withTaxes() ? e.dbedtPUTTC : e.dbedtPU).value_or(0);
-    if (!e.isFree() && typedPrice == 0 && !forms::confirm(purchasing::priceNilQuestion()))
+    if (!e.typedPriceAccepted(
+            e.withTaxes() ? amounts.netUnitPrice : e.number(e.dbedtPU).value_or(0)))
         return false;
-    if (e.contractTicked() && e.contract()->unitPrice != 0) {
-        const double compared = e.withTaxes() ? amounts.netUnitPrice : typedPrice;
-        if (compared != e.contract()->unitPrice
-            && !forms::confirm(purchasing::contractPriceQuestion()))
-            return false;
-    }
-    if (globale::domaineAlimentaire()) {
-        const std::optional<QDate> last = purchasing::lastDailySheetDate(reads_);
-        if (last && *last > mskDate->date().value_or(QDate()))
-            return refuse(QStringLiteral("MVT_006"));
-    }
-    if (e.supplierId() == 0)
-        return refuse(QStringLiteral("FOU_001"));
+    if (const std::optional<QString> code = purchasing::sheetAndSupplierRefusal(reads_,
+            mskDate->date().value_or(QDate()), e.supplierId(), globale::domaineAlimentaire()))
+        return refuse(*code);
     return true;
 }
 
@@ -78,7 +69,7 @@ std::optional<QString> TfmModifierEntree::supplierReference()
     if (supplier != e.article()->supplierId) {
         if (d)
             return d->supplierReference;
-        return purchasing::lastOrderedReference(reads_, e.article()->id, supplier);
+        return lastOrderedReference(reads_, e.article()->id, supplier).value_or(QString());
     }
     if (d && !d->supplierReference.isEmpty())
         return d->supplierReference;
@@ -107,7 +98,7 @@ void TfmModifierEntree::btnOKClick(QAbstractButton* button)
         closeCancelled(forms::mrCancel, button);
         return;
     }
-    if (!fieldsValid() || !mskDateExit())
+    if (!fieldsValid() || !purchasing::movementDateExit(state_, mskDate))
         return;
     if (!checksPass())
         return;

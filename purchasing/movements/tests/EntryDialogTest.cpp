@@ -305,3 +305,59 @@ TEST_F(EntriesTest, TheListOpensOnlyOnceTheWorkingDaysAreRecordedInTheFoodDomain
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EntriesTest, WhatAnotherWorkstationDidMeanwhileRefusesTheWholeEntry)
+{
+    enum What { ArticleRemoved, SupplierRemoved, ArticleRowHeld };
+    const struct {
+        What what;
+        const char* statement; // on another connection, committed unless the row is held
+    } cases[] = {
+        { ArticleRemoved, "DELETE FROM ARTICLE WHERE ART_ID = :A" },
+        { SupplierRemoved, "DELETE FROM FOURNISSEUR WHERE FOU_ID = :F" },
+        { ArticleRowHeld, "UPDATE ARTICLE SET ART_STOCKQTE = ART_STOCKQTE WHERE ART_ID = :A" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString label = QStringLiteral("POIREAUX %1").arg(int(c.what));
+        const qint64 other = base.insertSupplier(label);
+        const qint64 article = base.insertArticle(label, { 10, 2, 2, 0, 0, 0, 0, 0, other });
+        const QString expected = c.what == SupplierRemoved
+            ? QStringLiteral("Le fournisseur n° %1 a été supprimé sur un autre poste.").arg(other)
+            : forms::kSaveConflictText;
+        auto connection = attached(base.name);
+        db::Transaction elsewhere(*connection);
+        TfmEntrees list(state, *dm);
+        std::map<QString, QString> before;
+        forms::ModalScript script;
+        script
+            .dialog([&](QDialog& d) {
+                describe(d, label, QStringLiteral("5"), QStringLiteral("2"));
+                db::Query q(elsewhere, QString::fromLatin1(c.statement));
+                for (const auto& [name, value] :
+                    { std::pair { "A", article }, std::pair { "F", other } })
+                    if (q.hasParam(QString::fromLatin1(name)))
+                        q.setParam(QString::fromLatin1(name), value);
+                q.execute();
+                if (c.what != ArticleRowHeld)
+                    elsewhere.commit();
+                before = base.snapshot();
+                click(d, QStringLiteral("btnOK"));
+                EXPECT_TRUE(d.isVisible());
+                if (c.what == ArticleRowHeld)
+                    elsewhere.rollback();
+                click(d, QStringLiteral("btnAnnuler"));
+            })
+            .answer(QMessageBox::Ok);
+        list.btnAjouter->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), QStringList { expected });
+        EXPECT_EQ(fixture::differences(before, base.snapshot()), "");
+        EXPECT_EQ(movements(), 0);
+    }
+}
+
+} // namespace
