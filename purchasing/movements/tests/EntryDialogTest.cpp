@@ -2,6 +2,7 @@
 // the article's exact figures; "OK + Suivant"; the price checks of a save; a stock lowered
 // by another workstation between the dialog's check and OK; a date typed wrong; the
 // order-line picker of a removal; the list's opening rule.
+#include <QCheckBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -230,7 +231,7 @@ TEST_F(EntriesTest, ADateTypedWrongThenOkClickedSavesNothing)
     EXPECT_EQ(movements(), 0);
 }
 
-TEST_F(EntriesTest, RemovingAnOrderedEntryRedeliversTheLineChosenInThePicker)
+TEST_F(EntriesTest, AnOrderedEntryModifiedThenRemovedRedeliversTheLinesChosenInThePicker)
 {
     base.exec(QStringLiteral("INSERT INTO COMMANDE (CDE_ID, FOU_ID, CDE_ETAT, CDE_DATE) VALUES "
                              "(202600001, :F, 'S', '2026-04-01')"),
@@ -247,30 +248,54 @@ TEST_F(EntriesTest, RemovingAnOrderedEntryRedeliversTheLineChosenInThePicker)
         return e.addEntry(m);
     });
     TfmEntrees list(state, *dm);
-    forms::ModalScript script;
-    script.answer(QMessageBox::Yes).dialog([&](QDialog& d) {
-        auto* grid = child<QTableWidget>(d, "tsDBgrdLignesCde");
-        EXPECT_EQ(grid->rowCount(), 2);
-        grid->setCurrentCell(1, 0);
-        QTest::keyClick(&d, Qt::Key_Escape);
-    });
-    select(list, id);
-    list.btnSupprimer->click();
-    EXPECT_TRUE(script.done());
+    const auto choose = [](int row) {
+        return [row](QDialog& d) {
+            auto* grid = child<QTableWidget>(d, "tsDBgrdLignesCde");
+            EXPECT_EQ(grid->rowCount(), 2);
+            grid->setCurrentCell(row, 0);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        };
+    };
     const auto delivered = [&](const char* day) {
         return base.number(
             QStringLiteral("SELECT LIG_QTELIVREE FROM LIGNECDE WHERE LIG_DATE = '%1'")
                 .arg(QLatin1String(day)));
     };
-    EXPECT_DOUBLE_EQ(delivered("2026-04-10"), 10);
-    EXPECT_DOUBLE_EQ(delivered("2026-04-20"), 0);
-    EXPECT_EQ(base.value(QStringLiteral("SELECT LIG_ETAT FROM LIGNECDE WHERE LIG_DATE = "
-                                        "'2026-04-20'"))
-                  .toString(),
-        QStringLiteral("V"));
+    {
+        // Modified from 10 to 8: both lines delivered 10 qualify; the first is chosen.
+        forms::ModalScript script;
+        script
+            .dialog([&](QDialog& d) {
+                EXPECT_FALSE(child<QWidget>(d, "rxdblkcmbLibelleArt")->isEnabled());
+                type(d, QStringLiteral("dbedtQuantite"), QStringLiteral("8"));
+                click(d, QStringLiteral("btnOK"));
+            })
+            .dialog(choose(0));
+        select(list, id);
+        list.btnModifier->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_DOUBLE_EQ(delivered("2026-04-10"), 8);
+        EXPECT_DOUBLE_EQ(delivered("2026-04-20"), 10);
+    }
+    {
+        // Removed: the second line is chosen and gives back the 8.
+        forms::ModalScript script;
+        script.answer(QMessageBox::Yes).dialog(choose(1));
+        select(list, id);
+        list.btnSupprimer->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_DOUBLE_EQ(delivered("2026-04-10"), 8);
+    EXPECT_DOUBLE_EQ(delivered("2026-04-20"), 2);
+    for (const char* day : { "2026-04-10", "2026-04-20" })
+        EXPECT_EQ(base.value(QStringLiteral("SELECT LIG_ETAT FROM LIGNECDE WHERE LIG_DATE = '%1'")
+                                 .arg(QLatin1String(day)))
+                      .toString(),
+            QStringLiteral("V"));
     EXPECT_EQ(base.value(QStringLiteral("SELECT CDE_ETAT FROM COMMANDE")).toString(),
         QStringLiteral("V"));
     EXPECT_EQ(movements(), 0);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 10);
 }
 
 TEST_F(EntriesTest, TheListOpensOnlyOnceTheWorkingDaysAreRecordedInTheFoodDomain)
@@ -357,6 +382,119 @@ TEST_F(EntriesTest, WhatAnotherWorkstationDidMeanwhileRefusesTheWholeEntry)
         EXPECT_EQ(script.texts(), QStringList { expected });
         EXPECT_EQ(fixture::differences(before, base.snapshot()), "");
         EXPECT_EQ(movements(), 0);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EntriesTest, TheChecksOfTheEntryRefuseInTheirOrder)
+{
+    // A daily sheet dated 10/05: an entry dated 09/05 is refused, one dated 10/05 passes.
+    base.exec(QStringLiteral("INSERT INTO FCJ (FCJ_ID, FCJ_DATE) VALUES (1, '2026-05-10')"));
+    const struct {
+        const char* what;
+        std::function<void(QDialog&)> fill;
+        QStringList texts;
+        bool saved;
+    } cases[] = {
+        { "no article",
+            [](QDialog& d) { type(d, QStringLiteral("dbedtQuantite"), QStringLiteral("1")); },
+            { msg("ART_007") }, false },
+        { "no quantity",
+            [](QDialog& d) {
+                describe(d, QStringLiteral("BEURRE"), QStringLiteral("0"), QStringLiteral("2"));
+            },
+            { msg("MVT_007") }, false },
+        { "before the last daily sheet",
+            [](QDialog& d) {
+                describe(d, QStringLiteral("BEURRE"), QStringLiteral("1"), QStringLiteral("2"));
+                type(d, QStringLiteral("mskDate"), QStringLiteral("090526"));
+            },
+            { msg("MVT_006") }, false },
+        { "no supplier, price asked first",
+            [](QDialog& d) {
+                describe(d, QStringLiteral("BEURRE"), QStringLiteral("1"), QStringLiteral("0"));
+                child<QComboBox>(d, "rxdblkcmbLibelleFou")->setCurrentIndex(-1);
+            },
+            { purchasing::priceNilQuestion(), msg("FOU_001") }, false },
+        { "on the day of the last daily sheet",
+            [](QDialog& d) {
+                describe(d, QStringLiteral("BEURRE"), QStringLiteral("1"), QStringLiteral("2"));
+                type(d, QStringLiteral("mskDate"), QStringLiteral("100526"));
+            },
+            {}, true },
+        { "free, at no price",
+            [](QDialog& d) {
+                describe(d, QStringLiteral("BEURRE"), QStringLiteral("1"), QStringLiteral("2"));
+                child<QCheckBox>(d, "chkGratuit")->setChecked(true);
+                EXPECT_EQ(child<QLineEdit>(d, "dbedtPU")->text(), QStringLiteral("0,000"));
+            },
+            {}, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = movements();
+        TfmEntrees list(state, *dm);
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            c.fill(d);
+            click(d, QStringLiteral("btnOK"));
+            if (!c.saved)
+                click(d, QStringLiteral("btnAnnuler"));
+        });
+        for (const QString& text : c.texts)
+            script.answer(text.endsWith(u'\n') ? QMessageBox::Yes : QMessageBox::Ok);
+        list.btnAjouter->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), c.texts);
+        EXPECT_EQ(movements(), before + (c.saved ? 1 : 0));
+    }
+    // The free entry left the weighted average price and the last price as they were.
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_DP"), 2);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 12);
+}
+
+TEST_F(EntriesTest, TheFieldsOfAnEntryTakeOnlyWhatTheirFiltersAndExitsAllow)
+{
+    const struct {
+        int nbDecimales;
+        const char* field;
+        const char* typed;
+        const char* shown; // after the exit
+        const char* message; // "": none
+    } cases[] = {
+        { 2, "dbedtQuantite", "12.34567", "12,345", "" },
+        // BEURRE at a weighted average price of 2: warned outside 1.4 to 2.6.
+        { 2, "dbedtPU", "1.23456", "1,234", "MVT_005" },
+        { 2, "dbedtPU", "2.6", "2,6", "" },
+        { 0, "dbedtPU", "1.5", "15", "MVT_005" },
+        { 2, "dbedtRRR", "123", "12", "" },
+        { 2, "dbedtRRR", "99.999", "99,99", "" },
+        { 2, "dbedtESC", "", "0,00", "" },
+        { 2, "dbedtQuantite", "999990", "0", "MVT_003" },
+        { 2, "dbedtQuantite", "999989.999", "999989,999", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        state.setNbDecimales(c.nbDecimales);
+        TfmEntrees list(state, *dm);
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            pick(child<QComboBox>(d, "rxdblkcmbLibelleArt"), QStringLiteral("BEURRE"));
+            auto* field = child<QLineEdit>(d, c.field);
+            type(d, QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
+            leave(field, child<QWidget>(d, "dbedtObservation"));
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+            click(d, QStringLiteral("btnAnnuler"));
+        });
+        if (*c.message)
+            script.answer(QMessageBox::Ok);
+        list.btnAjouter->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), *c.message ? QStringList { msg(c.message) } : QStringList {});
     }
 }
 
