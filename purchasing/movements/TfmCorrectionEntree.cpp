@@ -299,7 +299,13 @@ void TfmCorrectionEntree::FormCreate()
     e.presetMilkKind(shown.milkKind, globale::domaineAlimentaire());
     if (e.milkBox->isChecked())
         e.milkCategory->setText(article->milkCode);
-    e.freeBox->setChecked(shown.isFree());
+    {
+        // A view shows the prices stored: the box's rule (both prices to 0) does not run.
+        std::optional<QSignalBlocker> block;
+        if (view_)
+            block.emplace(e.freeBox);
+        e.freeBox->setChecked(shown.isFree());
+    }
     e.withTaxesBox->setChecked(shown.pricedWithTaxes());
     if (view_)
         tshtCorrection->setEnabled(false);

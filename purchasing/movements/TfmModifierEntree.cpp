@@ -131,6 +131,7 @@ TfmModifierEntree::TfmModifierEntree(
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierEntree::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmModifierEntree::btnAideClick);
     on(spdDate, &QPushButton::clicked, &TfmModifierEntree::spdDateClick);
+    on(spdLivraison, &QPushButton::clicked, &TfmModifierEntree::spdLivraisonClick);
     on(btnAjoutarticle, &QPushButton::clicked, &TfmModifierEntree::btnAjoutarticleClick);
     on(btnAjoutFournisseur, &QPushButton::clicked, &TfmModifierEntree::btnAjoutFournisseurClick);
     onFieldExit(mskDate, [this] { mskDateExit(); });
@@ -219,6 +220,9 @@ void TfmModifierEntree::buildParametersPage()
     mskLivraison = new forms::DateEdit(grpLivraison);
     mskLivraison->setObjectName(QStringLiteral("mskLivraison"));
     liv->addWidget(mskLivraison);
+    spdLivraison = forms::namedButton(grpLivraison, "spdLivraison", QStringLiteral("..."));
+    spdLivraison->setToolTip(QStringLiteral("Affichage du calendrier"));
+    liv->addWidget(spdLivraison);
     v->addWidget(grpLivraison);
     grpMarche = new QGroupBox(tshtParametre);
     grpMarche->setObjectName(QStringLiteral("grpMarche"));
@@ -375,6 +379,15 @@ bool TfmModifierEntree::mskLivraisonExit()
     forms::showMessage(QString::fromUtf8(problem));
     mskLivraison->setDate(opening_.delivery->nextDelivery);
     return false;
+}
+
+void TfmModifierEntree::spdLivraisonClick()
+{
+    const int year = core::Clock::today().year();
+    if (const std::optional<QDate> d
+        = pickDate(state_, mskLivraison, std::pair { QDate(year, 1, 1), QDate(year, 12, 31) }))
+        mskLivraison->setDate(*d);
+    mskLivraisonExit();
 }
 
 void TfmModifierEntree::spdDateClick()

@@ -96,6 +96,7 @@ public:
     QLabel* lblPUMarche2;
     QGroupBox* grpLivraison;
     forms::DateEdit* mskLivraison;
+    QPushButton* spdLivraison;
     QCheckBox* chkSortie;
     QLineEdit* dbedtObservation;
     QPlainTextEdit* dbmemCommentaire;
@@ -110,6 +111,7 @@ public:
     void spdDateClick();
     bool mskDateExit();
     bool mskLivraisonExit();
+    void spdLivraisonClick();
     void btnAjoutarticleClick();
     void btnAjoutFournisseurClick();
 

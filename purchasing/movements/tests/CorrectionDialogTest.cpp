@@ -70,11 +70,30 @@ TEST_F(CorrectionTest, ACorrectionReversesTheEntryAndKeepsThePriceConfirmedExact
         base.movement(correction, "MVT_OBSERVATION").toString(), QStringLiteral("ERREUR DE PRIX"));
     base.expectConsistentRunningStock(beurre);
 
+    // Viewed: the stored values, nothing editable, nothing written.
+    list.rdbCorrectionsentrees->click();
+    const auto before = base.snapshot();
+    {
+        forms::ModalScript view;
+        view.dialog([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Visualisation d'une correction d'entrée"));
+            EXPECT_FALSE(child<QWidget>(d, "tshtCorrection")->isEnabled());
+            EXPECT_EQ(child<QLineEdit>(d, "dbedtPU")->text(), QStringLiteral("4,110"));
+            EXPECT_EQ(
+                child<QLineEdit>(d, "dbedtJustificatif")->text(), QStringLiteral("ERREUR DE PRIX"));
+            EXPECT_EQ(child<QLabel>(d, "dbtextStockIni")->text(), QStringLiteral("20,000"));
+            click(d, QStringLiteral("BtnOK"));
+        });
+        select(list, correction);
+        list.btnVisualiser->click();
+        EXPECT_TRUE(view.done());
+    }
+    EXPECT_EQ(fixture::differences(before, base.snapshot()), "");
+
     // The correction row removed: the corrected entry is an ordinary entry again.
     {
         forms::ModalScript remove;
         remove.answer(QMessageBox::Yes);
-        list.rdbCorrectionsentrees->click();
         select(list, correction);
         list.btnSupprimer->click();
         EXPECT_TRUE(remove.done());
