@@ -384,7 +384,10 @@ void TfmCorrectionEntree::BtnOKClick()
         closeCancelled(forms::mrCancel, BtnOK);
         return;
     }
-    if (!fieldsValid() || !mskDateExit() || !checksPass())
+    // The exits of the fields run again: a button clicked does not leave the field.
+    purchasing::EntryEditors& e = *editors_;
+    if (!fieldsValid() || !mskDateExit() || !e.quantityExit() || !e.rateExit(e.dbedtRRR)
+        || !e.rateExit(e.dbedtESC) || !checksPass())
         return;
     purchasing::Movement m;
     m.milkKind = corrected_->milkKind;

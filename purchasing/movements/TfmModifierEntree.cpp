@@ -273,7 +273,7 @@ void TfmModifierEntree::FormCreate()
             mskLivraison->setDate(d->nextDelivery);
             e.chooseArticle(d->articleId);
             e.presetSupplier(d->supplierId);
-            e.dbedtQuantite->setText(core::formatNumber(d->quantity, 3).remove(QChar(0xA0)));
+            e.dbedtQuantite->setText(core::formatFixed(d->quantity, 3));
             e.dbedtPU->setText(
                 core::formatFixed(d->unitPrice, core::valueDecimals(state_.FNbDecimales)));
         }

@@ -98,7 +98,10 @@ void TfmModifierEntree::btnOKClick(QAbstractButton* button)
         closeCancelled(forms::mrCancel, button);
         return;
     }
-    if (!fieldsValid() || !purchasing::movementDateExit(state_, mskDate))
+    // The exits of the fields run again: a button clicked does not leave the field.
+    purchasing::EntryEditors& fields = *editors_;
+    if (!fieldsValid() || !purchasing::movementDateExit(state_, mskDate) || !fields.quantityExit()
+        || !fields.rateExit(fields.dbedtRRR) || !fields.rateExit(fields.dbedtESC))
         return;
     if (!checksPass())
         return;

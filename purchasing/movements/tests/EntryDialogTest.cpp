@@ -11,6 +11,7 @@
 #include "purchasing/movements/MovementsMenu.h"
 #include "purchasing/movements/tests/EntriesFixture.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/MenuDispatch.h"
 
 using namespace entriestest;
@@ -420,6 +421,12 @@ TEST_F(EntriesTest, TheChecksOfTheEntryRefuseInTheirOrder)
                 child<QComboBox>(d, "rxdblkcmbLibelleFou")->setCurrentIndex(-1);
             },
             { purchasing::priceNilQuestion(), msg("FOU_001") }, false },
+        { "a stock of a million, typed then OK clicked",
+            [](QDialog& d) {
+                describe(
+                    d, QStringLiteral("BEURRE"), QStringLiteral("999990"), QStringLiteral("2"));
+            },
+            { msg("MVT_003") }, false },
         { "on the day of the last daily sheet",
             [](QDialog& d) {
                 describe(d, QStringLiteral("BEURRE"), QStringLiteral("1"), QStringLiteral("2"));
@@ -496,6 +503,69 @@ TEST_F(EntriesTest, TheFieldsOfAnEntryTakeOnlyWhatTheirFiltersAndExitsAllow)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.texts(), *c.message ? QStringList { msg(c.message) } : QStringList {});
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EntriesTest, ADeliveryIsRecordedWithItsOpenersWritesInTheSameSave)
+{
+    base.exec(QStringLiteral("INSERT INTO COMMANDE (CDE_ID, FOU_ID, CDE_ETAT, CDE_DATE) VALUES "
+                             "(202600002, :F, 'V', '2026-04-01')"),
+        { { QStringLiteral("F"), supplier } });
+    base.exec(QStringLiteral("INSERT INTO LIGNECDE (CDE_ID, ART_ID, LIG_DATE, LIG_QTECDE, "
+                             "LIG_QTELIVREE, LIG_ETAT, LIG_REFFOU) VALUES (202600002, :A, "
+                             "'2026-05-12', 10, 0, 'V', 'REF-77')"),
+        { { QStringLiteral("A"), beurre } });
+    stock::DeliveredLine line { 202600002, beurre, supplier, 6, 2.5, QStringLiteral("REF-77"),
+        QDate(2026, 6, 1) };
+    // The deliveries window's writes: the line, then a refusal for the second delivery.
+    int runs = 0;
+    const purchasing::EntryExtraWrites writes
+        = [&](db::Save& save, purchasing::MovementEngine&, qint64 entryId) {
+              EXPECT_NE(entryId, 0);
+              if (++runs == 2)
+                  throw stock::SaveRefused(QStringLiteral("LIVRAISON REFUSEE"));
+              db::Query q(save.transaction(),
+                  QStringLiteral("UPDATE LIGNECDE SET LIG_QTELIVREE = LIG_QTELIVREE + 6 "
+                                 "WHERE CDE_ID = 202600002"));
+              q.execute();
+          };
+    TfmEntrees list(state, *dm);
+    list.hide();
+    for (int delivery = 1; delivery <= 2; ++delivery) {
+        SCOPED_TRACE(delivery);
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            EXPECT_FALSE(child<QWidget>(d, "grpLivraison")->isHidden());
+            EXPECT_EQ(child<QLineEdit>(d, "dbedtQuantite")->text(), QStringLiteral("6,000"));
+            EXPECT_EQ(child<QLineEdit>(d, "mskLivraison")->text(), QStringLiteral("01/06/26"));
+            click(d, QStringLiteral("btnSuivant"));
+            if (delivery == 2)
+                click(d, QStringLiteral("btnAnnuler"));
+        });
+        if (delivery == 2)
+            script.answer(QMessageBox::Ok);
+        const TfmEntrees::DeliveryOutcome outcome = list.ajouterLivraison(line, writes);
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(outcome.saved, delivery == 1);
+        EXPECT_EQ(outcome.suivant, delivery == 1);
+        EXPECT_EQ(script.texts(),
+            delivery == 1 ? QStringList {} : QStringList { QStringLiteral("LIVRAISON REFUSEE") });
+    }
+    // One entry, on the order, with the line delivered once.
+    EXPECT_EQ(movements(), 1);
+    EXPECT_EQ(base.value(QStringLiteral("SELECT CDE_ID FROM MOUVEMENT")).toInt64(), 202600002);
+    EXPECT_DOUBLE_EQ(
+        base.number(QStringLiteral("SELECT LIG_QTELIVREE FROM LIGNECDE WHERE CDE_ID = 202600002")),
+        6);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 16);
+    EXPECT_EQ(base.value(QStringLiteral("SELECT ART_REFFOU FROM ARTICLE WHERE ART_ID = :A"),
+                      { { QStringLiteral("A"), beurre } })
+                  .toString(),
+        QStringLiteral("REF-77"));
 }
 
 } // namespace
