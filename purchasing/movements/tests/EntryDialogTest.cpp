@@ -113,26 +113,41 @@ TEST_F(EntriesTest, AnEntryIsAddedModifiedViewedAndRemovedWithItsExactEffects)
     base.expectConsistentRunningStock(beurre);
 }
 
-TEST_F(EntriesTest, OkPlusSuivantOpensTheNextEntryUntilOneIsCancelled)
+TEST_F(EntriesTest, OkPlusSuivantOpensTheNextEntryUntilOneIsCancelledOrClosed)
 {
-    TfmEntrees list(state, *dm);
-    forms::ModalScript script;
-    script
-        .dialog([&](QDialog& d) {
-            describe(d, QStringLiteral("BEURRE"), QStringLiteral("4"), QStringLiteral("2"));
-            click(d, QStringLiteral("btnSuivant"));
-        })
-        .dialog([&](QDialog& d) {
-            describe(d, QStringLiteral("CAROTTES"), QStringLiteral("6"), QStringLiteral("2"));
-            click(d, QStringLiteral("btnSuivant"));
-        })
-        .dialog([&](QDialog& d) { click(d, QStringLiteral("btnAnnuler")); });
-    list.btnAjouter->click();
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(movements(), 2);
-    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 14);
-    EXPECT_DOUBLE_EQ(article(carottes, "ART_STOCKQTE"), 16);
+    for (const bool closeBox : { false, true }) {
+        SCOPED_TRACE(closeBox);
+        TfmEntrees list(state, *dm);
+        forms::ModalScript script;
+        script
+            .dialog([&](QDialog& d) {
+                describe(d, QStringLiteral("BEURRE"), QStringLiteral("4"), QStringLiteral("2"));
+                click(d, QStringLiteral("btnSuivant"));
+            })
+            .dialog([&](QDialog& d) {
+                describe(d, QStringLiteral("CAROTTES"), QStringLiteral("6"), QStringLiteral("2"));
+                click(d, QStringLiteral("btnSuivant"));
+            })
+            .dialog([&](QDialog& d) {
+                describe(d, QStringLiteral("CAROTTES"), QStringLiteral("1"), QStringLiteral("2"));
+                if (closeBox)
+                    d.close();
+                else
+                    click(d, QStringLiteral("btnAnnuler"));
+            });
+        if (closeBox)
+            script.answer(QMessageBox::Yes);
+        list.btnAjouter->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(),
+            closeBox ? QStringList { forms::kCloseWithoutSavingQuestion } : QStringList {});
+    }
+    // Two entries of each series, nothing of the dialog left.
+    EXPECT_EQ(movements(), 4);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 18);
+    EXPECT_DOUBLE_EQ(article(carottes, "ART_STOCKQTE"), 22);
     base.expectConsistentRunningStock(beurre);
+    base.expectConsistentRunningStock(carottes);
 }
 
 TEST_F(EntriesTest, APriceFarAboveThePreviousOneIsAskedOrRefused)
