@@ -584,3 +584,64 @@ TEST_F(EntriesTest, ADeliveryIsRecordedWithItsOpenersWritesInTheSameSave)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EntriesTest, AMilkEntryCountsItsKindAndIsRefusedOnceItsArticleLostItsCode)
+{
+    const qint64 code = base.insertMilkCode(QStringLiteral("LAITX"), 0.3);
+    const qint64 lait
+        = base.insertArticle(QStringLiteral("LAIT"), { 0, 1, 1, 1, 0, 0, code, 1, supplier });
+    TfmEntrees list(state, *dm);
+    {
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            describe(d, QStringLiteral("LAIT"), QStringLiteral("10"), QStringLiteral("1"));
+            auto* milk = child<QCheckBox>(d, "chkOnilait");
+            EXPECT_TRUE(milk->isEnabled());
+            EXPECT_TRUE(milk->isChecked());
+            EXPECT_EQ(child<QLabel>(d, "lblCategorie2")->text(), QStringLiteral("LAITX"));
+            child<QRadioButton>(d, "rbBeneficiaire")->setChecked(true);
+            click(d, QStringLiteral("btnOK"));
+        });
+        list.btnAjouter->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+    }
+    const qint64 id = list.currentId();
+    EXPECT_EQ(base.movement(id, "MVT_ONILAIT").toString(), QStringLiteral("B"));
+    // Bought 1.055 a litre with its VAT, above the subsidy of 0.30: the 10 litres are claimed,
+    // in the first period (May).
+    EXPECT_DOUBLE_EQ(base.milk(code, "LAI_QTEBP1"), 10);
+    EXPECT_DOUBLE_EQ(article(lait, "ART_QTELAIT"), 10);
+
+    base.exec(QStringLiteral("UPDATE ARTICLE SET LAI_ID = 0 WHERE ART_ID = :A"),
+        { { QStringLiteral("A"), lait } });
+    const auto before = base.snapshot();
+    {
+        forms::ModalScript script;
+        script
+            .dialog([&](QDialog& d) {
+                type(d, QStringLiteral("dbedtQuantite"), QStringLiteral("12"));
+                click(d, QStringLiteral("btnOK"));
+                click(d, QStringLiteral("btnAnnuler"));
+            })
+            .answer(QMessageBox::Ok);
+        select(list, id);
+        list.btnModifier->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), QStringList { msg("MVT_012") });
+    }
+    {
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        select(list, id);
+        list.btnSupprimer->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), QStringList { msg("MVT_013") });
+    }
+    EXPECT_EQ(fixture::differences(before, base.snapshot()), "");
+}
+
+} // namespace
