@@ -1,30 +1,27 @@
-// The stock program's start-up against its floor, in alternating pairs on one display: the
-// main window through its whole start-up (the profiles read, the rights pass, the stock
-// database, the welcome dialog answered OK) on a demo installation, and a bare main window
-// that attaches the same stock database once. Reports the median of each side and their
-// ratio. Argument: the number of pairs (0: one pair, for CI).
+// The stock program's start-up against its floor, in alternating pairs of processes on one
+// display, each timed from its launch to its ready window: the stock program on its launch
+// line through its whole start-up (the launch check, the profiles read, the rights pass, the
+// stock database, the welcome dialog answered OK) on a demo installation, and a bare main
+// window that attaches the same stock database once. Both inherit the benchmark's
+// environment, so both run on the same Qt platform plugin. Reports the median of each side
+// and their ratio. Argument: the number of pairs (0: one pair, for CI).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMainWindow>
-#include <QPushButton>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/core/Clock.h"
-#include "platform/db/Database.h"
-#include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 #include "rights/demo/DemoUser.h"
-#include "stockcore/app/TfmAccueil.h"
-#include "stockcore/app/TfmMain.h"
+#include "rights/toolbox/LaunchToken.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -83,32 +80,46 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-double stockStart()
+// The milliseconds from a worker's launch to its "ready" line; -1 if it ends without it.
+double launchToReady(const QString& worker, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
-    forms::ModalScript script;
-    script.dialog(QStringLiteral("fmAccueil"),
-        [](QDialog& d) { dynamic_cast<stock::TfmAccueil&>(d).btnOK->click(); });
-    globale::gTitreApplication = QStringLiteral("TORVEL GAL DEMO 10");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    stock::TfmMain main;
-    if (!main.FormCreate())
-        return -1;
-    main.show();
-    QApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
+    process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + worker, arguments);
+    double elapsed = -1;
+    while (elapsed < 0 && process.waitForReadyRead(60000)) {
+        while (process.canReadLine())
+            if (process.readLine().trimmed() == "ready")
+                elapsed = double(timer.nsecsElapsed()) / 1e6;
+    }
+    process.waitForFinished(60000);
+    return elapsed;
 }
 
-double floorStart(const QString& stockName)
+// The stock program started as the launcher starts it: its six arguments and a fresh
+// one-time token in its environment.
+double stockStart(const Installation& installation)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QMainWindow window;
-    db::Database d;
-    d.attach(stockName, db::Credentials::suite());
-    window.show();
-    QApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
+    QString token;
+    {
+        auto profiles = testing_db::attached(installation.profiles, QStringLiteral("PROFILS"));
+        token = rights::issueLaunchToken(*profiles, globale::gUtilisateurId, globale::gEtabId);
+    }
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(rights::kLaunchTokenVariable), token);
+    return launchToReady(QStringLiteral("startup_stock_worker"),
+        { globale::gLogin, rights::kLaunchTokenPlaceholder, QString::number(globale::gEtabId),
+            globale::gCodeDomaine, globale::gUAJ, QString::number(globale::gUtilisateurId) },
+        environment);
+}
+
+double floorStart(const Installation& installation)
+{
+    return launchToReady(QStringLiteral("startup_floor_worker"), { installation.stockName });
 }
 
 void StartUp(benchmark::State& state)
@@ -118,13 +129,13 @@ void StartUp(benchmark::State& state)
     std::vector<double> stockMs, floorMs;
     for (auto _ : state) {
         for (int i = 0; i < pairs; ++i) {
-            const double s = stockStart();
-            if (s < 0) {
-                state.SkipWithError("the stock start-up stopped");
+            const double s = stockStart(installation), f = floorStart(installation);
+            if (s < 0 || f < 0) {
+                state.SkipWithError("a start-up ended before its window was ready");
                 return;
             }
             stockMs.push_back(s);
-            floorMs.push_back(floorStart(installation.stockName));
+            floorMs.push_back(f);
         }
     }
     const double s = median(stockMs), f = median(floorMs);

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -13,6 +12,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -75,6 +75,38 @@ bool writeAll(int fd, const QByteArray& data)
     }
     return true;
 }
+
+// An exclusive advisory lock on a file, waited for at most kWaitMs, released on destruction
+// (or by the system when the process ends). Without it (a lock file that cannot be opened,
+// or a wait that runs out) the start goes on unguarded, as it would on a system without
+// locks.
+class LockGuard
+{
+public:
+    explicit LockGuard(const QString& path)
+        : fd_(::open(
+            QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR))
+    {
+        if (fd_ < 0)
+            return;
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += kPollMs) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kWaitMs)
+                return;
+            ::usleep(kPollMs * 1000);
+        }
+    }
+    ~LockGuard()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+
+private:
+    static constexpr int kPollMs = 10;
+    int fd_;
+};
 
 } // namespace
 
@@ -221,10 +253,9 @@ bool SingleInstance::start()
     if (listener_)
         return true;
     const QString path = socketPath(name_);
-    // Held from the look-up to the listening; released when this function returns. A lock
-    // left by a run that died is taken over by QLockFile (its process is gone).
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.tryLock(kWaitMs);
+    // Held from the look-up to the listening; released when this function returns. The
+    // system drops the lock of a run that dies, so none is ever left behind.
+    const LockGuard lock(path + QStringLiteral(".lock"));
 
     sockaddr_un a;
     if (address(path, a)) {

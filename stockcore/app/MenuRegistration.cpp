@@ -1,5 +1,8 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "editions/lists/ListsMenu.h"
+#include "editions/sheets/SheetsMenu.h"
+#include "purchasing/movements/ExitsMenu.h"
 #include "purchasing/movements/MovementsMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
@@ -22,6 +25,9 @@ void registerMenuHandlers()
     registerReferenceMenuHandlers();
     registerArticlesMenuHandlers();
     registerOnilaitMenuHandlers();
+    registerExitsMenuHandlers();
+    registerListsMenuHandlers();
+    registerSheetsMenuHandlers();
     registerMovementsMenuHandlers();
 }
 

@@ -1,0 +1,45 @@
+#include "stockcore/app/StockProgram.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "platform/forms/Translation.h"
+#include "rights/toolbox/Termination.h"
+#include "stockcore/app/Lancement.h"
+#include "stockcore/app/MenuRegistration.h"
+#include "stockcore/app/TfmMain.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/TdmProfils.h"
+
+namespace stock
+{
+
+int runStock(const QStringList& arguments, const std::function<void()>& whenReady)
+{
+    forms::installFrenchTranslation();
+    rights::installTerminationHandling();
+    globale::gTitreApplication = QStringLiteral("TORVEL");
+    QApplication::setApplicationDisplayName(globale::gTitreApplication);
+
+    // The profiles database stays connected from the launch check to the end of the
+    // start-up.
+    std::unique_ptr<TdmProfils> profils;
+    if (!VerifieParametresLancement(arguments, &profils))
+        return 0;
+    if (!ActiveInstancePrecedente())
+        return 0;
+
+    registerMenuHandlers();
+    TfmMain fmMain;
+    fmMain.adopteProfils(std::move(profils));
+    if (!fmMain.FormCreate())
+        return 0;
+    fmMain.show();
+    if (whenReady)
+        QTimer::singleShot(0, &fmMain, whenReady);
+    const int result = QApplication::exec();
+    finInstance();
+    return result;
+}
+
+} // namespace stock
