@@ -76,7 +76,8 @@ RowFollower::~RowFollower()
 
 void RowFollower::dataEvent(db::DataSetEvent event, const QString&)
 {
-    if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened)
+    if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened
+        || event == db::DataSetEvent::Closed)
         follow_();
 }
 

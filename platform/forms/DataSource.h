@@ -52,8 +52,8 @@ private:
     std::vector<DataSourceClient*> clients_;
 };
 
-// Runs `follow` whenever the current row of the source's dataset moves or the dataset opens:
-// a form that follows the current row of its list (its detail, its buttons).
+// Runs `follow` whenever the current row of the source's dataset moves, or the dataset opens
+// or closes: a form that follows the current row of its list (its detail, its buttons).
 class RowFollower : public DataSourceClient
 {
 public:

@@ -12,10 +12,10 @@
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/forms/DateEdit.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/movements/MovementFields.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -25,14 +25,19 @@ namespace purchasing
 namespace
 {
 
-QLineEdit* numberEdit(QWidget* parent, const char* name, const forms::NumericRule& rule)
+QLineEdit* numberEdit(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(11);
-    forms::installKeyRule(e, forms::numericKeys(rule));
-    stock::onClick(e, [e] { e->selectAll(); });
     return e;
+}
+
+// A rate: two decimals, two digits before them.
+void rateKeys(QLineEdit* e)
+{
+    e->setMaxLength(5);
+    forms::installKeyRule(e, forms::numericKeys({ 2, 2, false }));
+    stock::onClick(e, [e] { e->selectAll(); });
 }
 
 QCheckBox* box(QWidget* parent, const char* name, const QString& text)
@@ -92,27 +97,6 @@ QString contractPriceQuestion()
                           "VOULEZ-VOUS VALIDER CE MOUVEMENT ?\n");
 }
 
-bool movementDateExit(stock::WorkingState& state, forms::DateEdit* field)
-{
-    const std::optional<QDate> d = field->date();
-    const char* problem = !d                                       ? "Date erronée"
-        : (*d < state.periode1Debut() || *d > state.dateTravail()) ? "date incorrecte"
-                                                                   : nullptr;
-    if (!problem)
-        return true;
-    forms::showMessage(QString::fromUtf8(problem));
-    field->setDate(state.dateTravail());
-    return false;
-}
-
-void pickMovementDate(stock::WorkingState& state, forms::DateEdit* field)
-{
-    if (const std::optional<QDate> d
-        = stock::pickDate(state, field, std::pair { state.periode1Debut(), state.dateTravail() }))
-        field->setDate(*d);
-    movementDateExit(state, field);
-}
-
 EntryEditors::EntryEditors(forms::Form& form, stock::WorkingState& state, db::Transaction& reads,
     const EntryEditorNames& names, std::function<double(const ArticleFacts&)> stockBefore,
     std::function<QDate()> day)
@@ -132,14 +116,16 @@ EntryEditors::EntryEditors(forms::Form& form, stock::WorkingState& state, db::Tr
     rxdblkcmbLibelleArt = combo("rxdblkcmbLibelleArt");
     supplierCode = combo(names.supplierCode);
     rxdblkcmbLibelleFou = combo("rxdblkcmbLibelleFou");
-    const int priceDecimals = state.FNbDecimales == 0 ? 0 : core::valueDecimals(state.FNbDecimales);
-    dbedtQuantite = numberEdit(p, "dbedtQuantite", { 3, -1, false });
-    dbedtPU = numberEdit(p, "dbedtPU", { priceDecimals, -1, false });
-    dbedtPUTTC = numberEdit(p, "dbedtPUTTC", { priceDecimals, -1, false });
-    dbedtRRR = numberEdit(p, "dbedtRRR", { 2, 2, false });
-    dbedtESC = numberEdit(p, "dbedtESC", { 2, 2, false });
-    dbedtRRR->setMaxLength(5);
-    dbedtESC->setMaxLength(5);
+    dbedtQuantite = numberEdit(p, "dbedtQuantite");
+    stock::quantityKeys(dbedtQuantite);
+    dbedtPU = numberEdit(p, "dbedtPU");
+    stock::unitPriceKeys(dbedtPU, state.FNbDecimales);
+    dbedtPUTTC = numberEdit(p, "dbedtPUTTC");
+    stock::unitPriceKeys(dbedtPUTTC, state.FNbDecimales);
+    dbedtRRR = numberEdit(p, "dbedtRRR");
+    rateKeys(dbedtRRR);
+    dbedtESC = numberEdit(p, "dbedtESC");
+    rateKeys(dbedtESC);
     priceLabel = stock::namedLabel(p, names.priceLabel, QStringLiteral("P.U. H.T."));
     withTaxesBox = box(p, names.withTaxesBox, QStringLiteral("P.U. TTC"));
     freeBox = box(p, names.freeBox, QStringLiteral("Gratuité"));

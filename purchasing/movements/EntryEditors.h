@@ -23,9 +23,8 @@ class Transaction;
 
 namespace forms
 {
-class DateEdit;
 class Form;
-} // namespace forms
+}
 
 namespace stock
 {
@@ -64,14 +63,6 @@ bool priceVerdictAccepted(PriceVerdict verdict);
 // other than the contract's indicative price.
 QString priceNilQuestion();
 QString contractPriceQuestion();
-
-// The exit of a movement's date: a text that is no date says "Date erronée", a date before
-// the start of period 1 or after the working date "date incorrecte"; the field then shows
-// the working date again and false is returned.
-bool movementDateExit(stock::WorkingState& state, forms::DateEdit* field);
-// The date picker under the field, bounded by the start of period 1 and the working date;
-// the exit of the date runs afterwards in every case.
-void pickMovementDate(stock::WorkingState& state, forms::DateEdit* field);
 
 class EntryEditors
 {

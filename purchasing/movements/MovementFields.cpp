@@ -228,18 +228,20 @@ std::optional<double> quantityGiven(const QLineEdit* edit)
     return q;
 }
 
-void movementDateExit(WorkingState& state, forms::DateEdit* field)
+bool movementDateExit(WorkingState& state, forms::DateEdit* field)
 {
     const std::optional<QDate> day = field->date();
     if (!day) {
         forms::showMessage(QStringLiteral("Date erronée"));
         field->setDate(state.dateTravail());
-        return;
+        return false;
     }
     if (*day < periodStart(state) || *day > state.dateTravail()) {
         forms::showMessage(QStringLiteral("date incorrecte"));
         field->setDate(state.dateTravail());
+        return false;
     }
+    return true;
 }
 
 void pickMovementDate(WorkingState& state, forms::DateEdit* field)
@@ -311,25 +313,6 @@ int foodExitsOn(db::Database& stock, const QDate& day)
     const int n = foodExitsOn(t, stock, day);
     t.commit();
     return n;
-}
-
-RowFollower::RowFollower(forms::DataSource& source, std::function<void()> follow)
-    : source_(source)
-    , follow_(std::move(follow))
-{
-    source_.addClient(this);
-}
-
-RowFollower::~RowFollower()
-{
-    source_.removeClient(this);
-}
-
-void RowFollower::dataEvent(db::DataSetEvent event, const QString&)
-{
-    if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened
-        || event == db::DataSetEvent::Closed)
-        follow_();
 }
 
 void hideColumns(forms::DBGrid* grid, std::initializer_list<int> hidden)

@@ -91,8 +91,8 @@ std::optional<double> quantityGiven(const QLineEdit* edit);
 
 // The exit of a movement's date: a text that is no date says "Date erronée", a date before
 // the first period's start or after the working date says "date incorrecte"; either shows
-// the working date again.
-void movementDateExit(WorkingState& state, forms::DateEdit* field);
+// the working date again, and false is returned.
+bool movementDateExit(WorkingState& state, forms::DateEdit* field);
 // The calendar under the date field, bounded by the first period's start and the working
 // date; the date picked replaces the field's and the exit rule runs.
 void pickMovementDate(WorkingState& state, forms::DateEdit* field);
@@ -114,24 +114,6 @@ QString movementGoneText();
 std::optional<purchasing::Movement> readMovement(db::Database& stock, qint64 id);
 // The food exits proper of the food activity dated `day`, as committed now.
 int foodExitsOn(db::Database& stock, const QDate& day);
-
-// Runs `follow` when the dataset of a source is opened or moves to another row: the lists
-// follow their current movement with it.
-class RowFollower : public forms::DataSourceClient
-{
-public:
-    RowFollower(forms::DataSource& source, std::function<void()> follow);
-    ~RowFollower();
-    RowFollower(const RowFollower&) = delete;
-    RowFollower& operator=(const RowFollower&) = delete;
-    void dataEvent(db::DataSetEvent event, const QString& field) override;
-    void dataSetReplaced() override { }
-    void dataSourceDestroyed() override { }
-
-private:
-    forms::DataSource& source_;
-    std::function<void()> follow_;
-};
 
 // Hides the columns `hidden` of a list's grid for good (the grid keeps them hidden when its
 // dataset opens again).

@@ -7,6 +7,8 @@
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "purchasing/engine/MovementRecord.h"
+#include "purchasing/movements/MovementFields.h"
+#include "purchasing/movements/StockInSave.h"
 #include "stockcore/base/LockOrder.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -146,25 +148,11 @@ std::optional<PlannedPurchase> plannedPurchaseOn(
     return readPlanned(q);
 }
 
-std::optional<QDate> lastDailySheetDate(db::Transaction& t)
-{
-    db::Query q(t, QStringLiteral("SELECT MAX(FCJ_DATE) FROM FCJ"), QStringLiteral("ibdsFCJ"));
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    q.close();
-    if (v.isNull())
-        return std::nullopt;
-    return v.toDate();
-}
-
 std::optional<QString> sheetAndSupplierRefusal(
-    db::Transaction& t, const QDate& day, qint64 supplierId, bool readSheets)
+    db::Database& stock, const QDate& day, qint64 supplierId, bool readSheets)
 {
-    if (readSheets) {
-        const std::optional<QDate> last = lastDailySheetDate(t);
-        if (last && *last > day)
-            return QStringLiteral("MVT_006");
-    }
+    if (readSheets && stock::beforeLastDailySheet(stock, day))
+        return QStringLiteral("MVT_006");
     if (supplierId == 0)
         return QStringLiteral("FOU_001");
     return std::nullopt;

@@ -11,6 +11,7 @@
 
 namespace db
 {
+class Database;
 class Save;
 class Transaction;
 } // namespace db
@@ -67,14 +68,11 @@ std::optional<PlannedPurchase> plannedPurchaseIn(
 std::optional<PlannedPurchase> plannedPurchaseOn(
     db::Transaction& t, qint64 articleId, const QDate& day);
 
-// The date of the last daily consumption sheet, nothing when there is none.
-std::optional<QDate> lastDailySheetDate(db::Transaction& t);
-
 // The last checks of the save of an entry or of its correction: a date before the last daily
 // consumption sheet (MVT_006, when `readSheets`), then no supplier (FOU_001). The code of
 // the refusal; nothing when the movement passes.
 std::optional<QString> sheetAndSupplierRefusal(
-    db::Transaction& t, const QDate& day, qint64 supplierId, bool readSheets);
+    db::Database& stock, const QDate& day, qint64 supplierId, bool readSheets);
 
 // The movement `id` as stored; nothing when another workstation removed it.
 std::optional<Movement> readMovement(db::Transaction& t, qint64 id);

@@ -1,4 +1,5 @@
 #include "purchasing/movements/TfmCorrectionEntree.h"
+#include "purchasing/movements/MovementFields.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -319,12 +320,12 @@ void TfmCorrectionEntree::FormShow()
 
 bool TfmCorrectionEntree::mskDateExit()
 {
-    return purchasing::movementDateExit(state_, mskDate);
+    return movementDateExit(state_, mskDate);
 }
 
 void TfmCorrectionEntree::spdDateClick()
 {
-    purchasing::pickMovementDate(state_, mskDate);
+    pickMovementDate(state_, mskDate);
 }
 
 void TfmCorrectionEntree::spdJustificatifClick()
@@ -362,7 +363,7 @@ bool TfmCorrectionEntree::checksPass()
     if (!e.typedPriceAccepted(e.withTaxes() ? std::nullopt : std::optional<double>(price)))
         return false;
     if (const std::optional<QString> code = purchasing::sheetAndSupplierRefusal(
-            reads_, mskDate->date().value_or(QDate()), e.supplierId(), true))
+            dm_.STOCKDatabase, mskDate->date().value_or(QDate()), e.supplierId(), true))
         return refuse(*code);
     return true;
 }

@@ -19,6 +19,7 @@
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/TfmCorrectionEntree.h"
+#include "purchasing/movements/TfmModifierSortie.h"
 #include "purchasing/movements/TfmSelectLigneCde.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
@@ -46,12 +47,6 @@ const QString kAllEntries = QStringLiteral("where MVT_TYPE = 'E' and MVT_MVT_ID 
 const QString kCorrections = QStringLiteral("where MVT_TYPE = 'C' and MVT_TYPECORR = 'E'");
 const QString kEverything = QStringLiteral("where (MVT_TYPE = 'E' and MVT_MVT_ID is null) or "
                                            "(MVT_TYPE = 'C' and MVT_TYPECORR = 'E')");
-TfmEntrees::ChainedExit& chainedExit()
-{
-    static TfmEntrees::ChainedExit exit;
-    return exit;
-}
-
 QRadioButton* radio(QWidget* parent, const char* name, const QString& text)
 {
     auto* r = new QRadioButton(text, parent);
@@ -61,15 +56,15 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-void TfmEntrees::setChainedExit(ChainedExit exit)
-{
-    chainedExit() = std::move(exit);
-}
-
 void TfmEntrees::EnchainementSortie(qint64 articleId, double quantity)
 {
-    if (chainedExit())
-        chainedExit()(state_, dm_, articleId, quantity, this);
+    // The exit of the entry's article and quantity, recorded or abandoned by its dialog.
+    TfmModifierSortie dialog(state_, dm_, ExitMode::Creation, std::nullopt, this);
+    if (dialog.modalResult() != forms::mrOk)
+        return;
+    dialog.btnSuivant->setVisible(false);
+    dialog.preset(articleId, quantity);
+    forms::showIfReady(dialog);
 }
 
 TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)

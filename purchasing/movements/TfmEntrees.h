@@ -43,12 +43,6 @@ public:
     TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent = nullptr);
     ~TfmEntrees() override;
 
-    // The exit chained after an entry whose box "enchaînement sur mouvement de sortie" was
-    // ticked: the exits feature registers it (the article and quantity of the entry).
-    using ChainedExit
-        = std::function<void(WorkingState&, TdmMain&, qint64 articleId, double quantity, QWidget*)>;
-    static void setChainedExit(ChainedExit exit);
-
     // Records one delivery through the entry dialog in creation: `line` presets it, `writes`
     // run in its save after the engine's. Returns the dialog's outcome for the caller to
     // read (quantity saved, next delivery date, series).

@@ -1,4 +1,5 @@
 #include "purchasing/movements/TfmModifierEntree.h"
+#include "purchasing/movements/MovementFields.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -343,7 +344,7 @@ void TfmModifierEntree::FormShow()
 {
     if (mode_ == EntryMode::View)
         return;
-    if (!grpLivraison->isVisible() && editors_->rxdblkcmbLibelleArt->isEnabled())
+    if (grpLivraison->isHidden() && editors_->rxdblkcmbLibelleArt->isEnabled())
         editors_->rxdblkcmbLibelleArt->setFocus();
     else
         editors_->dbedtQuantite->setFocus();
@@ -364,7 +365,7 @@ QString TfmModifierEntree::prochaineLivraison() const
 
 bool TfmModifierEntree::mskDateExit()
 {
-    return purchasing::movementDateExit(state_, mskDate);
+    return movementDateExit(state_, mskDate);
 }
 
 bool TfmModifierEntree::mskLivraisonExit()
@@ -392,7 +393,7 @@ void TfmModifierEntree::spdLivraisonClick()
 
 void TfmModifierEntree::spdDateClick()
 {
-    purchasing::pickMovementDate(state_, mskDate);
+    pickMovementDate(state_, mskDate);
 }
 
 void TfmModifierEntree::btnAjoutarticleClick()
@@ -413,7 +414,7 @@ void TfmModifierEntree::btnAjoutFournisseurClick()
     if (editors_->article())
         editors_->presetArticle(*editors_->article(), editors_->stockBefore());
     editors_->presetSupplier(created.value_or(kept));
-    if (chkSortie->isVisible())
+    if (!chkSortie->isHidden())
         chkSortie->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/Save.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/movements/MovementFields.h"
 #include "purchasing/movements/TfmModifierEntree.h"
 #include "purchasing/movements/TfmSelectLigneCde.h"
 #include "stockcore/articles/ArticleWrites.h"
@@ -55,7 +56,7 @@ bool TfmModifierEntree::checksPass()
     if (!e.typedPriceAccepted(
             e.withTaxes() ? amounts.netUnitPrice : e.number(e.dbedtPU).value_or(0)))
         return false;
-    if (const std::optional<QString> code = purchasing::sheetAndSupplierRefusal(reads_,
+    if (const std::optional<QString> code = purchasing::sheetAndSupplierRefusal(dm_.STOCKDatabase,
             mskDate->date().value_or(QDate()), e.supplierId(), globale::domaineAlimentaire()))
         return refuse(*code);
     return true;
@@ -100,7 +101,7 @@ void TfmModifierEntree::btnOKClick(QAbstractButton* button)
     }
     // The exits of the fields run again: a button clicked does not leave the field.
     purchasing::EntryEditors& fields = *editors_;
-    if (!fieldsValid() || !purchasing::movementDateExit(state_, mskDate) || !fields.quantityExit()
+    if (!fieldsValid() || !movementDateExit(state_, mskDate) || !fields.quantityExit()
         || !fields.rateExit(fields.dbedtRRR) || !fields.rateExit(fields.dbedtESC))
         return;
     if (!checksPass())
@@ -129,7 +130,7 @@ void TfmModifierEntree::btnOKClick(QAbstractButton* button)
     savedId_ = id;
     savedArticle_ = m.articleId;
     savedQuantity_ = m.quantity;
-    enchainement_ = chkSortie->isVisible() && chkSortie->isChecked();
+    enchainement_ = !chkSortie->isHidden() && chkSortie->isChecked();
     closeCompleted(forms::mrOk, button);
 }
 

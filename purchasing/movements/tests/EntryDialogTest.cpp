@@ -645,3 +645,33 @@ TEST_F(EntriesTest, AMilkEntryCountsItsKindAndIsRefusedOnceItsArticleLostItsCode
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EntriesTest, AnEntryAskingForItsExitOpensTheExitOfItsArticleAndQuantity)
+{
+    TfmEntrees list(state, *dm);
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            describe(d, QStringLiteral("BEURRE"), QStringLiteral("4"), QStringLiteral("2"));
+            child<QCheckBox>(d, "chkSortie")->setChecked(true);
+            click(d, QStringLiteral("btnOK"));
+        })
+        .dialog([&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("fmModifierSortie"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Création d'une sortie"));
+            EXPECT_FALSE(child<QWidget>(d, "btnSuivant")->isVisible());
+            EXPECT_EQ(child<QComboBox>(d, "rxdblkcmbLibelleArt")->currentText(),
+                QStringLiteral("BEURRE"));
+            EXPECT_EQ(child<QLabel>(d, "lblNouvStock2")->text(), QStringLiteral("10,000"));
+            click(d, QStringLiteral("btnAnnuler"));
+        });
+    list.btnAjouter->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(movements(), 1);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 14);
+}
+
+} // namespace
