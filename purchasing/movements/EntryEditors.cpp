@@ -98,7 +98,7 @@ QString contractPriceQuestion()
 }
 
 EntryEditors::EntryEditors(forms::Form& form, stock::WorkingState& state, db::Transaction& reads,
-    const EntryEditorNames& names, std::function<double(const ArticleFacts&)> stockBefore,
+    const EntryEditorNames& names, std::function<double(const stock::ArticleFacts&)> stockBefore,
     std::function<QDate()> day)
     : form_(form)
     , state_(state)
@@ -203,7 +203,7 @@ void EntryEditors::fillLists()
             "SELECT FOU_ID, FOU_LIBELLE FROM FOURNISSEUR ORDER BY FOU_LIBELLE COLLATE PXW_INTL"));
 }
 
-void EntryEditors::presetArticle(const ArticleFacts& a, double stockBefore)
+void EntryEditors::presetArticle(const stock::ArticleFacts& a, double stockBefore)
 {
     article_ = a;
     stockBefore_ = stockBefore;
@@ -211,9 +211,9 @@ void EntryEditors::presetArticle(const ArticleFacts& a, double stockBefore)
     selectById(rxdblkcmbLibelleArt, a.id);
     lblUnite->setText(a.unit);
     stockBeforeLabel->setText(core::formatFixed(stockBefore, 3));
-    lblTVA2->setText(core::formatFixed(a.vatRate, 2));
-    lblTaxe2->setText(core::formatFixed(a.taxRate, 2));
-    lblTaxeM2->setText(core::formatFixed(a.amountTax, 4));
+    lblTVA2->setText(core::formatFixed(a.rates.vat, 2));
+    lblTaxe2->setText(core::formatFixed(a.rates.percentTax, 2));
+    lblTaxeM2->setText(core::formatFixed(a.rates.amountTax, 4));
     showStockAfter();
     Calcul();
 }
@@ -249,7 +249,7 @@ void EntryEditors::presetMilkKind(const QString& kind, bool enabled)
 void EntryEditors::chooseArticle(qint64 articleId)
 {
     db::Transaction& t = reads_;
-    const std::optional<ArticleFacts> a = readArticleFacts(t, articleId);
+    const std::optional<stock::ArticleFacts> a = stock::readArticle(t.database(), articleId);
     if (!a)
         return;
     freePrice_ = a->pmp;
@@ -351,9 +351,9 @@ LineValues EntryEditors::line() const
         l.earlyPaymentRate = number(dbedtESC).value_or(0);
     }
     if (article_) {
-        l.vatRate = article_->vatRate;
-        l.taxRate = article_->taxRate;
-        l.taxAmount = article_->amountTax;
+        l.vatRate = article_->rates.vat;
+        l.taxRate = article_->rates.percentTax;
+        l.taxAmount = article_->rates.amountTax;
     }
     return l;
 }

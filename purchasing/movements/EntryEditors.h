@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "purchasing/engine/EntryAmounts.h"
+#include "purchasing/movements/MovementFields.h"
 #include "purchasing/movements/MovementWrites.h"
 
 class QCheckBox;
@@ -71,13 +72,13 @@ public:
     // of the line, as the dialog holds it.
     // The editors read in `reads`, the dialog's own read transaction.
     EntryEditors(forms::Form& form, stock::WorkingState& state, db::Transaction& reads,
-        const EntryEditorNames& names, std::function<double(const ArticleFacts&)> stockBefore,
-        std::function<QDate()> day);
+        const EntryEditorNames& names,
+        std::function<double(const stock::ArticleFacts&)> stockBefore, std::function<QDate()> day);
 
     // Reads the articles and suppliers into their lists (by code and by label).
     void fillLists();
     // Shows `a` as chosen without running the article rule.
-    void presetArticle(const ArticleFacts& a, double stockBefore);
+    void presetArticle(const stock::ArticleFacts& a, double stockBefore);
     void presetSupplier(qint64 supplierId);
     // Shows the contract as found for a stored line: ticked and enabled when `ticked`.
     void presetContract(const std::optional<PlannedPurchase>& p, bool ticked);
@@ -87,7 +88,7 @@ public:
     // supplier, then the amounts.
     void chooseArticle(qint64 articleId);
 
-    std::optional<ArticleFacts> article() const { return article_; }
+    std::optional<stock::ArticleFacts> article() const { return article_; }
     qint64 supplierId() const;
     std::optional<PlannedPurchase> contract() const { return contract_; }
     bool contractTicked() const;
@@ -174,9 +175,9 @@ private:
     forms::Form& form_;
     stock::WorkingState& state_;
     db::Transaction& reads_;
-    std::function<double(const ArticleFacts&)> stockBeforeOf_;
+    std::function<double(const stock::ArticleFacts&)> stockBeforeOf_;
     std::function<QDate()> day_;
-    std::optional<ArticleFacts> article_;
+    std::optional<stock::ArticleFacts> article_;
     std::optional<PlannedPurchase> contract_;
     double stockBefore_ = 0;
     double freePrice_ = 0;

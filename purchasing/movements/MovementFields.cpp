@@ -93,7 +93,9 @@ std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
                        "A.ART_STOCKQTE, A.ART_PMP, A.ART_DP, "
                        "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TVA_ID), "
                        "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TAX_ID), "
-                       "(SELECT TXM_TAUX FROM TAXEM WHERE TXM_ID = A.TXM_ID) "
+                       "(SELECT TXM_TAUX FROM TAXEM WHERE TXM_ID = A.TXM_ID), "
+                       "A.ART_EQM, A.LAI_ID, "
+                       "(SELECT LAI_CODE FROM ONILAIT WHERE LAI_ID = A.LAI_ID), A.FOU_ID "
                        "FROM ARTICLE A LEFT OUTER JOIN UNITE U ON U.UNI_ID = A.UNI_ID "
                        "WHERE A.ART_ID = :ART"),
         { { QStringLiteral("ART"), id } }, [&](const db::Query& q) {
@@ -105,6 +107,10 @@ std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
             a.pmp = q.field(5).toDouble();
             a.dp = q.field(6).toDouble();
             a.rates = { q.field(7).toDouble(), q.field(8).toDouble(), q.field(9).toDouble() };
+            a.equivalence = q.field(10).toDouble();
+            a.milkId = q.field(11).toInt64();
+            a.milkCode = q.field(12).toString();
+            a.supplierId = q.field(13).toInt64();
         });
     if (!found)
         return std::nullopt;

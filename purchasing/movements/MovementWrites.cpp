@@ -18,17 +18,6 @@ namespace purchasing
 namespace
 {
 
-const QString kArticleFacts = QStringLiteral(
-    "SELECT A.ART_ID, A.ART_CODE, A.ART_LIBELLE, U.UNI_LIBELLE, A.ART_STOCKQTE, A.ART_PMP, "
-    "A.ART_DP, A.ART_EQM, A.LAI_ID, O.LAI_CODE, A.FOU_ID, V.TAX_TAUX, T.TAX_TAUX, M.TXM_TAUX "
-    "FROM ARTICLE A "
-    "LEFT OUTER JOIN UNITE U ON (A.UNI_ID = U.UNI_ID) "
-    "LEFT OUTER JOIN ONILAIT O ON (A.LAI_ID = O.LAI_ID) "
-    "LEFT OUTER JOIN TAXE V ON (A.TVA_ID = V.TAX_ID) "
-    "LEFT OUTER JOIN TAXE T ON (A.TAX_ID = T.TAX_ID) "
-    "LEFT OUTER JOIN TAXEM M ON (A.TXM_ID = M.TXM_ID) "
-    "WHERE A.ART_ID = :ART");
-
 const QString kPlannedPurchase
     = QStringLiteral("SELECT M.MAR_ID, M.MAR_CODE, M.MAR_LIBELLE, M.MAR_TYPE, P.PAA_PU, "
                      "P.FOU_ID, P.PAA_IDFOU2, P.PAA_DATEFOU2 FROM PAA P "
@@ -91,32 +80,6 @@ void refuseWith(const std::optional<QString>& code)
 }
 
 } // namespace
-
-std::optional<ArticleFacts> readArticleFacts(db::Transaction& t, qint64 id)
-{
-    db::Query q(t, kArticleFacts, QStringLiteral("IBqryArticle"));
-    q.setParam(QStringLiteral("ART"), id);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    ArticleFacts a;
-    a.id = q.field(0).toInt64();
-    a.code = q.field(1).toString();
-    a.label = q.field(2).toString();
-    a.unit = q.field(3).toString();
-    a.stock = q.field(4).toDouble();
-    a.pmp = q.field(5).toDouble();
-    a.dp = q.field(6).toDouble();
-    a.equivalence = q.field(7).toDouble();
-    a.milkId = q.field(8).toInt64();
-    a.milkCode = q.field(9).toString();
-    a.supplierId = q.field(10).toInt64();
-    a.vatRate = q.field(11).toDouble();
-    a.taxRate = q.field(12).toDouble();
-    a.amountTax = q.field(13).toDouble();
-    q.close();
-    return a;
-}
 
 qint64 PlannedPurchase::supplierOn(const QDate& day) const
 {

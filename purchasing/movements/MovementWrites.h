@@ -24,28 +24,6 @@ class Transaction;
 namespace purchasing
 {
 
-// An article as the entry and correction dialogs show it once chosen.
-struct ArticleFacts {
-    qint64 id = 0;
-    QString code;
-    QString label;
-    QString unit; // UNI_LIBELLE
-    double stock = 0; // ART_STOCKQTE
-    double pmp = 0;
-    double dp = 0;
-    double equivalence = 0; // ART_EQM
-    qint64 milkId = 0; // LAI_ID, 0 for none
-    QString milkCode; // LAI_CODE
-    qint64 supplierId = 0; // the usual supplier
-    double vatRate = 0; // TAX_TAUX of TVA_ID
-    double taxRate = 0; // TAX_TAUX of TAX_ID, 0 for none
-    double amountTax = 0; // TXM_TAUX of TXM_ID, 0 for none
-    ArticlePrices prices() const { return { dp, pmp }; }
-};
-
-// The article `id` as it stands in `t`; nothing when it was removed.
-std::optional<ArticleFacts> readArticleFacts(db::Transaction& t, qint64 id);
-
 // The planned purchase of an article in a supply contract.
 struct PlannedPurchase {
     qint64 contractId = 0;

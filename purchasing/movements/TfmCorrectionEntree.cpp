@@ -92,7 +92,7 @@ TfmCorrectionEntree::TfmCorrectionEntree(
     setHelpContext(view_ ? 25 : 23);
     editors_ = std::make_unique<purchasing::EntryEditors>(
         *this, state_, reads_, correctionNames(),
-        [this](const purchasing::ArticleFacts& a) {
+        [this](const stock::ArticleFacts& a) {
             if (corrected_ && openingArticle_ && a.id == corrected_->articleId)
                 return openingArticle_->stock - corrected_->quantity;
             return a.stock;
@@ -241,14 +241,14 @@ void TfmCorrectionEntree::FormCreate()
         corrected_ = purchasing::readMovement(reads_, opening_.movementId);
     }
     if (corrected_)
-        openingArticle_ = purchasing::readArticleFacts(reads_, corrected_->articleId);
+        openingArticle_ = stock::readArticle(reads_.database(), corrected_->articleId);
     if (!corrected_ || !openingArticle_ || (view_ && !correction)) {
         forms::showMessage(QStringLiteral("Problème lors de l'ouverture de la table ibqryMvt"));
         setModalResult(forms::mrAbort);
         return;
     }
     const purchasing::Movement& c = *corrected_;
-    const purchasing::ArticleFacts& a = *openingArticle_;
+    const stock::ArticleFacts& a = *openingArticle_;
     lblArticleACorriger->setText(a.code + QStringLiteral(" - ") + a.label);
     lblFournisseurACorriger->setText(
         e.rxdblkcmbLibelleFou->itemText(e.rxdblkcmbLibelleFou->findData(c.supplierId)));
@@ -273,8 +273,8 @@ void TfmCorrectionEntree::FormCreate()
     lblNouvStock2->setText(core::formatFixed(stockIni - c.quantity, 3));
 
     const purchasing::Movement& shown = view_ ? *correction : c;
-    std::optional<purchasing::ArticleFacts> article
-        = view_ ? purchasing::readArticleFacts(reads_, shown.articleId) : openingArticle_;
+    std::optional<stock::ArticleFacts> article
+        = view_ ? stock::readArticle(reads_.database(), shown.articleId) : openingArticle_;
     if (!article)
         article = openingArticle_;
     e.setFreePrice(article->pmp);
@@ -371,7 +371,7 @@ bool TfmCorrectionEntree::checksPass()
 std::optional<purchasing::ConfirmedPrices> TfmCorrectionEntree::confirmPrices(
     const purchasing::PriceCheck& check)
 {
-    const purchasing::ArticleFacts chosen = *editors_->article();
+    const stock::ArticleFacts chosen = *editors_->article();
     TfmModifierPMP dialog(state_, check, { openingArticle_->code, openingArticle_->label },
         { chosen.code, chosen.label }, this);
     if (dialog.modalResult() == forms::mrOk)

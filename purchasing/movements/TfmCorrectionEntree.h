@@ -98,7 +98,7 @@ private:
     db::Transaction reads_;
     std::unique_ptr<purchasing::EntryEditors> editors_;
     std::optional<purchasing::Movement> corrected_;
-    std::optional<purchasing::ArticleFacts> openingArticle_;
+    std::optional<stock::ArticleFacts> openingArticle_;
     qint64 savedId_ = 0;
 };
 

@@ -38,7 +38,7 @@ void TfmEntrees::showDetail()
     if (!row)
         return;
     const auto articleText = [&t](qint64 id) {
-        const std::optional<purchasing::ArticleFacts> a = purchasing::readArticleFacts(t, id);
+        const std::optional<stock::ArticleFacts> a = stock::readArticle(t.database(), id);
         return a ? a->code + QStringLiteral(" ") + a->label : QString();
     };
     const QString supplier = QString::number(row->supplierId) + u' '
@@ -185,18 +185,17 @@ void TfmEntrees::btnCorrigerClick(QObject* control)
 
 bool TfmEntrees::removalAllowed(const purchasing::Movement& row)
 {
-    db::Transaction t(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibTransaction1"));
+    db::Database& stockDb = dm_.STOCKDatabase;
     const bool gal = globale::domaineAlimentaire();
     bool allowed = true;
     if (gal && printed(row)) {
         forms::showMessage(TexteMessage(QStringLiteral("MVT_001")));
         allowed = false;
     }
-    const std::optional<purchasing::ArticleFacts> article
-        = purchasing::readArticleFacts(t, row.articleId);
+    const std::optional<stock::ArticleFacts> article = stock::readArticle(stockDb, row.articleId);
     std::optional<purchasing::Movement> corrected;
     if (row.linkedId != 0)
-        corrected = purchasing::readMovement(t, row.linkedId);
+        corrected = stock::readMovement(stockDb, row.linkedId);
     if (allowed && article) {
         purchasing::RemovedEntry removed { row.quantity, article->stock, std::nullopt };
         if (corrected && corrected->articleId == row.articleId)
@@ -212,14 +211,13 @@ bool TfmEntrees::removalAllowed(const purchasing::Movement& row)
         return false;
     }
     if (corrected && corrected->isMilkKind()) {
-        const std::optional<purchasing::ArticleFacts> c
-            = purchasing::readArticleFacts(t, corrected->articleId);
+        const std::optional<stock::ArticleFacts> c
+            = stock::readArticle(stockDb, corrected->articleId);
         if (c && c->milkId == 0) {
             forms::showMessage(mvt013);
             return false;
         }
     }
-    t.commit();
     return allowed;
 }
 

@@ -73,7 +73,7 @@ TfmModifierEntree::TfmModifierEntree(
     setHelpContext(mode_ == EntryMode::Creation ? 21 : mode_ == EntryMode::Modification ? 22 : 24);
     editors_ = std::make_unique<purchasing::EntryEditors>(
         *this, state_, reads_, purchasing::EntryEditorNames {},
-        [this](const purchasing::ArticleFacts& a) {
+        [this](const stock::ArticleFacts& a) {
             if (mode_ == EntryMode::Creation || !stored_ || a.id != stored_->articleId)
                 return a.stock;
             return stored_->stockBefore;
@@ -288,16 +288,16 @@ void TfmModifierEntree::FormCreate()
         return;
     }
     const purchasing::Movement& m = *stored_;
-    openingArticle_ = purchasing::readArticleFacts(reads_, m.articleId);
+    openingArticle_ = stock::readArticle(reads_.database(), m.articleId);
     chkSortie->setVisible(false);
     btnSuivant->setVisible(false);
     dbtextMvtNum->setText(QString::number(m.id));
     mskDate->setDate(m.date);
     if (openingArticle_) {
-        purchasing::ArticleFacts a = *openingArticle_;
-        a.vatRate = m.vatRate;
-        a.taxRate = m.taxRate;
-        a.amountTax = m.taxAmount;
+        stock::ArticleFacts a = *openingArticle_;
+        a.rates.vat = m.vatRate;
+        a.rates.percentTax = m.taxRate;
+        a.rates.amountTax = m.taxAmount;
         e.setFreePrice(a.pmp);
         e.presetArticle(a, m.stockBefore);
     }

@@ -135,7 +135,7 @@ private:
     db::Transaction reads_;
     std::unique_ptr<purchasing::EntryEditors> editors_;
     std::optional<purchasing::Movement> stored_;
-    std::optional<purchasing::ArticleFacts> openingArticle_;
+    std::optional<stock::ArticleFacts> openingArticle_;
     bool suivant_ = false;
     bool enchainement_ = false;
     qint64 savedId_ = 0;
