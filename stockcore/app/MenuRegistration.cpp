@@ -4,6 +4,7 @@
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
 #include "purchasing/movements/ExitsMenu.h"
+#include "purchasing/movements/MovementsMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/onilait/OnilaitMenu.h"
@@ -29,6 +30,7 @@ void registerMenuHandlers()
     registerListsMenuHandlers();
     registerSheetsMenuHandlers();
     registerRevenueMenuHandlers();
+    registerMovementsMenuHandlers();
 }
 
 } // namespace stock
