@@ -231,14 +231,20 @@ void TrbFicheArticle::ppDetailBand1BeforePrint()
     const QString milk = ds.value(QStringLiteral("MVT_ONILAIT")).toString().trimmed();
     const bool marker = entry && (milk == QLatin1String("T") || milk == QLatin1String("B"));
     cells_.marker->caption = marker ? QStringLiteral("O") : QString();
-    const db::Value none;
-    cells_.entryQty->value = entry ? db::Value(qty) : none;
-    cells_.entryPU->value = entry ? ds.value(QStringLiteral("PUHT")) : none;
-    cells_.entryAmt->value
-        = entry ? ds.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL")) : none;
-    cells_.exitQty->value = entry ? none : db::Value(qty);
-    cells_.exitPU->value = entry ? none : ds.value(QStringLiteral("MVT_PU"));
-    cells_.exitAmt->value = entry ? none : ds.value(QStringLiteral("TOTAL"));
+    // Each row fills the columns of its side only.
+    for (report::Variable* v : { cells_.entryQty, cells_.entryPU, cells_.entryAmt })
+        v->visible = entry;
+    for (report::Variable* v : { cells_.exitQty, cells_.exitPU, cells_.exitAmt })
+        v->visible = !entry;
+    cells_.entryQty->value = cells_.exitQty->value = qty;
+    // The unit price before taxes derived from the price with taxes, or the price recorded
+    // when the movement has no price with taxes.
+    cells_.entryPU->value = ds.value(QStringLiteral("MVT_PUTTC")).isNull()
+        ? ds.value(QStringLiteral("MVT_PU"))
+        : ds.value(QStringLiteral("PUHT"));
+    cells_.entryAmt->value = ds.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL"));
+    cells_.exitPU->value = ds.value(QStringLiteral("MVT_PU"));
+    cells_.exitAmt->value = ds.value(QStringLiteral("TOTAL"));
 }
 
 void TrbFicheArticle::ppDetailBand1AfterPrint()
