@@ -134,8 +134,9 @@ TEST_F(OtherExitDialogTest, RefusalsAndAFailedSaveWriteNothing)
         EXPECT_TRUE(local.done());
         EXPECT_EQ(local.texts(), c.messages);
         EXPECT_EQ(scalar("SELECT COALESCE(ETA_NOFCONSAUTRE, 0) FROM ETABLISSEMENT").toInt(), 0);
-        if (!c.nothingPending)
+        if (!c.nothingPending) {
             EXPECT_TRUE(marked("MVT_EDFCA").isEmpty());
+        }
     }
 }
 
