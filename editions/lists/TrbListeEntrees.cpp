@@ -1,6 +1,7 @@
 #include "editions/lists/TrbListeEntrees.h"
 
-#include "platform/core/NumberFormat.h"
+#include <tuple>
+
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
 #include "purchasing/engine/MovementRecord.h"
@@ -9,6 +10,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/MovementLine.h"
 #include "stockcore/ui/ReportCells.h"
 
 namespace stock
@@ -18,8 +20,6 @@ using namespace cells;
 
 namespace
 {
-
-const QString kRate = QStringLiteral("#,0.00;-#,0.00");
 
 struct EntriesEdition {
     const char* line;
@@ -237,36 +237,21 @@ void TrbListeEntrees::ppReportBeforePrint()
 
 double TrbListeEntrees::lineAmount() const
 {
-    const bool withTaxes = ibdsArticles.value(QStringLiteral("MVT_SANSTAXE")).toString().trimmed()
-        == QLatin1String("O");
-    return ibdsArticles.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL"))
-        .toDouble();
+    return movementline::printedAmount(ibdsArticles);
 }
 
 void TrbListeEntrees::ppDetailBand1BeforePrint()
 {
     const db::DataSet& ds = ibdsArticles;
-    const bool correction
-        = ds.value(QStringLiteral("MVT_TYPE")).toString().trimmed() == QLatin1String("C");
     ppMontant_->value = lineAmount();
     ppNouvStock_->value = ds.value(QStringLiteral("MVT_STOCKINI")).toDouble()
         + ds.value(QStringLiteral("MVT_QUANTITE")).toDouble();
-    ppLblCorrection_->caption = correction ? QStringLiteral("*") : QStringLiteral(" ");
-    const QString observation = ds.value(QStringLiteral("MVT_OBSERVATION")).toString();
-    ppLblObservation_->caption
-        = observation.isEmpty() && correction ? QStringLiteral("MAJ après édition") : observation;
-    auto rate = [&ds](const QString& name) {
-        const double v = ds.value(name).toDouble();
-        return v != 0 ? core::formatFloat(kRate, v) : QString();
-    };
-    ppLblRRR_->caption = rate(QStringLiteral("MVT_RRR"));
-    ppLblEscompte_->caption = rate(QStringLiteral("MVT_ESCOMPTE"));
+    ppLblCorrection_->caption = movementline::correctionMark(ds);
+    ppLblObservation_->caption = movementline::observation(ds);
+    ppLblRRR_->caption = movementline::rate(ds, QStringLiteral("MVT_RRR"));
+    ppLblEscompte_->caption = movementline::rate(ds, QStringLiteral("MVT_ESCOMPTE"));
     // The contract's code under (GC) for a grouped purchase, under (AM) for any other.
-    const QString contract = ds.value(QStringLiteral("MAR_CODE")).toString();
-    const bool gc
-        = ds.value(QStringLiteral("MAR_TYPE")).toString().trimmed() == QLatin1String("GC");
-    ppLblGC_->caption = gc ? contract : QString();
-    ppLblAM_->caption = gc ? QString() : contract;
+    std::tie(ppLblGC_->caption, ppLblAM_->caption) = movementline::contractPlaces(ds);
 }
 
 void TrbListeEntrees::ppDetailBand1AfterPrint()

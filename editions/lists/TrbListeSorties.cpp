@@ -9,6 +9,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/MovementLine.h"
 #include "stockcore/ui/ReportCells.h"
 
 namespace stock
@@ -232,12 +233,8 @@ TrbListeSorties::Line TrbListeSorties::detail(report::Band& d, bool stockColumns
 void TrbListeSorties::fill(const Line& line)
 {
     const db::DataSet& ds = ibdsArticles;
-    const bool correction
-        = ds.value(QStringLiteral("MVT_TYPE")).toString().trimmed() == QLatin1String("C");
-    line.correction->caption = correction ? QStringLiteral("*") : QStringLiteral(" ");
-    const QString observation = ds.value(QStringLiteral("MVT_OBSERVATION")).toString();
-    line.observation->caption
-        = observation.isEmpty() && correction ? QStringLiteral("MAJ après édition") : observation;
+    line.correction->caption = movementline::correctionMark(ds);
+    line.observation->caption = movementline::observation(ds);
     if (!line.nouvStock)
         return;
     const double stock = ds.value(QStringLiteral("MVT_STOCKINI")).toDouble()

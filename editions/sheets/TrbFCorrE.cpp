@@ -11,6 +11,7 @@
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
 #include "stockcore/ui/FormRoutines.h"
+#include "stockcore/ui/MovementLine.h"
 #include "stockcore/ui/ReportCells.h"
 
 namespace stock
@@ -47,11 +48,7 @@ TrbFCorrE::TrbFCorrE(WorkingState& state, TdmMain& dm)
 
 bool TrbFCorrE::entrySide() const
 {
-    const QString type = ibdsMvt.value(QStringLiteral("MVT_TYPE")).toString().trimmed();
-    const QString corr = ibdsMvt.value(QStringLiteral("MVT_TYPECORR")).toString().trimmed();
-    return type == QLatin1String("E")
-        || (type == QLatin1String("C")
-            && (corr == QLatin1String("E") || corr == QLatin1String("P")));
+    return movementline::entrySide(ibdsMvt);
 }
 
 void TrbFCorrE::buildReport()

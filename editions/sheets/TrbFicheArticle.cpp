@@ -7,6 +7,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/MovementLine.h"
 #include "stockcore/ui/ReportCells.h"
 
 namespace stock
@@ -80,11 +81,7 @@ TrbFicheArticle::TrbFicheArticle(WorkingState& state, TdmMain& dm, const Article
 
 bool TrbFicheArticle::entrySide() const
 {
-    const QString type = ibdsArticles.value(QStringLiteral("MVT_TYPE")).toString().trimmed();
-    const QString corr = ibdsArticles.value(QStringLiteral("MVT_TYPECORR")).toString().trimmed();
-    return type == QLatin1String("E")
-        || (type == QLatin1String("C")
-            && (corr == QLatin1String("E") || corr == QLatin1String("P")));
+    return movementline::entrySide(ibdsArticles);
 }
 
 void TrbFicheArticle::buildReport()
