@@ -127,28 +127,20 @@ void TrbFicheArticle::buildReport()
         Align::Center);
     heading(gh, QStringLiteral("lblSorties"), Rect { 218, 6, 66, 4 }, QStringLiteral("SORTIES"),
         Align::Center);
-    struct Head {
-        const char* name;
-        const char* text;
-        double left, w;
-        Align align;
-    };
-    const Head heads[] = {
-        { "lblDate", "DATE", 0, 18, Align::Left },
-        { "lblNumMvt", "N° MVT", 19, 14, Align::Left },
-        { "lblObservations", "OBSERVATIONS", 34, 44, Align::Left },
-        { "lblFournisseur", "FOURNISSEUR", 79, 50, Align::Left },
-        { "lblMarche", "MARCHE CODE", 130, 18, Align::Left },
-        { "lblQteE", "QUANTITE", 150, 20, Align::Right },
-        { "lblPUE", "PU HT", 171, 20, Align::Right },
-        { "lblTTCE", "TOTAL TTC", 192, 22, Align::Right },
-        { "lblQteS", "QUANTITE", 218, 20, Align::Right },
-        { "lblPUS", "PU HT", 239, 20, Align::Right },
-        { "lblTTCS", "TOTAL TTC", 260, 24, Align::Right },
-    };
-    for (const Head& hd : heads)
-        heading(gh, QLatin1String(hd.name), Rect { hd.left, 10, hd.w, 4 },
-            QString::fromUtf8(hd.text), hd.align);
+    headings(gh, 10,
+        {
+            { "lblDate", "DATE", 0, 18, Align::Left },
+            { "lblNumMvt", "N° MVT", 19, 14, Align::Left },
+            { "lblObservations", "OBSERVATIONS", 34, 44, Align::Left },
+            { "lblFournisseur", "FOURNISSEUR", 79, 50, Align::Left },
+            { "lblMarche", "MARCHE CODE", 130, 18, Align::Left },
+            { "lblQteE", "QUANTITE", 150, 20, Align::Right },
+            { "lblPUE", "PU HT", 171, 20, Align::Right },
+            { "lblTTCE", "TOTAL TTC", 192, 22, Align::Right },
+            { "lblQteS", "QUANTITE", 218, 20, Align::Right },
+            { "lblPUS", "PU HT", 239, 20, Align::Right },
+            { "lblTTCS", "TOTAL TTC", 260, 24, Align::Right },
+        });
     gh.addLine(QStringLiteral("linEntete"), Rect { 0, 14.5, width, 0 });
     heading(gh, QStringLiteral("lblAncienStock"), Rect { 0, 16, 30, 4 },
         QStringLiteral("ANCIEN STOCK "));

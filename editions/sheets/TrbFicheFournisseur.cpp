@@ -123,27 +123,19 @@ void TrbFicheFournisseur::buildReport()
         = true;
     heading(gh, QStringLiteral("lblEntrees"), Rect { 196, 6, 88, 4 }, QStringLiteral("ENTREES"),
         Align::Center);
-    struct Head {
-        const char* name;
-        const char* text;
-        double left, w;
-        Align align;
-    };
-    const Head heads[] = {
-        { "lblDate", "DATE", 0, 18, Align::Left },
-        { "lblNumMvt", "N° MVT", 19, 14, Align::Left },
-        { "lblCode", "CODE", 34, 16, Align::Left },
-        { "lblDesignation", "DESIGNATION", 51, 60, Align::Left },
-        { "lblMar", "MAR", 112, 16, Align::Left },
-        { "lblObservations", "OBSERVATIONS", 129, 46, Align::Left },
-        { "lblQuantite", "QUANTITE", 176, 20, Align::Right },
-        { "lblPUHT", "PU HT", 197, 20, Align::Right },
-        { "lblMontantHT", "MONTANT HT", 218, 32, Align::Right },
-        { "lblMontantTTC", "MONTANT TTC", 251, 33, Align::Right },
-    };
-    for (const Head& hd : heads)
-        heading(gh, QLatin1String(hd.name), Rect { hd.left, 10, hd.w, 4 },
-            QString::fromUtf8(hd.text), hd.align);
+    headings(gh, 10,
+        {
+            { "lblDate", "DATE", 0, 18, Align::Left },
+            { "lblNumMvt", "N° MVT", 19, 14, Align::Left },
+            { "lblCode", "CODE", 34, 16, Align::Left },
+            { "lblDesignation", "DESIGNATION", 51, 60, Align::Left },
+            { "lblMar", "MAR", 112, 16, Align::Left },
+            { "lblObservations", "OBSERVATIONS", 129, 46, Align::Left },
+            { "lblQuantite", "QUANTITE", 176, 20, Align::Right },
+            { "lblPUHT", "PU HT", 197, 20, Align::Right },
+            { "lblMontantHT", "MONTANT HT", 218, 32, Align::Right },
+            { "lblMontantTTC", "MONTANT TTC", 251, 33, Align::Right },
+        });
     gh.addLine(QStringLiteral("linEntete"), Rect { 0, 14.5, width, 0 });
 
     auto& d = r.detail(5);
