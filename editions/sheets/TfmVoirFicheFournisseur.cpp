@@ -10,11 +10,14 @@
 #include <QVBoxLayout>
 
 #include "editions/sheets/SheetWrites.h"
+#include "editions/sheets/TfmvoirFicheFournisseurMouvement.h"
 #include "editions/sheets/TrbFicheFournisseur.h"
 #include "platform/db/Query.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -64,11 +67,16 @@ TfmVoirFicheFournisseur::TfmVoirFicheFournisseur(WorkingState& state, TdmMain& d
     RxDBCmbLibelleFou->setObjectName(QStringLiteral("RxDBCmbLibelleFou"));
     one->addWidget(RxDBCmbCodeFou);
     one->addWidget(RxDBCmbLibelleFou, 1);
+    btnSelmvt = new QPushButton(QStringLiteral("Sélection mouvements"), Grpselectfou2);
+    btnSelmvt->setObjectName(QStringLiteral("btnSelmvt"));
+    btnSelmvt->setAutoDefault(false);
+    one->addWidget(btnSelmvt);
     options()->addWidget(Grpselectfou2);
     Grpselectfou2->hide();
 
     on(lstListeeditions, &QListWidget::currentRowChanged,
         &TfmVoirFicheFournisseur::lstListeeditionsClick);
+    on(btnSelmvt, &QPushButton::clicked, &TfmVoirFicheFournisseur::btnSelmvtClick);
     on(btnTous, &QPushButton::clicked, [this] { tick(true); });
     on(btnAucun, &QPushButton::clicked, [this] { tick(false); });
     on(chklstListeFou, &QListWidget::itemChanged, &TfmVoirFicheFournisseur::countTicked);
@@ -89,6 +97,8 @@ TfmVoirFicheFournisseur::TfmVoirFicheFournisseur(WorkingState& state, TdmMain& d
         QStringLiteral("1 seule fiche fournisseur") });
     fillSuppliers(false);
     prepareOptions();
+    // Movements are chosen for a new sheet of the food domain only.
+    btnSelmvt->setVisible(globale::domaineAlimentaire());
 }
 
 void TfmVoirFicheFournisseur::fillSuppliers(bool byNumber)
@@ -183,8 +193,22 @@ void TfmVoirFicheFournisseur::affichagedate()
     q.close();
 }
 
+void TfmVoirFicheFournisseur::btnSelmvtClick()
+{
+    if (!periodAccepted())
+        return;
+    TfmvoirFicheFournisseurMouvement picker(state_, dm_, supplier(),
+        RxDBCmbLibelleFou->currentText(), *start(), *end(), newSheet(), movementChoice_,
+        chosenMovements_, this);
+    picker.showModal();
+}
+
 bool TfmVoirFicheFournisseur::checkRequest()
 {
+    if (edition() == 2 && movementChoice_ && chosenMovements_.empty()) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_009")));
+        return false;
+    }
     if (!fieldsValid() || !periodAccepted())
         return false;
     // Before a re-edition: movements of the period with a supplier (the one of a single
@@ -217,6 +241,8 @@ void TfmVoirFicheFournisseur::runEdition(report::Device device)
     c.newSheet = newSheet();
     c.pageBreak = chkSaut->isChecked();
     c.supplier = supplier();
+    c.movementChoice = movementChoice_;
+    c.movements = chosenMovements_;
     for (int i = 0; i < chklstListeFou->count(); ++i)
         if (chklstListeFou->item(i)->checkState() == Qt::Checked)
             c.suppliers.push_back(chklstListeFou->item(i)->data(Qt::UserRole).toInt());

@@ -29,6 +29,7 @@ public:
     QGroupBox* Grpselectfou2;
     QComboBox* RxDBCmbCodeFou;
     QComboBox* RxDBCmbLibelleFou;
+    QPushButton* btnSelmvt;
 
     // A check-list item: the supplier's number, blanks up to the sixth character, its name.
     static QString supplierItem(int id, const QString& label);
@@ -46,9 +47,13 @@ private:
     void writeMarks(db::Save& save) override;
     void FormClose() override;
     int supplier() const;
+    void btnSelmvtClick();
 
     std::vector<qint64> printed_;
     double sheetTotal_ = 0;
+    // The movements chosen for the single sheet, while the choice is on.
+    bool movementChoice_ = false;
+    std::vector<qint64> chosenMovements_;
 };
 
 } // namespace stock

@@ -28,7 +28,14 @@ QString TrbFicheFournisseur::statement(const SupplierSheetChoice& choice)
                          "where m.mvt_date >= :datedebut and m.mvt_date <= :datefin "
                          "and m.mvt_edffou = :edf ");
     if (choice.edition == 2) {
-        sql += QStringLiteral("and m.fou_id = :fou order by m.fou_id, m.mvt_date, m.mvt_id");
+        sql += QStringLiteral("and m.fou_id = :fou ");
+        if (choice.movementChoice && !choice.movements.empty()) {
+            QStringList ids;
+            for (size_t i = 0; i < choice.movements.size(); ++i)
+                ids << QStringLiteral(":m%1").arg(i);
+            sql += QStringLiteral("and m.mvt_id in (%1) ").arg(ids.join(QStringLiteral(", ")));
+        }
+        sql += QStringLiteral("order by m.fou_id, m.mvt_date, m.mvt_id");
         return sql;
     }
     if (!choice.allTicked && !choice.suppliers.empty()) {
@@ -63,9 +70,12 @@ TrbFicheFournisseur::TrbFicheFournisseur(
     ibdsArticles.setParam(QStringLiteral("datefin"), choice_.end);
     ibdsArticles.setParam(
         QStringLiteral("edf"), choice_.newSheet ? QStringLiteral("N") : QStringLiteral("O"));
-    if (choice_.edition == 2)
+    if (choice_.edition == 2) {
         ibdsArticles.setParam(QStringLiteral("fou"), choice_.supplier);
-    else if (!choice_.allTicked)
+        if (choice_.movementChoice)
+            for (size_t i = 0; i < choice_.movements.size(); ++i)
+                ibdsArticles.setParam(QStringLiteral("m%1").arg(i), choice_.movements[i]);
+    } else if (!choice_.allTicked)
         for (size_t i = 0; i < choice_.suppliers.size(); ++i)
             ibdsArticles.setParam(QStringLiteral("f%1").arg(i), choice_.suppliers[i]);
     if (!openEditionData(ibdsArticles))

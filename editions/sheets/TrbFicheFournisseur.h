@@ -26,8 +26,10 @@ struct SupplierSheetChoice {
     // Editions 0 and 1: the suppliers ticked, and whether every offered one is.
     std::vector<int> suppliers;
     bool allTicked = false;
-    // Edition 2: the supplier.
+    // Edition 2: the supplier, and the movements chosen when a choice was made.
     int supplier = 0;
+    bool movementChoice = false;
+    std::vector<qint64> movements;
 };
 
 // The supplier sheet ("FICHE FOURNISSEUR"): supplier by supplier, the movements of the

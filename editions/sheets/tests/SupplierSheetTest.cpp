@@ -3,6 +3,7 @@
 // total to the entries printed, in one save.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -165,6 +166,65 @@ TEST_F(SupplierSheetDialogTest, NoSupplierTickedPrintsNothing)
                 d.findChild<QAbstractButton*>("btnImprimer")->click();
                 d.findChild<QAbstractButton*>("btnFermer")->click();
             })
+        .answer(QMessageBox::Ok);
+    runMenuItem(QStringLiteral("mitVSFournisseur"));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(), QStringList { "AUCUN ELEMENT A EDITER !" });
+    EXPECT_TRUE(printer.jobs().empty());
+}
+
+// The single sheet of Laiterie du Val (1) for March, its movements picked first.
+void pickMovements(QDialog& d)
+{
+    d.findChild<QListWidget*>("lstListeeditions")->setCurrentRow(2);
+    auto* label = d.findChild<QComboBox*>("RxDBCmbLibelleFou");
+    label->setCurrentIndex(label->findText("Laiterie du Val"));
+    Q_EMIT label->activated(label->currentIndex());
+    d.findChild<forms::DateEdit*>("mskDateDebut")->setText("01/03/26");
+    d.findChild<forms::DateEdit*>("mskDateFin")->setText("31/03/26");
+    d.findChild<QAbstractButton*>("btnSelmvt")->click();
+}
+
+TEST_F(SupplierSheetDialogTest, TheSingleSheetPrintsAndMarksTheMovementsPicked)
+{
+    script
+        .dialog("fmVoirFicheFournisseur",
+            [](QDialog& d) {
+                pickMovements(d);
+                d.findChild<QAbstractButton*>("btnImprimer")->click();
+                d.findChild<QAbstractButton*>("btnFermer")->click();
+            })
+        .dialog("fmvoirFicheFournisseurMouvement",
+            [](QDialog& picker) {
+                auto* list = picker.findChild<QListWidget*>("chklstListemvts");
+                // The entries 1, 3 and 7 of the supplier in March.
+                ASSERT_EQ(list->count(), 3);
+                EXPECT_TRUE(list->item(0)->text().startsWith("1   02/03/2026   Lait entier   10"));
+                list->item(0)->setCheckState(Qt::Checked);
+                list->item(2)->setCheckState(Qt::Checked);
+                EXPECT_EQ(picker.findChild<QLabel*>("lblnbmvt")->text(), "2");
+                picker.findChild<QAbstractButton*>("btnOK")->click();
+            })
+        .dialog("fmVoirListeEntrees2",
+            [](QDialog& d) { static_cast<TfmVoirListeEntrees2&>(d).btnOK->click(); });
+    runMenuItem(QStringLiteral("mitVSFournisseur"));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(marked("MVT_EDFFOU"), (QStringList { "1", "7" }));
+    // 18.63 + 3.165 moved to the entries printed.
+    EXPECT_EQ(figures(), "121.795|1.705");
+}
+
+TEST_F(SupplierSheetDialogTest, NoMovementPickedPrintsNothing)
+{
+    script
+        .dialog("fmVoirFicheFournisseur",
+            [](QDialog& d) {
+                pickMovements(d);
+                d.findChild<QAbstractButton*>("btnImprimer")->click();
+                d.findChild<QAbstractButton*>("btnFermer")->click();
+            })
+        .dialog("fmvoirFicheFournisseurMouvement",
+            [](QDialog& picker) { picker.findChild<QAbstractButton*>("btnOK")->click(); })
         .answer(QMessageBox::Ok);
     runMenuItem(QStringLiteral("mitVSFournisseur"));
     EXPECT_TRUE(script.done());
