@@ -302,8 +302,8 @@ void TrbListeSorties::pageHeader(double height)
     r.page.orientation = report::Orientation::Landscape;
     r.setPipeline(&ppDBPipelineArticles);
     const double width = printableWidth(r);
-    auto& h = r.pageHeader(height);
-    addEstablishmentHeader(h, state_, width);
+    auto& h = addDatedListHeader(r, state_, height, title(), 100, choice_.start, choice_.end,
+        choice_.locationShown, choice_.locationLabel);
     // The food domain's lists name the activity instead of the domain.
     if (domain_ == Domain::Food) {
         r.item<report::Label>(QStringLiteral("ppLblLibelleDomaine")).visible = false;
@@ -311,9 +311,6 @@ void TrbListeSorties::pageHeader(double height)
             QStringLiteral("ACTIVITE : "));
         label(h, QStringLiteral("ppActLibelle"), Rect { width - 60, 16, 60, 4 }, activityLabel_);
     }
-    addEditionTitle(h, title(), 22, width, 100);
-    addPeriodLine(h, width / 2 - 32, 31, choice_.start, choice_.end);
-    addLocationLine(h, 0, 36, choice_.locationShown, choice_.locationLabel);
 }
 
 void TrbListeSorties::buildReport()
