@@ -183,7 +183,7 @@ void TrbListeEntrees::buildReport()
 
     const bool shown = totalsPerSupplier(choice_.edition);
     auto& f = group.footer();
-    f.height = shown ? 7 : 0;
+    f.height = shown ? 5.5 : 0;
     heading(f, QStringLiteral("lblTotalFournisseur"), Rect { 40, 1, 50, 4 },
         QStringLiteral("TOTAL FOURNISSEUR  : "))
         .visible
