@@ -22,6 +22,7 @@
 
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace db
@@ -183,6 +184,17 @@ forms::DBText* boundText(
 // A lookup writing `key` of `source` from the rows of `list`, showing their `shown` field.
 forms::DBLookupComboBox* boundLookup(QWidget* parent, const char* name, forms::DataSource* source,
     const char* key, forms::DataSource* list, const char* shown, bool allowEmpty);
+
+// The period of an edition dialog on `row` of `grid`: "Période du " mskDateDebut with its
+// calendar button spdDateDebut, "au" mskDateFin with spdDateFin (hint "Affichage du
+// calendrier").
+struct PeriodFields {
+    forms::DateEdit* start;
+    forms::DateEdit* end;
+    QPushButton* startCalendar;
+    QPushButton* endCalendar;
+};
+PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row);
 
 // Rows of a grid from `row` on: a caption, then its control.
 void addRows(
