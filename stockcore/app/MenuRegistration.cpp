@@ -1,5 +1,6 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "purchasing/suppliers/SuppliersMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/onilait/OnilaitMenu.h"
@@ -21,6 +22,7 @@ void registerMenuHandlers()
     registerReferenceMenuHandlers();
     registerArticlesMenuHandlers();
     registerOnilaitMenuHandlers();
+    registerSuppliersMenuHandlers();
 }
 
 } // namespace stock
