@@ -1,5 +1,6 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "purchasing/contracts/ContractsMenu.h"
 #include "purchasing/suppliers/SuppliersMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
@@ -23,6 +24,7 @@ void registerMenuHandlers()
     registerArticlesMenuHandlers();
     registerOnilaitMenuHandlers();
     registerSuppliersMenuHandlers();
+    registerContractsMenuHandlers();
 }
 
 } // namespace stock
