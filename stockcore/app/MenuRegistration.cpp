@@ -1,6 +1,7 @@
 #include "stockcore/app/MenuRegistration.h"
 
 #include "purchasing/contracts/ContractsMenu.h"
+#include "purchasing/orders/OrdersMenu.h"
 #include "purchasing/suppliers/SuppliersMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
@@ -25,6 +26,7 @@ void registerMenuHandlers()
     registerOnilaitMenuHandlers();
     registerSuppliersMenuHandlers();
     registerContractsMenuHandlers();
+    registerOrdersMenuHandlers();
 }
 
 } // namespace stock
