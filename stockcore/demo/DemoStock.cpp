@@ -16,6 +16,7 @@
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoPurchasing.h"
 
 namespace stock::demo
 {
@@ -206,6 +207,7 @@ void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today)
                .isNull();
     if (!seeded)
         articleEtMouvements(dm, state, today);
+    seedDemoPurchasing(dm, kDemoArticleCode, today);
 }
 
 } // namespace stock::demo
