@@ -15,6 +15,7 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/contracts/TfmLigneMarche.h"
 #include "purchasing/contracts/TfmMarches.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -300,6 +301,10 @@ void TfmModifierMarche::btnAideClick()
     showHelp();
 }
 
-void TfmModifierMarche::btnPAAClick() { }
+void TfmModifierMarche::btnPAAClick()
+{
+    TfmLigneMarche lines(state_, dm_, read_, this);
+    forms::showIfReady(lines);
+}
 
 } // namespace stock
