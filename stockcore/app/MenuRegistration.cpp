@@ -1,6 +1,7 @@
 #include "stockcore/app/MenuRegistration.h"
 
 #include "purchasing/contracts/ContractsMenu.h"
+#include "purchasing/movements/InventoryMenu.h"
 #include "purchasing/orders/OrdersMenu.h"
 #include "purchasing/suppliers/SuppliersMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
@@ -27,6 +28,7 @@ void registerMenuHandlers()
     registerSuppliersMenuHandlers();
     registerContractsMenuHandlers();
     registerOrdersMenuHandlers();
+    registerInventoryMenuHandlers();
 }
 
 } // namespace stock
