@@ -2,6 +2,7 @@
 
 #include "purchasing/orders/TfmCommandes.h"
 #include "purchasing/orders/TfmVoirBonsDeCommande.h"
+#include "purchasing/orders/TfmVoirRestesALivrer.h"
 #include "stockcore/ui/MenuDispatch.h"
 
 namespace stock
@@ -14,6 +15,8 @@ void registerOrdersMenuHandlers()
         [](MenuContext& c) { openAlways<TfmCommandes>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVABonscommande"),
         [](MenuContext& c) { openIfReady<TfmVoirBonsDeCommande>(c.state, c.dm, c.mainWindow); });
+    registerMenuHandler(QStringLiteral("mitVARestesalivrer"),
+        [](MenuContext& c) { openIfReady<TfmVoirRestesALivrer>(c.state, c.dm, c.mainWindow); });
 }
 
 } // namespace stock

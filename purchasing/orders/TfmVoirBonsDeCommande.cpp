@@ -35,66 +35,12 @@ namespace stock
 {
 
 TfmVoirBonsDeCommande::TfmVoirBonsDeCommande(WorkingState& state, TdmMain& dm, QWidget* parent)
-    : forms::Form(parent)
-    , state_(state)
-    , dm_(dm)
+    : OrderEditionWindow(state, dm, QStringLiteral("fmVoirBonsDeCommande"),
+        QStringLiteral("Bons de commande"),
+        { QStringLiteral("Tous les Bons de Commande"), QStringLiteral("1 seul Bon de Commande") },
+        parent)
 {
-    setObjectName(QStringLiteral("fmVoirBonsDeCommande"));
-    setWindowTitle(QStringLiteral("Bons de commande"));
-    setCloseQuestion({});
     setHelpContext(91);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Liste des éditions"), this));
-    lstListeeditions = new QListWidget(this);
-    lstListeeditions->setObjectName(QStringLiteral("lstListeeditions"));
-    lstListeeditions->addItems(
-        { QStringLiteral("Tous les Bons de Commande"), QStringLiteral("1 seul Bon de Commande") });
-    lstListeeditions->setMaximumHeight(50);
-    layout->addWidget(lstListeeditions);
-
-    grpno = new QGroupBox(this);
-    grpno->setObjectName(QStringLiteral("grpno"));
-    auto* no = new QGridLayout(grpno);
-    edtan = new QLineEdit(grpno);
-    edtan->setObjectName(QStringLiteral("edtan"));
-    edtan->setMaxLength(4);
-    edtno = new QLineEdit(grpno);
-    edtno->setObjectName(QStringLiteral("edtno"));
-    edtno->setMaxLength(5);
-    edtNoCommande = new QLineEdit(grpno);
-    edtNoCommande->setObjectName(QStringLiteral("edtNoCommande"));
-    edtNoCommande->setMaxLength(9);
-    edtNoCommande->hide();
-    for (QLineEdit* e : { edtan, edtno, edtNoCommande })
-        forms::installKeyRule(e, forms::digitKeys());
-    no->addWidget(new QLabel(QStringLiteral("Année commande "), grpno), 0, 0);
-    no->addWidget(edtan, 0, 1);
-    no->addWidget(new QLabel(QStringLiteral("N°de commande "), grpno), 0, 2);
-    no->addWidget(edtno, 0, 3);
-    layout->addWidget(grpno);
-
-    grpfiltre = new QGroupBox(this);
-    grpfiltre->setObjectName(QStringLiteral("grpfiltre"));
-    auto* filtre = new QGridLayout(grpfiltre);
-    RxDBCmbCodeFou = new QComboBox(grpfiltre);
-    RxDBCmbCodeFou->setObjectName(QStringLiteral("RxDBCmbCodeFou"));
-    RxDBCmbLibelleFou = new QComboBox(grpfiltre);
-    RxDBCmbLibelleFou->setObjectName(QStringLiteral("RxDBCmbLibelleFou"));
-    RxDBCmbLibelleFou->setMinimumWidth(220);
-    mskDateDebut = new forms::DateEdit(grpfiltre);
-    mskDateDebut->setObjectName(QStringLiteral("mskDateDebut"));
-    mskDateFin = new forms::DateEdit(grpfiltre);
-    mskDateFin->setObjectName(QStringLiteral("mskDateFin"));
-    filtre->addWidget(new QLabel(QStringLiteral("Fournisseur"), grpfiltre), 0, 0);
-    filtre->addWidget(RxDBCmbCodeFou, 0, 1);
-    filtre->addWidget(RxDBCmbLibelleFou, 0, 2, 1, 2);
-    filtre->addWidget(new QLabel(QStringLiteral("Période du "), grpfiltre), 1, 0);
-    filtre->addWidget(mskDateDebut, 1, 1);
-    filtre->addWidget(new QLabel(QStringLiteral("au"), grpfiltre), 1, 2);
-    filtre->addWidget(mskDateFin, 1, 3);
-    layout->addWidget(grpfiltre);
-
-    auto* etats = new QHBoxLayout;
     rdbTous = new QRadioButton(QStringLiteral("Tous"), this);
     rdbTous->setObjectName(QStringLiteral("rdbTous"));
     rdbAttente = new QRadioButton(QStringLiteral("En attente"), this);
@@ -103,32 +49,14 @@ TfmVoirBonsDeCommande::TfmVoirBonsDeCommande(WorkingState& state, TdmMain& dm, Q
     rdbValides->setObjectName(QStringLiteral("rdbValides"));
     rdbSoldes = new QRadioButton(QStringLiteral("Soldés"), this);
     rdbSoldes->setObjectName(QStringLiteral("rdbSoldes"));
-    etats->addWidget(new QLabel(QStringLiteral("Sélection état"), this));
+    options->addWidget(new QLabel(QStringLiteral("Sélection état"), this));
     for (QRadioButton* r : { rdbTous, rdbAttente, rdbValides, rdbSoldes })
-        etats->addWidget(r);
-    layout->addLayout(etats);
-
-    auto* buttons = new QHBoxLayout;
-    btnApercu = forms::namedButton(this, "btnApercu", QStringLiteral("Aperç&u"));
-    btnImprimer = forms::namedButton(this, "btnImprimer", QStringLiteral("&Imprimer"));
+        options->addWidget(r);
     btnFichier = forms::namedButton(this, "btnFichier", QStringLiteral("Fic&hier"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b : { btnApercu, btnImprimer, btnFichier, btnFermer, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-
-    on(lstListeeditions, &QListWidget::currentRowChanged, [this](int) { lstListeeditionsClick(); });
-    on(RxDBCmbCodeFou, &QComboBox::activated, &TfmVoirBonsDeCommande::RxDBCmbCodeFouChange);
-    on(RxDBCmbLibelleFou, &QComboBox::activated, &TfmVoirBonsDeCommande::RxDBCmbLibelleFouChange);
+    buttons->addWidget(btnFichier);
     on(btnApercu, &QPushButton::clicked, &TfmVoirBonsDeCommande::btnApercuClick);
     on(btnImprimer, &QPushButton::clicked, &TfmVoirBonsDeCommande::btnImprimerClick);
     on(btnFichier, &QPushButton::clicked, &TfmVoirBonsDeCommande::btnFichierClick);
-    on(btnFermer, &QPushButton::clicked, &TfmVoirBonsDeCommande::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmVoirBonsDeCommande::btnAideClick);
-    setDefaultButton(btnFermer);
-    setCancelButton(btnFermer);
-
     FormCreate();
 }
 
@@ -136,56 +64,10 @@ TfmVoirBonsDeCommande::~TfmVoirBonsDeCommande() = default;
 
 void TfmVoirBonsDeCommande::FormCreate()
 {
-    setModalResult(forms::mrOk);
     state_.FEditionImprimee = false;
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
-    read.start();
-    db::Query act(read, dm_.STOCKDatabase,
-        QStringLiteral("select act_datepurge from activite where act_id = :act"));
-    act.setParam(QStringLiteral("act"), db::Value(state_.FActivite));
-    act.open();
-    if (!act.eof())
-        datePurge_ = act.field(0).toDate();
-    act.close();
-    read.rollback();
-    fillSuppliers();
     rdbAttente->setChecked(true);
     mskDateFin->setDate(core::parseDate(state_.FDateJour).value_or(QDate()));
-    edtan->setText(state_.FAnneeExercice);
-    lstListeeditions->setCurrentRow(0);
-    lstListeeditionsClick();
-}
-
-void TfmVoirBonsDeCommande::fillSuppliers()
-{
-    const int chosen = RxDBCmbCodeFou->currentIndex();
-    const QString number = chosen >= 0 ? RxDBCmbCodeFou->currentText() : QString();
-    RxDBCmbCodeFou->clear();
-    RxDBCmbLibelleFou->clear();
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
-    read.start();
-    db::Query q(read, dm_.STOCKDatabase,
-        QStringLiteral("select fou_id, fou_libelle from fournisseur order by fou_id"));
-    for (q.open(); !q.eof(); q.next())
-        RxDBCmbCodeFou->addItem(q.field(0).toString(), q.field(0).toInt64());
-    q.close();
-    q.setSql(QStringLiteral(
-        "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
-    for (q.open(); !q.eof(); q.next())
-        RxDBCmbLibelleFou->addItem(q.field(1).toString(), q.field(0).toInt64());
-    q.close();
-    read.rollback();
-    const int again = oneOrder() ? -1 : RxDBCmbCodeFou->findText(number);
-    RxDBCmbCodeFou->setCurrentIndex(again);
-    if (again >= 0)
-        RxDBCmbCodeFouChange(again);
-    else
-        RxDBCmbLibelleFou->setCurrentIndex(-1);
-}
-
-bool TfmVoirBonsDeCommande::oneOrder() const
-{
-    return lstListeeditions->currentRow() == 1;
+    prepare();
 }
 
 QString TfmVoirBonsDeCommande::etat() const
@@ -197,68 +79,18 @@ QString TfmVoirBonsDeCommande::etat() const
     return rdbSoldes->isChecked() ? QStringLiteral("S") : QString();
 }
 
-void TfmVoirBonsDeCommande::lstListeeditionsClick()
+std::optional<PurchaseOrderSelection> TfmVoirBonsDeCommande::selection()
 {
-    grpno->setVisible(oneOrder());
-    grpfiltre->setVisible(!oneOrder());
-}
-
-void TfmVoirBonsDeCommande::RxDBCmbCodeFouChange(int index)
-{
-    if (index >= 0)
-        RxDBCmbLibelleFou->setCurrentIndex(
-            RxDBCmbLibelleFou->findData(RxDBCmbCodeFou->itemData(index)));
-}
-
-void TfmVoirBonsDeCommande::RxDBCmbLibelleFouChange(int index)
-{
-    if (index >= 0)
-        RxDBCmbCodeFou->setCurrentIndex(
-            RxDBCmbCodeFou->findData(RxDBCmbLibelleFou->itemData(index)));
-}
-
-std::optional<PurchaseOrderSelection> TfmVoirBonsDeCommande::checks()
-{
-    if (!fieldsValid())
-        return std::nullopt;
-    PurchaseOrderSelection selection;
-    selection.etat = etat();
-    if (oneOrder()) {
-        if (const std::optional<QString> code = orderNumberRefusal(edtan->text(), edtno->text())) {
-            forms::showMessage(TexteMessage(*code));
-            return std::nullopt;
-        }
-        selection.cdeId = orderNumber(edtan->text().toInt(), edtno->text().toInt());
-        edtNoCommande->setText(QString::number(selection.cdeId));
-        return selection;
-    }
-    const std::optional<QDate> debut = mskDateDebut->date(core::TwoDigitYear::Year2000);
-    const std::optional<QDate> fin = mskDateFin->date(core::TwoDigitYear::Year2000);
-    if (debut && fin) {
-        const QDate today = core::parseDate(state_.FDateJour).value_or(QDate());
-        QString code;
-        if (*fin < *debut)
-            code = QStringLiteral("G_005");
-        else if (datePurge_.isValid() && *debut < datePurge_)
-            code = QStringLiteral("ART_012");
-        else if (today.isValid() && *fin > today)
-            code = QStringLiteral("ART_013");
-        if (!code.isEmpty()) {
-            forms::showMessage(TexteMessage(code));
-            return std::nullopt;
-        }
-        selection.debut = *debut;
-        selection.fin = *fin;
-    }
-    if (RxDBCmbCodeFou->currentIndex() >= 0)
-        selection.fouId = RxDBCmbCodeFou->currentData().toLongLong();
-    return selection;
+    std::optional<PurchaseOrderSelection> s = checks();
+    if (s)
+        s->etat = etat();
+    return s;
 }
 
 void TfmVoirBonsDeCommande::print(report::Device device)
 {
     state_.FEditionImprimee = false;
-    const std::optional<PurchaseOrderSelection> selection = checks();
+    const std::optional<PurchaseOrderSelection> selection = this->selection();
     if (!selection)
         return;
     TrbBonCommande holder(state_, dm_, *selection);
@@ -294,7 +126,7 @@ void TfmVoirBonsDeCommande::btnImprimerClick()
 
 void TfmVoirBonsDeCommande::btnFichierClick()
 {
-    const std::optional<PurchaseOrderSelection> selection = checks();
+    const std::optional<PurchaseOrderSelection> selection = this->selection();
     if (!selection)
         return;
     const std::optional<QString> folder = dossierFichiersPdf(globale::gFicAide);
@@ -354,16 +186,6 @@ void TfmVoirBonsDeCommande::btnFichierClick()
             + globale::gUAJ + QStringLiteral("_") + globale::gCodeDomaine
             + QStringLiteral("_bc\" suivi du n° de la commande."));
     fillSuppliers();
-}
-
-void TfmVoirBonsDeCommande::btnFermerClick()
-{
-    closeCompleted(forms::mrOk, btnFermer);
-}
-
-void TfmVoirBonsDeCommande::btnAideClick()
-{
-    showHelp();
 }
 
 } // namespace stock

@@ -55,12 +55,14 @@ public:
     // The text of a postcode on an edition: one leading "0" when it has fewer than 5 digits.
     static QString codePostal(const db::Value& value);
 
+    // The FROM and WHERE of the order lines of `selection` (l, c, f, a, u, t: lines, orders,
+    // suppliers, articles, units, VAT rates), its parameters added to `params`.
+    static QString selectionClause(
+        const PurchaseOrderSelection& selection, db::Query::Params& params);
+
     report::Report ppReportBonCommande;
 
 private:
-    // The FROM and WHERE of the lines of `selection`, its parameters added to `params`.
-    static QString selectionClause(
-        const PurchaseOrderSelection& selection, db::Query::Params& params);
     bool read(const PurchaseOrderSelection& selection);
     void build();
 
