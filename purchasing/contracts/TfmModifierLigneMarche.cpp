@@ -186,29 +186,18 @@ void TfmModifierLigneMarche::link(QComboBox* code, QComboBox* name, std::functio
 
 void TfmModifierLigneMarche::readLists()
 {
+    fillPickLists(dm_.STOCKDatabase, cmbCodeArt,
+        QStringLiteral("select art_id, art_code from article order by art_code collate PXW_INTL"),
+        cmbLibelleArt,
+        QStringLiteral(
+            "select art_id, art_libelle from article order by art_libelle collate PXW_INTL"));
+    fillPickLists(dm_.STOCKDatabase, cmbCodeFou,
+        QStringLiteral("select fou_id, fou_id as fou_code from fournisseur order by 1"),
+        cmbLibelleFou,
+        QStringLiteral(
+            "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
     db::Transaction read(dm_.STOCKDatabase, freshRead());
     read.start();
-    auto fill = [&](QComboBox* code, QComboBox* name, const QString& sql, const QString& byName) {
-        code->clear();
-        name->clear();
-        db::Query q(read, dm_.STOCKDatabase, sql);
-        for (q.open(); !q.eof(); q.next())
-            code->addItem(q.field(1).toString(), q.field(0).toInt64());
-        q.close();
-        q.setSql(byName);
-        for (q.open(); !q.eof(); q.next())
-            name->addItem(q.field(2).toString(), q.field(0).toInt64());
-    };
-    fill(cmbCodeArt, cmbLibelleArt,
-        QStringLiteral(
-            "select art_id, art_code, art_libelle from article order by art_code collate PXW_INTL"),
-        QStringLiteral("select art_id, art_code, art_libelle from article order by art_libelle "
-                       "collate PXW_INTL"));
-    fill(cmbCodeFou, cmbLibelleFou,
-        QStringLiteral(
-            "select fou_id, fou_id as fou_code, fou_libelle from fournisseur order by 1"),
-        QStringLiteral("select fou_id, fou_id as fou_code, fou_libelle from fournisseur order by "
-                       "fou_libelle collate PXW_INTL"));
     units_.clear();
     db::Query u(read, dm_.STOCKDatabase,
         QStringLiteral("select a.art_id, u.uni_libelle from article a left outer join unite u on "

@@ -83,14 +83,11 @@ TfmStocksMinimums::TfmStocksMinimums(WorkingState& state, TdmMain& dm, QWidget* 
     tsDBgrdInventaire->setMinimumSize(620, 260);
     body->addWidget(tsDBgrdInventaire);
     layout->addLayout(body);
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
-    for (QPushButton* b : { btnOK, btnAnnuler, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const forms::ButtonRow foot = forms::okCancelHelpRow(this);
+    btnOK = foot.ok;
+    btnAnnuler = foot.cancel;
+    btnAide = foot.help;
+    layout->addLayout(foot.layout);
 
     on(rdbGlobale, &QRadioButton::clicked, [this](bool) { rdbGlobaleClick(); });
     on(rdbLocalisation, &QRadioButton::clicked, [this](bool) { rdbLocalisationClick(); });
@@ -103,8 +100,6 @@ TfmStocksMinimums::TfmStocksMinimums(WorkingState& state, TdmMain& dm, QWidget* 
     on(btnOK, &QPushButton::clicked, &TfmStocksMinimums::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmStocksMinimums::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, [this](bool) { showHelp(); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
 }

@@ -134,21 +134,11 @@ void OrderEditionWindow::fillSuppliers()
 {
     const int chosen = RxDBCmbCodeFou->currentIndex();
     const QString number = chosen >= 0 ? RxDBCmbCodeFou->currentText() : QString();
-    RxDBCmbCodeFou->clear();
-    RxDBCmbLibelleFou->clear();
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
-    read.start();
-    db::Query q(read, dm_.STOCKDatabase,
-        QStringLiteral("select fou_id, fou_libelle from fournisseur order by fou_id"));
-    for (q.open(); !q.eof(); q.next())
-        RxDBCmbCodeFou->addItem(q.field(0).toString(), q.field(0).toInt64());
-    q.close();
-    q.setSql(QStringLiteral(
-        "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
-    for (q.open(); !q.eof(); q.next())
-        RxDBCmbLibelleFou->addItem(q.field(1).toString(), q.field(0).toInt64());
-    q.close();
-    read.rollback();
+    fillPickLists(dm_.STOCKDatabase, RxDBCmbCodeFou,
+        QStringLiteral("select fou_id, fou_id as fou_code from fournisseur order by 1"),
+        RxDBCmbLibelleFou,
+        QStringLiteral(
+            "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
     const int again = oneOrder() ? -1 : RxDBCmbCodeFou->findText(number);
     RxDBCmbCodeFou->setCurrentIndex(again);
     if (again >= 0)

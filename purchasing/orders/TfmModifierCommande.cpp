@@ -118,14 +118,11 @@ TfmModifierCommande::TfmModifierCommande(
     Visualiser = forms::namedAction(mnuLignes, "Visualiser", QStringLiteral("&Visualiser"));
     Supprimer = forms::namedAction(mnuLignes, "Supprimer", QStringLiteral("&Supprimer"));
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
-    for (QPushButton* b : { btnOK, btnAnnuler, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const forms::ButtonRow foot = forms::okCancelHelpRow(this);
+    btnOK = foot.ok;
+    btnAnnuler = foot.cancel;
+    btnAide = foot.help;
+    layout->addLayout(foot.layout);
 
     on(btnOK, &QPushButton::clicked, &TfmModifierCommande::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierCommande::btnAnnulerClick);
@@ -138,8 +135,6 @@ TfmModifierCommande::TfmModifierCommande(
     on(Visualiser, &QAction::triggered, &TfmModifierCommande::VisualiserClick);
     on(Supprimer, &QAction::triggered, &TfmModifierCommande::SupprimerClick);
     on(tsDBgrdLignesCde, &QTableWidget::itemSelectionChanged, [this] { updateLineActions(); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
 }
@@ -201,21 +196,11 @@ bool TfmModifierCommande::closeQuestionNeeded() const
 
 void TfmModifierCommande::readSuppliers()
 {
-    rxdblkcmbCodeFou->clear();
-    rxdblkcmbLibelleFou->clear();
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
-    read.start();
-    db::Query q(read, dm_.STOCKDatabase,
-        QStringLiteral("select fou_id, fou_libelle from fournisseur order by fou_id"));
-    for (q.open(); !q.eof(); q.next())
-        rxdblkcmbCodeFou->addItem(q.field(0).toString(), q.field(0).toInt64());
-    q.close();
-    q.setSql(QStringLiteral(
-        "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
-    for (q.open(); !q.eof(); q.next())
-        rxdblkcmbLibelleFou->addItem(q.field(1).toString(), q.field(0).toInt64());
-    q.close();
-    read.rollback();
+    fillPickLists(dm_.STOCKDatabase, rxdblkcmbCodeFou,
+        QStringLiteral("select fou_id, fou_id as fou_code from fournisseur order by 1"),
+        rxdblkcmbLibelleFou,
+        QStringLiteral(
+            "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
 }
 
 void TfmModifierCommande::selectSupplier(qint64 fouId)

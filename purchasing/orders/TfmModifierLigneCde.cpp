@@ -127,14 +127,11 @@ TfmModifierLigneCde::TfmModifierLigneCde(WorkingState& state, TdmMain& dm, Order
             { "Total H.T. :", lblTotHT2 }, { "Total TTC :", lblTotTTC2 } });
     layout->addWidget(grpLigneCde);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
-    for (QPushButton* b : { btnOK, btnAnnuler, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const forms::ButtonRow foot = forms::okCancelHelpRow(this);
+    btnOK = foot.ok;
+    btnAnnuler = foot.cancel;
+    btnAide = foot.help;
+    layout->addLayout(foot.layout);
 
     on(btnOK, &QPushButton::clicked, &TfmModifierLigneCde::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierLigneCde::btnAnnulerClick);
@@ -147,8 +144,6 @@ TfmModifierLigneCde::TfmModifierLigneCde(WorkingState& state, TdmMain& dm, Order
     on(dbedtPU, &QLineEdit::textChanged, [this](const QString&) { Calcul(); });
     onFieldExit(dbedtPU, [this] { dbedtPUExit(); });
     onFieldExit(mskDate, [this] { mskDateExit(); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     setCloseQuestion({});
 
     if (mode == OrderMode::Creation)
