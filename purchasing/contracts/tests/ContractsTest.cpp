@@ -9,7 +9,7 @@
 #include "purchasing/contracts/ContractsMenu.h"
 #include "purchasing/contracts/TfmMarches.h"
 #include "purchasing/contracts/TfmModifierMarche.h"
-#include "stockcore/testing/StockTest.h"
+#include "purchasing/testing/PurchasingTest.h"
 
 using namespace stocktest;
 using stock::TfmMarches;
@@ -18,23 +18,16 @@ using stock::TfmModifierMarche;
 namespace
 {
 
-class ContractsTest : public ReferenceTest
+class ContractsTest : public purchasingtest::PurchasingTest
 {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
-        state.FDateTravail = QStringLiteral("15/05/2026");
-        state.FAnneeExercice = QStringLiteral("2026");
+        PurchasingTest::SetUp();
         // The FRU family: 2025 (printed), then the first half of 2026; LAI from July 2026.
         exec({
-            QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (1, 'PRIMEURS')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (2, 'LAITERIE')"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (1, 'POM01', 'Pommes', 1, 1)"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (2, 'LAI01', 'Lait', 1, 1)"),
+            article(1, "POM01", "Pommes"),
+            article(2, "LAI01", "Lait"),
             QStringLiteral("INSERT INTO MARCHE (MAR_ID, MAR_CODE, MAR_LIBELLE, MAR_DEBUT, MAR_FIN, "
                            "MAR_TYPE, MAR_ED) VALUES (1, 'FRU', 'FRUITS', '2025-01-01', "
                            "'2025-12-31', 'GC', 'O')"),

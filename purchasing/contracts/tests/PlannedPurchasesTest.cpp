@@ -12,7 +12,7 @@
 #include "purchasing/contracts/TfmLigneMarche.h"
 #include "purchasing/contracts/TfmMarches.h"
 #include "purchasing/contracts/TfmModifierLigneMarche.h"
-#include "stockcore/testing/StockTest.h"
+#include "purchasing/testing/PurchasingTest.h"
 
 using namespace stocktest;
 using stock::ContractRow;
@@ -27,24 +27,16 @@ namespace
 const QString kIncomplete
     = QStringLiteral("ATTENTION : CET ENREGISTREMENT EST INCOMPLET ET SERA SUPPRIME ?\n");
 
-class PlannedPurchasesTest : public ReferenceTest
+class PlannedPurchasesTest : public purchasingtest::PurchasingTest
 {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
-        state.FDateTravail = QStringLiteral("15/05/2026");
-        state.FAnneeExercice = QStringLiteral("2026");
+        PurchasingTest::SetUp();
         exec({
-            QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (1, 'PRIMEURS')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (2, 'LAITERIE')"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (1, 'POM01', 'Pommes', 1, 1)"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (2, 'LAI01', 'Lait', 1, 1)"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (3, 'POI01', 'Poires', 1, 1)"),
+            article(1, "POM01", "Pommes"),
+            article(2, "LAI01", "Lait"),
+            article(3, "POI01", "Poires"),
             QStringLiteral(
                 "INSERT INTO MARCHE (MAR_ID, MAR_CODE, MAR_LIBELLE, MAR_DEBUT, MAR_FIN, "
                 "MAR_TYPE) VALUES (2, 'FRU', 'FRUITS', '2026-01-01', '2026-06-30', 'GC')"),

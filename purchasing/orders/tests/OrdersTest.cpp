@@ -13,7 +13,7 @@
 #include "purchasing/orders/TfmCommandes.h"
 #include "purchasing/orders/TfmModifierCommande.h"
 #include "purchasing/orders/TfmModifierLigneCde.h"
-#include "stockcore/testing/StockTest.h"
+#include "purchasing/testing/PurchasingTest.h"
 
 using namespace stocktest;
 using stock::OrderMode;
@@ -24,22 +24,14 @@ using stock::TfmModifierLigneCde;
 namespace
 {
 
-class OrdersTest : public ReferenceTest
+class OrdersTest : public purchasingtest::PurchasingTest
 {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
-        state.FDateJour = QStringLiteral("15/05/2026");
-        state.FDateTravail = QStringLiteral("15/05/2026");
-        state.FAnneeExercice = QStringLiteral("2026");
-        state.FPeriode1Debut = QStringLiteral("01/01/2026");
-        state.FPeriode3Fin = QStringLiteral("31/12/2026");
+        PurchasingTest::SetUp();
         exec({
             QStringLiteral("UPDATE ETABLISSEMENT SET ETA_COMPTE = 6011"),
-            QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (1, 'PRIMEURS')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (2, 'LAITERIE')"),
             QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, "
                            "FOU_ID, ART_REFFOU, ART_DP, ART_PMP, ART_STOCKQTE) VALUES "
                            "(1, 'POM01', 'Pommes', 1, 1, 1, 'P-77', 1.235, 1.2, 4)"),

@@ -10,7 +10,7 @@
 #include "purchasing/orders/OrdersMenu.h"
 #include "purchasing/orders/TfmVoirRestesALivrer.h"
 #include "purchasing/orders/TrbRestesALivrer.h"
-#include "stockcore/testing/StockTest.h"
+#include "purchasing/testing/PurchasingTest.h"
 
 using namespace stocktest;
 using stock::PurchaseOrderSelection;
@@ -20,25 +20,16 @@ using stock::TrbRestesALivrer;
 namespace
 {
 
-class RemainingTest : public ReferenceTest
+class RemainingTest : public purchasingtest::PurchasingTest
 {
 protected:
     void SetUp() override
     {
-        ReferenceTest::SetUp();
-        state.FDateJour = QStringLiteral("15/05/2026");
-        state.FDateTravail = QStringLiteral("15/05/2026");
-        state.FAnneeExercice = QStringLiteral("2026");
+        PurchasingTest::SetUp();
         exec({
-            QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('kg')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (1, 'PRIMEURS')"),
-            QStringLiteral("INSERT INTO FOURNISSEUR (FOU_ID, FOU_LIBELLE) VALUES (2, 'LAITERIE')"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (1, 'POM01', 'Pommes', 1, 1)"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (2, 'POI01', 'Poires', 1, 1)"),
-            QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID) "
-                           "VALUES (3, 'LAI01', 'Lait', 1, 1)"),
+            article(1, "POM01", "Pommes"),
+            article(2, "POI01", "Poires"),
+            article(3, "LAI01", "Lait"),
             QStringLiteral("INSERT INTO COMMANDE (CDE_ID, FOU_ID, CDE_ETAT, CDE_DATE) VALUES "
                            "(202600012, 1, 'V', '2026-05-04')"),
             QStringLiteral("INSERT INTO LIGNECDE (CDE_ID, ART_ID, LIG_DATE, LIG_DATE2, LIG_QTECDE, "
