@@ -60,12 +60,8 @@ TrbInventaire::TrbInventaire(WorkingState& state, TdmMain& dm, const InventoryCh
     }
     q.close();
     reading.rollback();
-    if (pipeline_.recordCount() == 0) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_009")));
-        setModalResult(forms::mrAbort);
-        return;
-    }
-    build();
+    if (somethingToPrint(pipeline_.recordCount()))
+        build();
 }
 
 TrbInventaire::~TrbInventaire() = default;

@@ -117,12 +117,8 @@ TrbBonCommande::TrbBonCommande(
         setModalResult(forms::mrAbort);
         return;
     }
-    if (pipeline_.recordCount() == 0) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_009")));
-        setModalResult(forms::mrAbort);
-        return;
-    }
-    build();
+    if (somethingToPrint(pipeline_.recordCount()))
+        build();
 }
 
 TrbBonCommande::~TrbBonCommande() = default;

@@ -56,12 +56,8 @@ TrbRestesALivrer::TrbRestesALivrer(
     }
     q.close();
     reading.rollback();
-    if (pipeline_.recordCount() == 0) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_009")));
-        setModalResult(forms::mrAbort);
-        return;
-    }
-    build();
+    if (somethingToPrint(pipeline_.recordCount()))
+        build();
 }
 
 TrbRestesALivrer::~TrbRestesALivrer() = default;
