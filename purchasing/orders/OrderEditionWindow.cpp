@@ -17,6 +17,7 @@
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/orders/OrderAmounts.h"
+#include "purchasing/orders/TfmListeCommandes.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -61,6 +62,14 @@ OrderEditionWindow::OrderEditionWindow(WorkingState& state, TdmMain& dm, const Q
     no->addWidget(edtan, 0, 1);
     no->addWidget(new QLabel(QStringLiteral("N°de commande "), grpno), 0, 2);
     no->addWidget(edtno, 0, 3);
+    spdNoCommande = forms::namedButton(grpno, "spdNoCommande", QStringLiteral("..."));
+    no->addWidget(spdNoCommande, 0, 4);
+    lbldate = namedLabel(grpno, "lbldate");
+    lbletat = namedLabel(grpno, "lbletat");
+    lblfou = namedLabel(grpno, "lblfou");
+    no->addWidget(lbldate, 1, 0, 1, 2);
+    no->addWidget(lbletat, 1, 2);
+    no->addWidget(lblfou, 1, 3, 1, 2);
     layout->addWidget(grpno);
 
     grpfiltre = new QGroupBox(this);
@@ -103,6 +112,7 @@ OrderEditionWindow::OrderEditionWindow(WorkingState& state, TdmMain& dm, const Q
     on(lstListeeditions, &QListWidget::currentRowChanged, [this](int) { lstListeeditionsClick(); });
     on(RxDBCmbCodeFou, &QComboBox::activated, &OrderEditionWindow::RxDBCmbCodeFouChange);
     on(RxDBCmbLibelleFou, &QComboBox::activated, &OrderEditionWindow::RxDBCmbLibelleFouChange);
+    on(spdNoCommande, &QPushButton::clicked, &OrderEditionWindow::spdNoCommandeClick);
     on(btnFermer, &QPushButton::clicked, &OrderEditionWindow::btnFermerClick);
     on(btnAide, &QPushButton::clicked, &OrderEditionWindow::btnAideClick);
     setDefaultButton(btnFermer);
@@ -207,6 +217,20 @@ std::optional<PurchaseOrderSelection> OrderEditionWindow::checks()
     if (RxDBCmbCodeFou->currentIndex() >= 0)
         selection.fouId = RxDBCmbCodeFou->currentData().toLongLong();
     return selection;
+}
+
+void OrderEditionWindow::spdNoCommandeClick()
+{
+    TfmListeCommandes picker(state_, dm_, pickerMode(), pickerState(), this);
+    if (forms::showIfReady(picker) != forms::mrOk || picker.pickedOrder().cdeId == 0)
+        return;
+    const TfmListeCommandes::Picked& picked = picker.pickedOrder();
+    edtNoCommande->setText(QString::number(picked.cdeId));
+    edtan->setText(QString::number(orderYear(picked.cdeId)));
+    edtno->setText(QString::number(orderSequence(picked.cdeId)));
+    lbldate->setText(picked.date);
+    lbletat->setText(picked.etat);
+    lblfou->setText(picked.fournisseur);
 }
 
 void OrderEditionWindow::btnFermerClick()

@@ -11,6 +11,7 @@ class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -39,6 +40,10 @@ public:
     QLineEdit* edtan;
     QLineEdit* edtno;
     QLineEdit* edtNoCommande;
+    QPushButton* spdNoCommande;
+    QLabel* lbldate;
+    QLabel* lbletat;
+    QLabel* lblfou;
     QGroupBox* grpfiltre;
     QComboBox* RxDBCmbCodeFou;
     QComboBox* RxDBCmbLibelleFou;
@@ -50,6 +55,8 @@ public:
     QPushButton* btnAide;
 
     void lstListeeditionsClick();
+    // The order picker: the order picked fills the number, its date, state and supplier.
+    void spdNoCommandeClick();
     void RxDBCmbCodeFouChange(int index);
     void RxDBCmbLibelleFouChange(int index);
     void btnFermerClick();
@@ -72,6 +79,10 @@ protected:
     std::optional<PurchaseOrderSelection> checks();
     // Fills the supplier lists again; every order keeps the supplier chosen, one order forgets it.
     void fillSuppliers();
+
+    // The picker's mode ('B' or 'R') and the state of the orders it offers.
+    virtual QChar pickerMode() const = 0;
+    virtual QString pickerState() const = 0;
 
     QHBoxLayout* options;
     QHBoxLayout* buttons;

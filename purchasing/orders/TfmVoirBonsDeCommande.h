@@ -34,6 +34,8 @@ public:
 
 protected:
     void FormCreate();
+    QChar pickerMode() const override { return u'B'; }
+    QString pickerState() const override { return etat(); }
 
 private:
     QString etat() const;

@@ -28,6 +28,8 @@ public:
 
 protected:
     void FormCreate();
+    QChar pickerMode() const override { return u'R'; }
+    QString pickerState() const override { return QStringLiteral("V"); }
 
 private:
     void print(report::Device device);

@@ -2,9 +2,11 @@
 // their PDF files.
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "platform/forms/DBRadioGroup.h"
@@ -289,6 +291,28 @@ TEST_F(PurchaseOrdersTest, TheChecksComeBeforeAnyPrint)
         EXPECT_EQ(script.texts(), QStringList { c.message });
     }
     EXPECT_TRUE(printer.jobs().empty());
+}
+
+TEST_F(PurchaseOrdersTest, TheOrderPickedFillsTheNumber)
+{
+    TfmVoirBonsDeCommande window(state, *dm);
+    window.lstListeeditions->setCurrentRow(1);
+    forms::ModalScript script;
+    script.dialog(QStringLiteral("fmListeCommandes"), [&](QDialog& d) {
+        auto* grid = child<QTableWidget>(d, "RxDBgrdCommande");
+        // The pending orders, sorted by supplier name.
+        ASSERT_EQ(grid->rowCount(), 2);
+        QMetaObject::invokeMethod(grid->horizontalHeader(), "sectionClicked", Q_ARG(int, 3));
+        EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("LAITERIE"));
+        grid->selectRow(0);
+        click(d, QStringLiteral("btnOK"));
+    });
+    window.spdNoCommandeClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(window.edtan->text(), QStringLiteral("2026"));
+    EXPECT_EQ(window.edtno->text(), QStringLiteral("2"));
+    EXPECT_EQ(window.edtNoCommande->text(), QStringLiteral("202600002"));
+    EXPECT_EQ(state.FAppelListeCommandes, QChar(u'B'));
 }
 
 TEST_F(PurchaseOrdersTest, TheMenuItemOpensTheWindow)
