@@ -1,5 +1,7 @@
 #include "purchasing/orders/OrderWrites.h"
 
+#include <algorithm>
+
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
@@ -36,6 +38,16 @@ Header lockedHeader(db::Save& save, db::Database& stock, qint64 cdeId)
         h = { cdeId, q.field(0).toInt64(), q.field(1).toString(), q.field(2), q.field(3) };
     q.close();
     return h;
+}
+
+bool sameLines(const std::vector<OrderLine>& a, const std::vector<OrderLine>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const OrderLine& x, const OrderLine& y) {
+            return x.artId == y.artId && x.date == y.date && x.quantite == y.quantite
+                && x.prix == y.prix && x.livree == y.livree && x.etat == y.etat
+                && x.observation == y.observation && x.reffou == y.reffou;
+        });
 }
 
 bool sameValue(const db::Value& a, const db::Value& b)
@@ -136,6 +148,10 @@ qint64 saveOrder(db::Save& save, db::Database& stock, const Order& read, const O
             { QStringLiteral("c1"), edited.compte1 }, { QStringLiteral("c2"), edited.compte2 },
             { QStringLiteral("cde"), db::Value(cdeId) } });
         update.execute();
+        // The lines as the dialog read them: another workstation's change meanwhile is a
+        // conflict, not lost.
+        if (!sameLines(readOrder(save.transaction(), stock, cdeId).lines, read.lines))
+            modifiedElsewhere();
         deleteLines(save, stock, cdeId);
     }
     db::Query line(save.transaction(), stock,

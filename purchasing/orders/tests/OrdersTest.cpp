@@ -177,15 +177,26 @@ TEST_F(OrdersTest, OneLinePerArticleAndDeliveryDate)
 
 TEST_F(OrdersTest, AnOrderChangedElsewhereMeanwhileIsAConflict)
 {
-    TfmModifierCommande dialog(state, *dm, OrderMode::Modification, 202600001);
-    elsewhere({ QStringLiteral("UPDATE COMMANDE SET CDE_ETAT = 'V' WHERE CDE_ID = 202600001") });
-    dialog.tsDBgrdLignesCde->selectRow(0);
-    dialog.SupprimerClick();
-    forms::ModalScript script;
-    script.answer(QMessageBox::Ok);
-    dialog.btnOKClick();
-    EXPECT_EQ(script.boxes().size(), 1u);
-    EXPECT_EQ(lines(202600001), 2);
+    const QStringList elsewhereChanges[] = {
+        { QStringLiteral("UPDATE COMMANDE SET CDE_ETAT = 'V' WHERE CDE_ID = 202600001") },
+        { QStringLiteral(
+            "UPDATE LIGNECDE SET LIG_QTECDE = 41 WHERE CDE_ID = 202600001 AND ART_ID = 1") },
+    };
+    for (const QStringList& change : elsewhereChanges) {
+        SCOPED_TRACE(change.first().toStdString());
+        TfmModifierCommande dialog(state, *dm, OrderMode::Modification, 202600001);
+        elsewhere(change);
+        dialog.tsDBgrdLignesCde->selectRow(0);
+        dialog.SupprimerClick();
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        dialog.btnOKClick();
+        EXPECT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(lines(202600001), 2);
+        elsewhere(
+            { QStringLiteral("UPDATE COMMANDE SET CDE_ETAT = 'A' WHERE CDE_ID = 202600001") });
+    }
+    EXPECT_EQ(count(QStringLiteral("LIGNECDE WHERE LIG_QTECDE = 41")), 1);
 }
 
 TEST_F(OrdersTest, OnlyAPendingOrderIsDeletedWithItsLines)
