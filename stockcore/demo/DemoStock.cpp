@@ -16,6 +16,7 @@
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoPurchasing.h"
 
 namespace stock::demo
 {
@@ -29,7 +30,6 @@ const budget::TDmBudget::JoursPeriodes kJoursOuvres { QStringList { "17", "14", 
 
 const QString kUnite = QStringLiteral("kilogramme");
 const QString kLocalisation = QStringLiteral("Chambre froide");
-const QString kFournisseur = QStringLiteral("Primeurs du Val");
 
 // The first value of a select in `transaction`, NULL without a row.
 db::Value firstValue(db::Transaction& transaction, db::Database& database, const QString& sql,
@@ -125,7 +125,7 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
         dm.ibdsLocalisation, QStringLiteral("LOCALISATION"), QStringLiteral("LOC"), kLocalisation);
     // The entry's supplier, so that a correction of the entry names one.
     const db::Value fournisseur = referenceRow(save, dm.STOCKDatabase, dm.ibtFou, dm.ibdsFou,
-        QStringLiteral("FOURNISSEUR"), QStringLiteral("FOU"), kFournisseur);
+        QStringLiteral("FOURNISSEUR"), QStringLiteral("FOU"), kDemoSupplier);
     const db::Value tva = firstValue(
         save.transaction(), dm.STOCKDatabase, QStringLiteral("SELECT TVA_ID FROM PARAMETRE"));
     const double taux = firstValue(save.transaction(), dm.STOCKDatabase,
@@ -213,6 +213,7 @@ void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today)
                .isNull();
     if (!seeded)
         articleEtMouvements(dm, state, today);
+    seedDemoPurchasing(dm, kDemoArticleCode, today);
 }
 
 } // namespace stock::demo

@@ -1,6 +1,7 @@
 #include "stockcore/ui/FormRoutines.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -240,6 +241,22 @@ bool anyRow(
     const bool found = !q.eof();
     q.close();
     return found;
+}
+
+void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
+    QComboBox* byName, const QString& byNameSql)
+{
+    db::Transaction read(database, freshRead());
+    read.start();
+    for (const auto& [box, sql] :
+        { std::pair { byKey, byKeySql }, std::pair { byName, byNameSql } }) {
+        box->clear();
+        db::Query q(read, database, sql);
+        for (q.open(); !q.eof(); q.next())
+            box->addItem(q.field(1).toString(), q.field(0).toInt64());
+        box->setCurrentIndex(-1);
+    }
+    read.rollback();
 }
 
 void showAgain(forms::DataSource& source)

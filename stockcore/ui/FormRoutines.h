@@ -20,6 +20,7 @@
 #include "platform/forms/DataSource.h"
 #include "stockcore/base/PeriodRules.h"
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -126,6 +127,12 @@ std::optional<QStringList> readTextsShown(db::Database& database, const QString&
 // Whether `sql` returns a row.
 bool anyRow(
     db::Transaction& transaction, const QString& sql, const QString& param, const db::Value& value);
+
+// Fills two pick-only lists of the same rows (suppliers, articles) afresh: `byKey` from
+// `byKeySql`, `byName` from `byNameSql`, each statement giving the row's key then the text
+// shown. The key of each item is its data. Nothing stays selected.
+void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
+    QComboBox* byName, const QString& byNameSql);
 
 // The six period bounds of the open PARAMETRE dataset's row (PAR_PERIODE1DEBUT ...
 // PAR_PERIODE3FIN); a bound that is empty stays an invalid date.
