@@ -1,0 +1,48 @@
+// safekeep: backups, restores and optimisations of the databases of the installed
+// applications, from its window or, with a task and an application on its command line,
+// unattended (errors to standard error, exit code 1).
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "deployment/safekeep/TFormMain.h"
+#include "deployment/safekeep/Task.h"
+#include "platform/forms/Translation.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Sauvegarde et restauration"));
+    forms::installFrenchTranslation();
+    const safekeep::CommandLine line
+        = safekeep::CommandLine::parse(QApplication::arguments().mid(1));
+    if (line.unattended() && line.task == safekeep::CommandLine::Task::Optimise) {
+        QTextStream err(stderr);
+        try {
+            const auto sets = safekeep::parameterSets(
+                line.network, [&](const QString& why) { err << why << Qt::endl; });
+            safekeep::optimiseUnattended(line, sets);
+            return 0;
+        } catch (const std::exception& e) {
+            err << QString::fromUtf8(e.what()) << Qt::endl;
+            return 1;
+        }
+    }
+    safekeep::TFormMain window(line);
+    window.show();
+    switch (line.task) {
+    case safekeep::CommandLine::Task::Backup:
+        window.BitBtnSauveClick();
+        return 0;
+    case safekeep::CommandLine::Task::Restore:
+        window.BitBtnRestorClick();
+        return 0;
+    case safekeep::CommandLine::Task::Optimise:
+        window.BitBtnOptimiseClick();
+        return 0;
+    case safekeep::CommandLine::Task::None:
+        break;
+    }
+    return app.exec();
+}
