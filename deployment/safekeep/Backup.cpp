@@ -172,6 +172,8 @@ QString Engine::backup(const Module& module, const QString& folder, const QStrin
         check();
         raise(error);
     }
+    // The archive holds the databases' content: it is its owner's only, as they are.
+    QFile::setPermissions(zip, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString suffix = historyAsOptimisation ? QStringLiteral(" - Sauvegarde") : QString();
     try {
         safekeep_.addHistory(module.appli, QLatin1Char('B'), defaultPlace, comment + suffix, zip);

@@ -2,7 +2,10 @@
 // applications, from its window or, with a task and an application on its command line,
 // unattended (errors to standard error, exit code 1).
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -10,25 +13,39 @@
 #include "deployment/safekeep/Task.h"
 #include "platform/forms/Translation.h"
 
+namespace
+{
+
+// The unattended optimisation: no window, so no display either (a scheduler runs it).
+int optimise(const safekeep::CommandLine& line)
+{
+    QTextStream err(stderr);
+    try {
+        const auto sets = safekeep::parameterSets(
+            line.network, [&](const QString& why) { err << why << Qt::endl; });
+        safekeep::optimiseUnattended(line, sets);
+        return 0;
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const safekeep::CommandLine line = safekeep::CommandLine::parse(arguments);
+    if (line.unattended() && line.task == safekeep::CommandLine::Task::Optimise) {
+        QCoreApplication app(argc, argv);
+        return optimise(line);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Sauvegarde et restauration"));
     forms::installFrenchTranslation();
-    const safekeep::CommandLine line
-        = safekeep::CommandLine::parse(QApplication::arguments().mid(1));
-    if (line.unattended() && line.task == safekeep::CommandLine::Task::Optimise) {
-        QTextStream err(stderr);
-        try {
-            const auto sets = safekeep::parameterSets(
-                line.network, [&](const QString& why) { err << why << Qt::endl; });
-            safekeep::optimiseUnattended(line, sets);
-            return 0;
-        } catch (const std::exception& e) {
-            err << QString::fromUtf8(e.what()) << Qt::endl;
-            return 1;
-        }
-    }
     safekeep::TFormMain window(line);
     window.show();
     switch (line.task) {

@@ -95,6 +95,10 @@ TEST_F(Backup, AnApplicationIsBackedUpIntoOneArchiveAndRestoredToTheSameRows)
         << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("\r\nCOMMENT=avant\r\nVERSION_SAFEKEEP=")));
     EXPECT_EQ(steps.front(), QStringLiteral("Sauvegarde de ") + first);
+    // The archive holds the databases' rows: readable by its owner only.
+    EXPECT_EQ(QFileInfo(zip).permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+        0);
 
     // A second backup the same day takes the next name.
     const QString again = engine.backup(module, safekeep::defaultBackupFolder("GAL"), "", true);
