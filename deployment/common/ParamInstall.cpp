@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "deployment/common/InfFile.h"
 #include "platform/system/Settings.h"
 
 namespace deploy
@@ -29,20 +30,6 @@ QString relativeWithSlashes(const QString& relative)
     QString r = relative;
     r.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return r;
-}
-
-// The "Name: value" fields of a line separated by ";".
-std::map<QString, QString> fields(const QString& line)
-{
-    std::map<QString, QString> result;
-    for (const QString& part : line.split(QLatin1Char(';'))) {
-        const qsizetype colon = part.indexOf(QLatin1Char(':'));
-        if (colon <= 0)
-            continue;
-        const QString name = part.left(colon).trimmed().toCaseFolded();
-        result.emplace(name, part.mid(colon + 1).trimmed());
-    }
-    return result;
 }
 
 } // namespace
@@ -133,55 +120,45 @@ bool ParamInstall::load(const QString& path)
         file.clear();
         return false;
     };
-    QFile f(path);
-    if (!f.exists())
+    if (!QFileInfo::exists(path))
         return failed(QStringLiteral("Fichier %1 introuvable").arg(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("%1 : lecture impossible (%2)").arg(path, f.errorString()));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    QString section;
-    std::map<QString, QString> general;
+    InfFile inf;
+    if (!inf.load(path))
+        return failed(inf.error());
+    if (inf.selectSection(QStringLiteral("General"))) {
+        sourceMdp = inf.value(QStringLiteral("SourceMDP"));
+        host = inf.value(QStringLiteral("HostIBServer"));
+        hostPath = inf.value(QStringLiteral("HostIBPath"));
+        platform = inf.value(QStringLiteral("HostPlateforme")).toUpper();
+    }
     establishments.clear();
+    if (inf.selectSection(QStringLiteral("Etablissements")))
+        for (int i = 0; i < inf.lineCount(); ++i) {
+            const QString code = inf.field(i, QStringLiteral("Code"));
+            if (!code.isEmpty() && !establishments.contains(code))
+                establishments << code;
+        }
+    establishments.sort();
     drives.clear();
     for (Group& g : groups)
         g.drive.clear();
     addDrive(driveOf(path));
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed().toCaseFolded();
-            continue;
-        }
-        if (section == QLatin1String("general")) {
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0)
-                general.emplace(line.left(eq).trimmed().toCaseFolded(), line.mid(eq + 1).trimmed());
-        } else if (section == QLatin1String("etablissements")) {
-            const QString code = fields(line)[QStringLiteral("code")];
-            if (!code.isEmpty() && !establishments.contains(code))
-                establishments << code;
-        } else if (section == QLatin1String("unites")) {
-            auto f = fields(line);
-            const QString letter = addDrive(f[QStringLiteral("lettre")]);
+    if (inf.selectSection(QStringLiteral("Unites")))
+        for (int i = 0; i < inf.lineCount(); ++i) {
+            const QString letter = addDrive(inf.field(i, QStringLiteral("Lettre")));
             if (letter.isEmpty())
-                return failed(
-                    QStringLiteral("%1 : ligne d'unité sans lettre (%2)").arg(path, line));
+                return failed(QStringLiteral("%1 : ligne d'unité sans lettre (%2)")
+                                  .arg(path, inf.lines().at(i)));
             for (Drive& d : drives)
                 if (d.letter == letter)
-                    d.localPath = f[QStringLiteral("cheminlocal")];
-        } else if (section == QLatin1String("groupes")) {
-            auto f = fields(line);
-            if (!f[QStringLiteral("groupe")].isEmpty())
-                addGroup(f[QStringLiteral("groupe")], f[QStringLiteral("unite")]);
+                    d.localPath = inf.field(i, QStringLiteral("CheminLocal"));
         }
-    }
-    establishments.sort();
-    sourceMdp = general[QStringLiteral("sourcemdp")];
-    host = general[QStringLiteral("hostibserver")];
-    hostPath = general[QStringLiteral("hostibpath")];
-    platform = general[QStringLiteral("hostplateforme")].toUpper();
+    if (inf.selectSection(QStringLiteral("Groupes")))
+        for (int i = 0; i < inf.lineCount(); ++i) {
+            const QString name = inf.field(i, QStringLiteral("Groupe"));
+            if (!name.isEmpty())
+                addGroup(name, inf.field(i, QStringLiteral("Unite")));
+        }
     if (platform != QLatin1String("WINDOWS") && platform != QLatin1String("LINUX"))
         return failed(QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
                                      "serveur (HostPlateforme : WINDOWS ou LINUX)")

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "deployment/common/InfFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -43,12 +44,7 @@ void execute(db::Database& d, const QString& sql, const db::Query::Params& param
 
 QString folded(const QString& text)
 {
-    QString d = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    for (QChar c : d)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c;
-    return out.toUpper();
+    return deploy::foldedName(text);
 }
 
 QString machineName()
