@@ -29,16 +29,18 @@ QString literal(const QString& text)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
-void runAdmin(db::Database& admin, const QString& sql)
+} // namespace
+
+void runAlone(
+    db::Database& database, const QString& sql, const db::Query::Params& params, bool paramCheck)
 {
-    db::Transaction t(admin, {}, QStringLiteral("trUsers"));
-    db::Query q(t, sql, QStringLiteral("qryUsers"));
-    q.setParamCheck(false);
+    db::Transaction t(database, {}, QStringLiteral("IBTransaction"));
+    db::Query q(t, sql, QStringLiteral("IBQuery"));
+    q.setParamCheck(paramCheck);
+    q.setParams(params);
     q.execute();
     t.commit();
 }
-
-} // namespace
 
 ServerTools::ServerTools(QString host)
     : host_(std::move(host))
@@ -206,20 +208,22 @@ void ServerTools::createUser(db::Database& admin, const QString& user, const QSt
         sql += QStringLiteral(" MIDDLENAME ") + literal(middleName);
     if (!lastName.isEmpty())
         sql += QStringLiteral(" LASTNAME ") + literal(lastName);
-    runAdmin(admin, sql + QStringLiteral(" USING PLUGIN Srp"));
+    runAlone(admin, sql + QStringLiteral(" USING PLUGIN Srp"), {}, false);
 }
 
 void ServerTools::changePassword(db::Database& admin, const QString& user, const QString& password)
 {
-    runAdmin(admin,
+    runAlone(admin,
         QStringLiteral("ALTER USER %1 PASSWORD %2 USING PLUGIN Srp")
-            .arg(db::checkedIdentifier(user), literal(password)));
+            .arg(db::checkedIdentifier(user), literal(password)),
+        {}, false);
 }
 
 void ServerTools::dropUser(db::Database& admin, const QString& user)
 {
-    runAdmin(
-        admin, QStringLiteral("DROP USER %1 USING PLUGIN Srp").arg(db::checkedIdentifier(user)));
+    runAlone(admin,
+        QStringLiteral("DROP USER %1 USING PLUGIN Srp").arg(db::checkedIdentifier(user)), {},
+        false);
 }
 
 } // namespace deploy

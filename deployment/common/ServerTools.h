@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/db/Query.h"
+
 namespace db
 {
 class Database;
@@ -11,6 +13,11 @@ class Database;
 
 namespace deploy
 {
+
+// Runs one statement in a transaction of its own and commits it. Without `paramCheck`, a
+// ":" in the text is no parameter (a quoted literal of a statement that takes none).
+void runAlone(db::Database& database, const QString& sql, const db::Query::Params& params = {},
+    bool paramCheck = true);
 
 // The database server's own tools, gbak and gfix of Firebird 3, run as child processes on
 // a database file: backup, restore, shutdown. They are found in the folder of the setting

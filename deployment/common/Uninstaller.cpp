@@ -232,12 +232,9 @@ bool Uninstaller::uninstall(int index, QString* error)
             try {
                 db::Database sk;
                 sk.attach(serverSet->safekeepDatabase(), db::Credentials::suite());
-                db::Transaction t(sk);
-                db::Query q(t,
-                    QStringLiteral("UPDATE BASES SET ACTIF = 'N' WHERE UPPER(CHEMIN) = UPPER(:C)"));
-                q.setParam(QStringLiteral("C"), path);
-                q.execute();
-                t.commit();
+                runAlone(sk,
+                    QStringLiteral("UPDATE BASES SET ACTIF = 'N' WHERE UPPER(CHEMIN) = UPPER(:C)"),
+                    { { QStringLiteral("C"), path } });
             } catch (const std::exception&) {
                 // The registration's failure leaves the removal going on.
             }

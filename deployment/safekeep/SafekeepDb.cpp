@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "deployment/common/InfFile.h"
+#include "deployment/common/ServerTools.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -28,16 +29,6 @@ constexpr int PatchCount = int(std::size(Patches));
 QString levelText(int n)
 {
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-}
-
-// Runs one statement in its own committed transaction.
-void execute(db::Database& d, const QString& sql, const db::Query::Params& params = {})
-{
-    db::Transaction t(d, {}, QStringLiteral("IBTransaction"));
-    db::Query q(t, sql, QStringLiteral("IBQuery"));
-    q.setParams(params);
-    q.execute();
-    t.commit();
 }
 
 } // namespace
@@ -109,15 +100,16 @@ void SafekeepDb::connect(const QString& name)
     // recorded.
     for (int i = current.toInt(); i < PatchCount; ++i) {
         try {
-            execute(*db_, QString::fromUtf8(Patches[i]));
+            deploy::runAlone(*db_, QString::fromUtf8(Patches[i]));
             const QString reached = levelText(i + 1);
             if (i == 0)
-                execute(*db_,
+                deploy::runAlone(*db_,
                     QStringLiteral("INSERT INTO INFO_VERSION (INFO, VALEUR) VALUES (:I, :V)"),
                     { { QStringLiteral("I"), QStringLiteral("VERSION") },
                         { QStringLiteral("V"), reached } });
             else
-                execute(*db_, QStringLiteral("UPDATE INFO_VERSION SET VALEUR = :V WHERE INFO = :I"),
+                deploy::runAlone(*db_,
+                    QStringLiteral("UPDATE INFO_VERSION SET VALEUR = :V WHERE INFO = :I"),
                     { { QStringLiteral("V"), reached },
                         { QStringLiteral("I"), QStringLiteral("VERSION") } });
         } catch (const std::exception&) {
@@ -180,7 +172,7 @@ void SafekeepDb::registerBase(const QString& group, const QString& groupLongName
 
 void SafekeepDb::deactivateBase(const QString& path)
 {
-    execute(database(),
+    deploy::runAlone(database(),
         QStringLiteral("UPDATE BASES SET ACTIF = 'N' WHERE UPPER(CHEMIN) = UPPER(:C)"),
         { { QStringLiteral("C"), path } });
 }

@@ -2,6 +2,8 @@
 // names the database server gives to files of its drives.
 #include <gtest/gtest.h>
 
+#include "platform/testing/TextFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,21 +15,8 @@ namespace
 {
 
 using deploy::ParamInstall;
-
-QString write(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return path;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing_files::readFile;
+using testing_files::writeFile;
 
 const QByteArray Sample
     = "[General]\r\nSourceMDP=0750001A\r\nHostIBServer=srv\r\n"
@@ -40,7 +29,7 @@ TEST(ParamInstall, AFileReadIsWrittenBackInTheSameLayout)
 {
     QTemporaryDir dir;
     deploy::setMountPoint("P", dir.filePath("p"));
-    const QString path = write(ParamInstall::fileOnDrive("P:"), Sample);
+    const QString path = writeFile(ParamInstall::fileOnDrive("P:"), Sample);
     EXPECT_EQ(path, dir.filePath("p/WinAppli/setupdesk/Param/setupdesk.ini"));
     ParamInstall p;
     ASSERT_TRUE(p.load(path)) << p.error.toStdString();
@@ -53,7 +42,7 @@ TEST(ParamInstall, AFileReadIsWrittenBackInTheSameLayout)
 
     const QString copy = dir.filePath("copie.ini");
     ASSERT_TRUE(p.save(copy));
-    EXPECT_EQ(QString::fromUtf8(readAll(copy)), QString::fromUtf8(Sample));
+    EXPECT_EQ(QString::fromUtf8(readFile(copy)), QString::fromUtf8(Sample));
     EXPECT_EQ(p.file, copy);
 }
 
@@ -73,7 +62,7 @@ TEST(ParamInstall, AFileWithoutAServedPlatformIsRefusedByName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.general);
-        const QString path = write(
+        const QString path = writeFile(
             dir.filePath("setupdesk.ini"), QByteArray("[General]\r\n") + c.general + "\r\n");
         ParamInstall p;
         EXPECT_EQ(p.load(path), c.accepted);
@@ -119,7 +108,7 @@ TEST(ParamInstall, TheServerNamesFilesOfItsDrivesKeepingTheirCase)
         EXPECT_EQ(p.serverName("X:", "\\WinData\\APP\\Base.fdb"), expected) << c.platform;
     }
     // The installation's kind names the drive of its file in the machine layer.
-    write(ParamInstall::fileOnDrive("X:"), "[General]\r\nHostPlateforme=LINUX\r\n");
+    writeFile(ParamInstall::fileOnDrive("X:"), "[General]\r\nHostPlateforme=LINUX\r\n");
     sys::Settings::setValue(deploy::SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
     ParamInstall p;
     ASSERT_TRUE(p.loadForKind(false)) << p.error.toStdString();

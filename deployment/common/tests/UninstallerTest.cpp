@@ -2,6 +2,8 @@
 // their descriptions, a removal that refuses to delete a database someone is attached to.
 #include <gtest/gtest.h>
 
+#include "platform/testing/TextFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,14 +19,7 @@
 namespace
 {
 
-QString write(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return path;
-}
+using testing_files::writeFile;
 
 TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
 {
@@ -38,11 +33,11 @@ TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
 
     deploy::ZipContainer zip;
     ASSERT_TRUE(zip.open(zipPath));
-    const QString param = write(dir.filePath("src/Param.txt"), "/srv/setupdesk.ini\n");
-    const QString list = write(dir.filePath("src/ListGDB.dat"), "a\n");
+    const QString param = writeFile(dir.filePath("src/Param.txt"), "/srv/setupdesk.ini\n");
+    const QString list = writeFile(dir.filePath("src/ListGDB.dat"), "a\n");
     ASSERT_TRUE(zip.storeFile(param));
     ASSERT_TRUE(zip.storeList({ list, param }, "GAL\\"));
-    write(param, "/autre/setupdesk.ini\n");
+    writeFile(param, "/autre/setupdesk.ini\n");
     ASSERT_TRUE(zip.storeFile(param, "GAL"));
     EXPECT_EQ(zip.entries(), (QStringList { "GAL/ListGDB.dat", "GAL/Param.txt" }));
     QString path;
@@ -55,7 +50,7 @@ TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
     EXPECT_TRUE(path.isEmpty());
     zip.close();
     EXPECT_TRUE(QFileInfo::exists(zipPath));
-    EXPECT_FALSE(zip.open(write(dir.filePath("faux.zip"), "pas un zip")));
+    EXPECT_FALSE(zip.open(writeFile(dir.filePath("faux.zip"), "pas un zip")));
     EXPECT_EQ(zip.error(), "Fichier ZIP non valide");
 }
 
@@ -73,12 +68,12 @@ protected:
         QFile::copy(testing_db::TestDatabases::templatePath("platform"), base);
         QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QString src = dbs.pathOf("src");
-        write(src + "/GAL.inf",
+        writeFile(src + "/GAL.inf",
             "[Application]\r\nNom=GAL\r\n[Monoposte]\r\nZipUnst=Stock alimentaire\r\n"
             "AvantUnst=touch "
                 + dbs.pathOf("avant.txt").toUtf8() + "\r\n");
-        write(src + "/ModeLocal", "");
-        write(src + "/ListGDB.dat", base.toUtf8() + "\n" + base.toUtf8() + "\n");
+        writeFile(src + "/ModeLocal", "");
+        writeFile(src + "/ListGDB.dat", base.toUtf8() + "\n" + base.toUtf8() + "\n");
         deploy::ZipContainer zip;
         ASSERT_TRUE(zip.open(folder + "/GAL.zip"));
         ASSERT_TRUE(zip.storeList({ src + "/GAL.inf", src + "/ModeLocal" }));
@@ -163,8 +158,8 @@ TEST_F(Uninstall, WithoutExpertModeOnlyLocalArchivesAreListedAndNoStopsEverythin
 {
     deploy::ZipContainer zip;
     ASSERT_TRUE(zip.open(folder + "/AUTRE.zip"));
-    write(dbs.pathOf("src2/AUTRE.inf"), "[Application]\r\nNom=AUTRE\r\n");
-    write(dbs.pathOf("src2/x.dat"), "x");
+    writeFile(dbs.pathOf("src2/AUTRE.inf"), "[Application]\r\nNom=AUTRE\r\n");
+    writeFile(dbs.pathOf("src2/x.dat"), "x");
     ASSERT_TRUE(zip.storeFile(dbs.pathOf("src2/AUTRE.inf")));
     ASSERT_TRUE(zip.storeFile(dbs.pathOf("src2/x.dat"), "autre"));
     zip.close();

@@ -2,6 +2,8 @@
 // extracted only when every name stays inside the destination.
 #include <gtest/gtest.h>
 
+#include "platform/testing/TextFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,20 +17,8 @@ namespace
 
 using archive::ZipReader;
 using archive::ZipWriter;
-
-QString write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing_files::readFile;
+using testing_files::writeFile;
 
 // `unzip -t`'s exit code and output.
 std::pair<int, QString> unzipTest(const QString& archive)
@@ -43,7 +33,7 @@ TEST(Zip, AnArchiveWrittenHereIsSoundForUnzipAndReadsBackTheSame)
 {
     QTemporaryDir dir;
     const QByteArray big = QByteArray("Mouvement de stock ").repeated(20000);
-    const QString source = write(dir.filePath(QStringLiteral("GAL.GBK")), big);
+    const QString source = writeFile(dir.filePath(QStringLiteral("GAL.GBK")), big);
     const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
     ZipWriter w;
     QString error;
@@ -64,7 +54,7 @@ TEST(Zip, AnArchiveWrittenHereIsSoundForUnzipAndReadsBackTheSame)
     EXPECT_EQ(r.read(QStringLiteral("iNFO.TXT")), QByteArray("Date=16/12/2026\r\nÉtab=é\r\n"));
     EXPECT_FALSE(r.read(QStringLiteral("absent")).has_value());
     ASSERT_TRUE(r.extractAll(dir.filePath(QStringLiteral("out")), &error)) << error.toStdString();
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("out/BDD/GAL.GBK"))), big);
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("out/BDD/GAL.GBK"))), big);
 
     // Updated, an archive keeps its entries and takes the new one.
     ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Update, &error));
@@ -78,7 +68,8 @@ TEST(Zip, AnArchiveWrittenHereIsSoundForUnzipAndReadsBackTheSame)
 TEST(Zip, AStoppedOrDiscardedArchiveLeavesNoFileAndAnUnreadableOneSaysSo)
 {
     QTemporaryDir dir;
-    const QString source = write(dir.filePath(QStringLiteral("a.gbk")), QByteArray(1 << 20, 'a'));
+    const QString source
+        = writeFile(dir.filePath(QStringLiteral("a.gbk")), QByteArray(1 << 20, 'a'));
     const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
     ZipWriter w;
     ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create));
@@ -95,7 +86,8 @@ TEST(Zip, AStoppedOrDiscardedArchiveLeavesNoFileAndAnUnreadableOneSaysSo)
     EXPECT_FALSE(w.addFile(QStringLiteral("b"), dir.filePath(QStringLiteral("absent")), &error));
 
     ZipReader r;
-    EXPECT_FALSE(r.open(write(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip"), &error));
+    EXPECT_FALSE(
+        r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("archive illisible"))) << error.toStdString();
 }
 
