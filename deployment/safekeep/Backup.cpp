@@ -108,6 +108,23 @@ QString optimisationFolder(const QString& host, const QString& appli)
             .arg(host.isEmpty() ? QStringLiteral("local") : host, appli));
 }
 
+void writeTrace(const QString& folder, const QString& prefix, const QStringList& lines,
+    bool compact, const QString& extension)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(
+        compact ? QStringLiteral("yyyyMMddhhmmsszzz") : QStringLiteral("yyyy-MM-dd hh-mm-ss-zzz"));
+    QFile f(QDir(folder).filePath(prefix + stamp + extension));
+    if (f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    f.close();
+    QStringList names = QDir(folder).entryList(
+        { prefix + QLatin1Char('*') + extension }, QDir::Files, QDir::Name);
+    while (names.size() > 10)
+        QFile::remove(QDir(folder).filePath(names.takeFirst()));
+}
+
 Engine::Engine(SafekeepDb& safekeep, deploy::ServerTools& tools)
     : safekeep_(safekeep)
     , tools_(tools)
@@ -146,7 +163,9 @@ QString Engine::backup(const Module& module, const QString& folder, const QStrin
         const QString image = QDir(work.path()).filePath(entry);
         if (!QDir().mkpath(QFileInfo(image).absolutePath()))
             raise(QStringLiteral("Impossible de créer le répertoire\r\n\"%1\"").arg(image));
-        if (!tools_.backup(b.path, image)) {
+        const bool backedUp = tools_.backup(b.path, image);
+        writeTrace(traceFolder, QStringLiteral("SVG "), tools_.output());
+        if (!backedUp) {
             check();
             raise(QStringLiteral("Erreur lors du backup de la base %1\r\n%2")
                       .arg(b.path, tools_.lastError()));
@@ -286,7 +305,9 @@ void Engine::restore(const Module& module, const QString& zip, const QStringList
     for (const auto& [image, database] : jobs) {
         check();
         step(QStringLiteral("Restauration de %1").arg(database));
-        if (!tools_.restore(image, database)) {
+        const bool restored = tools_.restore(image, database);
+        writeTrace(traceFolder, QStringLiteral("RST "), tools_.output());
+        if (!restored) {
             check();
             raise(tools_.lastError());
         }

@@ -44,6 +44,13 @@ QString driveC();
 QString defaultBackupFolder(const QString& appli);
 QString optimisationFolder(const QString& host, const QString& appli);
 
+// Writes the lines into a new trace file of `folder`: prefix + the time
+// "yyyy-MM-dd hh-mm-ss-zzz" (or "yyyyMMddhhmmsszzz" when `compact`) + extension; only the
+// 10 newest files of that prefix are kept. Failures are ignored: a trace never stops an
+// operation.
+void writeTrace(const QString& folder, const QString& prefix, const QStringList& lines,
+    bool compact = false, const QString& extension = QStringLiteral(".txt"));
+
 // Backups, restores and optimisations of an application's databases. Failures raise a
 // std::runtime_error with the French text to show; a cancel raises Cancelled.
 class Engine
@@ -59,6 +66,8 @@ public:
     // Asked between steps and while a tool runs; false cancels. A backup stops between two
     // databases and writes no archive; a restore stops before it replaces any database.
     std::function<bool()> keepGoing;
+    // Where each gbak run leaves its output ("SVG …" and "RST …" files); none when empty.
+    QString traceFolder;
 
     // Backs up every database of the module into a new archive of `folder` (created when
     // missing) and records it in the history. Returns the archive's path.

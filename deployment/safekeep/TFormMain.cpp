@@ -147,6 +147,7 @@ template <typename Operation> bool TFormMain::underProgress(const QString& title
     SafekeepDb safekeep;
     deploy::ServerTools tools(s->set->host);
     Engine engine(safekeep, tools);
+    engine.traceFolder = toolsTraceFolder(*s->set);
     engine.onStep = [&](const QString& step) {
         progress.setLabelText(step);
         QApplication::processEvents();

@@ -92,7 +92,22 @@ QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::Pa
             QStringLiteral("Module \"%1\" inconnu").arg(line.appli).toStdString());
     deploy::ServerTools tools(set->host);
     Engine engine(safekeep, tools);
+    engine.traceFolder = toolsTraceFolder(*set);
     return engine.optimise(*module, optimisationFolder(set->host, module->appli));
+}
+
+QString toolsTraceFolder(const deploy::ParamInstall& set)
+{
+    const QString drive = set.parametersDrive();
+    return drive.isEmpty() ? QString()
+                           : deploy::onDrive(drive, QStringLiteral("\\WinTmp\\setupdesk"));
+}
+
+QString safekeepTraceFolder(const deploy::ParamInstall& set)
+{
+    const QString drive = set.parametersDrive();
+    return drive.isEmpty() ? QString()
+                           : deploy::onDrive(drive, QStringLiteral("\\WinTmp\\safekeep"));
 }
 
 } // namespace safekeep

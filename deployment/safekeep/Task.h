@@ -36,4 +36,9 @@ std::vector<deploy::ParamInstall> parameterSets(
 // text on failure. Returns the archive's path.
 QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets);
 
+// The trace folders of a parameter set's drive: the tools' runs ("\WinTmp\setupdesk")
+// and safekeep's own ("\WinTmp\safekeep"); empty without a drive.
+QString toolsTraceFolder(const deploy::ParamInstall& set);
+QString safekeepTraceFolder(const deploy::ParamInstall& set);
+
 } // namespace safekeep

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/TFormMain.h"
 #include "deployment/safekeep/Task.h"
 #include "platform/forms/Translation.h"
@@ -20,13 +21,22 @@ namespace
 int optimise(const safekeep::CommandLine& line)
 {
     QTextStream err(stderr);
+    QStringList refused;
+    std::vector<deploy::ParamInstall> sets;
     try {
-        const auto sets = safekeep::parameterSets(
-            line.network, [&](const QString& why) { err << why << Qt::endl; });
+        sets = safekeep::parameterSets(line.network, [&](const QString& why) {
+            err << why << Qt::endl;
+            refused << why;
+        });
         safekeep::optimiseUnattended(line, sets);
         return 0;
     } catch (const std::exception& e) {
-        err << QString::fromUtf8(e.what()) << Qt::endl;
+        const QString why = QString::fromUtf8(e.what());
+        err << why << Qt::endl;
+        // The failure also goes to the trace of every set's drive.
+        for (const deploy::ParamInstall& set : sets)
+            safekeep::writeTrace(safekeep::safekeepTraceFolder(set), QStringLiteral("DMSvg"),
+                refused + QStringList { why }, true, QStringLiteral(".log"));
         return 1;
     }
 }

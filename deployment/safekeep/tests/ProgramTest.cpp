@@ -22,6 +22,7 @@
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
+#include "platform/testing/TextFiles.h"
 
 namespace
 {
@@ -137,9 +138,24 @@ TEST_F(Installation, TheCommandLineOptimisesWithoutAWindowAndFailsWithCodeOneWhe
     EXPECT_EQ(QDir(safekeep::optimisationFolder(host, "GAL")).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(history().optimisations.size(), 2u);
 
+    // Each gbak run left its output in the tools' trace, and no password there.
+    const QDir tools(dbs.pathOf("X/WinTmp/setupdesk"));
+    const QStringList runs = tools.entryList({ "*.txt" }, QDir::Files, QDir::Name);
+    ASSERT_EQ(runs.size(), 4) << runs.join(' ').toStdString(); // two backups, two restores
+    EXPECT_TRUE(runs.front().startsWith("RST ") || runs.front().startsWith("SVG "));
+    const QString password = db::Credentials::suite().password;
+    for (const QString& run : runs)
+        EXPECT_FALSE(testing_files::readFile(tools.filePath(run)).contains(password.toUtf8()));
+
     const auto [unknown, why] = runSafekeep({ "APPLI=AUTRE", "TACHE=OPT" });
     EXPECT_EQ(unknown, 1);
     EXPECT_EQ(why.trimmed(), QStringLiteral("Module \"AUTRE\" inconnu"));
+    // The failure is in safekeep's trace too.
+    const QDir trace(dbs.pathOf("X/WinTmp/safekeep"));
+    const QStringList logs = trace.entryList({ "DMSvg*.log" }, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(testing_files::readFile(trace.filePath(logs.front())))
+                    .contains(QStringLiteral("Module \"AUTRE\" inconnu")));
 
     // Two network sets and no HOST: which to optimise is unknown.
     addDrive("Y", QStringLiteral("autre"), false);
