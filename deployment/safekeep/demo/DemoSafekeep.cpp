@@ -1,6 +1,7 @@
 #include "deployment/safekeep/demo/DemoSafekeep.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <stdexcept>
 
@@ -31,6 +32,15 @@ void makeDemoInstallation(const QString& dataFolder, const QString& safekeepData
         throw std::runtime_error(QStringLiteral("La base SAFEKEEP doit être %1")
                                      .arg(p.safekeepDatabase())
                                      .toStdString());
+
+    // The expert mode's secret of the demo site, drawn once into the user's secrets file:
+    // the demo's own answer tool (torvel-demo-safekeep --answer) reads it there.
+    if (!sys::Settings::storedValue(sys::keys::Database, sys::keys::CipherSecret).isValid()) {
+        QString secret;
+        for (int i = 0; i < 24; ++i)
+            secret += QChar(u'a' + QRandomGenerator::system()->bounded(26));
+        sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, secret);
+    }
 
     SafekeepDb sk;
     sk.connect(safekeepDatabase);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "deployment/common/Cipher.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
@@ -29,6 +30,13 @@ TEST(DemoSafekeep, TheDemoDatabasesAreRegisteredOnceAndBackedUp)
     for (int run = 0; run < 2; ++run)
         safekeep::makeDemoInstallation(
             data, sk, data + "/profils.fdb", data + "/gal_demo.fdb", "0999999Z");
+
+    // The site's expert-mode secret is drawn once: its answers hold across runs.
+    const QString answer = deploy::deriveCode(QStringLiteral("0000000A"));
+    EXPECT_EQ(answer.size(), 8);
+    safekeep::makeDemoInstallation(
+        data, sk, data + "/profils.fdb", data + "/gal_demo.fdb", "0999999Z");
+    EXPECT_EQ(deploy::deriveCode(QStringLiteral("0000000A")), answer);
 
     const auto sets = safekeep::parameterSets(false, {});
     ASSERT_EQ(sets.size(), 1u);
