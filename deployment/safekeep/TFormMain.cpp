@@ -226,6 +226,19 @@ void TFormMain::BitBtnRestorClick()
     if (forms::execModal(choice) != QDialog::Accepted || lbRst->currentRow() < 0)
         return;
     const ArchiveInfo archive = found[size_t(lbRst->currentRow())];
+    QStringList paths;
+    for (const RegisteredBase& b : s->module.bases)
+        paths << b.path;
+    const QString here = folded(commonFolder(paths));
+    if (folded(archive.commonFolder) != here
+        && forms::ask(QStringLiteral("Cette image de sauvegarde provient de bases de données "
+                                     "installées dans le répertoire :\r\n%1\r\n\r\nVous aller "
+                                     "effectuer une restauration dans le répertoire :\r\n%2\r\n\r\n"
+                                     "Confirmez-vous cette opération ?")
+                          .arg(folded(archive.commonFolder), here),
+               QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
     if (forms::ask(
             QStringLiteral("Attention,\r\n\r\ncette opération va écraser les informations\r\n"
                            "actuelles de la base de données\r\n\r\nConfirmez-vous cette "

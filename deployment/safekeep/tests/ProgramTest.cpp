@@ -13,10 +13,12 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
 #include "deployment/safekeep/TFormMain.h"
 #include "deployment/safekeep/Task.h"
+#include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
@@ -213,6 +215,45 @@ TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
     const safekeep::History h = history();
     ASSERT_EQ(h.restores.size(), 1u);
     EXPECT_EQ(h.restores.front().comment, "avant la clôture");
+}
+
+TEST_F(Installation, AnArchiveFromAnotherFolderIsRestoredOnlyOnceConfirmed)
+{
+    sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, "secret du site");
+    safekeep::SafekeepDb sk;
+    sk.connect(set.safekeepDatabase());
+    deploy::ServerTools tools(host);
+    safekeep::Engine engine(sk, tools);
+    const QString zip
+        = engine.backup(*sk.module("GAL"), safekeep::defaultBackupFolder("GAL"), "", true);
+    // The archive says it came from databases of another folder.
+    archive::ZipWriter w;
+    ASSERT_TRUE(w.open(zip, archive::ZipWriter::Mode::Update));
+    ASSERT_TRUE(w.addData("iNFO.TXT",
+        safekeep::infoText(
+            "GAL", "/ailleurs/WinData/GAL/", QDateTime::currentDateTime(), "", "1.0.0")));
+    ASSERT_TRUE(w.commit());
+
+    forms::ModalScript script;
+    safekeep::TFormMain window(CommandLine::parse({}));
+    script
+        .dialog("TFormModeExpert",
+            [](QDialog& d) {
+                d.findChild<QLineEdit*>("EditMDP")->setText(
+                    deploy::deriveCode(d.findChild<QLabel*>("LabelInput")->text()));
+                d.findChild<QPushButton*>("BitBtnOk")->click();
+            })
+        .dialog("TFormRestaurer", [](QDialog& d) { d.accept(); })
+        .answer(QMessageBox::No);
+    window.findChild<QPushButton*>("BitBtnRestor")->click();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_EQ(script.texts().front(),
+        "Cette image de sauvegarde provient de bases de données installées dans le répertoire :\r\n"
+        "/AILLEURS/WINDATA/GAL/\r\n\r\nVous aller effectuer une restauration dans le "
+        "répertoire :\r\n"
+            + safekeep::folded(dbs.pathOf("X/WinData/GAL/"))
+            + "\r\n\r\nConfirmez-vous cette opération ?");
+    EXPECT_TRUE(history().restores.empty());
 }
 
 } // namespace
