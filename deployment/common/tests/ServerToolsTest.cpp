@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include "deployment/common/ServerTools.h"
 #include "platform/db/Database.h"
@@ -10,6 +11,7 @@
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
+#include "platform/testing/TextFiles.h"
 
 namespace
 {
@@ -65,6 +67,31 @@ TEST(ServerTools, RefusalsSayWhyAndTheToolsAreFoundOnlyWhereTheSettingSays)
         QStringLiteral("Sauvegarde d'une base de données : %1 : lancement impossible")
             .arg(QDir(dbs.pathOf(QStringLiteral("nulle-part"))).filePath(QStringLiteral("gbak")))))
         << tools.lastError().toStdString();
+}
+
+TEST(ServerTools, AFailedRestoreLeavesTheDatabaseAsItWasAndNothingBesideIt)
+{
+    testing_db::TestDatabases dbs;
+    const QString host = testing_db::TestDatabases::serverMode()
+        ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+        : QString();
+    ServerTools tools(host);
+    const QString base = dbs.pathOf(QStringLiteral("base/gal.fdb"));
+    QDir().mkpath(dbs.pathOf(QStringLiteral("base")));
+    QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), base);
+    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString image = testing_files::writeFile(
+        dbs.pathOf(QStringLiteral("faux.gbk")), QByteArray("pas une image gbak").repeated(100));
+    EXPECT_FALSE(tools.restore(image, base));
+    EXPECT_TRUE(tools.lastError().startsWith(QStringLiteral("L'action \"")));
+    EXPECT_TRUE(tools.lastError().endsWith(QStringLiteral("\" n'a pas abouti")));
+    EXPECT_FALSE(tools.lastError().contains(db::Credentials::suite().password));
+    EXPECT_EQ(QDir(dbs.pathOf(QStringLiteral("base"))).entryList(QDir::Files),
+        QStringList { QStringLiteral("gal.fdb") });
+    db::Database d;
+    d.attach(tools.nameForTools(base), db::Credentials::suite());
+    EXPECT_EQ(
+        testing_db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt64(), 1);
 }
 
 TEST(ServerUsers, AServerUserIsCreatedChangedAndDroppedByTorvelWithTheAdminRole)
