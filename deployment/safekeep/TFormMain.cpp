@@ -239,6 +239,34 @@ void TFormMain::BitBtnRestorClick()
                QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
         return;
+    // Several images: the user picks those to restore; one is restored as it is.
+    QStringList selection = archive.images;
+    if (archive.images.size() > 1) {
+        QDialog pick(this);
+        pick.setObjectName(QStringLiteral("TFormSelectBases"));
+        pick.setWindowTitle(QStringLiteral("Bases à restaurer"));
+        auto* box = new QGridLayout(&pick);
+        box->addWidget(
+            new QLabel(QStringLiteral("Sélectionnez le(s) base(s) à restaurer :"), &pick), 0, 0);
+        auto* list = new QListWidget(&pick);
+        list->setObjectName(QStringLiteral("CheckListBoxBases"));
+        for (const QString& image : archive.images) {
+            auto* item = new QListWidgetItem(image, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        box->addWidget(list, 1, 0);
+        auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &pick);
+        connect(ok, &QDialogButtonBox::accepted, &pick, &QDialog::accept);
+        box->addWidget(ok, 2, 0);
+        forms::execModal(pick);
+        selection.clear();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                selection << list->item(i)->text();
+        if (selection.isEmpty())
+            return;
+    }
     if (forms::ask(
             QStringLiteral("Attention,\r\n\r\ncette opération va écraser les informations\r\n"
                            "actuelles de la base de données\r\n\r\nConfirmez-vous cette "
@@ -249,7 +277,8 @@ void TFormMain::BitBtnRestorClick()
         return;
     if (underProgress(QStringLiteral("Restauration d'une base de données"),
             [&](Engine& engine, const Selection& sel) {
-                engine.restore(sel.module, archive.zip, {}, archive.comment, other.isEmpty());
+                engine.restore(
+                    sel.module, archive.zip, selection, archive.comment, other.isEmpty());
             }))
         forms::information(QStringLiteral("Restauration terminée."));
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -181,9 +182,9 @@ TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
     window.findChild<QPushButton*>("BitBtnSauve")->click();
     EXPECT_EQ(script.texts(), QStringList { "Sauvegarde effectuée." });
 
-    {
+    for (const char* name : { "/WinData/GAL/gal.fdb", "/WinData/GAL/caisse.fdb" }) {
         db::Database d;
-        d.attach(set.serverName("X:", "/WinData/GAL/gal.fdb"), db::Credentials::suite());
+        d.attach(set.serverName("X:", name), db::Credentials::suite());
         testing_db::exec(d, "INSERT INTO UNITE (UNI_LIBELLE) VALUES ('Ajoutée')");
     }
     // A wrong answer, then the right one; the archive; the confirmation.
@@ -199,6 +200,15 @@ TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
             })
         .answer(QMessageBox::Ok)
         .dialog("TFormRestaurer", [](QDialog& d) { d.accept(); })
+        .dialog("TFormSelectBases",
+            [](QDialog& d) {
+                auto* list = d.findChild<QListWidget*>("CheckListBoxBases");
+                ASSERT_EQ(list->count(), 2);
+                EXPECT_EQ(list->item(0)->text(), "gal.gbk");
+                EXPECT_EQ(list->item(1)->text(), "caisse.gbk");
+                list->item(0)->setCheckState(Qt::Checked);
+                d.accept();
+            })
         .answer(QMessageBox::Yes)
         .answer(QMessageBox::Ok);
     window.findChild<QPushButton*>("BitBtnRestor")->click();
