@@ -26,6 +26,8 @@ std::vector<unsigned char> dpb(const Credentials& login, const CreateOptions* cr
     st.check();
     b->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
     b->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
+    if (!login.role.isEmpty())
+        b->insertString(&st, isc_dpb_sql_role_name, login.role.toUtf8().constData());
     b->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     b->insertInt(&st, isc_dpb_sql_dialect, 1);
     if (create) {

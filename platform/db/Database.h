@@ -29,6 +29,9 @@ protected:
 struct Credentials {
     QString user;
     QString password;
+    // The SQL role taken at the attach ("RDB$ADMIN" to manage the server's users); none
+    // when empty.
+    QString role = {};
     // The login TORVEL and its password, from the settings.
     static Credentials suite();
 };

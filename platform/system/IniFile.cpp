@@ -153,6 +153,50 @@ std::optional<QString> IniFile::value(
     return unquoted(line.mid(line.indexOf(QLatin1Char('=')) + 1));
 }
 
+namespace
+{
+
+void addOnce(QStringList& names, const QString& name)
+{
+    for (const QString& n : std::as_const(names))
+        if (sameName(n, name))
+            return;
+    names << name;
+}
+
+} // namespace
+
+std::optional<QStringList> IniFile::sections(QString* error) const
+{
+    Content content;
+    if (!load(path_, &content, error))
+        return std::nullopt;
+    QStringList names;
+    for (const QString& line : std::as_const(content.lines))
+        if (const std::optional<QString> s = sectionOf(line))
+            addOnce(names, *s);
+    return names;
+}
+
+std::optional<QStringList> IniFile::keys(const QString& section, QString* error) const
+{
+    Content content;
+    if (!load(path_, &content, error))
+        return std::nullopt;
+    const Place place = locate(content.lines, section, QString());
+    QStringList names;
+    if (place.header < 0)
+        return names;
+    for (qsizetype i = place.header + 1; i < place.end; ++i) {
+        const QString t = content.lines[i].trimmed();
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || eq <= 0)
+            continue;
+        addOnce(names, t.left(eq).trimmed());
+    }
+    return names;
+}
+
 bool IniFile::setValue(
     const QString& section, const QString& key, const QString& value, QString* error)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace sys
@@ -21,6 +22,12 @@ public:
     // with a French reason in `error`, when the file exists and cannot be read.
     std::optional<QString> value(const QString& section, const QString& key,
         const QString& fallback, QString* error = nullptr) const;
+
+    // The names of the sections, or of the keys of a section (the first section of that
+    // name), in the order of the file, each once whatever its case; empty for a missing
+    // file or section. nullopt, with a French reason, when the file cannot be read.
+    std::optional<QStringList> sections(QString* error = nullptr) const;
+    std::optional<QStringList> keys(const QString& section, QString* error = nullptr) const;
 
     // Writes the value, creating the file, the section or the key as needed. Fails when the
     // file cannot be read or written, or when a name is empty or a name or the value holds a

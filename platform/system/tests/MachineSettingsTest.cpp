@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/system/Settings.h"
+#include "platform/testing/TextFiles.h"
 
 namespace
 {
@@ -15,18 +16,11 @@ using sys::Settings;
 using Layer = sys::Settings::Layer;
 namespace keys = sys::keys;
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
+using testing_files::writeFile;
 
 QString contents(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return QString::fromUtf8(testing_files::readFile(path));
 }
 
 TEST(SettingsLayers, AValueIsLookedUpInTheUsersFileThenTheMachineFileThenTheDefaults)

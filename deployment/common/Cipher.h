@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace deploy
+{
+
+// Establishment codes and the expert mode's challenge and answer.
+//
+// An establishment code is 7 digits and their check letter: the letter at place n mod 23 of
+// "ABCDEFGHJKLMNPRSTUVWXYZ", n being the 7-digit number.
+QChar checkLetter(qint32 n);
+bool validCode(const QString& code);
+
+// The answer to a challenge (a valid code): 8 symbols of a 15-symbol alphabet, a keyed hash
+// of the code whose key is the site's cipher secret (the setting sys::keys::CipherSecret)
+// with the code's own check letter. Empty for an invalid code or when no secret is set: the
+// lock then opens for nobody. Whoever can read the secret can answer, so the lock stops
+// only the users who cannot read it.
+QString deriveCode(const QString& code);
+
+// A new challenge from a time of day: "hhmmssz" (milliseconds without leading zeros), its
+// first 7 characters and their check letter.
+QString challengeAt(const QTime& time);
+
+} // namespace deploy

@@ -1,0 +1,152 @@
+#include "deployment/common/InfFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include "platform/core/Win1252.h"
+
+namespace deploy
+{
+
+QString foldedName(const QString& text)
+{
+    // Character for character, so that a place in the folded text is the same place in
+    // the text itself.
+    QString out = text;
+    for (QChar& c : out) {
+        const QString d = QString(c).normalized(QString::NormalizationForm_D);
+        if (!d.isEmpty() && d.front().category() != QChar::Mark_NonSpacing)
+            c = d.front();
+        c = c.toUpper();
+    }
+    return out;
+}
+
+bool InfFile::load(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        sections_.clear();
+        current_ = nullptr;
+        error_ = QStringLiteral("%1 : lecture impossible (%2)").arg(path, f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = core::fromWin1252(bytes);
+    return loadText(text, path);
+}
+
+bool InfFile::loadText(const QString& text, const QString& name)
+{
+    current_ = nullptr;
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (normalised.startsWith(QChar(0xFEFF)))
+        normalised.remove(0, 1);
+    QStringList* filling = nullptr;
+    for (const QString& line : normalised.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.size() >= 2 && line.startsWith(QLatin1Char('['))
+            && line.endsWith(QLatin1Char(']'))) {
+            filling = &sections_[foldedName(line.mid(1, line.size() - 2))];
+            continue;
+        }
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!filling) {
+            sections_.clear();
+            error_ = QStringLiteral("Fichier %1 corrompu").arg(name);
+            return false;
+        }
+        filling->append(line);
+    }
+    // Each variable in turn, in every line but its own definition.
+    const auto vars = sections_.find(QStringLiteral("VARIABLES"));
+    if (vars != sections_.end()) {
+        for (qsizetype v = 0; v < vars->second.size(); ++v) {
+            const QString definition = vars->second.at(v);
+            const QString tag = QLatin1Char('{')
+                + foldedName(fieldOf(definition, QStringLiteral("Nom"))) + QLatin1Char('}');
+            if (tag.size() == 2)
+                continue;
+            const QString replacement = fieldOf(definition, QStringLiteral("Valeur"));
+            for (auto& [section, lines] : sections_)
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (&lines == &vars->second && i == v)
+                        continue;
+                    QString& line = lines[i];
+                    for (qsizetype at = foldedName(line).indexOf(tag); at >= 0;
+                         at = foldedName(line).indexOf(tag, at + replacement.size()))
+                        line.replace(at, tag.size(), replacement);
+                }
+        }
+    }
+    return true;
+}
+
+QStringList InfFile::sections() const
+{
+    QStringList names;
+    for (const auto& [name, lines] : sections_)
+        names << name;
+    return names;
+}
+
+bool InfFile::selectSection(const QString& name)
+{
+    const auto it = sections_.find(foldedName(name));
+    current_ = it == sections_.end() ? nullptr : &it->second;
+    return current_ != nullptr;
+}
+
+int InfFile::lineCount() const
+{
+    return current_ ? int(current_->size()) : 0;
+}
+
+QStringList InfFile::lines() const
+{
+    return current_ ? *current_ : QStringList();
+}
+
+QString InfFile::value(const QString& key, const QString& fallback) const
+{
+    if (!current_)
+        return fallback;
+    const QString prefix = foldedName(key) + QLatin1Char('=');
+    for (const QString& line : *current_)
+        if (foldedName(line.left(prefix.size())) == prefix) {
+            const QString v = line.mid(prefix.size()).trimmed();
+            return v.isEmpty() ? fallback : v;
+        }
+    return fallback;
+}
+
+QString InfFile::fieldOf(const QString& line, const QString& key, const QString& fallback)
+{
+    const QString tag = foldedName(key) + QLatin1Char(':');
+    const qsizetype at = foldedName(line).indexOf(tag);
+    if (at < 0)
+        return fallback;
+    QString v = line.mid(at + tag.size());
+    const qsizetype end = v.indexOf(QLatin1Char(';'));
+    if (end >= 0)
+        v.truncate(end);
+    v = v.trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+
+QString InfFile::field(int line, const QString& key, const QString& fallback) const
+{
+    if (!current_ || line < 0 || line >= current_->size())
+        return fallback;
+    return fieldOf(current_->at(line), key, fallback);
+}
+
+} // namespace deploy

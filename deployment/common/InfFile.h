@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace deploy
+{
+
+// A description file of the installation tools (the catalogue, an application's INF, the
+// parameter file): sections of lines, each line either a value line "Key=value" or a line
+// of fields "Key: value; Other: value". Section names and keys compare folded (upper case
+// without accents). The section "Variables" defines, by lines "Nom: X; Valeur: Y", the
+// replacement of "{X}" everywhere else in the file, in the order of its lines.
+//
+// A line before the first section that is neither blank nor a comment (";" in the first
+// column) refuses the file.
+class InfFile
+{
+public:
+    bool load(const QString& path);
+    // The same from the file's text (its name for the messages).
+    bool loadText(const QString& text, const QString& name);
+    QString error() const { return error_; }
+
+    QStringList sections() const; // folded, sorted
+    bool selectSection(const QString& name);
+    int lineCount() const;
+    QStringList lines() const;
+    // The first value line of the key in the current section; `fallback` when absent or
+    // blank.
+    QString value(const QString& key, const QString& fallback = {}) const;
+    // The field of a line of the current section; `fallback` when absent or blank.
+    QString field(int line, const QString& key, const QString& fallback = {}) const;
+
+    // A field of a line given as text.
+    static QString fieldOf(const QString& line, const QString& key, const QString& fallback = {});
+
+private:
+    std::map<QString, QStringList> sections_;
+    const QStringList* current_ = nullptr;
+    QString error_;
+};
+
+// Upper case without accents, as the tools compare names.
+QString foldedName(const QString& text);
+
+} // namespace deploy

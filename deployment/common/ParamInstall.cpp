@@ -1,0 +1,256 @@
+#include "deployment/common/ParamInstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include "deployment/common/InfFile.h"
+#include "platform/system/Settings.h"
+
+namespace deploy
+{
+namespace
+{
+
+const QString DrivesKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives");
+
+QString bareLetter(const QString& letter)
+{
+    QString l = letter.trimmed().toUpper();
+    if (l.endsWith(QLatin1Char(':')))
+        l.chop(1);
+    return l;
+}
+
+QString relativeWithSlashes(const QString& relative)
+{
+    QString r = relative;
+    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return r;
+}
+
+} // namespace
+
+QString mountPoint(const QString& letter)
+{
+    return sys::Settings::value(DrivesKey, bareLetter(letter)).toString();
+}
+
+void setMountPoint(const QString& letter, const QString& folder)
+{
+    sys::Settings::setValue(DrivesKey, bareLetter(letter), folder, sys::Settings::Layer::Machine);
+}
+
+QString onDrive(const QString& letter, const QString& relative)
+{
+    const QString mount = mountPoint(letter);
+    if (mount.isEmpty())
+        return {};
+    return QDir::cleanPath(mount + QLatin1Char('/') + relativeWithSlashes(relative));
+}
+
+QString ParamInstall::fileOnDrive(const QString& letter)
+{
+    return onDrive(letter, QStringLiteral("\\WinAppli\\setupdesk\\Param\\setupdesk.ini"));
+}
+
+QString ParamInstall::driveOf(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString best;
+    qsizetype bestLength = -1;
+    for (const QString& name : sys::Settings::valueNames(DrivesKey)) {
+        const QString mount = QDir::cleanPath(mountPoint(name));
+        if (mount.isEmpty())
+            continue;
+        if ((clean == mount || clean.startsWith(mount + QLatin1Char('/')))
+            && mount.size() > bestLength) {
+            best = bareLetter(name) + QLatin1Char(':');
+            bestLength = mount.size();
+        }
+    }
+    return best;
+}
+
+QString ParamInstall::addDrive(const QString& letter)
+{
+    const QString l = bareLetter(letter);
+    if (l.isEmpty())
+        return {};
+    const QString key = l + QLatin1Char(':');
+    const auto it = std::find_if(
+        drives.begin(), drives.end(), [&](const Drive& d) { return d.letter == key; });
+    if (it == drives.end()) {
+        drives.push_back({ key, {} });
+        std::sort(drives.begin(), drives.end(),
+            [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+    }
+    return key;
+}
+
+ParamInstall::Group* ParamInstall::group(const QString& name)
+{
+    for (Group& g : groups)
+        if (g.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &g;
+    return nullptr;
+}
+
+void ParamInstall::addGroup(const QString& name, const QString& drive)
+{
+    const QString letter = addDrive(drive);
+    if (Group* g = group(name)) {
+        g->drive = letter;
+        return;
+    }
+    groups.push_back({ name, letter });
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+bool ParamInstall::load(const QString& path)
+{
+    file = path;
+    const auto failed = [&](const QString& text) {
+        error = text;
+        file.clear();
+        return false;
+    };
+    if (!QFileInfo::exists(path))
+        return failed(QStringLiteral("Fichier %1 introuvable").arg(path));
+    InfFile inf;
+    if (!inf.load(path))
+        return failed(inf.error());
+    if (inf.selectSection(QStringLiteral("General"))) {
+        sourceMdp = inf.value(QStringLiteral("SourceMDP"));
+        host = inf.value(QStringLiteral("HostIBServer"));
+        hostPath = inf.value(QStringLiteral("HostIBPath"));
+        platform = inf.value(QStringLiteral("HostPlateforme")).toUpper();
+    }
+    establishments.clear();
+    if (inf.selectSection(QStringLiteral("Etablissements")))
+        for (int i = 0; i < inf.lineCount(); ++i) {
+            const QString code = inf.field(i, QStringLiteral("Code"));
+            if (!code.isEmpty() && !establishments.contains(code))
+                establishments << code;
+        }
+    establishments.sort();
+    drives.clear();
+    for (Group& g : groups)
+        g.drive.clear();
+    addDrive(driveOf(path));
+    if (inf.selectSection(QStringLiteral("Unites")))
+        for (int i = 0; i < inf.lineCount(); ++i) {
+            const QString letter = addDrive(inf.field(i, QStringLiteral("Lettre")));
+            if (letter.isEmpty())
+                return failed(QStringLiteral("%1 : ligne d'unité sans lettre (%2)")
+                                  .arg(path, inf.lines().at(i)));
+            for (Drive& d : drives)
+                if (d.letter == letter)
+                    d.localPath = inf.field(i, QStringLiteral("CheminLocal"));
+        }
+    if (inf.selectSection(QStringLiteral("Groupes")))
+        for (int i = 0; i < inf.lineCount(); ++i) {
+            const QString name = inf.field(i, QStringLiteral("Groupe"));
+            if (!name.isEmpty())
+                addGroup(name, inf.field(i, QStringLiteral("Unite")));
+        }
+    if (platform != QLatin1String("WINDOWS") && platform != QLatin1String("LINUX"))
+        return failed(QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
+                                     "serveur (HostPlateforme : WINDOWS ou LINUX)")
+                          .arg(path));
+    return true;
+}
+
+bool ParamInstall::save(const QString& path)
+{
+    const QString target = path.isEmpty() ? file : path;
+    QStringList out { QStringLiteral("[General]") };
+    const auto value = [&](const char* name, const QString& v) {
+        if (!v.trimmed().isEmpty())
+            out << QString::fromLatin1(name) + QLatin1Char('=') + v;
+    };
+    value("SourceMDP", sourceMdp);
+    value("HostIBServer", host);
+    value("HostIBPath", hostPath);
+    value("HostPlateforme", platform);
+    out << QString() << QStringLiteral("[Etablissements]");
+    for (const QString& code : std::as_const(establishments))
+        out << QStringLiteral("Code: ") + code;
+    out << QString() << QStringLiteral("[Unites]");
+    for (const Drive& d : drives)
+        out << QStringLiteral("Lettre: %1; CheminLocal: %2").arg(d.letter, d.localPath);
+    out << QString() << QStringLiteral("[Groupes]");
+    for (const Group& g : groups)
+        out << QStringLiteral("Groupe: %1; Unite: %2").arg(g.name, g.drive);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile f(target);
+    const QByteArray bytes = (out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        error = QStringLiteral("%1 : écriture impossible (%2)").arg(target, f.errorString());
+        file.clear();
+        return false;
+    }
+    file = target;
+    return true;
+}
+
+bool ParamInstall::loadForKind(bool network)
+{
+    const QString letter = sys::Settings::value(
+        SetupKey, network ? QStringLiteral("Reseau") : QStringLiteral("Local"))
+                               .toString();
+    if (letter.trimmed().isEmpty()) {
+        error = QStringLiteral("Aucun fichier de paramètres existant pour ce type d'installation");
+        return false;
+    }
+    const QString path = fileOnDrive(letter);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        error = QStringLiteral("Le fichier de paramètres n'existe pas");
+        return false;
+    }
+    return load(path);
+}
+
+QString ParamInstall::parametersDrive() const
+{
+    return file.isEmpty() ? QString() : driveOf(file);
+}
+
+QString ParamInstall::serverFolder(const QString& letter) const
+{
+    const QString key = bareLetter(letter) + QLatin1Char(':');
+    for (const Drive& d : drives)
+        if (d.letter == key && !d.localPath.trimmed().isEmpty())
+            return d.localPath.trimmed();
+    if (host.isEmpty())
+        return mountPoint(letter);
+    if (platform == QLatin1String("LINUX"))
+        return QStringLiteral("/data/pelgar");
+    return {};
+}
+
+QString ParamInstall::serverName(const QString& letter, const QString& relative) const
+{
+    QString folder = serverFolder(letter);
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    const QString path = platform == QLatin1String("WINDOWS") && !host.isEmpty()
+        ? folder + relative
+        : folder + relativeWithSlashes(relative);
+    return host.isEmpty() ? path : host + QLatin1Char(':') + path;
+}
+
+QString ParamInstall::safekeepDatabase() const
+{
+    const QString drive = parametersDrive();
+    if (drive.isEmpty())
+        return {};
+    return serverName(drive, QStringLiteral("\\WinData\\safekeep\\safekeep.fdb"));
+}
+
+} // namespace deploy

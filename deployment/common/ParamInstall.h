@@ -1,0 +1,80 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace deploy
+{
+
+// Drive letters of the original tools are aliases of mount points on this system: the
+// setting HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives holds, for a letter ("X"), the folder
+// that stands for "X:\". A fixed Windows folder of a drive is the same relative path under
+// that folder. Empty when the letter has no alias.
+QString mountPoint(const QString& letter);
+void setMountPoint(const QString& letter, const QString& folder);
+// The path under a drive's mount point of a relative Windows path ("\WinData\Svg").
+QString onDrive(const QString& letter, const QString& relative);
+
+// The registry key of the installation tools, in the machine layer.
+inline const QString SetupKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk");
+
+// One parameter file, "setupdesk.ini", read and written in its layout:
+//   [General] SourceMDP=, HostIBServer=, HostIBPath=, HostPlateforme=
+//   [Etablissements] "Code: 0750001A" lines
+//   [Unites] "Lettre: X:; CheminLocal: /srv/pelgar" lines
+//   [Groupes] "Groupe: GESTION; Unite: X:" lines
+// The platform must be "WINDOWS" (a remote Windows server) or "LINUX"; a file without it
+// or with "NOVELL" is refused. Paths keep their case.
+class ParamInstall
+{
+public:
+    struct Drive {
+        QString letter; // "X:"
+        QString localPath; // the server's own path of the share, may be blank
+    };
+    struct Group {
+        QString name;
+        QString drive; // "X:" or empty
+    };
+
+    QString file;
+    QString error; // French text of the last failure
+    QString sourceMdp;
+    QString host;
+    QString hostPath;
+    QString platform;
+    QStringList establishments; // sorted, each once
+    std::vector<Drive> drives; // sorted by letter, each once
+    std::vector<Group> groups; // sorted by name
+
+    // The file's place on a drive: <mount>/WinAppli/setupdesk/Param/setupdesk.ini.
+    static QString fileOnDrive(const QString& letter);
+    // The drive letter of a path: the drive whose mount point holds it, or empty.
+    static QString driveOf(const QString& path);
+
+    bool load(const QString& path);
+    bool save(const QString& path = {});
+    // The set of a kind of installation: the machine value "Local" (single-user) or
+    // "Reseau" (network) names its drive.
+    bool loadForKind(bool network);
+
+    QString addDrive(const QString& letter);
+    Group* group(const QString& name);
+    void addGroup(const QString& name, const QString& drive);
+
+    // The drive of the parameter file, or empty.
+    QString parametersDrive() const;
+    // Kind 0 path of a drive: its CheminLocal, else its mount point without a server,
+    // "/data/pelgar" on a Linux server, else empty.
+    QString serverFolder(const QString& letter) const;
+    // The name under which the database server knows a file of a drive (relative path
+    // "\WinData\APP\BASE.FDB"): "host:" + the server folder + the path with "/".
+    QString serverName(const QString& letter, const QString& relative) const;
+    // The safekeep database of this set.
+    QString safekeepDatabase() const;
+};
+
+} // namespace deploy

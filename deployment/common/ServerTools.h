@@ -1,0 +1,86 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "platform/db/Query.h"
+
+namespace db
+{
+class Database;
+}
+
+namespace deploy
+{
+
+// Runs one statement in a transaction of its own and commits it. Without `paramCheck`, a
+// ":" in the text is no parameter (a quoted literal of a statement that takes none).
+void runAlone(db::Database& database, const QString& sql, const db::Query::Params& params = {},
+    bool paramCheck = true);
+
+// The database server's own tools, gbak and gfix of Firebird 3, run as child processes on
+// a database file: backup, restore, shutdown. They are found in the folder of the setting
+// HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Firebird "BinPath", never by searching. The login
+// (TORVEL, the databases' owner, with the database password) reaches them through their
+// environment (ISC_USER, ISC_PASSWORD), never their command line.
+//
+// A file is named for the tools as "host:path" when a server host is given, else as its
+// path (the embedded engine, which the tools reach through the inherited FIREBIRD).
+//
+// Each operation returns false with a French text in lastError() on failure; the tool's
+// output lines go to onLine as they come and stay in output().
+class ServerTools
+{
+public:
+    explicit ServerTools(QString host = {});
+
+    // The folder of the tools, from the settings.
+    static QString toolsFolder();
+    QString host() const { return host_; }
+    QString nameForTools(const QString& file) const;
+
+    // Every line of the running tool; keepGoing is asked between lines (a progress window
+    // processes its events there) and false stops the tool, which then fails.
+    std::function<void(const QString&)> onLine;
+    std::function<bool()> keepGoing;
+
+    // gbak backup of `database` into `image` (replaced when it exists).
+    bool backup(const QString& database, const QString& image);
+    // Restores `image` over `database`: the image is first restored into a new file
+    // beside the database; only once that file is complete, and when nobody is attached
+    // to the database any more, does it replace the database. A failure at any step leaves
+    // the database as it was, online.
+    bool restore(const QString& image, const QString& database, int pageSize = 0);
+    // gfix full shutdown: waiting at most a second for the users to leave (it fails while
+    // anyone is attached), or forcing them out.
+    bool shutdown(const QString& database, bool force);
+    bool bringOnline(const QString& database);
+
+    QString lastError() const { return lastError_; }
+    QStringList output() const { return output_; }
+
+    // Whether a tool's run succeeded, from its exit code and its last lines: a gbak run must
+    // have reached gbak's closing line (among its last three), a shutdown must not end
+    // unsuccessful.
+    static bool succeeded(int exitCode, const QStringList& output);
+
+    // Server users, by SQL on an attachment that holds the role RDB$ADMIN (an
+    // administrator of the server, attached to a database that grants it the role: the
+    // safekeep database does).
+    static void createUser(db::Database& admin, const QString& user, const QString& password,
+        const QString& firstName = {}, const QString& middleName = {},
+        const QString& lastName = {});
+    static void changePassword(db::Database& admin, const QString& user, const QString& password);
+    static void dropUser(db::Database& admin, const QString& user);
+
+private:
+    bool run(const QString& tool, const QStringList& arguments, const QString& title);
+    bool fail(const QString& text);
+
+    QString host_;
+    QString lastError_;
+    QStringList output_;
+};
+
+} // namespace deploy

@@ -1,0 +1,70 @@
+#include "deployment/common/TFormModeExpert.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+
+#include "deployment/common/Cipher.h"
+#include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
+
+namespace deploy
+{
+
+TFormModeExpert::TFormModeExpert(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFormModeExpert"));
+    setWindowTitle(QStringLiteral("Activation du mode expert"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Accès protégé\npar mot de passe"), this), 0, 0, 1, 2);
+    auto* info = new QLabel(QStringLiteral("Veuillez contacter un technicien du BOMU en lui "
+                                           "indiquant le code suivant :"),
+        this);
+    info->setObjectName(QStringLiteral("LabelInfo"));
+    info->setWordWrap(true);
+    grid->addWidget(info, 1, 0, 1, 2);
+    LabelInput = new QLabel(this);
+    LabelInput->setObjectName(QStringLiteral("LabelInput"));
+    grid->addWidget(LabelInput, 2, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Mot de passe :"), this), 3, 0);
+    EditMDP = new QLineEdit(this);
+    EditMDP->setObjectName(QStringLiteral("EditMDP"));
+    EditMDP->setEchoMode(QLineEdit::Password);
+    grid->addWidget(EditMDP, 3, 1);
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
+    BitBtnOk->setDefault(true);
+    BitBtnCancel = new QPushButton(QStringLiteral("Annuler"), this);
+    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    grid->addWidget(BitBtnOk, 4, 0);
+    grid->addWidget(BitBtnCancel, 4, 1);
+    connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
+    connect(BitBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    defi_ = challengeAt(QTime::currentTime());
+    reponseAttendue_ = deriveCode(defi_);
+    LabelInput->setText(defi_);
+}
+
+void TFormModeExpert::BitBtnOkClick()
+{
+    // The entry is upper-case, as the technicians read the answer.
+    const QString answer = EditMDP->text().trimmed().toUpper();
+    if (!reponseAttendue_.isEmpty() && answer == reponseAttendue_) {
+        accept();
+        return;
+    }
+    forms::error(QStringLiteral("Mot de passe incorrect"));
+}
+
+bool TFormModeExpert::unlock(QWidget* parent)
+{
+    TFormModeExpert form(parent);
+    return forms::execModal(form) == QDialog::Accepted;
+}
+
+} // namespace deploy

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace deploy
+{
+
+// The expert mode's lock: a challenge drawn at each opening (a valid establishment code)
+// that a support technician turns into the answer. OK with the right answer closes the
+// window with Accepted; a wrong one says so and keeps it open.
+class TFormModeExpert : public QDialog
+{
+public:
+    explicit TFormModeExpert(QWidget* parent = nullptr);
+
+    QString Defi() const { return defi_; }
+    void BitBtnOkClick();
+
+    // Shows the lock through the modal seam: true when unlocked.
+    static bool unlock(QWidget* parent = nullptr);
+
+private:
+    QString defi_;
+    QString reponseAttendue_;
+    QLabel* LabelInput;
+    QLineEdit* EditMDP;
+    QPushButton* BitBtnOk;
+    QPushButton* BitBtnCancel;
+};
+
+} // namespace deploy

@@ -1,0 +1,271 @@
+#include "deployment/common/Uninstaller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <set>
+
+#include "deployment/common/InfFile.h"
+#include "deployment/common/ParamInstall.h"
+#include "deployment/common/ServerTools.h"
+#include "deployment/common/ZipContainer.h"
+#include "platform/db/Attachments.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/system/Process.h"
+#include "platform/system/Settings.h"
+
+namespace deploy
+{
+namespace
+{
+
+QStringList commands(const QString& value)
+{
+    QStringList list;
+    for (const QString& c : value.split(QLatin1Char(',')))
+        if (!c.trimmed().isEmpty())
+            list << c.trimmed();
+    return list;
+}
+
+QStringList fileLines(const QString& path)
+{
+    QFile f(path);
+    QStringList lines;
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines;
+}
+
+bool runIn(const QString& folder, const QString& commandLine, QString* error)
+{
+    QStringList words = sys::Process::split(commandLine);
+    if (words.isEmpty())
+        return true;
+    sys::Process::Options options;
+    options.workingDirectory = folder;
+    const QString program = words.takeFirst();
+    options.arguments = words;
+    const QString local = QDir(folder).filePath(program);
+    const sys::Process::Result r
+        = sys::Process::run(QFileInfo::exists(local) ? local : program, options);
+    if (!r.started) {
+        *error = QStringLiteral("Echec de l'execution de %1").arg(commandLine);
+        return false;
+    }
+    return true;
+}
+
+// Removes the folder and the empty folders above it.
+void removeEmptyFolders(QString folder)
+{
+    QDir dir;
+    while (!folder.isEmpty() && QDir(folder).isEmpty() && dir.rmdir(folder))
+        folder = QFileInfo(folder).absolutePath();
+}
+
+} // namespace
+
+QString kindValue(InstallKind kind)
+{
+    switch (kind) {
+    case InstallKind::Server:
+        return QStringLiteral("Serveur");
+    case InstallKind::Client:
+        return QStringLiteral("Client");
+    case InstallKind::SingleUser:
+        return QStringLiteral("Monoposte");
+    case InstallKind::Admin:
+        return QStringLiteral("Admin");
+    }
+    return {};
+}
+
+QString kindSection(InstallKind kind)
+{
+    return kind == InstallKind::Admin ? QStringLiteral("Administrateur") : kindValue(kind);
+}
+
+Uninstaller::Uninstaller(InstallKind kind, QString uninstallFolder)
+    : kind_(kind)
+    , folder_(std::move(uninstallFolder))
+{
+}
+
+bool Uninstaller::loadList(bool expert, QString* error)
+{
+    apps_.clear();
+    if (folder_.isEmpty())
+        return true;
+    const QStringList zips
+        = QDir(folder_).entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name);
+    if (zips.isEmpty()) {
+        if (kind_ != InstallKind::Server)
+            sys::Settings::remove(SetupKey, kindValue(kind_), sys::Settings::Layer::Machine);
+        return true;
+    }
+    for (const QString& name : zips) {
+        ZipContainer zip;
+        const QString path = QDir(folder_).filePath(name);
+        if (!zip.open(path)) {
+            *error = zip.error();
+            return false;
+        }
+        if (!expert && zip.findEntry(QStringLiteral("ModeLocal")) < 0)
+            continue;
+        QString description;
+        if (!zip.extractEntry(
+                QFileInfo(name).completeBaseName() + QStringLiteral(".inf"), &description))
+            continue;
+        InfFile inf;
+        if (!inf.load(description)) {
+            *error = inf.error();
+            return false;
+        }
+        RemovableApp app;
+        app.zip = path;
+        inf.selectSection(QStringLiteral("Application"));
+        app.appli = inf.value(QStringLiteral("Nom"));
+        const QString appZip = inf.value(QStringLiteral("ZipUnst"), app.appli);
+        inf.selectSection(kindSection(kind_));
+        app.archiveName = inf.value(QStringLiteral("ZipUnst"), appZip);
+        app.before = commands(inf.value(QStringLiteral("AvantUnst")));
+        app.after = commands(inf.value(QStringLiteral("ApresUnst")));
+        std::set<QString> folders;
+        for (const QString& entry : zip.entries()) {
+            const qsizetype slash = entry.lastIndexOf(QLatin1Char('/'));
+            if (slash > 0 && foldedName(entry.left(slash)) == foldedName(app.appli))
+                folders.insert(entry.left(slash));
+        }
+        if (folders.size() != 1) {
+            *error = QStringLiteral("Aucun fichier de désinstallation n'a été trouvé");
+            return false;
+        }
+        app.folder = *folders.begin();
+        apps_.push_back(app);
+    }
+    return true;
+}
+
+bool Uninstaller::uninstall(int index, QString* error)
+{
+    if (index < 0 || index >= int(apps_.size())) {
+        *error = QStringLiteral("index hors limite");
+        return false;
+    }
+    const RemovableApp app = apps_[size_t(index)];
+    ZipContainer zip;
+    if (!zip.open(app.zip)) {
+        *error = zip.error();
+        return false;
+    }
+    const QString work = QDir(zip.workFolder()).filePath(app.folder);
+    if (!QDir().mkpath(work)) {
+        *error = QStringLiteral("Impossible de créer le répertoire %1").arg(work);
+        return false;
+    }
+    if (!zip.extractFolder(work, app.folder)) {
+        *error
+            = QStringLiteral("Impossible d'extraire de l'archive les fichiers de désinstallation");
+        return false;
+    }
+    const auto yes = [&](const QString& q) { return !ask || ask(q); };
+    if (!yes(QStringLiteral("Souhaitez-vous réellement supprimer l'application \"%1\" de votre "
+                            "ordinateur ?")
+                 .arg(app.archiveName)))
+        return true;
+    QStringList bases = fileLines(QDir(work).filePath(QStringLiteral("ListGDB.dat")));
+    bases.removeDuplicates();
+    bases.sort();
+    if (!bases.isEmpty()) {
+        QString warning = bases.size() == 1
+            ? QStringLiteral("La base de données suivante va être supprimée :\r\n\r\n")
+            : QStringLiteral("Les bases de données suivantes vont être supprimées :\r\n\r\n");
+        for (const QString& b : std::as_const(bases))
+            warning += QStringLiteral("   - ") + b + QStringLiteral("\r\n");
+        warning += QStringLiteral("\r\nIl est encore temps d'annuler la désinstallation pour vous "
+                                  "permettre\r\nd'effectuer des sauvegardes...\r\n\r\nContinuer ?");
+        if (!yes(warning))
+            return true;
+    }
+    for (const QString& c : std::as_const(app.before))
+        if (!runIn(work, c, error))
+            return false;
+    const QString host = serverSet ? serverSet->host : QString();
+    for (qsizetype i = bases.size() - 1; i >= 0; --i) {
+        const QString& path = bases.at(i);
+        const QString refused
+            = QStringLiteral("La base de données suivante n'a pas pu être supprimée :\r\n%1\r\n"
+                             "vérifiez que tous les utilisateurs sont bien déconnectés de "
+                             "l'application\r\navant de refaire une nouvelle tentative")
+                  .arg(path);
+        if (QFileInfo::exists(path)) {
+            // On Linux a file held open can be deleted under its users: look first.
+            try {
+                db::Database probe;
+                probe.attach(host.isEmpty() ? path : host + QLatin1Char(':') + path,
+                    db::Credentials::suite());
+                const bool used = !db::otherAttachments(probe).empty();
+                probe.detach();
+                if (used) {
+                    *error = refused;
+                    return false;
+                }
+            } catch (const std::exception&) {
+                // Not a database we can open: the file goes as any file.
+            }
+            if (!QFile::remove(path) || QFileInfo::exists(path)) {
+                *error = refused;
+                return false;
+            }
+        }
+        QFile::remove(QFileInfo(path).absoluteDir().filePath(
+            QFileInfo(path).completeBaseName() + QStringLiteral(".bak")));
+        if (serverSet && !serverSet->safekeepDatabase().isEmpty()) {
+            try {
+                db::Database sk;
+                sk.attach(serverSet->safekeepDatabase(), db::Credentials::suite());
+                runAlone(sk,
+                    QStringLiteral("UPDATE BASES SET ACTIF = 'N' WHERE UPPER(CHEMIN) = UPPER(:C)"),
+                    { { QStringLiteral("C"), path } });
+            } catch (const std::exception&) {
+                // The registration's failure leaves the removal going on.
+            }
+        }
+        removeEmptyFolders(QFileInfo(path).absolutePath());
+    }
+    const QStringList users = fileLines(QDir(work).filePath(QStringLiteral("ListUtil.dat")));
+    if (!users.isEmpty() && serverSet && !serverSet->host.isEmpty()) {
+        db::Credentials admin = db::Credentials::suite();
+        admin.role = QStringLiteral("RDB$ADMIN");
+        try {
+            db::Database d;
+            d.attach(serverSet->safekeepDatabase(), admin);
+            for (qsizetype i = users.size() - 1; i >= 0; --i) {
+                try {
+                    ServerTools::dropUser(d, users.at(i));
+                } catch (const std::exception&) {
+                    // A user already gone: the removal goes on.
+                }
+            }
+        } catch (const std::exception& e) {
+            *error = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+    for (const QString& c : std::as_const(app.after))
+        if (!runIn(work, c, error))
+            return false;
+    zip.close();
+    QFile::remove(app.zip);
+    return true;
+}
+
+} // namespace deploy

@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace deploy
+{
+
+class ParamInstall;
+
+// The kinds of installation, with their values under SetupKey.
+enum class InstallKind { Server = 0, Client = 1, SingleUser = 2, Admin = 3 };
+QString kindValue(InstallKind kind);
+// The section of an application's description for a kind.
+QString kindSection(InstallKind kind);
+
+// One application that an uninstall archive can remove.
+struct RemovableApp {
+    QString appli; // the description's Nom
+    QString archiveName; // the name the list shows
+    QString zip;
+    QString folder; // the archive's folder named after the application
+    QStringList before, after; // commands run before and after the removal
+};
+
+// The engine of the uninstaller: the applications of a kind's uninstall folder, and the
+// standard removal of one (its commands, its database files, their registration in the
+// safekeep database, its server users, its archive). A database file is never deleted
+// while anyone is attached to it. Questions go to `ask` (true for Yes).
+class Uninstaller
+{
+public:
+    Uninstaller(InstallKind kind, QString uninstallFolder);
+
+    std::function<bool(const QString&)> ask;
+    // The parameter set of the server, for the safekeep database and the server users;
+    // none: the removal leaves them alone.
+    const ParamInstall* serverSet = nullptr;
+
+    // Fills the list; without expert mode only archives marked "ModeLocal" are listed. A
+    // folder without archives removes the kind's value (except for the server kind).
+    bool loadList(bool expert, QString* error);
+    const std::vector<RemovableApp>& apps() const { return apps_; }
+    // Removes the application; false with the French text of the step that failed (what
+    // was done before it stays done).
+    bool uninstall(int index, QString* error);
+
+private:
+    InstallKind kind_;
+    QString folder_;
+    std::vector<RemovableApp> apps_;
+};
+
+} // namespace deploy

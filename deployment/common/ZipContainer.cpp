@@ -1,0 +1,152 @@
+#include "deployment/common/ZipContainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/archive/Zip.h"
+
+namespace deploy
+{
+namespace
+{
+
+QString folderPrefix(const QString& folder)
+{
+    QString f = folder;
+    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (f.startsWith(QLatin1Char('/')))
+        f.remove(0, 1);
+    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    return f;
+}
+
+} // namespace
+
+ZipContainer::ZipContainer()
+    : work_(std::make_unique<QTemporaryDir>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("ZIP-XXXXXX"))))
+{
+}
+
+ZipContainer::~ZipContainer()
+{
+    close();
+}
+
+QString ZipContainer::workFolder() const
+{
+    return work_->path();
+}
+
+bool ZipContainer::fail(const QString& text)
+{
+    error_ = text;
+    return false;
+}
+
+bool ZipContainer::open(const QString& path)
+{
+    close();
+    path_ = path;
+    if (!QFileInfo::exists(path))
+        return true;
+    archive::ZipReader reader;
+    if (!reader.open(path)) {
+        path_.clear();
+        return fail(QStringLiteral("Fichier ZIP non valide"));
+    }
+    entries_ = reader.entries();
+    return true;
+}
+
+void ZipContainer::close()
+{
+    if (!path_.isEmpty() && entries_.isEmpty() && QFileInfo::exists(path_))
+        QFile::remove(path_);
+    path_.clear();
+    entries_.clear();
+}
+
+QStringList ZipContainer::entries() const
+{
+    return entries_;
+}
+
+int ZipContainer::findEntry(const QString& name) const
+{
+    return int(entries_.indexOf(name));
+}
+
+bool ZipContainer::extractEntry(const QString& name, QString* path)
+{
+    if (path)
+        path->clear();
+    if (findEntry(name) < 0)
+        return fail(QStringLiteral("Fichier non trouvé dans l'archive"));
+    if (!archive::safeEntryName(name))
+        return fail(QStringLiteral("Echec de l'extraction du fichier"));
+    archive::ZipReader reader;
+    const QString target = QDir(workFolder()).filePath(name);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!reader.open(path_) || !reader.extract(name, target) || !QFileInfo::exists(target))
+        return fail(QStringLiteral("Echec de l'extraction du fichier"));
+    if (path)
+        *path = target;
+    return true;
+}
+
+bool ZipContainer::extractFolder(const QString& target, const QString& folder)
+{
+    const QString prefix = folderPrefix(folder);
+    archive::ZipReader reader;
+    if (!reader.open(path_, &error_))
+        return false;
+    for (const QString& entry : std::as_const(entries_)) {
+        if (!entry.startsWith(prefix) || entry.endsWith(QLatin1Char('/')))
+            continue;
+        const QString relative = entry.mid(prefix.size());
+        if (!prefix.isEmpty() && relative.contains(QLatin1Char('/')))
+            continue; // the folder's own files, as a mask of "folder\*.*" takes them
+        if (!archive::safeEntryName(entry))
+            return fail(QStringLiteral("Echec de l'extraction du fichier %1").arg(entry));
+        const QString file = QDir(target).filePath(relative);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!reader.extract(entry, file, &error_))
+            return false;
+    }
+    return true;
+}
+
+bool ZipContainer::storeFile(const QString& file, const QString& folder)
+{
+    if (path_.isEmpty())
+        return fail(QStringLiteral("archive non ouverte"));
+    const QString prefix = folderPrefix(folder);
+    const QString name = QFileInfo(file).fileName();
+    archive::ZipWriter writer;
+    QString why;
+    bool ok = writer.open(path_, archive::ZipWriter::Mode::Update, &why);
+    if (ok && entries_.contains(prefix + name))
+        ok = writer.remove(prefix + name, &why);
+    if (ok && !prefix.isEmpty() && entries_.contains(name))
+        ok = writer.remove(name, &why);
+    ok = ok && writer.addFile(prefix + name, file, &why) && writer.commit(&why);
+    if (!ok)
+        return fail(QStringLiteral("Echec stockage du fichier %1").arg(file));
+    archive::ZipReader reader;
+    if (reader.open(path_))
+        entries_ = reader.entries();
+    return true;
+}
+
+bool ZipContainer::storeList(const QStringList& files, const QString& folder)
+{
+    for (const QString& f : files)
+        if (!storeFile(f, folder))
+            return false;
+    return true;
+}
+
+} // namespace deploy

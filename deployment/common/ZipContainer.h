@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace deploy
+{
+
+// An uninstall archive: the installation stores files into it (each store is written at
+// once), the uninstaller looks for entries and extracts them. A missing archive opens empty;
+// an archive left without entries is deleted when it is closed. Single extractions go to a
+// working folder of the container's own, removed with it.
+class ZipContainer
+{
+public:
+    ZipContainer();
+    ~ZipContainer(); // closes
+
+    bool open(const QString& path);
+    void close();
+    QString error() const { return error_; }
+    QString workFolder() const;
+
+    QStringList entries() const;
+    int findEntry(const QString& name) const; // -1 when absent
+    // Extracts one entry into the working folder; its path there in `path`.
+    bool extractEntry(const QString& name, QString* path);
+    // Extracts every entry under the archive folder `folder` into `target`.
+    bool extractFolder(const QString& target, const QString& folder);
+    // Stores a file under the archive folder (empty: the top level), replacing an entry
+    // of that name there and, for a folder, at the top level.
+    bool storeFile(const QString& file, const QString& folder = {});
+    bool storeList(const QStringList& files, const QString& folder = {});
+
+private:
+    bool fail(const QString& text);
+
+    QString path_;
+    QStringList entries_;
+    QString error_;
+    std::unique_ptr<QTemporaryDir> work_;
+};
+
+} // namespace deploy

@@ -1,0 +1,41 @@
+#include "deployment/common/fuzz/Readers.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "deployment/common/InfFile.h"
+#include "deployment/common/ParamInstall.h"
+
+namespace deploy
+{
+
+int readAsInstallationFiles(const QByteArray& input, const QString& folder)
+{
+    int values = 0;
+    InfFile inf;
+    if (inf.loadText(QString::fromUtf8(input), QStringLiteral("fuzz.inf"))) {
+        for (const QString& section : inf.sections()) {
+            inf.selectSection(section);
+            values += inf.value(QStringLiteral("Nom"), QStringLiteral("?")).size();
+            for (int i = 0; i < inf.lineCount(); ++i)
+                for (const char* key : { "Nom", "Valeur", "Code", "Lettre", "Groupe" })
+                    values += inf.field(i, QString::fromLatin1(key)).size();
+        }
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("setupdesk.ini"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(input);
+        f.close();
+    }
+    ParamInstall p;
+    if (p.load(path)) {
+        values += int(p.drives.size() + p.groups.size()) + int(p.establishments.size());
+        for (const ParamInstall::Drive& d : p.drives)
+            values += p.serverName(d.letter, QStringLiteral("\\WinData\\x.fdb")).size();
+        p.save(path);
+    }
+    return values;
+}
+
+} // namespace deploy

@@ -1,0 +1,85 @@
+// Description files: sections, value lines, field lines and variables.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "deployment/common/InfFile.h"
+
+namespace
+{
+
+using deploy::InfFile;
+
+TEST(InfFile, SectionsValuesAndFieldsAreFoundWithoutRegardToCaseOrAccents)
+{
+    InfFile inf;
+    ASSERT_TRUE(
+        inf.loadText(QStringLiteral("; catalogue\n[Groupes]\nNom: A; NomLong: B\n"
+                                    "NomLong: B; Nom: A\n  [pas un titre]\n"
+                                    "[GROUPES]\nNom: C; Vide:   ; Fin: x\n"
+                                    "[Général]\nVersion=5.0\nNom =X\nVersion=6.0\nBlanc=  \n"),
+            QStringLiteral("catalog.inf")))
+        << inf.error().toStdString();
+    EXPECT_EQ(inf.sections(), (QStringList { "GENERAL", "GROUPES" }));
+    ASSERT_TRUE(inf.selectSection(QStringLiteral("groupes")));
+    EXPECT_EQ(inf.lineCount(), 4);
+    struct Case {
+        int line;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        { 0, "Nom", "A" },
+        { 0, "nomlong", "B" },
+        { 1, "Nom", "A" },
+        { 1, "NomLong", "B" },
+        { 2, "Nom", "défaut" }, // "  [pas un titre]" is an ordinary line
+        { 3, "Nom", "C" },
+        { 3, "Vide", "défaut" },
+        { 3, "Fin", "x" },
+        { 9, "Nom", "défaut" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(inf.field(c.line, c.key, QStringLiteral("défaut")), QString::fromUtf8(c.value))
+            << c.line << " " << c.key;
+    ASSERT_TRUE(inf.selectSection(QStringLiteral("GENERAL")));
+    EXPECT_EQ(inf.value("version"), "5.0"); // the first line of the key
+    EXPECT_EQ(inf.value("Nom", "?"), "?"); // a blank before "=" is another key
+    EXPECT_EQ(inf.value("Blanc", "?"), "?");
+    EXPECT_FALSE(inf.selectSection("Absente"));
+    EXPECT_EQ(inf.value("Version", "?"), "?");
+}
+
+TEST(InfFile, VariablesReplaceTheirReferencesInTheOrderOfTheirLines)
+{
+    InfFile inf;
+    ASSERT_TRUE(inf.loadText(
+        QStringLiteral("[Variables]\nNom: Rep; Valeur: /srv/X\nNom: Données; Valeur: {REP}/Data\n"
+                       "[Appli]\nChemin: {rep}/Y; Base: {donnees}/gal.fdb\nAutre: {Inconnue}\n"),
+        QStringLiteral("appli.inf")));
+    ASSERT_TRUE(inf.selectSection("Appli"));
+    EXPECT_EQ(inf.field(0, "Chemin"), "/srv/X/Y");
+    EXPECT_EQ(inf.field(0, "Base"), "/srv/X/Data/gal.fdb");
+    EXPECT_EQ(inf.field(1, "Autre"), "{Inconnue}");
+    ASSERT_TRUE(inf.selectSection("Variables"));
+    EXPECT_EQ(inf.field(0, "Valeur"), "/srv/X"); // its own definition stays
+}
+
+TEST(InfFile, ALineBeforeAnySectionRefusesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("appli.inf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; en-t\xeate Windows-1252\r\n\r\nNom=X\r\n[General]\r\n");
+    f.close();
+    InfFile inf;
+    EXPECT_FALSE(inf.load(path));
+    EXPECT_EQ(inf.error(), QStringLiteral("Fichier %1 corrompu").arg(path));
+    EXPECT_TRUE(inf.sections().isEmpty());
+    EXPECT_FALSE(inf.load(dir.filePath(QStringLiteral("absent.inf"))));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The parameter file: its layout read and written back, the platforms it accepts, the
+// names the database server gives to files of its drives.
+#include <gtest/gtest.h>
+
+#include "platform/testing/TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "deployment/common/ParamInstall.h"
+#include "platform/system/Settings.h"
+
+namespace
+{
+
+using deploy::ParamInstall;
+using testing_files::readFile;
+using testing_files::writeFile;
+
+const QByteArray Sample
+    = "[General]\r\nSourceMDP=0750001A\r\nHostIBServer=srv\r\n"
+      "HostIBPath=/opt/firebird\r\nHostPlateforme=LINUX\r\n\r\n"
+      "[Etablissements]\r\nCode: 0750001A\r\nCode: 0750002B\r\n\r\n"
+      "[Unites]\r\nLettre: P:; CheminLocal: /srv/Pelgar\r\nLettre: Q:; CheminLocal: \r\n\r\n"
+      "[Groupes]\r\nGroupe: GESTION; Unite: P:\r\nGroupe: OUTILS; Unite: \r\n";
+
+TEST(ParamInstall, AFileReadIsWrittenBackInTheSameLayout)
+{
+    QTemporaryDir dir;
+    deploy::setMountPoint("P", dir.filePath("p"));
+    const QString path = writeFile(ParamInstall::fileOnDrive("P:"), Sample);
+    EXPECT_EQ(path, dir.filePath("p/WinAppli/setupdesk/Param/setupdesk.ini"));
+    ParamInstall p;
+    ASSERT_TRUE(p.load(path)) << p.error.toStdString();
+    EXPECT_EQ(p.host, "srv");
+    EXPECT_EQ(p.establishments, (QStringList { "0750001A", "0750002B" }));
+    EXPECT_EQ(p.parametersDrive(), "P:");
+    ASSERT_EQ(p.drives.size(), 2u);
+    EXPECT_EQ(p.group("gestion")->drive, "P:");
+    EXPECT_TRUE(p.group("OUTILS")->drive.isEmpty());
+
+    const QString copy = dir.filePath("copie.ini");
+    ASSERT_TRUE(p.save(copy));
+    EXPECT_EQ(QString::fromUtf8(readFile(copy)), QString::fromUtf8(Sample));
+    EXPECT_EQ(p.file, copy);
+}
+
+TEST(ParamInstall, AFileWithoutAServedPlatformIsRefusedByName)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* general;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "HostPlateforme=LINUX", true },
+        { "HostPlateforme=windows", true },
+        { "HostPlateforme=NOVELL", false },
+        { "HostPlateforme=", false },
+        { "SourceMDP=0750001A", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.general);
+        const QString path = writeFile(
+            dir.filePath("setupdesk.ini"), QByteArray("[General]\r\n") + c.general + "\r\n");
+        ParamInstall p;
+        EXPECT_EQ(p.load(path), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(p.error,
+                QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
+                               "serveur (HostPlateforme : WINDOWS ou LINUX)")
+                    .arg(path));
+            EXPECT_TRUE(p.file.isEmpty());
+        }
+    }
+    ParamInstall p;
+    EXPECT_FALSE(p.load(dir.filePath("absent.ini")));
+    EXPECT_EQ(p.error, QStringLiteral("Fichier %1 introuvable").arg(dir.filePath("absent.ini")));
+    EXPECT_FALSE(p.loadForKind(false));
+    EXPECT_EQ(p.error, "Aucun fichier de paramètres existant pour ce type d'installation");
+}
+
+TEST(ParamInstall, TheServerNamesFilesOfItsDrivesKeepingTheirCase)
+{
+    QTemporaryDir dir;
+    deploy::setMountPoint("X", dir.filePath("x"));
+    struct Case {
+        const char* host;
+        const char* platform;
+        const char* localPath;
+        const char* name;
+    };
+    const QString local = dir.filePath("x") + "/WinData/APP/Base.fdb";
+    const Case cases[] = {
+        { "srv", "LINUX", "/data/Pelgar", "srv:/data/Pelgar/WinData/APP/Base.fdb" },
+        { "srv", "LINUX", "", "srv:/data/pelgar/WinData/APP/Base.fdb" },
+        { "srv", "WINDOWS", "D:\\Public", "srv:D:\\Public\\WinData\\APP\\Base.fdb" },
+        { "", "LINUX", "", "" }, // the drive's own mount point
+    };
+    for (const Case& c : cases) {
+        ParamInstall p;
+        p.host = QString::fromUtf8(c.host);
+        p.platform = QString::fromUtf8(c.platform);
+        p.addDrive("x:");
+        p.drives.front().localPath = QString::fromUtf8(c.localPath);
+        const QString expected = *c.name ? QString::fromUtf8(c.name) : local;
+        EXPECT_EQ(p.serverName("X:", "\\WinData\\APP\\Base.fdb"), expected) << c.platform;
+    }
+    // The installation's kind names the drive of its file in the machine layer.
+    writeFile(ParamInstall::fileOnDrive("X:"), "[General]\r\nHostPlateforme=LINUX\r\n");
+    sys::Settings::setValue(deploy::SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
+    ParamInstall p;
+    ASSERT_TRUE(p.loadForKind(false)) << p.error.toStdString();
+    EXPECT_EQ(p.safekeepDatabase(), dir.filePath("x") + "/WinData/safekeep/safekeep.fdb");
+}
+
+} // namespace

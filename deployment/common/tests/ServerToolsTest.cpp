@@ -1,0 +1,128 @@
+// The server's tools driver: how a run is judged, its refusals, the server's users.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "deployment/common/ServerTools.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/SqlHelpers.h"
+#include "platform/testing/TestDatabases.h"
+#include "platform/testing/TextFiles.h"
+
+namespace
+{
+
+using deploy::ServerTools;
+
+TEST(ServerTools, ARunSucceedsOnExitCodeZeroAndAFinishedGbak)
+{
+    struct Case {
+        int exitCode;
+        QStringList output;
+        bool ok;
+    };
+    const QString closed
+        = QStringLiteral("gbak:closing file, committing, and finishing. 1536 bytes written");
+    const Case cases[] = {
+        { 0, { "gbak:writing names mapping", closed }, true },
+        { 0,
+            { "gbak:finishing, closing, and going home",
+                "gbak:adjusting the ONLINE and FORCED WRITES flags", "" },
+            true },
+        { 0, { closed, "gbak:writing data for table UNITE", "gbak:a", "gbak:b" }, false },
+        { 0, { "gbak:writing data for table UNITE" }, false },
+        { 0, { "gbak: ERROR:closing" }, false },
+        { 1, { closed }, false },
+        { 0, {}, true },
+        { 0, { "Database shutdown unsuccessful" }, false },
+        { 0, { "tout va bien" }, true },
+        { 2, { "tout va bien" }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ServerTools::succeeded(c.exitCode, c.output), c.ok)
+            << c.exitCode << " " << c.output.join('|').toStdString();
+}
+
+TEST(ServerTools, RefusalsSayWhyAndTheToolsAreFoundOnlyWhereTheSettingSays)
+{
+    testing_db::TestDatabases dbs;
+    ServerTools tools;
+    EXPECT_FALSE(tools.backup(QString(), dbs.pathOf("x.gbk")));
+    EXPECT_EQ(tools.lastError(), QStringLiteral("Fichier à sauvegarder non précisé"));
+    EXPECT_FALSE(tools.backup(dbs.pathOf("absente.fdb"), dbs.pathOf("x.gbk")));
+    EXPECT_EQ(tools.lastError(), QStringLiteral("Fichier à sauvegarder introuvable"));
+    EXPECT_FALSE(tools.restore(dbs.pathOf("absente.gbk"), dbs.pathOf("a.fdb")));
+    EXPECT_EQ(tools.lastError(),
+        QStringLiteral("Image de sauvegarde introuvable\r\n(%1)").arg(dbs.pathOf("absente.gbk")));
+
+    const QString db = dbs.copy(QStringLiteral("platform"), QStringLiteral("a.fdb"));
+    sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Firebird"),
+        QStringLiteral("BinPath"), dbs.pathOf(QStringLiteral("nulle-part")));
+    EXPECT_FALSE(tools.backup(dbs.pathOf("a.fdb"), dbs.pathOf("a.gbk")));
+    EXPECT_TRUE(tools.lastError().startsWith(
+        QStringLiteral("Sauvegarde d'une base de données : %1 : lancement impossible")
+            .arg(QDir(dbs.pathOf(QStringLiteral("nulle-part"))).filePath(QStringLiteral("gbak")))))
+        << tools.lastError().toStdString();
+}
+
+TEST(ServerTools, AFailedRestoreLeavesTheDatabaseAsItWasAndNothingBesideIt)
+{
+    testing_db::TestDatabases dbs;
+    const QString host = testing_db::TestDatabases::serverMode()
+        ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+        : QString();
+    ServerTools tools(host);
+    const QString base = dbs.pathOf(QStringLiteral("base/gal.fdb"));
+    QDir().mkpath(dbs.pathOf(QStringLiteral("base")));
+    QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), base);
+    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString image = testing_files::writeFile(
+        dbs.pathOf(QStringLiteral("faux.gbk")), QByteArray("pas une image gbak").repeated(100));
+    EXPECT_FALSE(tools.restore(image, base));
+    EXPECT_TRUE(tools.lastError().startsWith(QStringLiteral("L'action \"")));
+    EXPECT_TRUE(tools.lastError().endsWith(QStringLiteral("\" n'a pas abouti")));
+    EXPECT_FALSE(tools.lastError().contains(db::Credentials::suite().password));
+    EXPECT_EQ(QDir(dbs.pathOf(QStringLiteral("base"))).entryList(QDir::Files),
+        QStringList { QStringLiteral("gal.fdb") });
+    db::Database d;
+    d.attach(tools.nameForTools(base), db::Credentials::suite());
+    EXPECT_EQ(
+        testing_db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt64(), 1);
+}
+
+TEST(ServerUsers, AServerUserIsCreatedChangedAndDroppedByTorvelWithTheAdminRole)
+{
+    if (!testing_db::TestDatabases::serverMode())
+        GTEST_SKIP() << "the embedded engine keeps no user list";
+    testing_db::TestDatabases dbs;
+    // The safekeep database, where the deployment tools manage the users.
+    const QString name = dbs.copy(QStringLiteral("safekeep"));
+    db::Credentials admin = db::Credentials::suite();
+    admin.role = QStringLiteral("RDB$ADMIN");
+    db::Database d;
+    d.attach(name, admin);
+    const QString user = QStringLiteral("TVSAFE%1").arg(QCoreApplication::applicationPid());
+    const QString count
+        = QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = '%1'").arg(user);
+    ServerTools::createUser(d, user, QStringLiteral("Pre'mier"), QStringLiteral("Jean"));
+    EXPECT_EQ(testing_db::scalar(d, count).toInt64(), 1);
+    {
+        db::Database as;
+        EXPECT_NO_THROW(as.attach(name, { user, QStringLiteral("Pre'mier") }));
+    }
+    ServerTools::changePassword(d, user, QStringLiteral("Second"));
+    {
+        db::Database as;
+        EXPECT_THROW(as.attach(name, { user, QStringLiteral("Pre'mier") }), db::Error);
+    }
+    ServerTools::dropUser(d, user);
+    EXPECT_EQ(testing_db::scalar(d, count).toInt64(), 0);
+    EXPECT_THROW(
+        ServerTools::createUser(d, QStringLiteral("X; DROP"), QStringLiteral("p")), db::Error);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// Uninstall archives and the uninstaller's engine: the archives of a kind listed from
+// their descriptions, a removal that refuses to delete a database someone is attached to.
+#include <gtest/gtest.h>
+
+#include "platform/testing/TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "deployment/common/ParamInstall.h"
+#include "deployment/common/Uninstaller.h"
+#include "deployment/common/ZipContainer.h"
+#include "platform/db/Database.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/SqlHelpers.h"
+#include "platform/testing/TestDatabases.h"
+
+namespace
+{
+
+using testing_files::writeFile;
+
+TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString zipPath = dir.filePath("GAL.zip");
+    {
+        deploy::ZipContainer zip;
+        ASSERT_TRUE(zip.open(zipPath));
+    }
+    EXPECT_FALSE(QFileInfo::exists(zipPath));
+
+    deploy::ZipContainer zip;
+    ASSERT_TRUE(zip.open(zipPath));
+    const QString param = writeFile(dir.filePath("src/Param.txt"), "/srv/setupdesk.ini\n");
+    const QString list = writeFile(dir.filePath("src/ListGDB.dat"), "a\n");
+    ASSERT_TRUE(zip.storeFile(param));
+    ASSERT_TRUE(zip.storeList({ list, param }, "GAL\\"));
+    writeFile(param, "/autre/setupdesk.ini\n");
+    ASSERT_TRUE(zip.storeFile(param, "GAL"));
+    EXPECT_EQ(zip.entries(), (QStringList { "GAL/ListGDB.dat", "GAL/Param.txt" }));
+    QString path;
+    ASSERT_TRUE(zip.extractEntry("GAL/Param.txt", &path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "/autre/setupdesk.ini\n");
+    EXPECT_FALSE(zip.extractEntry("absent.txt", &path));
+    EXPECT_EQ(zip.error(), "Fichier non trouvé dans l'archive");
+    EXPECT_TRUE(path.isEmpty());
+    zip.close();
+    EXPECT_TRUE(QFileInfo::exists(zipPath));
+    EXPECT_FALSE(zip.open(writeFile(dir.filePath("faux.zip"), "pas un zip")));
+    EXPECT_EQ(zip.error(), "Fichier ZIP non valide");
+}
+
+class Uninstall : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = testing_db::TestDatabases::serverMode() ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+                                                       : QString();
+        folder = dbs.pathOf("UnInstal/Monopost");
+        QDir().mkpath(folder);
+        base = dbs.pathOf("WinData/GAL/gal.fdb");
+        QDir().mkpath(QFileInfo(base).absolutePath());
+        QFile::copy(testing_db::TestDatabases::templatePath("platform"), base);
+        QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString src = dbs.pathOf("src");
+        writeFile(src + "/GAL.inf",
+            "[Application]\r\nNom=GAL\r\n[Monoposte]\r\nZipUnst=Stock alimentaire\r\n"
+            "AvantUnst=touch "
+                + dbs.pathOf("avant.txt").toUtf8() + "\r\n");
+        writeFile(src + "/ModeLocal", "");
+        writeFile(src + "/ListGDB.dat", base.toUtf8() + "\n" + base.toUtf8() + "\n");
+        deploy::ZipContainer zip;
+        ASSERT_TRUE(zip.open(folder + "/GAL.zip"));
+        ASSERT_TRUE(zip.storeList({ src + "/GAL.inf", src + "/ModeLocal" }));
+        ASSERT_TRUE(zip.storeFile(src + "/ListGDB.dat", "GAL"));
+        sys::Settings::setValue(deploy::SetupKey, "Monoposte", "O", sys::Settings::Layer::Machine);
+
+        // The safekeep database that registers the file.
+        deploy::setMountPoint("X", dbs.pathOf("x"));
+        set.platform = "LINUX";
+        set.host = host;
+        set.addDrive("X:");
+        set.drives.front().localPath = dbs.pathOf("x");
+        ASSERT_TRUE(set.save(deploy::ParamInstall::fileOnDrive("X:")));
+        QDir().mkpath(dbs.pathOf("x/WinData/safekeep"));
+        QFile::copy(testing_db::TestDatabases::templatePath("safekeep"),
+            dbs.pathOf("x/WinData/safekeep/safekeep.fdb"));
+        ASSERT_TRUE(set.load(set.file));
+        db::Database sk;
+        sk.attach(set.safekeepDatabase(), db::Credentials::suite());
+        testing_db::exec(sk, "INSERT INTO BASES (APPLI, ETAB, CHEMIN) VALUES ('GAL', '', :C)",
+            { { "C", base } });
+    }
+    QString actif()
+    {
+        db::Database sk;
+        sk.attach(set.safekeepDatabase(), db::Credentials::suite());
+        return testing_db::scalar(sk, "SELECT COALESCE(ACTIF, '') FROM BASES").toString();
+    }
+
+    testing_db::TestDatabases dbs;
+    QString host, folder, base;
+    deploy::ParamInstall set;
+};
+
+TEST_F(Uninstall, ADatabaseSomeoneIsAttachedToIsNeverDeleted)
+{
+    deploy::Uninstaller engine(deploy::InstallKind::SingleUser, folder);
+    engine.serverSet = &set;
+    QStringList questions;
+    engine.ask = [&](const QString& q) {
+        questions << q;
+        return true;
+    };
+    QString error;
+    ASSERT_TRUE(engine.loadList(false, &error)) << error.toStdString();
+    ASSERT_EQ(engine.apps().size(), 1u);
+    EXPECT_EQ(engine.apps()[0].archiveName, "Stock alimentaire");
+    EXPECT_EQ(engine.apps()[0].folder, "GAL");
+
+    {
+        db::Database user;
+        user.attach(host.isEmpty() ? base : host + ":" + base, db::Credentials::suite());
+        EXPECT_FALSE(engine.uninstall(0, &error));
+        EXPECT_EQ(error,
+            "La base de données suivante n'a pas pu être supprimée :\r\n" + base
+                + "\r\nvérifiez que tous les utilisateurs sont bien déconnectés de "
+                  "l'application\r\navant de refaire une nouvelle tentative");
+    }
+    EXPECT_TRUE(QFileInfo::exists(base));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/GAL.zip"));
+    EXPECT_TRUE(QFileInfo::exists(dbs.pathOf("avant.txt"))); // the commands before ran
+    EXPECT_EQ(actif(), "");
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[1],
+        "La base de données suivante va être supprimée :\r\n\r\n   - " + base
+            + "\r\n\r\nIl est encore temps d'annuler la désinstallation pour vous permettre\r\n"
+              "d'effectuer des sauvegardes...\r\n\r\nContinuer ?");
+
+    ASSERT_TRUE(engine.uninstall(0, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(base));
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("WinData"))); // its empty folders go too
+    EXPECT_FALSE(QFileInfo::exists(folder + "/GAL.zip"));
+    EXPECT_EQ(actif(), "N");
+
+    // The kind's folder is empty: its value goes at the next listing.
+    ASSERT_TRUE(engine.loadList(false, &error));
+    EXPECT_TRUE(engine.apps().empty());
+    EXPECT_FALSE(sys::Settings::value(deploy::SetupKey, "Monoposte").isValid());
+}
+
+TEST_F(Uninstall, WithoutExpertModeOnlyLocalArchivesAreListedAndNoStopsEverything)
+{
+    deploy::ZipContainer zip;
+    ASSERT_TRUE(zip.open(folder + "/AUTRE.zip"));
+    writeFile(dbs.pathOf("src2/AUTRE.inf"), "[Application]\r\nNom=AUTRE\r\n");
+    writeFile(dbs.pathOf("src2/x.dat"), "x");
+    ASSERT_TRUE(zip.storeFile(dbs.pathOf("src2/AUTRE.inf")));
+    ASSERT_TRUE(zip.storeFile(dbs.pathOf("src2/x.dat"), "autre"));
+    zip.close();
+
+    deploy::Uninstaller engine(deploy::InstallKind::SingleUser, folder);
+    QString error;
+    ASSERT_TRUE(engine.loadList(false, &error));
+    EXPECT_EQ(engine.apps().size(), 1u);
+    ASSERT_TRUE(engine.loadList(true, &error));
+    ASSERT_EQ(engine.apps().size(), 2u);
+    EXPECT_EQ(engine.apps()[0].archiveName, "AUTRE");
+
+    engine.ask = [](const QString&) { return false; };
+    EXPECT_TRUE(engine.uninstall(1, &error));
+    EXPECT_TRUE(QFileInfo::exists(base));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/GAL.zip"));
+    EXPECT_FALSE(engine.uninstall(2, &error));
+    EXPECT_EQ(error, "index hors limite");
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+#include "deployment/safekeep/Backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#include "deployment/common/ServerTools.h"
+#include "platform/archive/Zip.h"
+#include "platform/system/FileVersion.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/Settings.h"
+
+namespace safekeep
+{
+namespace
+{
+
+[[noreturn]] void raise(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+QString programVersion()
+{
+    const QStringList parts = sys::FileVersion::own().split(QLatin1Char('.'));
+    if (parts.size() < 4)
+        return QStringLiteral("?.?.?");
+    return QStringLiteral("%1.%2.%3 (build %4)").arg(parts[0], parts[1], parts[2], parts[3]);
+}
+
+} // namespace
+
+QString commonFolder(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return {};
+    QString candidate = QFileInfo(paths.front()).absolutePath();
+    for (const QString& path : paths) {
+        while (!candidate.isEmpty()
+            && !(
+                path.startsWith(candidate + QLatin1Char('/')) || candidate == QLatin1String("/"))) {
+            const qsizetype slash = candidate.lastIndexOf(QLatin1Char('/'));
+            candidate = slash <= 0 ? (slash == 0 ? QStringLiteral("/") : QString())
+                                   : candidate.left(slash);
+        }
+        if (candidate.isEmpty())
+            return {};
+    }
+    return candidate.endsWith(QLatin1Char('/')) ? candidate : candidate + QLatin1Char('/');
+}
+
+QString archiveName(const QString& folder, const QDate& day)
+{
+    const QDir dir(folder);
+    QString name;
+    for (int n = 1; n <= 99; ++n) {
+        name = dir.filePath(QStringLiteral("%1%2%3%4.zip")
+                                .arg(day.year() - 2000, 2, 10, QLatin1Char('0'))
+                                .arg(day.month(), 2, 10, QLatin1Char('0'))
+                                .arg(day.day(), 2, 10, QLatin1Char('0'))
+                                .arg(n, 2, 10, QLatin1Char('0')));
+        if (!QFileInfo::exists(name))
+            break;
+    }
+    return name;
+}
+
+QString imageEntry(const QString& database, const QString& common)
+{
+    QString relative = database.mid(common.size());
+    const QFileInfo info(relative);
+    const QString folder
+        = info.path() == QLatin1String(".") ? QString() : info.path() + QLatin1Char('/');
+    return folder + info.completeBaseName() + QStringLiteral(".gbk");
+}
+
+QByteArray infoText(const QString& appli, const QString& common, const QDateTime& when,
+    const QString& comment, const QString& version)
+{
+    const QString text
+        = QStringLiteral("[PARAMS_INSTALL]\r\nNOMAPP=%1\r\nREPBASE=%2\r\nDATESVG=%3\r\n"
+                         "COMMENT=%4\r\nVERSION_SAFEKEEP=%5\r\n")
+              .arg(appli, common, when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), comment,
+                  version);
+    return text.toUtf8();
+}
+
+QString driveC()
+{
+    const QString c = sys::Settings::value(
+        QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives"), QStringLiteral("C"))
+                          .toString();
+    return c.isEmpty() ? QDir::homePath() : c;
+}
+
+QString defaultBackupFolder(const QString& appli)
+{
+    return QDir(driveC()).filePath(QStringLiteral("WinData/Svg/") + appli);
+}
+
+QString optimisationFolder(const QString& host, const QString& appli)
+{
+    return QDir(driveC()).filePath(
+        QStringLiteral("WinData/Svg/opt/%1/%2")
+            .arg(host.isEmpty() ? QStringLiteral("local") : host, appli));
+}
+
+void writeTrace(const QString& folder, const QString& prefix, const QStringList& lines,
+    bool compact, const QString& extension)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(
+        compact ? QStringLiteral("yyyyMMddhhmmsszzz") : QStringLiteral("yyyy-MM-dd hh-mm-ss-zzz"));
+    QFile f(QDir(folder).filePath(prefix + stamp + extension));
+    if (f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    f.close();
+    QStringList names = QDir(folder).entryList(
+        { prefix + QLatin1Char('*') + extension }, QDir::Files, QDir::Name);
+    while (names.size() > 10)
+        QFile::remove(QDir(folder).filePath(names.takeFirst()));
+}
+
+Engine::Engine(SafekeepDb& safekeep, deploy::ServerTools& tools)
+    : safekeep_(safekeep)
+    , tools_(tools)
+{
+    tools_.keepGoing = [this] { return !keepGoing || keepGoing(); };
+}
+
+void Engine::step(const QString& text)
+{
+    if (onStep)
+        onStep(text);
+}
+
+void Engine::check()
+{
+    if (keepGoing && !keepGoing())
+        throw Cancelled {};
+}
+
+QString Engine::backup(const Module& module, const QString& folder, const QString& comment,
+    bool defaultPlace, bool historyAsOptimisation)
+{
+    QStringList paths;
+    for (const RegisteredBase& b : module.bases)
+        paths << b.path;
+    const QString common = commonFolder(paths);
+    QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("SvgBck-XXXXXX")));
+    if (!work.isValid())
+        raise(QStringLiteral("Impossible de créer le répertoire de travail"));
+    const QDateTime started = QDateTime::currentDateTime();
+    std::vector<std::pair<QString, QString>> images; // entry, file
+    for (const RegisteredBase& b : module.bases) {
+        check();
+        step(QStringLiteral("Sauvegarde de %1").arg(b.path));
+        const QString entry = imageEntry(b.path, common);
+        const QString image = QDir(work.path()).filePath(entry);
+        if (!QDir().mkpath(QFileInfo(image).absolutePath()))
+            raise(QStringLiteral("Impossible de créer le répertoire\r\n\"%1\"").arg(image));
+        const bool backedUp = tools_.backup(b.path, image);
+        writeTrace(traceFolder, QStringLiteral("SVG "), tools_.output());
+        if (!backedUp) {
+            check();
+            raise(QStringLiteral("Erreur lors du backup de la base %1\r\n%2")
+                      .arg(b.path, tools_.lastError()));
+        }
+        images.emplace_back(entry, image);
+    }
+    check();
+    step(QStringLiteral("Compression de l'image de sauvegarde"));
+    if (!QDir().mkpath(folder))
+        raise(QStringLiteral("Impossible de créer le répertoire \"%1\"").arg(folder));
+    const QString zip = archiveName(folder, started.date());
+    archive::ZipWriter writer;
+    QString error;
+    bool ok = writer.open(zip, archive::ZipWriter::Mode::Create, &error);
+    for (const auto& [entry, file] : images)
+        ok = ok && writer.addFile(entry, file, &error);
+    ok = ok
+        && writer.addData(QStringLiteral("iNFO.TXT"),
+            infoText(module.appli, common, started, comment, programVersion()), &error);
+    ok = ok && writer.commit(&error, [this](double) { return !keepGoing || keepGoing(); });
+    if (!ok) {
+        writer.discard();
+        check();
+        raise(error);
+    }
+    // The archive holds the databases' content: it is its owner's only, as they are.
+    QFile::setPermissions(zip, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString suffix = historyAsOptimisation ? QStringLiteral(" - Sauvegarde") : QString();
+    try {
+        safekeep_.addHistory(module.appli, QLatin1Char('B'), defaultPlace, comment + suffix, zip);
+    } catch (...) {
+        QFile::remove(zip);
+        throw;
+    }
+    return zip;
+}
+
+std::vector<ArchiveInfo> Engine::archives(
+    const QString& appli, const QString& folder, QStringList* notes)
+{
+    std::vector<ArchiveInfo> found;
+    QStringList names = QDir(folder).entryList(
+        { QStringLiteral("*.zip"), QStringLiteral("*.ZIP") }, QDir::Files, QDir::Name);
+    std::reverse(names.begin(), names.end());
+    for (const QString& name : std::as_const(names)) {
+        const QString zip = QDir(folder).filePath(name);
+        archive::ZipReader reader;
+        QString error;
+        std::optional<QByteArray> info;
+        if (reader.open(zip, &error))
+            info = reader.read(QStringLiteral("iNFO.TXT"), &error);
+        QTemporaryDir tmp(QDir(QDir::tempPath()).filePath(QStringLiteral("RST-XXXXXX")));
+        const QString infoFile = tmp.filePath(QStringLiteral("iNFO.TXT"));
+        if (info) {
+            QFile f(infoFile);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(*info);
+        }
+        const sys::IniFile ini(infoFile);
+        const auto read = [&](const char* key) {
+            return ini.value(QStringLiteral("PARAMS_INSTALL"), QString::fromLatin1(key), {})
+                .value_or(QString());
+        };
+        ArchiveInfo a;
+        a.appli = read("NOMAPP");
+        if (a.appli == QLatin1String("BASE02"))
+            a.appli = QStringLiteral("DOVREN2002");
+        QString date = read("DATESVG");
+        date.replace(QLatin1Char('-'), QLatin1Char('/'))
+            .replace(QLatin1Char('.'), QLatin1Char('/'));
+        a.date = QDateTime::fromString(date, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        if (!a.date.isValid())
+            a.date = QDateTime::fromString(date, QStringLiteral("dd/MM/yyyy hh:mm"));
+        if (!info || !a.date.isValid()) {
+            if (notes)
+                *notes << QStringLiteral("%1 : %2").arg(
+                    zip, info ? QStringLiteral("date de sauvegarde illisible") : error);
+            continue;
+        }
+        if (folded(a.appli) != folded(appli))
+            continue;
+        a.commonFolder = read("REPBASE").trimmed();
+        a.comment = read("COMMENT");
+        a.zip = zip;
+        for (const QString& entry : reader.entries())
+            if (folded(entry).endsWith(QLatin1String(".GBK")))
+                a.images << entry;
+        found.push_back(a);
+    }
+    return found;
+}
+
+void Engine::restore(const Module& module, const QString& zip, const QStringList& selection,
+    const QString& comment, bool defaultPlace, bool historyAsOptimisation)
+{
+    QStringList paths;
+    for (const RegisteredBase& b : module.bases)
+        paths << b.path;
+    const QString common = commonFolder(paths);
+    archive::ZipReader reader;
+    QString error;
+    if (!reader.open(zip, &error))
+        raise(error);
+    QStringList wanted = selection;
+    if (wanted.isEmpty())
+        for (const QString& entry : reader.entries())
+            if (folded(entry).endsWith(QLatin1String(".GBK")))
+                wanted << entry;
+    QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("SvgBck-XXXXXX")));
+    // Every image is extracted and its database found before any database is touched.
+    std::vector<std::pair<QString, QString>> jobs; // image file, database
+    for (const QString& entry : std::as_const(wanted)) {
+        check();
+        if (!archive::safeEntryName(entry))
+            raise(QStringLiteral(
+                "Image de sauvegarde non valide, \r\nEchec de l'extraction du fichier %1")
+                      .arg(entry));
+        const QString file = QDir(work.path()).filePath(entry);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        step(QStringLiteral("Extraction de %1").arg(entry));
+        if (!reader.extract(entry, file, &error, [this] { return !keepGoing || keepGoing(); })) {
+            check();
+            raise(QStringLiteral(
+                "Image de sauvegarde non valide, \r\nEchec de l'extraction du fichier %1")
+                      .arg(entry));
+        }
+        const RegisteredBase* base = nullptr;
+        for (const RegisteredBase& b : module.bases)
+            if (folded(imageEntry(b.path, common)) == folded(entry))
+                base = &b;
+        if (!base)
+            raise(QStringLiteral(
+                "La base de données\r\n\"%1\"\r\nn'est pas enregistrée dans SAFEKEEP.GDB")
+                      .arg(common + entry));
+        jobs.emplace_back(file, base->path);
+    }
+    for (const auto& [image, database] : jobs) {
+        check();
+        step(QStringLiteral("Restauration de %1").arg(database));
+        const bool restored = tools_.restore(image, database);
+        writeTrace(traceFolder, QStringLiteral("RST "), tools_.output());
+        if (!restored) {
+            check();
+            raise(tools_.lastError());
+        }
+    }
+    const QString suffix = historyAsOptimisation ? QStringLiteral(" - Restauration") : QString();
+    safekeep_.addHistory(module.appli, QLatin1Char('R'), defaultPlace, comment + suffix, zip);
+}
+
+QString Engine::optimise(const Module& module, const QString& folder)
+{
+    const QString comment = QStringLiteral("Mode optimisation");
+    const QString zip = backup(module, folder, comment, true, true);
+    restore(module, zip, {}, comment, true, true);
+    QFileInfoList kept = QDir(folder).entryInfoList(
+        { QStringLiteral("*.zip") }, QDir::Files, QDir::Time); // newest first
+    for (qsizetype i = 5; i < kept.size(); ++i)
+        QFile::remove(kept[i].absoluteFilePath());
+    return zip;
+}
+
+} // namespace safekeep

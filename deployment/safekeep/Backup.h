@@ -1,0 +1,96 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "deployment/safekeep/SafekeepDb.h"
+
+namespace deploy
+{
+class ServerTools;
+}
+
+namespace safekeep
+{
+
+// One archive found in a folder, from its "iNFO.TXT".
+struct ArchiveInfo {
+    QString appli; // NOMAPP
+    QString commonFolder; // REPBASE
+    QString comment;
+    QDateTime date;
+    QString zip;
+    QStringList images; // the entries ending with ".gbk"
+};
+
+// The folder that holds every database of the list, with a final "/"; empty when they
+// share none.
+QString commonFolder(const QStringList& paths);
+// The archive's name in `folder` for a backup of `day`: yymmddnn.zip, nn the first
+// sequence number from 01 whose file does not exist yet (99 at most).
+QString archiveName(const QString& folder, const QDate& day);
+// The entry of a database's image: its path under the common folder, with ".gbk".
+QString imageEntry(const QString& database, const QString& common);
+// The text of "iNFO.TXT".
+QByteArray infoText(const QString& appli, const QString& common, const QDateTime& when,
+    const QString& comment, const QString& version);
+// The workstation's folder standing for "C:\" (the setting Drives/C, else the home folder),
+// and the default folders of the backups and of the optimisations.
+QString driveC();
+QString defaultBackupFolder(const QString& appli);
+QString optimisationFolder(const QString& host, const QString& appli);
+
+// Writes the lines into a new trace file of `folder`: prefix + the time
+// "yyyy-MM-dd hh-mm-ss-zzz" (or "yyyyMMddhhmmsszzz" when `compact`) + extension; only the
+// 10 newest files of that prefix are kept. Failures are ignored: a trace never stops an
+// operation.
+void writeTrace(const QString& folder, const QString& prefix, const QStringList& lines,
+    bool compact = false, const QString& extension = QStringLiteral(".txt"));
+
+// Backups, restores and optimisations of an application's databases. Failures raise a
+// std::runtime_error with the French text to show; a cancel raises Cancelled.
+class Engine
+{
+public:
+    struct Cancelled {
+    };
+
+    Engine(SafekeepDb& safekeep, deploy::ServerTools& tools);
+
+    // The step under way ("Sauvegarde de …"), for a progress window.
+    std::function<void(const QString&)> onStep;
+    // Asked between steps and while a tool runs; false cancels. A backup stops between two
+    // databases and writes no archive; a restore stops before it replaces any database.
+    std::function<bool()> keepGoing;
+    // Where each gbak run leaves its output ("SVG …" and "RST …" files); none when empty.
+    QString traceFolder;
+
+    // Backs up every database of the module into a new archive of `folder` (created when
+    // missing) and records it in the history. Returns the archive's path.
+    QString backup(const Module& module, const QString& folder, const QString& comment,
+        bool defaultPlace, bool historyAsOptimisation = false);
+    // The archives of `folder` that belong to `appli`, newest name first; those that
+    // cannot be read are told in `notes` (path and reason).
+    std::vector<ArchiveInfo> archives(
+        const QString& appli, const QString& folder, QStringList* notes = nullptr);
+    // Restores the selected images of an archive (all when the selection is empty) over
+    // the module's databases, and records it in the history.
+    void restore(const Module& module, const QString& zip, const QStringList& selection,
+        const QString& comment, bool defaultPlace, bool historyAsOptimisation = false);
+    // A backup then a restore of every database, which rebuilds the files; the folder keeps
+    // its 5 newest archives. Returns the archive's path.
+    QString optimise(const Module& module, const QString& folder);
+
+private:
+    void step(const QString& text);
+    void check();
+
+    SafekeepDb& safekeep_;
+    deploy::ServerTools& tools_;
+};
+
+} // namespace safekeep

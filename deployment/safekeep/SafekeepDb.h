@@ -1,0 +1,105 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db
+{
+class Database;
+}
+
+namespace safekeep
+{
+
+// A database file of an installed application, as registered.
+struct RegisteredBase {
+    QString path;
+    QString ibUser; // empty: the databases' owner
+    bool useWinTmp = false;
+};
+
+// An installed application and its database files.
+struct Module {
+    QString group;
+    QString groupLabel; // the group's long name, or its name when blank
+    QString appli;
+    QString longName;
+    std::vector<RegisteredBase> bases;
+};
+
+// One history row.
+struct Operation {
+    qint64 id = 0;
+    QString appli;
+    QChar kind; // 'B' backup, 'R' restore
+    QDateTime when;
+    QString machine;
+    QString user;
+    QString zip;
+    bool defaultPlace = false;
+    QString comment;
+    QString groupLabel;
+    QString moduleName;
+};
+
+struct History {
+    std::vector<Operation> backups, restores, optimisations;
+};
+
+// The workstation as the history names it: the host name folded, and the login.
+QString machineName();
+QString userName();
+// Upper case without accents, as names are compared here.
+QString folded(const QString& text);
+
+// The safekeep database: the registrations of the installed applications and the history
+// of their backups and restores. Each operation is one transaction of its own; a failure
+// raises db::Error (or a std::runtime_error with a French text) and writes nothing.
+class SafekeepDb
+{
+public:
+    static constexpr int HistoryQuota = 30;
+
+    SafekeepDb();
+    ~SafekeepDb();
+
+    // Attaches the file (name as for db::Database) and brings an older schema to the
+    // current level.
+    void connect(const QString& name);
+    void disconnect();
+    db::Database& database();
+    // "0003": the level this program writes.
+    static QString requiredLevel();
+    QString level();
+
+    // Registers a group, its application and one of its database files (again active when
+    // it was removed). The establishment code is kept only when the path holds it.
+    void registerBase(const QString& group, const QString& groupLongName, const QString& appli,
+        const QString& appliLongName, const QString& ibUser, bool useWinTmp, const QString& path,
+        const QString& etab);
+    void deactivateBase(const QString& path);
+    std::vector<Module> applications();
+    std::optional<Module> module(const QString& appli);
+
+    // Records a backup ('B') or a restore ('R'); keeps the newest HistoryQuota of that
+    // kind for the application, deleting the archives of the backups dropped that this
+    // workstation made.
+    void addHistory(const QString& appli, QChar kind, bool defaultPlace, const QString& comment,
+        const QString& zip);
+    // The history, newest first; rows of backups at the default place made here whose
+    // archive is gone are deleted first.
+    History history();
+    // The applications none of whose databases is still active and that have history;
+    // with `confirm` answering true for their names, their history goes (and the archives
+    // this workstation made). True when rows were deleted.
+    bool purgeHistory(const std::function<bool(const QStringList&)>& confirm);
+
+private:
+    std::unique_ptr<db::Database> db_;
+};
+
+} // namespace safekeep

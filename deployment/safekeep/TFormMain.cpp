@@ -1,0 +1,345 @@
+#include "deployment/safekeep/TFormMain.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+#include "deployment/common/ServerTools.h"
+#include "deployment/common/TFormModeExpert.h"
+#include "deployment/safekeep/Backup.h"
+#include "platform/db/Error.h"
+#include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
+#include "platform/system/FileVersion.h"
+
+namespace safekeep
+{
+namespace
+{
+
+QString shortVersion()
+{
+    const QStringList parts = sys::FileVersion::own().split(QLatin1Char('.'));
+    return parts.size() < 3 ? QStringLiteral("?.?.?") : parts.mid(0, 3).join(QLatin1Char('.'));
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
+    : QDialog(parent)
+    , line_(line)
+{
+    setObjectName(QStringLiteral("TFormMain"));
+    setWindowTitle(
+        QStringLiteral("Sauvegarde et restauration des bases de données - v") + shortVersion());
+    auto* grid = new QGridLayout(this);
+    auto* intro = new QLabel(QStringLiteral("Ce module vous permet de sauvegarder et de restaurer "
+                                            "les données des applications du Pelgar."),
+        this);
+    intro->setObjectName(QStringLiteral("LabelIntro"));
+    intro->setWordWrap(true);
+    grid->addWidget(intro, 0, 0, 1, 4);
+    tvLstApp = new QTreeWidget(this);
+    tvLstApp->setObjectName(QStringLiteral("tvLstApp"));
+    tvLstApp->setHeaderHidden(true);
+    grid->addWidget(tvLstApp, 1, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Autre emplacement :"), this), 2, 0);
+    EditRepDest = new QLineEdit(this);
+    EditRepDest->setObjectName(QStringLiteral("EditRepDest"));
+    EditRepDest->setPlaceholderText(QStringLiteral("Emplacement par défaut"));
+    grid->addWidget(EditRepDest, 2, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Description :"), this), 3, 0);
+    EditDesc = new QLineEdit(this);
+    EditDesc->setObjectName(QStringLiteral("EditDesc"));
+    grid->addWidget(EditDesc, 3, 1, 1, 3);
+    BitBtnSauve = button(this, "BitBtnSauve", QStringLiteral("Sauvegarde"));
+    BitBtnRestor = button(this, "BitBtnRestor", QStringLiteral("Restauration"));
+    BitBtnHistorique = button(this, "BitBtnHistorique", QStringLiteral("Historique"));
+    BitBtnOptimise = button(this, "BitBtnOptimise", QStringLiteral("Optimisation"));
+    btQuitter = button(this, "btQuitter", QStringLiteral("&Quitter"));
+    grid->addWidget(BitBtnSauve, 4, 0);
+    grid->addWidget(BitBtnRestor, 4, 1);
+    grid->addWidget(BitBtnHistorique, 4, 2);
+    grid->addWidget(BitBtnOptimise, 4, 3);
+    grid->addWidget(btQuitter, 5, 3);
+    connect(BitBtnSauve, &QPushButton::clicked, this, [this] { BitBtnSauveClick(); });
+    connect(BitBtnRestor, &QPushButton::clicked, this, [this] { BitBtnRestorClick(); });
+    connect(BitBtnHistorique, &QPushButton::clicked, this, [this] { BitBtnHistoriqueClick(); });
+    connect(BitBtnOptimise, &QPushButton::clicked, this, [this] { BitBtnOptimiseClick(); });
+    connect(btQuitter, &QPushButton::clicked, this, [this] { reject(); });
+
+    sets_ = parameterSets(line_.network, [](const QString& why) { forms::error(why); });
+    reload();
+}
+
+void TFormMain::reload()
+{
+    tvLstApp->clear();
+    modules_.clear();
+    setOf_.clear();
+    for (size_t i = 0; i < sets_.size(); ++i) {
+        const deploy::ParamInstall& set = sets_[i];
+        const QString suffix = sets_.size() > 1 ? QStringLiteral(" sur ") + set.host : QString();
+        try {
+            SafekeepDb safekeep;
+            safekeep.connect(set.safekeepDatabase());
+            for (const Module& m : safekeep.applications()) {
+                if (!line_.appli.isEmpty() && folded(m.appli) != line_.appli)
+                    continue;
+                QTreeWidgetItem* group = nullptr;
+                for (int g = 0; g < tvLstApp->topLevelItemCount() && !group; ++g)
+                    if (tvLstApp->topLevelItem(g)->text(0) == m.groupLabel)
+                        group = tvLstApp->topLevelItem(g);
+                if (!group)
+                    group = new QTreeWidgetItem(tvLstApp, { m.groupLabel });
+                auto* node = new QTreeWidgetItem(group, { m.longName + suffix });
+                node->setData(0, Qt::UserRole, int(modules_.size()));
+                modules_.push_back(m);
+                setOf_.push_back(i);
+            }
+        } catch (const std::exception& e) {
+            forms::error(QString::fromUtf8(e.what()));
+        }
+    }
+    tvLstApp->expandAll();
+    if (modules_.size() == 1)
+        tvLstApp->setCurrentItem(tvLstApp->topLevelItem(0)->child(0));
+}
+
+std::optional<TFormMain::Selection> TFormMain::selected() const
+{
+    const QTreeWidgetItem* item = tvLstApp->currentItem();
+    if (!item || !item->data(0, Qt::UserRole).isValid())
+        return std::nullopt;
+    const int i = item->data(0, Qt::UserRole).toInt();
+    return Selection { &sets_[setOf_[size_t(i)]], modules_[size_t(i)] };
+}
+
+template <typename Operation> bool TFormMain::underProgress(const QString& title, Operation op)
+{
+    const std::optional<Selection> s = selected();
+    if (!s) {
+        forms::information(QStringLiteral("Sélectionnez une application."));
+        return false;
+    }
+    QProgressDialog progress(title, QStringLiteral("Annuler"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("progress"));
+    progress.setWindowTitle(title);
+    progress.setMinimumDuration(0);
+    progress.show();
+    SafekeepDb safekeep;
+    deploy::ServerTools tools(s->set->host);
+    Engine engine(safekeep, tools);
+    engine.traceFolder = toolsTraceFolder(*s->set);
+    engine.onStep = [&](const QString& step) {
+        progress.setLabelText(step);
+        QApplication::processEvents();
+    };
+    engine.keepGoing = [&] {
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    try {
+        safekeep.connect(s->set->safekeepDatabase());
+        op(engine, *s);
+        return true;
+    } catch (const Engine::Cancelled&) {
+        progress.close();
+        forms::information(QStringLiteral("Traitement interrompu par l'utilisateur"));
+    } catch (const std::exception& e) {
+        progress.close();
+        forms::error(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TFormMain::BitBtnSauveClick()
+{
+    const QString other = EditRepDest->text().trimmed();
+    const QString comment = EditDesc->text().trimmed();
+    if (underProgress(QStringLiteral("Sauvegarde des bases de données"),
+            [&](Engine& engine, const Selection& s) {
+                engine.backup(s.module,
+                    other.isEmpty() ? defaultBackupFolder(s.module.appli) : other, comment,
+                    other.isEmpty());
+            }))
+        forms::information(QStringLiteral("Sauvegarde effectuée."));
+}
+
+void TFormMain::BitBtnRestorClick()
+{
+    const std::optional<Selection> s = selected();
+    if (!s) {
+        forms::information(QStringLiteral("Sélectionnez une application."));
+        return;
+    }
+    if (!deploy::TFormModeExpert::unlock(this))
+        return;
+    const QString other = EditRepDest->text().trimmed();
+    const QString folder = other.isEmpty() ? defaultBackupFolder(s->module.appli) : other;
+    SafekeepDb none;
+    deploy::ServerTools tools(s->set->host);
+    QStringList notes;
+    const std::vector<ArchiveInfo> found
+        = Engine(none, tools).archives(s->module.appli, folder, &notes);
+    if (!notes.isEmpty())
+        forms::information(
+            QStringLiteral("Les fichiers suivant n'ont pas pu être pris en compte :\r\n")
+            + notes.join(QStringLiteral("\r\n")));
+    if (found.empty()) {
+        forms::error(QStringLiteral("Aucune image de sauvegarde valide n'a été trouvée sur '%1'")
+                         .arg(folder));
+        return;
+    }
+    QDialog choice(this);
+    choice.setObjectName(QStringLiteral("TFormRestaurer"));
+    choice.setWindowTitle(QStringLiteral("Restauration d'une base de données"));
+    auto* layout = new QGridLayout(&choice);
+    auto* lbRst = new QListWidget(&choice);
+    lbRst->setObjectName(QStringLiteral("lbRst"));
+    for (const ArchiveInfo& a : found)
+        lbRst->addItem(a.date.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" - ")
+            + a.comment);
+    lbRst->setCurrentRow(0);
+    layout->addWidget(lbRst, 0, 0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &choice);
+    connect(buttons, &QDialogButtonBox::accepted, &choice, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &choice, &QDialog::reject);
+    layout->addWidget(buttons, 1, 0);
+    if (forms::execModal(choice) != QDialog::Accepted || lbRst->currentRow() < 0)
+        return;
+    const ArchiveInfo archive = found[size_t(lbRst->currentRow())];
+    QStringList paths;
+    for (const RegisteredBase& b : s->module.bases)
+        paths << b.path;
+    const QString here = folded(commonFolder(paths));
+    if (folded(archive.commonFolder) != here
+        && forms::ask(QStringLiteral("Cette image de sauvegarde provient de bases de données "
+                                     "installées dans le répertoire :\r\n%1\r\n\r\nVous aller "
+                                     "effectuer une restauration dans le répertoire :\r\n%2\r\n\r\n"
+                                     "Confirmez-vous cette opération ?")
+                          .arg(folded(archive.commonFolder), here),
+               QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
+    // Several images: the user picks those to restore; one is restored as it is.
+    QStringList selection = archive.images;
+    if (archive.images.size() > 1) {
+        QDialog pick(this);
+        pick.setObjectName(QStringLiteral("TFormSelectBases"));
+        pick.setWindowTitle(QStringLiteral("Bases à restaurer"));
+        auto* box = new QGridLayout(&pick);
+        box->addWidget(
+            new QLabel(QStringLiteral("Sélectionnez le(s) base(s) à restaurer :"), &pick), 0, 0);
+        auto* list = new QListWidget(&pick);
+        list->setObjectName(QStringLiteral("CheckListBoxBases"));
+        for (const QString& image : archive.images) {
+            auto* item = new QListWidgetItem(image, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        box->addWidget(list, 1, 0);
+        auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &pick);
+        connect(ok, &QDialogButtonBox::accepted, &pick, &QDialog::accept);
+        box->addWidget(ok, 2, 0);
+        forms::execModal(pick);
+        selection.clear();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                selection << list->item(i)->text();
+        if (selection.isEmpty())
+            return;
+    }
+    if (forms::ask(
+            QStringLiteral("Attention,\r\n\r\ncette opération va écraser les informations\r\n"
+                           "actuelles de la base de données\r\n\r\nConfirmez-vous cette "
+                           "opération ?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
+            QStringLiteral("Confirmation"), QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    if (underProgress(QStringLiteral("Restauration d'une base de données"),
+            [&](Engine& engine, const Selection& sel) {
+                engine.restore(
+                    sel.module, archive.zip, selection, archive.comment, other.isEmpty());
+            }))
+        forms::information(QStringLiteral("Restauration terminée."));
+}
+
+void TFormMain::BitBtnOptimiseClick()
+{
+    if (underProgress(QStringLiteral("Optimisation des bases de données"),
+            [&](Engine& engine, const Selection& s) {
+                engine.optimise(s.module, optimisationFolder(s.set->host, s.module.appli));
+            }))
+        forms::information(QStringLiteral("Optimisation terminée."));
+}
+
+void TFormMain::BitBtnHistoriqueClick()
+{
+    QDialog form(this);
+    form.setObjectName(QStringLiteral("TFormHistorique"));
+    form.setWindowTitle(QStringLiteral("Historique"));
+    auto* layout = new QGridLayout(&form);
+    auto* tabs = new QTabWidget(&form);
+    layout->addWidget(tabs, 0, 0);
+    const QStringList headers { QStringLiteral("N°"), QStringLiteral("Date"),
+        QStringLiteral("Groupe"), QStringLiteral("Application"), QStringLiteral("Installée sur"),
+        QStringLiteral("Commentaires") };
+    QTreeWidget* lists[3];
+    const char* names[3] = { "lvSauvegardes", "lvRestaurations", "lvOptimisations" };
+    const QString titles[3] = { QStringLiteral("Sauvegardes"), QStringLiteral("Restaurations"),
+        QStringLiteral("Optimisations") };
+    for (int i = 0; i < 3; ++i) {
+        lists[i] = new QTreeWidget(tabs);
+        lists[i]->setObjectName(QString::fromLatin1(names[i]));
+        lists[i]->setHeaderLabels(headers);
+        lists[i]->setRootIsDecorated(false);
+        lists[i]->setSortingEnabled(true);
+        tabs->addTab(lists[i], titles[i]);
+    }
+    for (const deploy::ParamInstall& set : sets_) {
+        try {
+            SafekeepDb safekeep;
+            safekeep.connect(set.safekeepDatabase());
+            const History h = safekeep.history();
+            const std::vector<Operation>* kinds[3] = { &h.backups, &h.restores, &h.optimisations };
+            for (int i = 0; i < 3; ++i)
+                for (const Operation& op : *kinds[i]) {
+                    auto* row = new QTreeWidgetItem(lists[i]);
+                    row->setData(0, Qt::DisplayRole, op.id);
+                    row->setText(1, op.when.toString(QStringLiteral("dd/MM/yyyy - hh:mm")));
+                    row->setData(1, Qt::UserRole, op.when);
+                    row->setText(2, op.groupLabel);
+                    row->setText(3, op.moduleName);
+                    row->setText(4, set.host.isEmpty() ? QStringLiteral("Poste local") : set.host);
+                    row->setText(5, op.comment);
+                }
+        } catch (const std::exception& e) {
+            forms::error(QString::fromUtf8(e.what()));
+        }
+    }
+    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &form);
+    connect(ok, &QDialogButtonBox::accepted, &form, &QDialog::accept);
+    layout->addWidget(ok, 1, 0);
+    forms::execModal(form);
+}
+
+} // namespace safekeep

@@ -1,0 +1,113 @@
+#include "deployment/safekeep/Task.h"
+
+#include <QFileInfo>
+
+#include <stdexcept>
+
+#include "deployment/common/ServerTools.h"
+#include "deployment/safekeep/Backup.h"
+#include "deployment/safekeep/SafekeepDb.h"
+#include "platform/system/Settings.h"
+
+namespace safekeep
+{
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    CommandLine line;
+    for (const QString& argument : arguments) {
+        const QString a = folded(argument);
+        const qsizetype eq = a.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString name = a.left(eq).trimmed();
+        const QString value = a.mid(eq + 1).trimmed();
+        if (name == QLatin1String("MODE")) {
+            if (value == QLatin1String("RESEAU"))
+                line.network = true;
+            else if (value == QLatin1String("LOCAL"))
+                line.network = false;
+        } else if (name == QLatin1String("APPLI")) {
+            line.appli = value;
+        } else if (name == QLatin1String("TACHE")) {
+            if (value == QLatin1String("SVG"))
+                line.task = Task::Backup;
+            else if (value == QLatin1String("RST"))
+                line.task = Task::Restore;
+            else if (value == QLatin1String("OPT"))
+                line.task = Task::Optimise;
+        } else if (name == QLatin1String("HOST")) {
+            line.host = value;
+        }
+    }
+    return line;
+}
+
+std::vector<deploy::ParamInstall> parameterSets(
+    bool network, const std::function<void(const QString&)>& refused)
+{
+    std::vector<deploy::ParamInstall> sets;
+    if (!network) {
+        deploy::ParamInstall p;
+        if (p.loadForKind(false))
+            sets.push_back(p);
+        else if (refused)
+            refused(p.error);
+        return sets;
+    }
+    const QString local
+        = sys::Settings::value(deploy::SetupKey, QStringLiteral("Local")).toString();
+    const QStringList letters
+        = sys::Settings::valueNames(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives"));
+    for (const QString& letter : letters) {
+        const QString path = deploy::ParamInstall::fileOnDrive(letter);
+        if (letter.compare(local.left(1), Qt::CaseInsensitive) == 0 || !QFileInfo::exists(path))
+            continue;
+        deploy::ParamInstall p;
+        if (p.load(path))
+            sets.push_back(p);
+        else if (refused)
+            refused(p.error);
+    }
+    return sets;
+}
+
+QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
+{
+    const deploy::ParamInstall* set = sets.size() == 1 ? &sets.front() : nullptr;
+    if (!set)
+        for (const deploy::ParamInstall& p : sets)
+            if (!line.host.isEmpty() && folded(p.host) == line.host)
+                set = &p;
+    if (!set)
+        throw std::runtime_error("Impossible de déterminer le fichier de paramètres à utiliser");
+    SafekeepDb safekeep;
+    const QString name = set->safekeepDatabase();
+    if (name.isEmpty())
+        throw std::runtime_error("Unité de la base de données \"SAFEKEEP.GDB\" indéterminé");
+    safekeep.connect(name);
+    const std::optional<Module> module = safekeep.module(line.appli);
+    if (!module)
+        throw std::runtime_error(
+            QStringLiteral("Module \"%1\" inconnu").arg(line.appli).toStdString());
+    deploy::ServerTools tools(set->host);
+    Engine engine(safekeep, tools);
+    engine.traceFolder = toolsTraceFolder(*set);
+    return engine.optimise(*module, optimisationFolder(set->host, module->appli));
+}
+
+QString toolsTraceFolder(const deploy::ParamInstall& set)
+{
+    const QString drive = set.parametersDrive();
+    return drive.isEmpty() ? QString()
+                           : deploy::onDrive(drive, QStringLiteral("\\WinTmp\\setupdesk"));
+}
+
+QString safekeepTraceFolder(const deploy::ParamInstall& set)
+{
+    const QString drive = set.parametersDrive();
+    return drive.isEmpty() ? QString()
+                           : deploy::onDrive(drive, QStringLiteral("\\WinTmp\\safekeep"));
+}
+
+} // namespace safekeep

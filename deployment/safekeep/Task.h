@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "deployment/common/ParamInstall.h"
+
+namespace safekeep
+{
+
+// safekeep's command line: NAME=VALUE arguments in any order, each folded as a whole and
+// split at its first "=": MODE=RESEAU|LOCAL, APPLI=code, TACHE=SVG|RST|OPT, HOST=server.
+// Other arguments are ignored.
+struct CommandLine {
+    enum class Task { None, Backup, Restore, Optimise };
+    bool network = false;
+    QString appli; // folded
+    Task task = Task::None;
+    QString host; // folded
+
+    static CommandLine parse(const QStringList& arguments);
+    // A task with an application runs without the window's choices.
+    bool unattended() const { return task != Task::None && !appli.isEmpty(); }
+};
+
+// The parameter sets safekeep works on: in local mode the local kind's file; in network
+// mode the file of every configured drive that holds one. Files that cannot be read are
+// told through `refused` (their French reason).
+std::vector<deploy::ParamInstall> parameterSets(
+    bool network, const std::function<void(const QString&)>& refused);
+
+// The unattended optimisation of the command line's application: on the only set, or the
+// set whose server is the command line's host. Raises std::runtime_error with the French
+// text on failure. Returns the archive's path.
+QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets);
+
+// The trace folders of a parameter set's drive: the tools' runs ("\WinTmp\setupdesk")
+// and safekeep's own ("\WinTmp\safekeep"); empty without a drive.
+QString toolsTraceFolder(const deploy::ParamInstall& set);
+QString safekeepTraceFolder(const deploy::ParamInstall& set);
+
+} // namespace safekeep

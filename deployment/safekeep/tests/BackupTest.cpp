@@ -1,0 +1,201 @@
+// Backups of an application's databases into a zip archive, restores and optimisations,
+// with the server's own tools.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "deployment/common/ServerTools.h"
+#include "deployment/safekeep/Backup.h"
+#include "deployment/safekeep/SafekeepDb.h"
+#include "platform/db/Database.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/SqlHelpers.h"
+#include "platform/testing/TestDatabases.h"
+
+namespace
+{
+
+using safekeep::Engine;
+
+QString serverHost()
+{
+    return testing_db::TestDatabases::serverMode() ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+                                                   : QString();
+}
+
+std::pair<int, QString> unzip(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), arguments);
+    p.waitForFinished(-1);
+    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) };
+}
+
+class Backup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives"),
+            QStringLiteral("C"), dbs.pathOf(QStringLiteral("C")));
+        QDir().mkpath(dbs.pathOf(QStringLiteral("WinData/GAL/BDD")));
+        first = dbs.pathOf(QStringLiteral("WinData/GAL/gal.fdb"));
+        second = dbs.pathOf(QStringLiteral("WinData/GAL/BDD/caisse.fdb"));
+        QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), first);
+        QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), second);
+        for (const QString& f : { first, second })
+            QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        sk.connect(dbs.copy(QStringLiteral("safekeep")));
+        sk.registerBase("GESTION", "Gestion", "GAL", "Stock alimentaire", "", false, first, "");
+        sk.registerBase("GESTION", "Gestion", "GAL", "Stock alimentaire", "", false, second, "");
+        module = *sk.module(QStringLiteral("GAL"));
+    }
+    QString nameOf(const QString& path) const { return tools.nameForTools(path); }
+    qint64 units(const QString& path)
+    {
+        db::Database d;
+        d.attach(nameOf(path), db::Credentials::suite());
+        return testing_db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM UNITE")).toInt64();
+    }
+    void addUnit(const QString& path)
+    {
+        db::Database d;
+        d.attach(nameOf(path), db::Credentials::suite());
+        testing_db::exec(d, QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('Ajoutée')"));
+    }
+
+    testing_db::TestDatabases dbs;
+    safekeep::SafekeepDb sk;
+    deploy::ServerTools tools { serverHost() };
+    QString first, second;
+    safekeep::Module module;
+};
+
+TEST_F(Backup, AnApplicationIsBackedUpIntoOneArchiveAndRestoredToTheSameRows)
+{
+    const qint64 before = units(first);
+    Engine engine(sk, tools);
+    QStringList steps;
+    engine.onStep = [&](const QString& s) { steps << s; };
+    const QString zip = engine.backup(module, safekeep::defaultBackupFolder("GAL"), "avant", true);
+
+    EXPECT_EQ(QFileInfo(zip).absolutePath(), dbs.pathOf(QStringLiteral("C/WinData/Svg/GAL")));
+    EXPECT_EQ(QFileInfo(zip).fileName(),
+        QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("01.zip"));
+    const auto [code, listing] = unzip({ QStringLiteral("-t"), zip });
+    EXPECT_EQ(code, 0) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("testing: gal.gbk")));
+    EXPECT_TRUE(listing.contains(QStringLiteral("testing: BDD/caisse.gbk")));
+    const QString info = unzip({ QStringLiteral("-p"), zip, QStringLiteral("iNFO.TXT") }).second;
+    EXPECT_TRUE(info.startsWith(QStringLiteral("[PARAMS_INSTALL]\r\nNOMAPP=GAL\r\nREPBASE=")
+        + dbs.pathOf(QStringLiteral("WinData/GAL/")) + QStringLiteral("\r\nDATESVG=")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("\r\nCOMMENT=avant\r\nVERSION_SAFEKEEP=")));
+    EXPECT_EQ(steps.front(), QStringLiteral("Sauvegarde de ") + first);
+    // The archive holds the databases' rows: readable by its owner only.
+    EXPECT_EQ(QFileInfo(zip).permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+        0);
+
+    // A second backup the same day takes the next name.
+    const QString again = engine.backup(module, safekeep::defaultBackupFolder("GAL"), "", true);
+    EXPECT_TRUE(again.endsWith(QStringLiteral("02.zip")));
+
+    addUnit(first);
+    addUnit(second);
+    const std::vector<safekeep::ArchiveInfo> found
+        = engine.archives("gal", safekeep::defaultBackupFolder("GAL"));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].zip, zip);
+    EXPECT_EQ(found[1].comment, "avant");
+    EXPECT_EQ(found[1].images, (QStringList { "gal.gbk", "BDD/caisse.gbk" }));
+    engine.restore(module, zip, {}, "retour", true);
+    EXPECT_EQ(units(first), before);
+    EXPECT_EQ(units(second), before);
+    EXPECT_EQ(QFileInfo(first).permissions() & QFileDevice::ReadOther, 0);
+
+    const safekeep::History h = sk.history();
+    EXPECT_EQ(h.backups.size(), 2u);
+    ASSERT_EQ(h.restores.size(), 1u);
+    EXPECT_EQ(h.restores.front().zip, zip);
+    // Nothing of the work is left in the temporary folder, nor beside the databases.
+    EXPECT_EQ(
+        QDir(QFileInfo(first).absolutePath()).entryList(QDir::Files), QStringList { "gal.fdb" });
+}
+
+TEST_F(Backup, ACancelBetweenTwoDatabasesWritesNoArchiveAndARestoreRefusesAnAttachedDatabase)
+{
+    Engine engine(sk, tools);
+    int steps = 0;
+    engine.onStep = [&](const QString&) { ++steps; };
+    engine.keepGoing = [&] { return steps < 2; };
+    const QString folder = dbs.pathOf(QStringLiteral("ailleurs"));
+    EXPECT_THROW(engine.backup(module, folder, "", false), Engine::Cancelled);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(sk.history().backups.empty());
+
+    engine.keepGoing = {};
+    const QString zip = engine.backup(module, folder, "", false);
+    addUnit(first);
+    const qint64 changed = units(first);
+    {
+        db::Database user;
+        user.attach(nameOf(first), db::Credentials::suite());
+        try {
+            engine.restore(module, zip, { QStringLiteral("gal.gbk") }, "", false);
+            ADD_FAILURE() << "restored under an attached user";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()),
+                QStringLiteral("Des utilisateurs sont connectés à la base de données"));
+        }
+    }
+    // The database stayed as it was, online.
+    EXPECT_EQ(units(first), changed);
+    EXPECT_TRUE(sk.history().restores.empty());
+}
+
+TEST_F(Backup, AnOptimisationRebuildsEveryDatabaseAndKeepsFiveArchives)
+{
+    addUnit(first);
+    const qint64 rows = units(first);
+    Engine engine(sk, tools);
+    const QString folder = safekeep::optimisationFolder(serverHost(), "GAL");
+    for (int i = 0; i < 6; ++i)
+        engine.optimise(module, folder);
+    EXPECT_EQ(units(first), rows);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
+    const safekeep::History h = sk.history();
+    // Six restores, and the backups whose archive is still there.
+    EXPECT_EQ(h.optimisations.size(), 11u);
+    EXPECT_TRUE(h.backups.empty());
+    EXPECT_EQ(h.optimisations.front().comment, "Mode optimisation - Restauration");
+}
+
+TEST(BackupRules, NamesAndFoldersOfArchives)
+{
+    struct Case {
+        QStringList paths;
+        QString common;
+    };
+    const Case cases[] = {
+        { { "/d/WinData/APP/BASE1.fdb", "/d/WinData/APP/SUB/BASE2.fdb" }, "/d/WinData/APP/" },
+        { { "/d/WinData/APP/a.fdb" }, "/d/WinData/APP/" },
+        { { "/d/WinData/APP/a.fdb", "/d/WinData/APPLI/b.fdb" }, "/d/WinData/" },
+        { { "/a/x.fdb", "/b/y.fdb" }, "/" },
+        { {}, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(safekeep::commonFolder(c.paths), c.common) << c.paths.join(' ').toStdString();
+    EXPECT_EQ(
+        safekeep::imageEntry("/d/WinData/APP/SUB/BASE2.fdb", "/d/WinData/APP/"), "SUB/BASE2.gbk");
+    QTemporaryDir dir;
+    const QDate day(2026, 3, 15);
+    EXPECT_EQ(QFileInfo(safekeep::archiveName(dir.path(), day)).fileName(), "26031501.zip");
+    QFile(dir.filePath("26031501.zip")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(QFileInfo(safekeep::archiveName(dir.path(), day)).fileName(), "26031502.zip");
+}
+
+} // namespace

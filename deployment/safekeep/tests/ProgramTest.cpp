@@ -1,0 +1,269 @@
+// The safekeep program: its command line, its unattended optimisation and its window, on an
+// installation made of a parameter file, the safekeep database and an application's
+// databases.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "deployment/common/Cipher.h"
+#include "deployment/common/ParamInstall.h"
+#include "deployment/common/ServerTools.h"
+#include "deployment/safekeep/Backup.h"
+#include "deployment/safekeep/SafekeepDb.h"
+#include "deployment/safekeep/TFormMain.h"
+#include "deployment/safekeep/Task.h"
+#include "platform/archive/Zip.h"
+#include "platform/db/Database.h"
+#include "platform/forms/testing/ModalScript.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/SqlHelpers.h"
+#include "platform/testing/TestDatabases.h"
+#include "platform/testing/TextFiles.h"
+
+namespace
+{
+
+using safekeep::CommandLine;
+
+TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
+{
+    struct Case {
+        QStringList arguments;
+        bool network;
+        QString appli;
+        CommandLine::Task task;
+        QString host;
+        bool unattended;
+    };
+    const Case cases[] = {
+        { { "MODE=RESEAU", "APPLI=gal", "TACHE=OPT" }, true, "GAL", CommandLine::Task::Optimise, "",
+            true },
+        { { "tache = svg" }, false, "", CommandLine::Task::Backup, "", false },
+        { { "Mode=Local", "HOST=srv-économat", "TACHE=RST", "APPLI=Gal" }, false, "GAL",
+            CommandLine::Task::Restore, "SRV-ECONOMAT", true },
+        { { "MODE=NOVELL", "TACHE=AUTRE", "X=1", "sans-egal" }, false, "", CommandLine::Task::None,
+            "", false },
+        { {}, false, "", CommandLine::Task::None, "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine l = CommandLine::parse(c.arguments);
+        EXPECT_EQ(l.network, c.network);
+        EXPECT_EQ(l.appli, c.appli);
+        EXPECT_EQ(l.task, c.task);
+        EXPECT_EQ(l.host, c.host);
+        EXPECT_EQ(l.unattended(), c.unattended);
+    }
+}
+
+// A workstation's installation: drive X: holds the parameter file, the safekeep database
+// and the application GAL's two databases.
+class Installation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = testing_db::TestDatabases::serverMode() ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+                                                       : QString();
+        sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives"),
+            QStringLiteral("C"), dbs.pathOf(QStringLiteral("C")));
+        addDrive("X", host);
+        sys::Settings::setValue(deploy::SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
+        set.loadForKind(false);
+    }
+    // A drive with its parameter file, safekeep database and GAL's databases.
+    void addDrive(const QString& letter, const QString& server, bool populate = true)
+    {
+        const QString mount = dbs.pathOf(letter);
+        deploy::setMountPoint(letter, mount);
+        QDir().mkpath(mount + "/WinData/safekeep");
+        QDir().mkpath(mount + "/WinData/GAL");
+        deploy::ParamInstall p;
+        p.host = server;
+        p.platform = "LINUX";
+        p.addDrive(letter);
+        p.drives.front().localPath = mount;
+        ASSERT_TRUE(p.save(deploy::ParamInstall::fileOnDrive(letter)));
+        QFile::copy(testing_db::TestDatabases::templatePath("safekeep"),
+            mount + "/WinData/safekeep/safekeep.fdb");
+        for (const char* name : { "gal.fdb", "caisse.fdb" })
+            QFile::copy(testing_db::TestDatabases::templatePath("platform"),
+                mount + "/WinData/GAL/" + name);
+        for (const QString& f :
+            QDir(mount + "/WinData").entryList({ "*" }, QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& db : QDir(mount + "/WinData/" + f).entryList({ "*.fdb" }))
+                QFile::setPermissions(mount + "/WinData/" + f + "/" + db,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(p.load(deploy::ParamInstall::fileOnDrive(letter))) << p.error.toStdString();
+        if (!populate)
+            return;
+        safekeep::SafekeepDb sk;
+        sk.connect(p.safekeepDatabase());
+        for (const char* name : { "gal.fdb", "caisse.fdb" })
+            sk.registerBase("GESTION", "Gestion", "GAL", "Stock alimentaire", "", false,
+                mount + "/WinData/GAL/" + name, "");
+    }
+    std::pair<int, QString> runSafekeep(const QStringList& arguments)
+    {
+        QProcess p;
+        p.setProgram(QStringLiteral(SAFEKEEP_PROGRAM));
+        p.setArguments(arguments);
+        p.start();
+        p.waitForFinished(-1);
+        // Qt may warn first (a missing runtime folder): the program's own text is last.
+        const QStringList lines
+            = QString::fromUtf8(p.readAllStandardError()).trimmed().split(QLatin1Char('\n'));
+        return { p.exitCode(), lines.last() };
+    }
+    safekeep::History history()
+    {
+        safekeep::SafekeepDb sk;
+        sk.connect(set.safekeepDatabase());
+        return sk.history();
+    }
+
+    testing_db::TestDatabases dbs;
+    QString host;
+    deploy::ParamInstall set;
+};
+
+TEST_F(Installation, TheCommandLineOptimisesWithoutAWindowAndFailsWithCodeOneWhenUnsure)
+{
+    const auto [code, err] = runSafekeep({ "MODE=LOCAL", "APPLI=gal", "TACHE=OPT" });
+    EXPECT_EQ(code, 0) << err.toStdString();
+    EXPECT_EQ(QDir(safekeep::optimisationFolder(host, "GAL")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(history().optimisations.size(), 2u);
+
+    // Each gbak run left its output in the tools' trace, and no password there.
+    const QDir tools(dbs.pathOf("X/WinTmp/setupdesk"));
+    const QStringList runs = tools.entryList({ "*.txt" }, QDir::Files, QDir::Name);
+    ASSERT_EQ(runs.size(), 4) << runs.join(' ').toStdString(); // two backups, two restores
+    EXPECT_TRUE(runs.front().startsWith("RST ") || runs.front().startsWith("SVG "));
+    const QString password = db::Credentials::suite().password;
+    for (const QString& run : runs)
+        EXPECT_FALSE(testing_files::readFile(tools.filePath(run)).contains(password.toUtf8()));
+
+    const auto [unknown, why] = runSafekeep({ "APPLI=AUTRE", "TACHE=OPT" });
+    EXPECT_EQ(unknown, 1);
+    EXPECT_EQ(why.trimmed(), QStringLiteral("Module \"AUTRE\" inconnu"));
+    // The failure is in safekeep's trace too.
+    const QDir trace(dbs.pathOf("X/WinTmp/safekeep"));
+    const QStringList logs = trace.entryList({ "DMSvg*.log" }, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(testing_files::readFile(trace.filePath(logs.front())))
+                    .contains(QStringLiteral("Module \"AUTRE\" inconnu")));
+
+    // Two network sets and no HOST: which to optimise is unknown.
+    addDrive("Y", QStringLiteral("autre"), false);
+    addDrive("Z", QStringLiteral("encore"), false);
+    const auto [two, message] = runSafekeep({ "MODE=RESEAU", "APPLI=GAL", "TACHE=OPT" });
+    EXPECT_EQ(two, 1);
+    EXPECT_EQ(message.trimmed(),
+        QStringLiteral("Impossible de déterminer le fichier de paramètres à utiliser"));
+}
+
+TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
+{
+    sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, "secret du site");
+    forms::ModalScript script;
+    safekeep::TFormMain window(CommandLine::parse({}));
+    auto* tree = window.findChild<QTreeWidget*>("tvLstApp");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "Stock alimentaire");
+    window.findChild<QLineEdit*>("EditDesc")->setText("avant la clôture");
+    script.answer(QMessageBox::Ok);
+    window.findChild<QPushButton*>("BitBtnSauve")->click();
+    EXPECT_EQ(script.texts(), QStringList { "Sauvegarde effectuée." });
+
+    for (const char* name : { "/WinData/GAL/gal.fdb", "/WinData/GAL/caisse.fdb" }) {
+        db::Database d;
+        d.attach(set.serverName("X:", name), db::Credentials::suite());
+        testing_db::exec(d, "INSERT INTO UNITE (UNI_LIBELLE) VALUES ('Ajoutée')");
+    }
+    // A wrong answer, then the right one; the archive; the confirmation.
+    script
+        .dialog("TFormModeExpert",
+            [](QDialog& d) {
+                d.findChild<QLineEdit*>("EditMDP")->setText("FAUX");
+                d.findChild<QPushButton*>("BitBtnOk")->click();
+                const QString challenge = d.findChild<QLabel*>("LabelInput")->text();
+                d.findChild<QLineEdit*>("EditMDP")->setText(
+                    " " + deploy::deriveCode(challenge).toLower() + " ");
+                d.findChild<QPushButton*>("BitBtnOk")->click();
+            })
+        .answer(QMessageBox::Ok)
+        .dialog("TFormRestaurer", [](QDialog& d) { d.accept(); })
+        .dialog("TFormSelectBases",
+            [](QDialog& d) {
+                auto* list = d.findChild<QListWidget*>("CheckListBoxBases");
+                ASSERT_EQ(list->count(), 2);
+                EXPECT_EQ(list->item(0)->text(), "gal.gbk");
+                EXPECT_EQ(list->item(1)->text(), "caisse.gbk");
+                list->item(0)->setCheckState(Qt::Checked);
+                d.accept();
+            })
+        .answer(QMessageBox::Yes)
+        .answer(QMessageBox::Ok);
+    window.findChild<QPushButton*>("BitBtnRestor")->click();
+    EXPECT_EQ(script.texts(),
+        (QStringList { "Sauvegarde effectuée.", "Mot de passe incorrect",
+            "Attention,\r\n\r\ncette opération va écraser les informations\r\nactuelles de la "
+            "base de données\r\n\r\nConfirmez-vous cette opération ?",
+            "Restauration terminée." }));
+    db::Database d;
+    d.attach(set.serverName("X:", "/WinData/GAL/gal.fdb"), db::Credentials::suite());
+    EXPECT_EQ(
+        testing_db::scalar(d, "SELECT COUNT(*) FROM UNITE WHERE UNI_LIBELLE = 'Ajoutée'").toInt64(),
+        0);
+    const safekeep::History h = history();
+    ASSERT_EQ(h.restores.size(), 1u);
+    EXPECT_EQ(h.restores.front().comment, "avant la clôture");
+}
+
+TEST_F(Installation, AnArchiveFromAnotherFolderIsRestoredOnlyOnceConfirmed)
+{
+    sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, "secret du site");
+    safekeep::SafekeepDb sk;
+    sk.connect(set.safekeepDatabase());
+    deploy::ServerTools tools(host);
+    safekeep::Engine engine(sk, tools);
+    const QString zip
+        = engine.backup(*sk.module("GAL"), safekeep::defaultBackupFolder("GAL"), "", true);
+    // The archive says it came from databases of another folder.
+    archive::ZipWriter w;
+    ASSERT_TRUE(w.open(zip, archive::ZipWriter::Mode::Update));
+    ASSERT_TRUE(w.addData("iNFO.TXT",
+        safekeep::infoText(
+            "GAL", "/ailleurs/WinData/GAL/", QDateTime::currentDateTime(), "", "1.0.0")));
+    ASSERT_TRUE(w.commit());
+
+    forms::ModalScript script;
+    safekeep::TFormMain window(CommandLine::parse({}));
+    script
+        .dialog("TFormModeExpert",
+            [](QDialog& d) {
+                d.findChild<QLineEdit*>("EditMDP")->setText(
+                    deploy::deriveCode(d.findChild<QLabel*>("LabelInput")->text()));
+                d.findChild<QPushButton*>("BitBtnOk")->click();
+            })
+        .dialog("TFormRestaurer", [](QDialog& d) { d.accept(); })
+        .answer(QMessageBox::No);
+    window.findChild<QPushButton*>("BitBtnRestor")->click();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_EQ(script.texts().front(),
+        "Cette image de sauvegarde provient de bases de données installées dans le répertoire :\r\n"
+        "/AILLEURS/WINDATA/GAL/\r\n\r\nVous aller effectuer une restauration dans le "
+        "répertoire :\r\n"
+            + safekeep::folded(dbs.pathOf("X/WinData/GAL/"))
+            + "\r\n\r\nConfirmez-vous cette opération ?");
+    EXPECT_TRUE(history().restores.empty());
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+#include "platform/archive/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+namespace archive
+{
+namespace
+{
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+QString zipError(zip_t* z)
+{
+    return QString::fromLocal8Bit(zip_strerror(z));
+}
+
+QString openError(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+QByteArray entryBytes(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return n.toUtf8();
+}
+
+// The state of a commit's progress and cancel callbacks.
+struct Progress {
+    const std::function<bool(double)>* report = nullptr;
+    bool stopped = false;
+};
+
+} // namespace
+
+bool safeEntryName(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.isEmpty() || n.startsWith(QLatin1Char('/')) || n.contains(QLatin1Char(':')))
+        return false;
+    if (n.endsWith(QLatin1Char('/')))
+        n.chop(1);
+    const QStringList parts = n.split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+ZipWriter::ZipWriter() = default;
+
+ZipWriter::~ZipWriter()
+{
+    discard();
+}
+
+bool ZipWriter::open(const QString& path, Mode mode, QString* error)
+{
+    discard();
+    int code = 0;
+    const int flags = mode == Mode::Create ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE;
+    zip_ = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!zip_)
+        return fail(error,
+            QStringLiteral("%1 : ouverture de l'archive impossible (%2)")
+                .arg(path, openError(code)));
+    path_ = path;
+    return true;
+}
+
+namespace
+{
+
+bool addSource(zip_t* z, const QString& entryName, zip_source_t* source, QString* error)
+{
+    if (!source)
+        return fail(error, zipError(z));
+    const zip_int64_t index = zip_file_add(
+        z, entryBytes(entryName).constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return fail(error, QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
+    }
+    if (zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0)
+        return fail(error, QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
+    return true;
+}
+
+} // namespace
+
+bool ZipWriter::addFile(const QString& entryName, const QString& sourceFile, QString* error)
+{
+    if (!zip_)
+        return fail(error, QStringLiteral("archive non ouverte"));
+    if (!QFileInfo(sourceFile).isFile())
+        return fail(error, QStringLiteral("%1 : fichier introuvable").arg(sourceFile));
+    return addSource(zip_, entryName,
+        zip_source_file(zip_, QFile::encodeName(sourceFile).constData(), 0, -1), error);
+}
+
+bool ZipWriter::addData(const QString& entryName, const QByteArray& data, QString* error)
+{
+    if (!zip_)
+        return fail(error, QStringLiteral("archive non ouverte"));
+    // The source copies the bytes (freep = 1 on a buffer of its own).
+    void* copy = malloc(size_t(std::max<qsizetype>(data.size(), 1)));
+    memcpy(copy, data.constData(), size_t(data.size()));
+    zip_source_t* source = zip_source_buffer(zip_, copy, zip_uint64_t(data.size()), 1);
+    if (!source)
+        free(copy);
+    return addSource(zip_, entryName, source, error);
+}
+
+bool ZipWriter::remove(const QString& entryName, QString* error)
+{
+    if (!zip_)
+        return fail(error, QStringLiteral("archive non ouverte"));
+    const zip_int64_t index = zip_name_locate(zip_, entryBytes(entryName).constData(), 0);
+    if (index < 0 || zip_delete(zip_, zip_uint64_t(index)) != 0)
+        return fail(error, QStringLiteral("%1 : entrée introuvable").arg(entryName));
+    return true;
+}
+
+bool ZipWriter::commit(QString* error, const std::function<bool(double)>& progress)
+{
+    if (!zip_)
+        return fail(error, QStringLiteral("archive non ouverte"));
+    Progress state { &progress, false };
+    if (progress) {
+        zip_register_progress_callback_with_state(
+            zip_, 0.01,
+            [](zip_t*, double done, void* ud) {
+                auto* s = static_cast<Progress*>(ud);
+                if (!s->stopped && !(*s->report)(done))
+                    s->stopped = true;
+            },
+            nullptr, &state);
+        zip_register_cancel_callback_with_state(
+            zip_, [](zip_t*, void* ud) { return static_cast<Progress*>(ud)->stopped ? 1 : 0; },
+            nullptr, &state);
+    }
+    if (zip_close(zip_) != 0) {
+        const QString text = state.stopped ? QStringLiteral("opération annulée") : zipError(zip_);
+        discard();
+        return fail(error, QStringLiteral("%1 : %2").arg(path_, text));
+    }
+    zip_ = nullptr;
+    return true;
+}
+
+void ZipWriter::discard()
+{
+    if (zip_)
+        zip_discard(zip_);
+    zip_ = nullptr;
+}
+
+ZipReader::ZipReader() = default;
+
+ZipReader::~ZipReader()
+{
+    close();
+}
+
+bool ZipReader::open(const QString& path, QString* error)
+{
+    close();
+    int code = 0;
+    zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!zip_)
+        return fail(
+            error, QStringLiteral("%1 : archive illisible (%2)").arg(path, openError(code)));
+    path_ = path;
+    return true;
+}
+
+void ZipReader::close()
+{
+    if (zip_)
+        zip_discard(zip_);
+    zip_ = nullptr;
+}
+
+QStringList ZipReader::entries() const
+{
+    QStringList names;
+    if (!zip_)
+        return names;
+    const zip_int64_t n = zip_get_num_entries(zip_, 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        if (const char* name = zip_get_name(zip_, zip_uint64_t(i), ZIP_FL_ENC_GUESS))
+            names << QString::fromUtf8(name);
+    return names;
+}
+
+bool ZipReader::contains(const QString& entryName) const
+{
+    return zip_ && zip_name_locate(zip_, entryBytes(entryName).constData(), 0) >= 0;
+}
+
+namespace
+{
+
+// Reads an entry in blocks, handing each to `sink`; false from `sink` stops.
+template <typename Sink>
+bool readEntry(zip_t* z, const QString& entryName, QString* error, Sink sink)
+{
+    zip_file_t* f = z ? zip_fopen(z, entryBytes(entryName).constData(), 0) : nullptr;
+    if (!f)
+        return fail(error, QStringLiteral("%1 : entrée introuvable").arg(entryName));
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, block.data(), zip_uint64_t(block.size()));
+        if (n < 0) {
+            ok = fail(error,
+                QStringLiteral("%1 : %2").arg(
+                    entryName, QString::fromLocal8Bit(zip_file_strerror(f))));
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!sink(block.constData(), qsizetype(n))) {
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(f);
+    return ok;
+}
+
+} // namespace
+
+std::optional<QByteArray> ZipReader::read(const QString& entryName, QString* error) const
+{
+    QByteArray data;
+    if (!readEntry(zip_, entryName, error, [&](const char* p, qsizetype n) {
+            data.append(p, n);
+            return true;
+        }))
+        return std::nullopt;
+    return data;
+}
+
+bool ZipReader::extract(const QString& entryName, const QString& destinationFile, QString* error,
+    const std::function<bool()>& keepGoing) const
+{
+    QSaveFile out(destinationFile);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(error,
+            QStringLiteral("%1 : écriture impossible (%2)")
+                .arg(destinationFile, out.errorString()));
+    bool stopped = false;
+    const bool read = readEntry(zip_, entryName, error, [&](const char* p, qsizetype n) {
+        if (keepGoing && !keepGoing()) {
+            stopped = true;
+            return false;
+        }
+        return out.write(p, n) == n;
+    });
+    if (stopped)
+        return fail(error, QStringLiteral("opération annulée"));
+    if (!read)
+        return false;
+    if (!out.commit())
+        return fail(error,
+            QStringLiteral("%1 : écriture impossible (%2)")
+                .arg(destinationFile, out.errorString()));
+    return true;
+}
+
+bool ZipReader::extractAll(const QString& folder, QString* error) const
+{
+    const QStringList names = entries();
+    for (const QString& name : names)
+        if (!safeEntryName(name))
+            return fail(error,
+                QStringLiteral("%1 : l'entrée « %2 » sortirait du dossier de destination")
+                    .arg(path_, name));
+    const QDir dir(folder);
+    for (const QString& name : names) {
+        QString relative = name;
+        relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString target = dir.filePath(relative);
+        if (relative.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(target))
+                return fail(error, QStringLiteral("%1 : création impossible").arg(target));
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return fail(error, QStringLiteral("%1 : création impossible").arg(target));
+        if (!extract(name, target, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace archive

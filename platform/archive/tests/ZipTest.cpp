@@ -1,0 +1,137 @@
+// Zip archives: written with the best compression and checked by unzip, read back,
+// extracted only when every name stays inside the destination.
+#include <gtest/gtest.h>
+
+#include "platform/testing/TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/archive/Zip.h"
+
+namespace
+{
+
+using archive::ZipReader;
+using archive::ZipWriter;
+using testing_files::readFile;
+using testing_files::writeFile;
+
+// `unzip -t`'s exit code and output.
+std::pair<int, QString> unzipTest(const QString& archive)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), { QStringLiteral("-t"), archive });
+    p.waitForFinished(-1);
+    return { p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()) };
+}
+
+TEST(Zip, AnArchiveWrittenHereIsSoundForUnzipAndReadsBackTheSame)
+{
+    QTemporaryDir dir;
+    const QByteArray big = QByteArray("Mouvement de stock ").repeated(20000);
+    const QString source = writeFile(dir.filePath(QStringLiteral("GAL.GBK")), big);
+    const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
+    ZipWriter w;
+    QString error;
+    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create, &error)) << error.toStdString();
+    ASSERT_TRUE(w.addFile(QStringLiteral("BDD/GAL.GBK"), source, &error));
+    ASSERT_TRUE(w.addData(QStringLiteral("iNFO.TXT"), "Date=16/12/2026\r\nÉtab=é\r\n", &error));
+    EXPECT_FALSE(QFileInfo::exists(zipPath)); // nothing before the commit
+    ASSERT_TRUE(w.commit(&error)) << error.toStdString();
+
+    const auto [code, output] = unzipTest(zipPath);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("BDD/GAL.GBK")));
+    EXPECT_LT(QFileInfo(zipPath).size(), big.size() / 50); // compressed
+
+    ZipReader r;
+    ASSERT_TRUE(r.open(zipPath, &error));
+    EXPECT_EQ(r.entries(), (QStringList { "BDD/GAL.GBK", "iNFO.TXT" }));
+    EXPECT_EQ(r.read(QStringLiteral("iNFO.TXT")), QByteArray("Date=16/12/2026\r\nÉtab=é\r\n"));
+    EXPECT_FALSE(r.read(QStringLiteral("absent")).has_value());
+    ASSERT_TRUE(r.extractAll(dir.filePath(QStringLiteral("out")), &error)) << error.toStdString();
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("out/BDD/GAL.GBK"))), big);
+
+    // Updated, an archive keeps its entries and takes the new one.
+    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Update, &error));
+    ASSERT_TRUE(w.addData(QStringLiteral("Param.txt"), "x", &error));
+    ASSERT_TRUE(w.remove(QStringLiteral("iNFO.TXT"), &error));
+    ASSERT_TRUE(w.commit(&error));
+    ASSERT_TRUE(r.open(zipPath, &error));
+    EXPECT_EQ(r.entries(), (QStringList { "BDD/GAL.GBK", "Param.txt" }));
+}
+
+TEST(Zip, AStoppedOrDiscardedArchiveLeavesNoFileAndAnUnreadableOneSaysSo)
+{
+    QTemporaryDir dir;
+    const QString source
+        = writeFile(dir.filePath(QStringLiteral("a.gbk")), QByteArray(1 << 20, 'a'));
+    const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
+    ZipWriter w;
+    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create));
+    ASSERT_TRUE(w.addFile(QStringLiteral("a.gbk"), source));
+    QString error;
+    EXPECT_FALSE(w.commit(&error, [](double) { return false; }));
+    EXPECT_EQ(error, zipPath + QStringLiteral(" : opération annulée"));
+    EXPECT_FALSE(QFileInfo::exists(zipPath));
+
+    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create));
+    ASSERT_TRUE(w.addFile(QStringLiteral("a.gbk"), source));
+    w.discard();
+    EXPECT_FALSE(QFileInfo::exists(zipPath));
+    EXPECT_FALSE(w.addFile(QStringLiteral("b"), dir.filePath(QStringLiteral("absent")), &error));
+
+    ZipReader r;
+    EXPECT_FALSE(
+        r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("archive illisible"))) << error.toStdString();
+}
+
+TEST(Zip, ExtractionRefusesNamesThatLeaveTheDestination)
+{
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        { "BDD/GAL.GBK", true },
+        { "iNFO.TXT", true },
+        { "dossier/", true },
+        { "../evade.txt", false },
+        { "BDD/../../evade.txt", false },
+        { "/etc/evade.txt", false },
+        { "..\\evade.txt", false },
+        { "C:/evade.txt", false },
+        { "a//b", false },
+        { "./a", false },
+        { "", false },
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(archive::safeEntryName(QString::fromUtf8(c.name)), c.safe);
+    }
+    // A crafted archive: one sound entry and one that climbs out. Nothing is extracted.
+    const QString zipPath = dir.filePath(QStringLiteral("piege.zip"));
+    ZipWriter w;
+    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create));
+    ASSERT_TRUE(w.addData(QStringLiteral("sain.txt"), "ok"));
+    ASSERT_TRUE(w.addData(QStringLiteral("../evade.txt"), "non"));
+    ASSERT_TRUE(w.commit());
+    ZipReader r;
+    ASSERT_TRUE(r.open(zipPath));
+    const QString out = dir.filePath(QStringLiteral("sous/dest"));
+    QString error;
+    EXPECT_FALSE(r.extractAll(out, &error));
+    EXPECT_EQ(error,
+        zipPath
+            + QStringLiteral(" : l'entrée « ../evade.txt » sortirait du dossier de destination"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sous/evade.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/sain.txt")));
+}
+
+} // namespace
