@@ -34,6 +34,7 @@ const HelpFileOf kHelpFiles[] = {
     { "purchasing/", "stock_alimentaire.html" },
     { "budget/", "stock_alimentaire.html" },
     { "rights/startdesk/", "torvel_startdesk.html" },
+    { "milkswitch/", "bascule_onilait.html" },
 };
 
 // Expressions that hand on a context written as a number elsewhere (found there).
