@@ -10,6 +10,7 @@
 #include "platform/system/Process.h"
 #include "platform/system/Settings.h"
 #include "platform/system/Shortcut.h"
+#include "platform/system/Version.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,19 +164,16 @@ QString extractFilePath(const QString& path)
 }
 
 // Versions compared field by field over four dotted fields; a missing field or one that is
-// not a number counts 0. The difference is bounded to 32 bits so that its sign stays right.
+// not a number counts 0.
 qint32 compareVersions(const QString& first, const QString& second)
 {
-    const QStringList a = first.split(QLatin1Char('.'));
-    const QStringList b = second.split(QLatin1Char('.'));
-    for (int i = 0; i < 4; ++i) {
-        const qint64 x = i < a.size() ? textToInteger(a[i]).value_or(0) : 0;
-        const qint64 y = i < b.size() ? textToInteger(b[i]).value_or(0) : 0;
-        if (x != y)
-            return qint32(std::clamp<qint64>(
-                x - y, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-    }
-    return 0;
+    const auto fields = [](const QString& version) {
+        QList<qint64> numbers;
+        for (const QString& field : version.split(QLatin1Char('.')))
+            numbers.append(textToInteger(field).value_or(0));
+        return numbers;
+    };
+    return sys::compareVersionFields(fields(first), fields(second), 4);
 }
 
 // The extension of a file name as the deletion in a tree compares it: from the last point,
@@ -764,6 +762,10 @@ Value Interpreter::registry(int number, Call& call)
     const QStringList segments = key.split(separators, Qt::SkipEmptyParts);
     const QString path = (QStringList { rootName } + segments).join(QLatin1Char('/'));
     const bool keyExists = segments.isEmpty() || sys::Settings::keyExists(path);
+    // HKEY_LOCAL_MACHINE is the workstation's: its writes go to the machine layer.
+    const sys::Settings::Layer layer = rootName == QLatin1String("HKEY_LOCAL_MACHINE")
+        ? sys::Settings::Layer::Machine
+        : sys::Settings::Layer::User;
 
     if (method == Method::CreateRegKey || method == Method::DeleteRegKey) {
         if (!keyExists)
@@ -771,10 +773,10 @@ Value Interpreter::registry(int number, Call& call)
         const QStringList sub = name.split(separators, Qt::SkipEmptyParts);
         const QString subPath = (QStringList { path } + sub).join(QLatin1Char('/'));
         if (method == Method::DeleteRegKey)
-            return truth(!sub.isEmpty() && sys::Settings::removeKey(subPath));
+            return truth(!sub.isEmpty() && sys::Settings::removeKey(subPath, layer));
         if (sub.isEmpty() || sys::Settings::keyExists(subPath))
             return text(kTrue);
-        sys::Settings::setValue(subPath, storedValueName({}), QString());
+        sys::Settings::setValue(subPath, storedValueName({}), QString(), layer);
         return truth(sys::Settings::keyExists(subPath));
     }
 
@@ -807,7 +809,7 @@ Value Interpreter::registry(int number, Call& call)
         if (!keyExists)
             return text(kError);
         const QVariant value = method == Method::SetRegString ? QVariant(data) : QVariant(integer);
-        sys::Settings::setValue(path, stored, value);
+        sys::Settings::setValue(path, stored, value, layer);
         return text(
             sys::Settings::value(path, stored).toString() == value.toString() ? kTrue : kError);
     }

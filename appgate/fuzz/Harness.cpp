@@ -40,6 +40,9 @@ Outcome runSandboxed(const QByteArray& script, const QString& sandbox)
         file.write(script);
     file.close();
     qputenv("TORVEL_REGISTRY", QFile::encodeName(box.filePath(QStringLiteral("registry.ini"))));
+    qputenv(
+        "TORVEL_MACHINE_REGISTRY", QFile::encodeName(box.filePath(QStringLiteral("machine.ini"))));
+    qputenv("TORVEL_ADMIN_SECRETS", QFile::encodeName(box.filePath(QStringLiteral("admin.ini"))));
     // The sandbox's file was just removed: the settings read from it by a run before go.
     sys::Settings::reload();
 

@@ -111,20 +111,29 @@ const std::pair<QString, QVariant>* lookup(Node* root, const QString& key, const
     return it == nodes.back()->values.end() ? nullptr : &it->second;
 }
 
-// Creates a missing file empty, readable and writable by its owner only (and its folder,
-// when made here, open to its owner only): QSettings keeps the mode of the file it
-// rewrites.
-void ensurePrivateFile(const QString& path)
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kReadable
+    = kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// Creates a missing file empty with the given mode (and its folder, when made here, open
+// to its owner, or to every reader for a readable file): QSettings keeps the mode of the
+// file it rewrites.
+void ensureFile(const QString& path, QFileDevice::Permissions mode)
 {
     const QFileInfo info(path);
     if (info.exists())
         return;
     const QString folder = info.absolutePath();
-    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
-        QFile::setPermissions(
-            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder)) {
+        QFileDevice::Permissions folderMode
+            = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        if (mode & QFileDevice::ReadOther)
+            folderMode |= QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                | QFileDevice::ExeOther;
+        QFile::setPermissions(folder, folderMode);
+    }
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (file.open(QIODevice::WriteOnly, mode))
         file.close();
 }
 
@@ -144,22 +153,42 @@ struct CachedFile {
     }
 };
 
-// The settings file, the secrets file and the shipped defaults, each read once. Writes go
-// to a file and to its tree together.
+bool isMachineKey(const QString& key)
+{
+    const QStringList path = segments(key);
+    return !path.isEmpty()
+        && path.front().compare(QLatin1String("HKEY_LOCAL_MACHINE"), Qt::CaseInsensitive) == 0;
+}
+
+// A key of a tree, or null when it is missing.
+const Node* keyIn(Node* root, const QString& keyPath)
+{
+    const std::vector<Node*> nodes = walk(root, segments(keyPath), false);
+    return nodes.empty() ? nullptr : nodes.back();
+}
+
+// The user's settings and secrets files, the machine file, the administrator's secrets
+// file and the shipped defaults, each read once. Writes go to a file and to its tree
+// together.
 struct Store {
     QMutex mutex;
     CachedFile settings;
     CachedFile secrets;
+    CachedFile machine;
+    CachedFile adminSecrets;
     std::unique_ptr<Node> defaults;
 
     Node* fileTree() { return settings.at(Settings::filePath()); }
     Node* secretsTree() { return secrets.at(Settings::secretsFilePath()); }
+    Node* machineTree() { return machine.at(Settings::machineFilePath()); }
+    Node* adminSecretsTree() { return adminSecrets.at(Settings::adminSecretsFilePath()); }
 
-    // A key of the file, or null when it is missing.
-    const Node* key(const QString& keyPath)
+    // The key in the user's file and, for HKEY_LOCAL_MACHINE, in the machine file (either
+    // may be null).
+    std::pair<const Node*, const Node*> key(const QString& keyPath)
     {
-        const std::vector<Node*> nodes = walk(fileTree(), segments(keyPath), false);
-        return nodes.empty() ? nullptr : nodes.back();
+        return { keyIn(fileTree(), keyPath),
+            isMachineKey(keyPath) ? keyIn(machineTree(), keyPath) : nullptr };
     }
 
     Node* defaultsTree()
@@ -171,9 +200,11 @@ struct Store {
         return defaults.get();
     }
 
-    template <typename Change> static void write(const QString& path, Change change)
+    template <typename Change>
+    static void write(
+        const QString& path, Change change, QFileDevice::Permissions mode = kOwnerOnly)
     {
-        ensurePrivateFile(path);
+        ensureFile(path, mode);
         QSettings s(path, QSettings::IniFormat);
         change(s);
         s.sync();
@@ -209,7 +240,20 @@ bool Settings::isSecret(const QString& key, const QString& name)
 {
     return segments(key).join(QLatin1Char('/')).compare(keys::Database, Qt::CaseInsensitive) == 0
         && (name.compare(keys::DatabasePassword, Qt::CaseInsensitive) == 0
-            || name.compare(keys::ServerAdminPassword, Qt::CaseInsensitive) == 0);
+            || name.compare(keys::ServerAdminPassword, Qt::CaseInsensitive) == 0
+            || name.compare(keys::CipherSecret, Qt::CaseInsensitive) == 0);
+}
+
+QString Settings::machineFilePath()
+{
+    const QString env = qEnvironmentVariable("TORVEL_MACHINE_REGISTRY");
+    return env.isEmpty() ? QStringLiteral("/etc/torvel/registry.ini") : env;
+}
+
+QString Settings::adminSecretsFilePath()
+{
+    const QString env = qEnvironmentVariable("TORVEL_ADMIN_SECRETS");
+    return env.isEmpty() ? QStringLiteral("/etc/torvel/admin-secrets.ini") : env;
 }
 
 void Settings::reload()
@@ -218,23 +262,32 @@ void Settings::reload()
     QMutexLocker lock(&st.mutex);
     st.settings.tree.reset();
     st.secrets.tree.reset();
+    st.machine.tree.reset();
+    st.adminSecrets.tree.reset();
 }
 
 namespace
 {
 
-// The value as this site stores it: a secret in the secrets file first, then, as an earlier
-// version may have written it, in the settings file. The store's mutex is held.
+// The value as this site stores it: a secret in the administrator's secrets file, then the
+// user's, then, as an earlier version may have written it, in the settings file; any other
+// value in the user's file, then in the machine file. The store's mutex is held.
 const std::pair<QString, QVariant>* stored(Store& st, const QString& key, const QString& name)
 {
-    if (Settings::isSecret(key, name))
+    if (Settings::isSecret(key, name)) {
+        if (const auto* v = lookup(st.adminSecretsTree(), key, name))
+            return v;
         if (const auto* v = lookup(st.secretsTree(), key, name))
             return v;
-    return lookup(st.fileTree(), key, name);
+        return lookup(st.fileTree(), key, name);
+    }
+    if (const auto* v = lookup(st.fileTree(), key, name))
+        return v;
+    return isMachineKey(key) ? lookup(st.machineTree(), key, name) : nullptr;
 }
 
-void setIn(
-    Node* root, const QString& file, const QString& key, const QString& name, const QVariant& value)
+void setIn(Node* root, const QString& file, const QString& key, const QString& name,
+    const QVariant& value, QFileDevice::Permissions mode = kOwnerOnly)
 {
     const std::vector<Node*> nodes = walk(root, segments(key), true);
     auto& entry = nodes.back()->values[name.toCaseFolded()];
@@ -242,7 +295,8 @@ void setIn(
         entry.first = name;
     entry.second = value;
     const QString path = joined(writtenPath(nodes), entry.first);
-    Store::write(file, [&](QSettings& s) { s.setValue(path, value); });
+    Store::write(
+        file, [&](QSettings& s) { s.setValue(path, value); }, mode);
 }
 
 bool removeFrom(Node* root, const QString& file, const QString& key, const QString& name)
@@ -297,45 +351,60 @@ QVariant Settings::value(const QString& key, const QString& name, const QVariant
     return fallback;
 }
 
-void Settings::setValue(const QString& key, const QString& name, const QVariant& value)
+void Settings::setValue(const QString& key, const QString& name, const QVariant& value, Layer layer)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
+    const bool machine = layer == Layer::Machine && isMachineKey(key);
     if (isSecret(key, name)) {
-        setIn(st.secretsTree(), secretsFilePath(), key, name, value);
+        if (machine)
+            setIn(st.adminSecretsTree(), adminSecretsFilePath(), key, name, value);
+        else
+            setIn(st.secretsTree(), secretsFilePath(), key, name, value);
         // A secret leaves the settings file where an earlier version wrote it.
         if (QFileInfo::exists(filePath()))
             removeFrom(st.fileTree(), filePath(), key, name);
         return;
     }
-    setIn(st.fileTree(), filePath(), key, name, value);
+    if (machine)
+        setIn(st.machineTree(), machineFilePath(), key, name, value, kReadable);
+    else
+        setIn(st.fileTree(), filePath(), key, name, value);
 }
 
-bool Settings::remove(const QString& key, const QString& name)
+bool Settings::remove(const QString& key, const QString& name, Layer layer)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
+    if (layer == Layer::Machine && isMachineKey(key)) {
+        const bool fromSecrets = isSecret(key, name)
+            && removeFrom(st.adminSecretsTree(), adminSecretsFilePath(), key, name);
+        return removeFrom(st.machineTree(), machineFilePath(), key, name) || fromSecrets;
+    }
     const bool fromSecrets
         = isSecret(key, name) && removeFrom(st.secretsTree(), secretsFilePath(), key, name);
     const bool fromSettings = removeFrom(st.fileTree(), filePath(), key, name);
     return fromSecrets || fromSettings;
 }
 
-bool Settings::removeKey(const QString& key)
+bool Settings::removeKey(const QString& key, Layer layer)
 {
     const QStringList path = segments(key);
     if (path.isEmpty())
         return false;
     Store& st = store();
     QMutexLocker lock(&st.mutex);
-    const std::vector<Node*> nodes = walk(st.fileTree(), path, false);
+    const bool machine = layer == Layer::Machine && isMachineKey(key);
+    const QString file = machine ? machineFilePath() : filePath();
+    const std::vector<Node*> nodes = walk(machine ? st.machineTree() : st.fileTree(), path, false);
     if (nodes.empty())
         return false;
     const QString written = writtenPath(nodes);
     Node* parent = nodes[nodes.size() - 2];
     parent->keys.erase(nodes.back()->name.toCaseFolded());
     prune({ nodes.begin(), nodes.end() - 1 });
-    Store::write(filePath(), [&](QSettings& s) { s.remove(written); });
+    Store::write(
+        file, [&](QSettings& s) { s.remove(written); }, machine ? kReadable : kOwnerOnly);
     return true;
 }
 
@@ -343,29 +412,52 @@ bool Settings::keyExists(const QString& key)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
-    return st.key(key) != nullptr;
+    const auto [user, machine] = st.key(key);
+    return user || machine;
 }
+
+namespace
+{
+
+// The names of both layers, the user's spelling first, each once whatever its case.
+template <typename Names> QStringList unionOf(const Node* user, const Node* machine, Names names)
+{
+    QStringList result;
+    std::map<QString, bool> seen;
+    for (const Node* n : { user, machine })
+        if (n)
+            for (const QString& name : names(n))
+                if (seen.emplace(name.toCaseFolded(), true).second)
+                    result << name;
+    return result;
+}
+
+} // namespace
 
 QStringList Settings::subKeys(const QString& key)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
-    QStringList names;
-    if (const Node* n = st.key(key))
+    const auto [user, machine] = st.key(key);
+    return unionOf(user, machine, [](const Node* n) {
+        QStringList names;
         for (const auto& [folded, child] : n->keys)
             names << child->name;
-    return names;
+        return names;
+    });
 }
 
 QStringList Settings::valueNames(const QString& key)
 {
     Store& st = store();
     QMutexLocker lock(&st.mutex);
-    QStringList names;
-    if (const Node* n = st.key(key))
+    const auto [user, machine] = st.key(key);
+    return unionOf(user, machine, [](const Node* n) {
+        QStringList names;
         for (const auto& [folded, value] : n->values)
             names << value.first;
-    return names;
+        return names;
+    });
 }
 
 } // namespace sys

@@ -24,14 +24,31 @@ namespace sys
 // "secrets.ini" beside the settings file. Both files are created readable by their owner
 // only (0600).
 //
+// Values of HKEY_LOCAL_MACHINE are also looked up in the machine file, shared by every
+// user of the workstation: the file named by TORVEL_MACHINE_REGISTRY when set, else
+// /etc/torvel/registry.ini, readable by every user and written by the administrator (the
+// installation tools, appgate's registry methods). It holds no secret. A value is looked
+// up in the user's file, then the machine file, then the shipped defaults.
+//
+// The administrator's secrets file (TORVEL_ADMIN_SECRETS, else
+// /etc/torvel/admin-secrets.ini, readable by root only) holds the secrets that the
+// installation writes for the whole workstation: it comes before the user's secrets file.
+// Only the installation tools can read it; for every other program it is as if absent.
+//
 // Each file is read once, at the first use in a run; reads then come from memory, and
 // the facade's own writes go to the file and to memory together. A change another
 // program makes to the file is seen after reload() (or by the next run).
 class Settings
 {
 public:
+    // Where a write goes: the user's files, or the workstation's (the machine file, and
+    // the administrator's secrets file for a secret).
+    enum class Layer { User, Machine };
+
     static QString filePath();
     static QString secretsFilePath();
+    static QString machineFilePath();
+    static QString adminSecretsFilePath();
     // Whether a value is a secret, kept in the secrets file.
     static bool isSecret(const QString& key, const QString& name);
     // Reads the settings and secrets files again at the next use.
@@ -39,17 +56,20 @@ public:
 
     static bool contains(const QString& key, const QString& name);
     static QVariant value(const QString& key, const QString& name, const QVariant& fallback = {});
-    static void setValue(const QString& key, const QString& name, const QVariant& value);
-    static bool remove(const QString& key, const QString& name);
-    static bool removeKey(const QString& key);
+    static void setValue(
+        const QString& key, const QString& name, const QVariant& value, Layer layer = Layer::User);
+    static bool remove(const QString& key, const QString& name, Layer layer = Layer::User);
+    static bool removeKey(const QString& key, Layer layer = Layer::User);
+    // Keys and value names of the user's file and, for HKEY_LOCAL_MACHINE, of the machine
+    // file.
     static bool keyExists(const QString& key);
     static QStringList subKeys(const QString& key);
     static QStringList valueNames(const QString& key);
 
     // The default of a value from the shipped table, or a null QVariant.
     static QVariant defaultValue(const QString& key, const QString& name);
-    // The value as stored on this site (secrets file, then settings file), without the
-    // shipped default; a null QVariant when absent.
+    // The value as stored on this site (the secrets files, the user's file, the machine
+    // file), without the shipped default; a null QVariant when absent.
     static QVariant storedValue(const QString& key, const QString& name);
 };
 
@@ -62,6 +82,7 @@ inline const QString Database = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelg
 inline const QString DatabaseUser = QStringLiteral("User"); // value of Database
 inline const QString DatabasePassword = QStringLiteral("Password"); // value of Database
 inline const QString ServerAdminPassword = QStringLiteral("AdminPassword"); // value of Database
+inline const QString CipherSecret = QStringLiteral("CipherSecret"); // value of Database
 inline const QString LockTimeout = QStringLiteral("LockTimeout"); // seconds, value of Database
 inline const QString Security = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Security");
 inline const QString HashOpsLimit = QStringLiteral("PasswordHashOps"); // value of Security

@@ -16,8 +16,12 @@ public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
         dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("TORVEL_REGISTRY",
-            QDir(dir_->path()).filePath(QStringLiteral("registry.ini")).toLocal8Bit());
+        const QDir dir(dir_->path());
+        qputenv("TORVEL_REGISTRY", dir.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
+        qputenv("TORVEL_MACHINE_REGISTRY",
+            dir.filePath(QStringLiteral("machine/registry.ini")).toLocal8Bit());
+        qputenv("TORVEL_ADMIN_SECRETS",
+            dir.filePath(QStringLiteral("machine/admin-secrets.ini")).toLocal8Bit());
         core::Clock::reset();
     }
     void OnTestEnd(const ::testing::TestInfo&) override

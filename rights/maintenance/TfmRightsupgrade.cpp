@@ -7,9 +7,9 @@
 
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
+#include "platform/system/Version.h"
 #include "rights/maintenance/ProfilesStructure.h"
 #include "rights/maintenance/TdmMain.h"
-#include "rights/maintenance/VersionNumber.h"
 
 namespace rights
 {
@@ -86,7 +86,7 @@ bool TfmRightsupgrade::checks(TdmMain& dm)
         QStringLiteral("SELECT VERSION FROM INSTALLATION WHERE DOMAINE_ID <> 1"),
         QStringLiteral("ibdsMaj"));
     for (maj.open(); !maj.eof(); maj.next()) {
-        if (compareVersions(maj.field(0).toString(), oldVersion) < 0) {
+        if (sys::compareVersions(maj.field(0).toString(), oldVersion) < 0) {
             forms::showMessage(
                 QStringLiteral("Mise à jour interrompue.\r\nVeuillez passer TOUTES les bases de "
                                "chaque domaine en ")

@@ -3,11 +3,11 @@
 #include "platform/testing/Printers.h"
 
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/system/Version.h"
 #include "rights/maintenance/ProfilesStructure.h"
 #include "rights/maintenance/TFmNettoyeur.h"
 #include "rights/maintenance/TfmRightsinit.h"
 #include "rights/maintenance/TfmRightsupgrade.h"
-#include "rights/maintenance/VersionNumber.h"
 #include "rights/tests/ProfilesFixture.h"
 
 namespace
@@ -197,7 +197,7 @@ TEST(VersionNumber, ComparesTheNumbersOfTheDottedParts)
         { "V10.0", "V9.99", 1 },
     };
     for (const Case& c : cases) {
-        const int r = rights::compareVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        const int r = sys::compareVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
     }
 }
