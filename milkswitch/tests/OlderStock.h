@@ -41,9 +41,13 @@ inline void seedArticles(db::Database& d)
 class OlderStock : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { makeOlder(QStringLiteral("older.fdb")); }
+
+    // A new database of the older form under `fileName`, in place of the current one.
+    void makeOlder(const QString& fileName)
     {
-        name = dbs.copy(QStringLiteral("stock"), QStringLiteral("older.fdb"));
+        d.reset();
+        name = dbs.copy(QStringLiteral("stock"), fileName);
         d = testing_db::attached(name, QStringLiteral("IBDatabase"));
         milkswitch::makeOlderOnilaitForm(*d);
     }

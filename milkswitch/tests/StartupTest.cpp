@@ -86,10 +86,10 @@ TEST_F(Startup, decidesFromTheVersionState)
             },
             true, {}, kVersionMappingEntered },
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        makeOlder(QStringLiteral("case%1.fdb").arg(++n));
         c.prepare(*d);
         d->detach(); // milkswitch alone on the database
         forms::ModalScript script;
