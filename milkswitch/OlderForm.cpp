@@ -1,5 +1,6 @@
 #include "milkswitch/OlderForm.h"
 
+#include "milkswitch/VersionStates.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 
@@ -70,6 +71,30 @@ void makeOlderOnilaitForm(db::Database& d)
                 { "UNITE", QString::fromUtf8(c.unite) } });
     s.commit();
     d.setGenerator(QStringLiteral("GEN_ONILAIT_ID"), key);
+}
+
+bool makeOlderDemoDatabase(db::Database& d)
+{
+    if (LitVersion(d) != kVersionFinished)
+        return false;
+    {
+        db::Transaction read(d, { db::Isolation::ReadCommitted, false, 0, true });
+        db::Query q(
+            read, QStringLiteral("select first 1 art_id from article where lai_id is not null"));
+        q.open();
+        if (!q.eof())
+            return false;
+    }
+    makeOlderOnilaitForm(d);
+    db::Save s(d);
+    run(s,
+        "insert into ARTICLE (ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, LAI_ID, ART_EQM, "
+        "ART_STOCKMINI, ART_PMP, ART_DP, ART_STOCKQTE, ART_QTESORTIE, ART_QTEENTREE, ART_QTEGC, "
+        "ART_QTEAM, ART_QTEAUTRE, ART_QTELAIT, ART_AVQTEGC, ART_AVQTEAM, ART_AVQTEAUTRE, "
+        "ART_AVQTELAIT) select 'LAI01', 'Lait demi-écrémé', min(u.UNI_ID), min(p.TVA_ID), 1, 1, "
+        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 from UNITE u, PARAMETRE p");
+    s.commit();
+    return true;
 }
 
 } // namespace milkswitch

@@ -15,4 +15,11 @@ namespace milkswitch
 // articles in those categories. The database must not yet have articles in a category.
 void makeOlderOnilaitForm(db::Database& d);
 
+// For the demo installation: a stock database in the current form whose articles have no
+// milk-subsidy category goes back to the older form (makeOlderOnilaitForm) and gains a milk
+// article LAI01 in the old category A, so that the switch-over has something to map. False,
+// changing nothing, when the database is not in the current form or an article already has
+// a category.
+bool makeOlderDemoDatabase(db::Database& d);
+
 } // namespace milkswitch

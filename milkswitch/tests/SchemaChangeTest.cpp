@@ -139,3 +139,18 @@ TEST_F(OlderStock, aGuardThatRefusesBeforeTheFirstChangeLeavesTheDatabaseUntouch
     EXPECT_EQ(LitVersion(*d), kVersionMissing);
     EXPECT_EQ(onilaitColumns(*d), before);
 }
+
+TEST(OlderDemo, aNewDemoDatabaseGoesBackToTheOlderFormOnce)
+{
+    testing_db::TestDatabases dbs;
+    auto d = testing_db::attached(dbs.copy(QStringLiteral("stock")));
+    testing_db::exec(*d, QStringList { "insert into UNITE (UNI_LIBELLE) values ('litre')" });
+    ASSERT_TRUE(makeOlderDemoDatabase(*d));
+    EXPECT_EQ(LitVersion(*d), kVersionMissing);
+    EXPECT_EQ(rows(*d,
+                  "select a.art_code, o.lai_code, a.art_eqm from article a "
+                  "join onilait o on o.lai_id = a.lai_id"),
+        QStringList({ "LAI01|A|1" }));
+    EXPECT_FALSE(makeOlderDemoDatabase(*d));
+    EXPECT_TRUE(TdmStructureBD(*d).ExisteArticleOnilait());
+}
