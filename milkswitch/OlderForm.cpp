@@ -1,5 +1,6 @@
 #include "milkswitch/OlderForm.h"
 
+#include "milkswitch/Statements.h"
 #include "milkswitch/VersionStates.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
@@ -27,13 +28,6 @@ const OldCategory kOldCategories[] = {
     { "I", "Fromages à pâte pressée", 1.6314, "Kg" },
     { "V", "Autres fromages", 1.3885, "Kg" },
 };
-
-void run(db::Save& s, const QString& sql, const db::Query::Params& params = {})
-{
-    db::Query q(s.transaction(), sql);
-    q.setParams(params);
-    q.execute();
-}
 
 } // namespace
 
@@ -78,7 +72,7 @@ bool makeOlderDemoDatabase(db::Database& d)
     if (LitVersion(d) != kVersionFinished)
         return false;
     {
-        db::Transaction read(d, { db::Isolation::ReadCommitted, false, 0, true });
+        db::Transaction read(d, lecture());
         db::Query q(
             read, QStringLiteral("select first 1 art_id from article where lai_id is not null"));
         q.open();

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "milkswitch/Failure.h"
+#include "milkswitch/Statements.h"
 #include "milkswitch/kit/MessageDovren.h"
 #include "platform/forms/Handler.h"
 
@@ -20,7 +21,7 @@ forms::GridColumn hiddenColumn(const char* field)
 StepList::StepList(db::Database& database, Grid grid, const QString& helpCaption, QWidget* parent)
     : TfrmModeleVisu(parent)
     , database_(database)
-    , trGrille_(database, { db::Isolation::ReadCommitted, false, 0, true }, "trGrille")
+    , trGrille_(database, lecture(), "trGrille")
     , qrGrilleVisu_(trGrille_, QStringLiteral("qrGrilleVisu"))
     , grid_(std::move(grid))
     , helpCaption_(helpCaption)

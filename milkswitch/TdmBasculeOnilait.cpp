@@ -1,6 +1,7 @@
 #include "milkswitch/TdmBasculeOnilait.h"
 
 #include "milkswitch/Failure.h"
+#include "milkswitch/Statements.h"
 #include "milkswitch/VersionStates.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
@@ -12,7 +13,7 @@ std::vector<CategoryChoice> OuvreCategories(db::Database& d)
 {
     std::vector<CategoryChoice> choices;
     try {
-        db::Transaction read(d, { db::Isolation::ReadCommitted, false, 0, true }, "trLecture");
+        db::Transaction read(d, lecture(), "trLecture");
         db::Query q(read,
             QStringLiteral("select lai_id, lai_code, lai_regl, lai_libelle, lai_unite, lai_montant "
                            "from ONILAIT order by 3 nulls last, 1"),

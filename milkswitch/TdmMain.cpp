@@ -1,6 +1,7 @@
 #include "milkswitch/TdmMain.h"
 
 #include "milkswitch/Failure.h"
+#include "milkswitch/Statements.h"
 #include "milkswitch/VersionStates.h"
 #include "milkswitch/kit/MessageDovren.h"
 #include "platform/db/Query.h"
@@ -10,7 +11,7 @@ namespace milkswitch
 
 int otherAttachmentCount(db::Database& database)
 {
-    db::Transaction read(database, { db::Isolation::ReadCommitted, false, 0, true }, "trLecture");
+    db::Transaction read(database, lecture(), "trLecture");
     db::Query q(read,
         QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 "
                        "and mon$attachment_id <> current_connection"),

@@ -1,6 +1,7 @@
 #include "milkswitch/TdmStructureBD.h"
 
 #include "milkswitch/Failure.h"
+#include "milkswitch/Statements.h"
 #include "milkswitch/VersionStates.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
@@ -10,13 +11,6 @@ namespace milkswitch
 
 namespace
 {
-
-void run(db::Save& save, const QString& sql, const db::Query::Params& params = {})
-{
-    db::Query q(save.transaction(), sql, QStringLiteral("sqlInitBasc"));
-    q.setParams(params);
-    q.execute();
-}
 
 const QString kCreateVersions
     = QStringLiteral("create table VERSIONS_BASE ( VERSION   char(10)     not null, "
@@ -62,7 +56,7 @@ TdmStructureBD::TdmStructureBD(db::Database& database, SchemaGuard guard)
 
 bool TdmStructureBD::ExisteArticleOnilait()
 {
-    db::Transaction read(database_, { db::Isolation::ReadCommitted, false, 0, true }, "trLecture");
+    db::Transaction read(database_, lecture(), "trLecture");
     db::Query q(read, QStringLiteral("select first 1 art_id from article where lai_id is not null"),
         QStringLiteral("qrTravail"));
     q.open();

@@ -1,6 +1,7 @@
 #include "milkswitch/TdmValidation.h"
 
 #include "milkswitch/Failure.h"
+#include "milkswitch/Statements.h"
 #include "milkswitch/TdmStructureBD.h"
 #include "milkswitch/VersionStates.h"
 #include "platform/db/Query.h"
@@ -11,13 +12,6 @@ namespace milkswitch
 
 namespace
 {
-
-void run(db::Save& s, const QString& sql, const db::Query::Params& params = {})
-{
-    db::Query q(s.transaction(), sql, QStringLiteral("qrTravail"));
-    q.setParams(params);
-    q.execute();
-}
 
 template <typename F> void prefixed(const QString& prefix, F&& f)
 {
@@ -33,7 +27,7 @@ template <typename F> void prefixed(const QString& prefix, F&& f)
 TdmValidation::TdmValidation(db::Database& database)
     : database_(database)
 {
-    db::Transaction read(database_, { db::Isolation::ReadCommitted, false, 0, true }, "trLecture");
+    db::Transaction read(database_, lecture(), "trLecture");
     db::Query q(
         read, QStringLiteral("select par_nbdec from parametre"), QStringLiteral("qrTravail"));
     q.open();
@@ -42,7 +36,7 @@ TdmValidation::TdmValidation(db::Database& database)
 
 QStringList TdmValidation::AnciennesCategoriesRestantes()
 {
-    db::Transaction read(database_, { db::Isolation::ReadCommitted, false, 0, true }, "trLecture");
+    db::Transaction read(database_, lecture(), "trLecture");
     db::Query q(read,
         QStringLiteral("select distinct O.lai_code from old_onilait O "
                        "join article A on A.new_lai_id = O.lai_id order by 1"),

@@ -35,8 +35,7 @@ TNumberEdit* numberEdit(QWidget* parent, const char* name, int decimals)
 } // namespace
 
 TfrmDetailArticle::TfrmDetailArticle(TfrmVisuBasculeArticle& list, QWidget* parent)
-    : TfrmModeleDetail(parent)
-    , list_(list)
+    : StepDetail(list, parent)
 {
     setObjectName(QStringLiteral("frmDetailArticle"));
     setHelpContext(31);
@@ -76,34 +75,16 @@ TfrmDetailArticle::TfrmDetailArticle(TfrmVisuBasculeArticle& list, QWidget* pare
     addRow(newGrid, QStringLiteral("Equivalence mesure"), edNewMesure);
     layout->addWidget(assignment);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtAppliquer = BoutonAppliquer(this, "BtAppliquer", QStringLiteral("OK + Suivant"));
-    BtOK = BoutonOK(this, "BtOK");
-    BoutonAnnuler1 = BoutonAnnuler(this, "BoutonAnnuler1");
-    BoutonAide1 = BoutonAide(this, "BoutonAide1");
-    for (QPushButton* b : { BtAppliquer, BtOK, BoutonAnnuler1, BoutonAide1 })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-    setDefaultButton(BtAppliquer);
-    setCancelButton(BoutonAnnuler1);
+    addButtons(layout, "BtOK");
 
     cbNewcode->fill(OuvreCategories(list_.database()), false);
     cbNewcode->selectionChanged = [this] { selectionChanged(); };
     on(ChOnilait, &QCheckBox::clicked, &TfrmDetailArticle::AppliqueCase);
     on(edNewMesure, &QLineEdit::textEdited, &TfrmDetailArticle::edNewMesureChange);
-    on(BtOK, &QPushButton::clicked, [this] {
-        if (BtOkClick())
-            closeCompleted(forms::mrOk, BtOK);
-    });
-    on(BtAppliquer, &QPushButton::clicked, &TfrmDetailArticle::BtAppliquerClick);
-    on(BoutonAnnuler1, &QPushButton::clicked,
-        [this] { closeCancelled(forms::mrCancel, BoutonAnnuler1); });
-    on(BoutonAide1, &QPushButton::clicked, [this] { showHelp(); });
     setModalResult(forms::mrOk);
 }
 
-void TfrmDetailArticle::AfficheArticle()
+void TfrmDetailArticle::AfficheLigne()
 {
     const db::DataSet& ds = list_.qrGrilleVisu();
     auto v = [&ds](const char* f) { return ds.value(QString::fromLatin1(f)); };
@@ -144,7 +125,7 @@ void TfrmDetailArticle::selectionChanged()
     if (ChOnilait->isChecked())
         EdNewUniteOnilait->setText(c ? c->unite : QString());
     const bool enabled = c != nullptr || !ChOnilait->isChecked();
-    BtOK->setEnabled(enabled);
+    BtOk->setEnabled(enabled);
     BtAppliquer->setEnabled(enabled);
 }
 
@@ -157,7 +138,7 @@ void TfrmDetailArticle::edNewMesureChange()
 
 bool TfrmDetailArticle::BtOkClick()
 {
-    BtOK->setFocus();
+    BtOk->setFocus();
     const bool ticked = ChOnilait->isChecked();
     if (ticked && edNewMesure->Value() <= 0) {
         AfficheMessage(QStringLiteral("L'équivalence mesure doit être supérieure à zéro."),
@@ -172,45 +153,21 @@ bool TfrmDetailArticle::BtOkClick()
         cbNewcode->setFocus();
         return false;
     }
-    try {
-        db::Save save(list_.database(), QStringLiteral("trMaj"));
-        MajArticle(save, ArticleId, ticked ? std::optional<int>(c->id) : std::nullopt,
+    return save([&](db::Save& s) {
+        MajArticle(s, ArticleId, ticked ? std::optional<int>(c->id) : std::nullopt,
             fixedText(edNewMesure->Value(), 5));
-        save.commit();
-    } catch (const std::exception& e) {
-        AfficheMessage(messageOf(e), mtAvertissement, mbOK);
-        return false;
-    }
-    return true;
+    });
 }
 
-void TfrmDetailArticle::BtAppliquerClick()
+QWidget* TfrmDetailArticle::firstField() const
 {
-    if (!BtOkClick())
-        return;
-    db::DataSet& ds = list_.qrGrilleVisu();
-    const int next = ds.recNo() + 1;
-    if (next >= ds.recordCount()) {
-        closeCompleted(forms::mrOk, BtAppliquer);
-        return;
-    }
-    ArticleId = ds.valueAt(next, QStringLiteral("ART_ID")).toInt();
-    list_.IdCourant = ArticleId;
-    list_.Charge();
-    AfficheArticle();
-    ChOnilait->setFocus();
+    return ChOnilait;
 }
 
 void OuvreDetailArticle(const QString& caption, int mode, TfrmVisuBasculeArticle& list, int id)
 {
     TfrmDetailArticle dialog(list, QApplication::activeWindow());
-    dialog.setWindowTitle(caption);
-    dialog.Mode = mode;
-    dialog.ArticleId = id;
-    if (mode != 1)
-        return;
-    dialog.AfficheArticle();
-    dialog.showModal();
+    ouvreDetail(dialog, caption, mode, id);
 }
 
 } // namespace milkswitch

@@ -1,5 +1,5 @@
 #pragma once
-#include "milkswitch/kit/ModeleDetail.h"
+#include "milkswitch/StepDetail.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -13,21 +13,20 @@ class TfrmVisuBasculeArticle;
 
 // Step 2's detail: one article, whether it stays in the milk subsidy, its new category and
 // its new measure equivalence. "OK + Suivant" saves and goes on to the next article.
-class TfrmDetailArticle : public TfrmModeleDetail
+class TfrmDetailArticle : public StepDetail
 {
 public:
     TfrmDetailArticle(TfrmVisuBasculeArticle& list, QWidget* parent = nullptr);
 
-    int Mode = 0;
-    int ArticleId = -1;
+    // The article shown.
+    int& ArticleId = Cle;
 
     // Shows the list's current row.
-    void AfficheArticle();
+    void AfficheLigne() override;
     // Enables and fills the new assignment after the state of "Onilait".
     void AppliqueCase();
-    // Saves the article; false (the dialog stays open) when it was refused or failed.
-    bool BtOkClick();
-    void BtAppliquerClick();
+    // Saves the article.
+    bool BtOkClick() override;
 
     QLineEdit* edCode = nullptr;
     QLineEdit* EdLibelle = nullptr;
@@ -38,15 +37,13 @@ public:
     CategoryCombo* cbNewcode = nullptr;
     QLineEdit* EdNewUniteOnilait = nullptr;
     TNumberEdit* edNewMesure = nullptr;
-    QPushButton* BtAppliquer = nullptr;
-    QPushButton* BtOK = nullptr;
-    QPushButton* BoutonAnnuler1 = nullptr;
-    QPushButton* BoutonAide1 = nullptr;
+
+protected:
+    QWidget* firstField() const override;
 
 private:
     void selectionChanged();
     void edNewMesureChange();
-    TfrmVisuBasculeArticle& list_;
 };
 
 // Opens the detail of the article `id` (mode 1: modify).

@@ -36,8 +36,7 @@ QString shortDecimal(double v)
 } // namespace
 
 TfrmDetailCategorie::TfrmDetailCategorie(TfrmVisuBasculeCategorie& list, QWidget* parent)
-    : TfrmModeleDetail(parent)
-    , list_(list)
+    : StepDetail(list, parent)
 {
     setObjectName(QStringLiteral("frmDetailCategorie"));
     setHelpContext(21);
@@ -69,28 +68,10 @@ TfrmDetailCategorie::TfrmDetailCategorie(TfrmVisuBasculeCategorie& list, QWidget
     addRow(newGrid, QStringLiteral("Montant"), edNewMontant);
     layout->addWidget(newGroup);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtAppliquer = BoutonAppliquer(this, "BtAppliquer", QStringLiteral("OK + Suivant"));
-    BtOk = BoutonOK(this, "BtOk");
-    BoutonAnnuler1 = BoutonAnnuler(this, "BoutonAnnuler1");
-    BoutonAide1 = BoutonAide(this, "BoutonAide1");
-    for (QPushButton* b : { BtAppliquer, BtOk, BoutonAnnuler1, BoutonAide1 })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-    setDefaultButton(BtAppliquer);
-    setCancelButton(BoutonAnnuler1);
+    addButtons(layout, "BtOk");
 
     cbNewCode->fill(OuvreCategories(list_.database()), true);
     cbNewCode->selectionChanged = [this] { selectionChanged(); };
-    on(BtOk, &QPushButton::clicked, [this] {
-        if (BtOkClick())
-            closeCompleted(forms::mrOk, BtOk);
-    });
-    on(BtAppliquer, &QPushButton::clicked, &TfrmDetailCategorie::BtAppliquerClick);
-    on(BoutonAnnuler1, &QPushButton::clicked,
-        [this] { closeCancelled(forms::mrCancel, BoutonAnnuler1); });
-    on(BoutonAide1, &QPushButton::clicked, [this] { showHelp(); });
     setModalResult(forms::mrOk);
 }
 
@@ -126,44 +107,18 @@ bool TfrmDetailCategorie::BtOkClick()
     const CategoryChoice* c = cbNewCode->selected();
     if (!c)
         return false;
-    try {
-        db::Save save(list_.database(), QStringLiteral("trMaj"));
-        MajNouvelleCategorie(save, IdAncien, c->id);
-        save.commit();
-    } catch (const std::exception& e) {
-        AfficheMessage(messageOf(e), mtAvertissement, mbOK);
-        return false;
-    }
-    return true;
+    return save([&](db::Save& s) { MajNouvelleCategorie(s, IdAncien, c->id); });
 }
 
-void TfrmDetailCategorie::BtAppliquerClick()
+QWidget* TfrmDetailCategorie::firstField() const
 {
-    if (!BtOkClick())
-        return;
-    db::DataSet& ds = list_.qrGrilleVisu();
-    const int next = ds.recNo() + 1;
-    if (next >= ds.recordCount()) {
-        closeCompleted(forms::mrOk, BtAppliquer);
-        return;
-    }
-    IdAncien = ds.valueAt(next, QStringLiteral("IDOLD")).toInt();
-    list_.IdCourant = IdAncien;
-    list_.Charge();
-    AfficheLigne();
-    cbNewCode->setFocus();
+    return cbNewCode;
 }
 
 void OuvreDetailCategorie(const QString& caption, int mode, TfrmVisuBasculeCategorie& list, int id)
 {
     TfrmDetailCategorie dialog(list, QApplication::activeWindow());
-    dialog.setWindowTitle(caption);
-    dialog.Mode = mode;
-    dialog.IdAncien = id;
-    if (mode != 1)
-        return;
-    dialog.AfficheLigne();
-    dialog.showModal();
+    ouvreDetail(dialog, caption, mode, id);
 }
 
 } // namespace milkswitch

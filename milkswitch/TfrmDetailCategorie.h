@@ -1,5 +1,5 @@
 #pragma once
-#include "milkswitch/kit/ModeleDetail.h"
+#include "milkswitch/StepDetail.h"
 
 class QLineEdit;
 
@@ -12,19 +12,17 @@ class TfrmVisuBasculeCategorie;
 
 // Step 1's detail: the old category of the list's current row and the category it is
 // mapped onto, chosen in the combo. "OK + Suivant" saves and goes on to the next row.
-class TfrmDetailCategorie : public TfrmModeleDetail
+class TfrmDetailCategorie : public StepDetail
 {
 public:
     TfrmDetailCategorie(TfrmVisuBasculeCategorie& list, QWidget* parent = nullptr);
 
-    int Mode = 0;
-    int IdAncien = -1;
+    // The old category shown (its LAI_ID in OLD_ONILAIT).
+    int& IdAncien = Cle;
 
-    // Shows the list's current row.
-    void AfficheLigne();
-    // Saves the mapping; false (the dialog stays open) when it could not be saved.
-    bool BtOkClick();
-    void BtAppliquerClick();
+    void AfficheLigne() override;
+    // Saves the mapping.
+    bool BtOkClick() override;
 
     QLineEdit* edOldCode = nullptr;
     QLineEdit* edOldUnite = nullptr;
@@ -32,14 +30,12 @@ public:
     CategoryCombo* cbNewCode = nullptr;
     QLineEdit* edNewUnite = nullptr;
     TNumberEdit* edNewMontant = nullptr;
-    QPushButton* BtAppliquer = nullptr;
-    QPushButton* BtOk = nullptr;
-    QPushButton* BoutonAnnuler1 = nullptr;
-    QPushButton* BoutonAide1 = nullptr;
+
+protected:
+    QWidget* firstField() const override;
 
 private:
     void selectionChanged();
-    TfrmVisuBasculeCategorie& list_;
 };
 
 // Opens the detail of the old category `id` (mode 1: modify).

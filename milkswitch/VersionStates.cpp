@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "milkswitch/Failure.h"
+#include "milkswitch/Statements.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 
@@ -12,7 +13,7 @@ namespace milkswitch
 QString LitVersion(db::Database& d)
 {
     try {
-        db::Transaction read(d, { db::Isolation::ReadCommitted, false, 0, true }, "trLecture");
+        db::Transaction read(d, lecture(), "trLecture");
         db::Query q(read, QStringLiteral("select version from versions_base"), "qrTravail");
         q.open();
         if (q.eof())

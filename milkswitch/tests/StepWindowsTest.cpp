@@ -148,13 +148,13 @@ TEST_F(StepWindows, articleDetailRefusesANilEquivalenceTypedThenClicked)
         EXPECT_EQ(detail.edNewMesure->text(), "1.00000");
         detail.edNewMesure->selectAll();
         QTest::keyClicks(detail.edNewMesure, "0");
-        QTest::mouseClick(detail.BtOK, Qt::LeftButton);
+        QTest::mouseClick(detail.BtOk, Qt::LeftButton);
         EXPECT_TRUE(detail.isVisible());
         EXPECT_EQ(rows(*d, "select new_lai_id, new_art_eqm from article order by 1"), before);
         // Out of the milk subsidy, the same equivalence is accepted.
         detail.ChOnilait->click();
         EXPECT_FALSE(detail.cbNewcode->isEnabled());
-        QTest::mouseClick(detail.BtOK, Qt::LeftButton);
+        QTest::mouseClick(detail.BtOk, Qt::LeftButton);
     });
     script.answer(QMessageBox::Ok);
     list.ActionModifier->trigger();

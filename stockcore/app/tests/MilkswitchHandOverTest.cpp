@@ -89,7 +89,7 @@ TEST_F(MilkswitchHandOver, stockOpensTheDatabaseOnceSwitchedOverStepByStep)
         script.dialog("frmDetailArticle", [](QDialog& d) {
             auto& detail = static_cast<milkswitch::TfrmDetailArticle&>(d);
             EXPECT_EQ(detail.cbNewcode->currentText(), "IA - Lait nature traité thermiquement");
-            QTest::mouseClick(detail.BtOK, Qt::LeftButton);
+            QTest::mouseClick(detail.BtOk, Qt::LeftButton);
         });
         main->ActionParArticle->trigger();
         auto* articles = dynamic_cast<milkswitch::TfrmModeleVisu*>(
