@@ -139,6 +139,8 @@ void TfrmDetailArticle::edNewMesureChange()
 bool TfrmDetailArticle::BtOkClick()
 {
     BtOk->setFocus();
+    if (!fieldsValid())
+        return false;
     const bool ticked = ChOnilait->isChecked();
     if (ticked && edNewMesure->Value() <= 0) {
         AfficheMessage(QStringLiteral("L'équivalence mesure doit être supérieure à zéro."),

@@ -102,6 +102,8 @@ void TfrmDetailCategorie::AfficheLigne()
 bool TfrmDetailCategorie::BtOkClick()
 {
     BtOk->setFocus();
+    if (!fieldsValid())
+        return false;
     // The choice is checked again here: a click may come right after a refused text.
     cbNewCode->selectExact();
     const CategoryChoice* c = cbNewCode->selected();

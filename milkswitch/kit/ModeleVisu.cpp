@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "milkswitch/kit/NumberEdit.h"
 #include "platform/db/DataSet.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataSource.h"
@@ -97,6 +99,15 @@ TfrmModeleVisu::TfrmModeleVisu(QWidget* parent)
 
     pnTotal = new QWidget(this);
     pnTotal->setObjectName(QStringLiteral("pnTotal"));
+    auto* total = new QHBoxLayout(pnTotal);
+    total->addStretch();
+    auto* totalLabel = new QLabel(QStringLiteral("Total "), pnTotal);
+    nbcTotal = new TNombreCurrency(pnTotal);
+    nbcTotal->setObjectName(QStringLiteral("nbcTotal"));
+    total->addWidget(totalLabel);
+    total->addWidget(nbcTotal);
+    totalLabel->hide();
+    nbcTotal->hide();
     pnTotal->hide();
     layout->addWidget(pnTotal);
 

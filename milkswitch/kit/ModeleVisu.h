@@ -31,6 +31,8 @@ class MainFrame;
 namespace milkswitch
 {
 
+class TNombreCurrency;
+
 enum class TFormMode { fmNone, fmReadOnly, fmModifyOnly, fmReadWrite };
 enum TVisuOption : unsigned { voSelectionner = 1, voTrier = 2, voAtteindre = 4 };
 
@@ -74,6 +76,7 @@ public:
     QPlainTextEdit* mSelAvancee = nullptr;
     forms::DBGrid* DBGrid_VisuListe = nullptr;
     QWidget* pnTotal = nullptr;
+    TNombreCurrency* nbcTotal = nullptr;
     QMenu* MainMenu = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* ActionAjouter = nullptr;

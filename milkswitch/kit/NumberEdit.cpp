@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
+#include <cmath>
+
 namespace milkswitch
 {
 
@@ -43,23 +45,27 @@ void TNumberEdit::showValue(double value)
     setText(fixedText(value, decimalCount_));
 }
 
+bool separatorRuleAccepts(const QLineEdit& edit, QChar c, int decimals)
+{
+    const QString t = edit.text();
+    const int separator = int(t.indexOf(QLatin1Char('.')));
+    if (separator < 0)
+        return true;
+    const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const int selected = int(edit.selectedText().size());
+    const bool selectionHoldsSeparator
+        = selected > 0 && separator >= start && separator < start + selected;
+    if (c == QLatin1Char('.'))
+        return selectionHoldsSeparator;
+    return start <= separator || selectionHoldsSeparator
+        || int(t.size()) - separator - 1 - selected < decimals;
+}
+
 bool TNumberEdit::accepts(QChar c) const
 {
     if (c != QLatin1Char('-') && c != QLatin1Char('.') && !c.isDigit())
         return false;
-    const QString t = text();
-    const int separator = t.indexOf(QLatin1Char('.'));
-    if (separator < 0)
-        return true;
-    const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
-    const bool selectionHoldsSeparator = hasSelectedText() && separator >= selectionStart()
-        && separator < selectionStart() + selectedText().size();
-    if (c == QLatin1Char('.'))
-        return selectionHoldsSeparator;
-    if (caret > separator && !selectionHoldsSeparator
-        && t.size() - separator - 1 - selectedText().size() >= decimalCount_)
-        return false;
-    return true;
+    return separatorRuleAccepts(*this, c, decimalCount_);
 }
 
 void TNumberEdit::keyPressEvent(QKeyEvent* event)
@@ -81,6 +87,76 @@ void TNumberEdit::focusOutEvent(QFocusEvent* event)
 {
     showValue(Value());
     QLineEdit::focusOutEvent(event);
+}
+
+TNombreEditNew::TNombreEditNew(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight);
+}
+
+void TNombreEditNew::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isPrint()) {
+        const QChar c = typed.at(0);
+        const bool sign = c == QLatin1Char('-');
+        if (sign ? !(Signe && cursorPosition() == 0) : !keyAccepted(c))
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TNombreCurrency::TNombreCurrency(QWidget* parent, int decimales)
+    : TNombreEditNew(parent)
+    , decimales_(decimales)
+{
+    setMaxLength(14);
+    setValeur(0);
+}
+
+QString TNombreCurrency::groupedText(double valeur, int decimales)
+{
+    const QString fixed = fixedText(std::abs(valeur), decimales);
+    const qsizetype point = fixed.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? fixed : fixed.left(point);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QChar(0x00A0));
+    return (valeur < 0 ? QStringLiteral("-") : QString()) + whole
+        + (point < 0 ? QString() : fixed.mid(point));
+}
+
+double TNombreCurrency::Valeur() const
+{
+    QString kept;
+    for (const QChar c : text())
+        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))
+            kept += c;
+    bool ok = false;
+    const double v = (kept.isEmpty() ? QStringLiteral("0") : kept).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+void TNombreCurrency::setValeur(double valeur)
+{
+    setText(groupedText(valeur, decimales_));
+}
+
+bool TNombreCurrency::keyAccepted(QChar c) const
+{
+    return (c.isDigit() || c == QLatin1Char('.')) && separatorRuleAccepts(*this, c, decimales_);
+}
+
+void TNombreCurrency::focusInEvent(QFocusEvent* event)
+{
+    setText(fixedText(Valeur(), decimales_));
+    TNombreEditNew::focusInEvent(event);
+}
+
+void TNombreCurrency::focusOutEvent(QFocusEvent* event)
+{
+    setValeur(Valeur());
+    TNombreEditNew::focusOutEvent(event);
 }
 
 } // namespace milkswitch

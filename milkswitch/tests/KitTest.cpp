@@ -110,6 +110,37 @@ TEST(NumberEdit, leavingReformatsTheNumber)
     }
 }
 
+TEST(NumberEdit, amountsShownWithTheirThousandsAndEditedPlain)
+{
+    TNombreCurrency edit(nullptr, 2);
+    EXPECT_EQ(edit.text(), "0.00");
+    edit.setValeur(1234567.5);
+    EXPECT_EQ(edit.text(), QStringLiteral("1\u00A0234\u00A0567.50"));
+    EXPECT_EQ(edit.Valeur(), 1234567.5);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&edit, &in);
+    EXPECT_EQ(edit.text(), "1234567.50");
+    // A third decimal, a letter and a second separator are refused; the sign only first.
+    edit.setCursorPosition(int(edit.text().size()));
+    QTest::keyClicks(&edit, "9a.-");
+    EXPECT_EQ(edit.text(), "1234567.50");
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, "-");
+    EXPECT_EQ(edit.Valeur(), -1234567.5);
+    struct Case {
+        const char* text;
+        double valeur;
+    } cases[] = { { "-", 0 }, { "", 0 }, { "12 345.6", 12345.6 }, { "abc", 0 } };
+    for (const Case& c : cases) {
+        edit.setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(edit.Valeur(), c.valeur) << c.text;
+    }
+    edit.setText("-12.5");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&edit, &out);
+    EXPECT_EQ(edit.text(), "-12.50");
+}
+
 TEST(Tools, searchesTheComboByTheBeginningOfItsTexts)
 {
     QComboBox combo;

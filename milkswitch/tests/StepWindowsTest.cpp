@@ -146,6 +146,10 @@ TEST_F(StepWindows, articleDetailRefusesANilEquivalenceTypedThenClicked)
         EXPECT_TRUE(detail.ChOnilait->isChecked());
         EXPECT_EQ(detail.cbNewcode->currentText(), "D - Desserts lactés");
         EXPECT_EQ(detail.edNewMesure->text(), "1.00000");
+        // Above 999.99999 the user is told while typing; the value stays his.
+        detail.edNewMesure->selectAll();
+        QTest::keyClicks(detail.edNewMesure, "1000");
+        EXPECT_EQ(detail.edNewMesure->Value(), 1000);
         detail.edNewMesure->selectAll();
         QTest::keyClicks(detail.edNewMesure, "0");
         QTest::mouseClick(detail.BtOk, Qt::LeftButton);
@@ -156,10 +160,12 @@ TEST_F(StepWindows, articleDetailRefusesANilEquivalenceTypedThenClicked)
         EXPECT_FALSE(detail.cbNewcode->isEnabled());
         QTest::mouseClick(detail.BtOk, Qt::LeftButton);
     });
-    script.answer(QMessageBox::Ok);
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     list.ActionModifier->trigger();
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(script.texts(), QStringList({ "L'équivalence mesure doit être supérieure à zéro." }));
+    EXPECT_EQ(script.texts(),
+        QStringList({ "L'équivalence mesure est limitée à 999.99999",
+            "L'équivalence mesure doit être supérieure à zéro." }));
     EXPECT_EQ(rows(*d, "select new_lai_id, new_art_eqm from article where art_id = 4"),
         QStringList({ "<null>|0.00000" }));
 }
