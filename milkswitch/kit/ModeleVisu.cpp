@@ -21,6 +21,7 @@
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/MainFrame.h"
+#include "rights/specialpanel/SpecialPanel.h"
 
 namespace milkswitch
 {
@@ -58,9 +59,13 @@ TfrmModeleVisu::TfrmModeleVisu(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    pnSelection = new QWidget(this);
+    // The selection controls on a title panel that cannot be closed.
+    auto* titlePanel = new rights::TSpecialPanel(this);
+    titlePanel->setCanClose(false);
+    pnSelection = titlePanel;
     pnSelection->setObjectName(QStringLiteral("pnSelection"));
     auto* selection = new QGridLayout(pnSelection);
+    selection->setContentsMargins(8, rights::kCollapsedHeight + 2, 8, 4);
     cbSelection = new QComboBox(pnSelection);
     cbSelection->setObjectName(QStringLiteral("cbSelection"));
     cbSelection->addItems({ "Tout", "Un chapitre", "Un compte", "Un Chapitre/Compte",

@@ -13,6 +13,7 @@
 #include "platform/forms/MainFrame.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/testing/Printers.h"
+#include "rights/specialpanel/SpecialPanel.h"
 
 using namespace milkswitch;
 
@@ -191,6 +192,10 @@ TEST(ModeleVisu, anOpenListIsBroughtForwardInsteadOfOpenedTwice)
     EXPECT_EQ(open(), first);
     EXPECT_EQ(created, 1);
     EXPECT_EQ(main.childCount(), 2);
+    // The selection controls sit on a title panel that cannot be closed.
+    auto* panel = dynamic_cast<rights::TSpecialPanel*>(first->pnSelection);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->CanClose());
     // Whatever the mode, only "Modifier" is offered.
     EXPECT_TRUE(first->ActionModifier->isVisible());
     for (QAction* a : { first->ActionAjouter, first->ActionSupprimer, first->ActionVisualiser,
