@@ -99,6 +99,61 @@ TDmBudget::TDmBudget(stock::TdmMain& dmMain, stock::WorkingState& state)
                          "VALUES ( :P_NUMMOIS, 1, :P_NUMPER, 0)"))
     , IBQryMajParam(QStringLiteral("IBQryMajParam"),
           QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = 'N'"))
+    , IBQryInsBudgetTALVO(QStringLiteral("IBQryInsBudgetTALVO"),
+          QStringLiteral(
+              "INSERT INTO BUDGET (BUD_NUM, BUD_MBIIE, BUD_MBDP, BUD_MBPE, BUD_MBCO, BUD_MBON, "
+              "BUD_MBRF, BUD_MBVF, BUD_MBAR, BUD_RCT, BUD_FCSH, BUD_CUCF, BUD_CUCFAJOUT, "
+              "BUD_CUCFDED, BUD_MNIIE, BUD_MNDP, BUD_MNPE, BUD_MNCO, BUD_MNRF, BUD_MNVF, BUD_DATE, "
+              "BUD_PAIR, "
+              "BUD_TROUSSEAUX, BUD_REPAS, BUD_VERSFORFD) VALUES (:P_NUM, :P_MBIIE, :P_MBDP, "
+              ":P_MBPE, :P_MBCO, :P_MBON, :P_MBRF, :P_MBVF, :P_MBAR, :P_RCT, :P_FCSH, :P_CUCF, "
+              ":P_CUCF2, 0, :P_MNIIE, :P_MNDP, :P_MNPE, :P_MNCO, :P_MNRF, :P_MNVF, :P_DATE, "
+              ":P_PAIR, :P_TROUSSEAUX, :P_REPAS, :P_VERSFORFD)"))
+    , IBQryMajBudgetTALVO(QStringLiteral("IBQryMajBudgetTALVO"),
+          QStringLiteral(
+              "UPDATE BUDGET SET BUD_NUM = :P_NUM, BUD_MBIIE = :P_MBIIE, BUD_MBDP = :P_MBDP, "
+              "BUD_MBPE = :P_MBPE, BUD_MBCO = :P_MBCO, BUD_MBON = :P_MBON, BUD_MBRF = :P_MBRF, "
+              "BUD_MBVF = :P_MBVF, BUD_MBAR = :P_MBAR, BUD_RCT = :P_RCT, BUD_FCSH = :P_FCSH, "
+              "BUD_CUCF = :P_CUCF, BUD_CUCFAJOUT = :P_CUCF2, BUD_CUCFDED = 0, BUD_MNIIE = "
+              ":P_MNIIE, "
+              "BUD_MNDP = :P_MNDP, BUD_MNPE = :P_MNPE, BUD_MNCO = :P_MNCO, BUD_MNRF = :P_MNRF, "
+              "BUD_MNVF = :P_MNVF, BUD_DATE = :P_DATE, BUD_PAIR = :P_PAIR, "
+              "BUD_TROUSSEAUX = :P_TROUSSEAUX, BUD_REPAS = :P_REPAS, "
+              "BUD_VERSFORFD = :P_VERSFORFD WHERE BUD_NUM = 0"))
+    , IBQryInsComptes(QStringLiteral("IBQryInsComptes"),
+          QStringLiteral("INSERT INTO COMPTE (BUD_NUM,CPT_LIBELLE,CPT_BUDGET,CPT_RECETTE) "
+                         "VALUES (:P_NUM, :P_LIBELLE,  :P_BUDGET, :P_RECETTE)"))
+    , IBQryMajCompteTALVO(QStringLiteral("IBQryMajCompteTALVO"),
+          QStringLiteral("UPDATE COMPTE SET CPT_BUDGET = COALESCE(:P_BUDGET, CPT_BUDGET), "
+                         "CPT_RECETTE = COALESCE(:P_RECETTE, CPT_RECETTE) "
+                         "WHERE BUD_NUM = 0 AND CPT_LIBELLE = :P_LIBELLE"))
+    , IBQryInsRecetteTALVO(QStringLiteral("IBQryInsRecetteTALVO"),
+          QStringLiteral(
+              "INSERT INTO RECETTE (RCP_NUMPER, RCP_MTIIE, RCP_MTDP, RCP_MTPE, RCP_MTCO, "
+              "RCP_MTRF, RCP_MTVF, RCP_MTON, RCP_MTAR, RCP_MNIIE, RCP_MNDP, RCP_MNPE, RCP_MNCO, "
+              "RCP_MNRF, RCP_MNVF, RCP_MNON, RCP_MNAR, RCP_RCT, RCP_FCSH, RCP_CUCF, "
+              "RCP_CUCFAJOUT, RCP_CUCFDED, RCP_PAIR, RCP_TROUSSEAUX, RCP_REPAS, RCP_VERSFORFD) "
+              "VALUES "
+              "(:P_NUMPER, :P_MTIIE, :P_MTDP, :P_MTPE, :P_MTCO, :P_MTRF, :P_MTVF, :P_MTON, "
+              ":P_MTAR, :P_MNIIE, :P_MNDP, :P_MNPE, :P_MNCO, :P_MNRF, :P_MNVF, :P_MNON, "
+              ":P_MNAR, :P_RCT, :P_FCSH, :P_CUCF, :P_CUCF2, 0, :P_PAIR, :P_TROUSSEAUX, :P_REPAS, "
+              ":P_VERSFORFD)"))
+    , IBQryMajRecetteTALVO(QStringLiteral("IBQryMajRecetteTALVO"),
+          QStringLiteral(
+              "UPDATE RECETTE SET RCP_MTIIE = :P_MTIIE, RCP_MTDP = :P_MTDP, RCP_MTPE = :P_MTPE, "
+              "RCP_MTCO = :P_MTCO, RCP_MTRF = :P_MTRF, RCP_MTVF = :P_MTVF, RCP_MTON = :P_MTON, "
+              "RCP_MTAR = :P_MTAR, RCP_MNIIE = :P_MNIIE, RCP_MNDP = :P_MNDP, "
+              "RCP_MNPE = :P_MNPE, RCP_MNCO = :P_MNCO, RCP_MNRF = :P_MNRF, RCP_MNVF = :P_MNVF, "
+              "RCP_MNON = :P_MNON, RCP_MNAR = :P_MNAR, RCP_RCT = :P_RCT, RCP_FCSH = :P_FCSH, "
+              "RCP_CUCF = :P_CUCF, RCP_CUCFAJOUT = :P_CUCF2, RCP_CUCFDED = 0, RCP_PAIR = :P_PAIR, "
+              "RCP_TROUSSEAUX = :P_TROUSSEAUX, RCP_REPAS = :P_REPAS, "
+              "RCP_VERSFORFD = :P_VERSFORFD WHERE RCP_NUMPER = :P_NUMPER"))
+    , IBQryMajAct(QStringLiteral("IBQryMajAct"),
+          QStringLiteral(
+              "UPDATE ACTIVITE SET ACT_BUDNOUJOUR = COALESCE(:P_CREDITJOUR, ACT_BUDNOUJOUR), "
+              "ACT_CREDITBUDNET = COALESCE(:P_CREDITCONSO, ACT_CREDITBUDNET), "
+              "ACT_RECETTENET = COALESCE(:P_RECETTENET, ACT_RECETTENET), "
+              "ACT_DIFFBUDREC = COALESCE(:P_DIFFBUDREC, ACT_DIFFBUDREC) WHERE ACT_ID = 1"))
     , state_(state)
 {
 }

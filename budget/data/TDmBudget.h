@@ -81,6 +81,20 @@ public:
     db::WriteStatement IBQryInsJoursReels; // :P_NUMMOIS, :P_NUMPER
     db::WriteStatement IBQryMajParam;
 
+    // The writes of the forecast (BUDGET row 0, its accounts) and of the realised revenue
+    // (RECETTE rows 0 and 9). A NULL parameter of IBQryMajCompteTALVO or IBQryMajAct keeps
+    // the stored value: the forecast save writes only the accounts' CPT_BUDGET and its two
+    // ACTIVITE columns, the realised save its own two. The "Autres CUCF" a dialog shows is
+    // CUCFAJOUT less CUCFDED: the saves store the value shown in CUCFAJOUT with CUCFDED at 0,
+    // so that what is shown again is what was saved.
+    db::WriteStatement IBQryInsBudgetTALVO; // :P_NUM, :P_MBIIE ... :P_VERSFORFD
+    db::WriteStatement IBQryMajBudgetTALVO; // the same, where BUD_NUM = 0
+    db::WriteStatement IBQryInsComptes; // :P_NUM, :P_LIBELLE, :P_BUDGET, :P_RECETTE
+    db::WriteStatement IBQryMajCompteTALVO; // :P_BUDGET, :P_RECETTE, :P_LIBELLE
+    db::WriteStatement IBQryInsRecetteTALVO; // :P_NUMPER, :P_MTIIE ... :P_VERSFORFD
+    db::WriteStatement IBQryMajRecetteTALVO; // the same, where RCP_NUMPER = :P_NUMPER
+    db::WriteStatement IBQryMajAct; // :P_CREDITJOUR, :P_CREDITCONSO, :P_RECETTENET, ...
+
     void saveCommitted() override;
     void saveAbandoned() override;
 

@@ -33,12 +33,15 @@ const HelpFileOf kHelpFiles[] = {
     { "stockcore/", "stock_alimentaire.html" },
     { "purchasing/", "stock_alimentaire.html" },
     { "budget/", "stock_alimentaire.html" },
+    { "editions/", "stock_alimentaire.html" },
     { "rights/startdesk/", "torvel_startdesk.html" },
     { "milkswitch/", "bascule_onilait.html" },
+    { "rights/rightsdesk/", "torvel_rightsdesk.html" },
 };
 
 // Expressions that hand on a context written as a number elsewhere (found there).
-const QSet<QString> kPassedOn = { QStringLiteral("table.helpContext") };
+const QSet<QString> kPassedOn
+    = { QStringLiteral("table.helpContext"), QStringLiteral("family_.helpContext") };
 
 // One place of the code that gives a window its help context.
 struct ContextUse {

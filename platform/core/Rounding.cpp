@@ -56,4 +56,17 @@ double Arrondi(int nbDecimales, double valeur)
     return static_cast<double>((dropped > 5.0L ? k + 1.0L : k) / kept);
 }
 
+double roundHalfEven(double v, int decimals)
+{
+    if (decimals < 0 || decimals > 6 || !std::isfinite(v))
+        return v;
+    double scale = 1.0;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10.0;
+    const double step = 1.0 / scale;
+    // std::nearbyint follows the rounding mode, which is to the nearest, ties to even.
+    const double units = std::nearbyint(v / step);
+    return units / scale;
+}
+
 } // namespace core

@@ -32,4 +32,12 @@ double Arrondi(int nbDecimales, double valeur);
 // The number of decimals comes first: a call with the value first does not compile.
 double Arrondi(double valeur, int nbDecimales) = delete;
 
+// The rounding of the results the budget stores (credit per day, consumed credit): v divided
+// by the step 10^-decimals (1, 0.01, 0.001 as a double), rounded to the nearest whole number
+// with ties to the even one, and brought back to the decimals. The tie is decided on the
+// binary quotient, not on the decimal text: roundHalfEven(2.5, 0) is 2, roundHalfEven(3.5, 0)
+// is 4, and 0.125 (exact in binary) to 2 decimals is 0.12. The result is the double nearest
+// to the rounded decimal. Decimals outside 0 to 6 return v unchanged.
+double roundHalfEven(double v, int decimals);
+
 } // namespace core

@@ -61,6 +61,19 @@ bool ensureSitePassword()
     return true;
 }
 
+void setAdministratorPassword(db::Database& profiles, const QString& password)
+{
+    const QString hash = hashPassword(password);
+    db::Save save(profiles);
+    const db::Value changed = run(save.transaction(),
+        QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE LOGIN = 'TORVEL' "
+                       "RETURNING UTILISATEUR_ID"),
+        { { "M", hash } });
+    if (changed.isNull())
+        throw std::runtime_error("the administrator login TORVEL is missing");
+    save.commit();
+}
+
 void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login,
     const QString& password, const QString& stockProgram)
 {

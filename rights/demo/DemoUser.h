@@ -19,6 +19,11 @@ namespace rights::demo
 void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login,
     const QString& password, const QString& stockProgram);
 
+// Sets the password of the administrator login TORVEL (hashed), so that the administrator
+// can open rightsdesk from the launcher. Throws db::Error, or std::runtime_error when the
+// login is missing.
+void setAdministratorPassword(db::Database& profiles, const QString& password);
+
 // A new password of 8 capitals and digits (the login dialog takes at most 8 characters).
 QString newDemoPassword();
 

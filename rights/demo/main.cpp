@@ -1,7 +1,8 @@
 // torvel-demo-user: gives the demo installation its user (see DemoUser.h).
 //   torvel-demo-user <profiles database> <establishment code> <login> <stock program>
 // Points the settings at the profiles database when they name none, sets a new password
-// for the user and prints "login password" on one line.
+// for the user and prints "login password" on one line, then a new password for the
+// administrator TORVEL on a second line "TORVEL password".
 //   torvel-demo-user --site-password
 // Draws the site's database password into the secrets file unless it has one.
 #include <QCoreApplication>
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
         const QString password = rights::demo::newDemoPassword();
         rights::demo::installDemoUser(profiles, args[1], args[2], password, args[3]);
         out << args[2].toUpper() << ' ' << password << '\n';
+        const QString administrator = rights::demo::newDemoPassword();
+        rights::demo::setAdministratorPassword(profiles, administrator);
+        out << "TORVEL " << administrator << '\n';
     } catch (const db::Error& e) {
         err << e.text() << "\n";
         return 1;

@@ -61,6 +61,36 @@ protected:
                 "SELECT COUNT(*) FROM MENU M JOIN DOMAINE D ON D.DOMAINE_ID = M.DOMAINE_ID "
                 "WHERE D.COD_DOMAINE = 'GAL'"));
     }
+
+    // Logs in at the launcher, which must show one icon captioned `icon`, and starts its
+    // module (the fake one): the lines the module wrote (its argument count, then its
+    // arguments), none when the launch failed.
+    QStringList loginAndLaunch(const QString& login, const QString& password, const QString& icon)
+    {
+        const QString out = dbs.folder() + QStringLiteral("/module.txt");
+        qputenv("TORVEL_FAKE_MODULE_OUT", out.toLocal8Bit());
+        ModalScript script;
+        script.dialog(QStringLiteral("Fm_Connexion"), [&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(login);
+            d.findChild<QLineEdit*>(QStringLiteral("edtMotPasse"))->setText(password);
+            d.findChild<QPushButton*>(QStringLiteral("btbOk"))->click();
+        });
+        startdesk::TFm_Module w(dbs.folder() + QStringLiteral("/bin/startdesk"));
+        if (!w.started() || w.gNbIcones != 1) {
+            ADD_FAILURE() << "the launcher did not show one icon";
+            return {};
+        }
+        EXPECT_EQ(w.gIcones[0].Libelle->text(), icon);
+        w.LanceModule(0);
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(out) && timer.elapsed() < 20000)
+            QThread::msleep(20);
+        QFile f(out);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    }
 };
 
 TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordEachTime)
@@ -97,31 +127,35 @@ TEST_F(DemoInstallation, TheDemoLoginShowsTheStockIconWhichStartsTheProgramOfThe
 {
     rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"),
         QStringLiteral("CCCC4444"), QStringLiteral(TORVEL_FAKE_MODULE));
-    const QString out = dbs.folder() + QStringLiteral("/module.txt");
-    qputenv("TORVEL_FAKE_MODULE_OUT", out.toLocal8Bit());
-    ModalScript script;
-    script.dialog(QStringLiteral("Fm_Connexion"), [](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("edtLogin"))->setText(QStringLiteral("demo"));
-        d.findChild<QLineEdit*>(QStringLiteral("edtMotPasse"))->setText(QStringLiteral("cccc4444"));
-        d.findChild<QPushButton*>(QStringLiteral("btbOk"))->click();
-    });
-    startdesk::TFm_Module w(dbs.folder() + QStringLiteral("/bin/startdesk"));
-    ASSERT_TRUE(w.started());
-    ASSERT_EQ(w.gNbIcones, 1);
-    EXPECT_EQ(w.gIcones[0].Libelle->text(), QStringLiteral("Gestion\nAlimentaire\nV5.0"));
-    w.LanceModule(0);
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(out) && timer.elapsed() < 20000)
-        QThread::msleep(20);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = loginAndLaunch(QStringLiteral("demo"), QStringLiteral("cccc4444"),
+        QStringLiteral("Gestion\nAlimentaire\nV5.0"));
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines.at(0), QStringLiteral("6"));
     EXPECT_EQ(lines.at(1), QStringLiteral("DEMO"));
     EXPECT_EQ(lines.at(4), QStringLiteral("GAL"));
     EXPECT_EQ(lines.at(5), QStringLiteral("0999999Z"));
+}
+
+TEST_F(DemoInstallation, TheAdministratorWithThePrintedPasswordStartsTheProfilesAdministration)
+{
+    rights::demo::setAdministratorPassword(check, QStringLiteral("DDDD5555"));
+    EXPECT_TRUE(rights::passwordMatches(
+        scalar(QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'"))
+            .toString(),
+        QStringLiteral("DDDD5555")));
+    exec(QStringLiteral("UPDATE INSTALLATION SET FIC_EXE = :X WHERE DOMAINE_ID = 1"),
+        { { "X", QStringLiteral(TORVEL_FAKE_MODULE) } });
+    const QStringList lines = loginAndLaunch(QStringLiteral("torvel"), QStringLiteral("dddd5555"),
+        QStringLiteral("Gestion des\nProfils\nV1.0"));
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines.at(1), QStringLiteral("TORVEL"));
+    EXPECT_EQ(lines.at(4), QStringLiteral("PRO"));
+    EXPECT_EQ(lines.at(5), QStringLiteral("0999999Z"));
+    EXPECT_EQ(lines.at(6), QStringLiteral("1"));
+    // A database without the login refuses to set its password.
+    exec(QStringLiteral("UPDATE UTILISATEUR SET LOGIN = 'AUTRE' WHERE LOGIN = 'TORVEL'"));
+    EXPECT_THROW(
+        rights::demo::setAdministratorPassword(check, QStringLiteral("X")), std::runtime_error);
 }
 
 TEST_F(DemoInstallation, ADatabaseMadeOnThisWorkstationIsItsOwnersOnly)

@@ -1,37 +1,19 @@
 #include "stockcore/app/Lancement.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 #include "platform/db/Database.h"
-#include "platform/system/SingleInstance.h"
 #include "rights/toolbox/LaunchLine.h"
+#include "rights/toolbox/ModuleInstance.h"
 #include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmProfils.h"
 
 namespace stock
 {
-namespace
-{
-
-std::unique_ptr<sys::SingleInstance>& instance()
-{
-    static std::unique_ptr<sys::SingleInstance> current;
-    return current;
-}
-
-QPointer<QWidget>& fenetreInstance()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
-} // namespace
-
 bool VerifieParametresLancement(const QStringList& arguments, std::unique_ptr<TdmProfils>* profils)
 {
     std::unique_ptr<TdmProfils> module;
@@ -61,13 +43,10 @@ bool ActiveInstancePrecedente()
     using namespace globale;
     gTitreApplication = gTitreApplication + QLatin1Char(' ') + gCodeDomaine + QLatin1Char(' ')
         + gLogin + QLatin1Char(' ') + QString::number(gEtabId);
-    auto single = std::make_unique<sys::SingleInstance>(gTitreApplication);
-    if (!single->start())
-        return false;
-    single->setActivationHandler([] {
+    return rights::startModuleInstance(gTitreApplication, [] {
         // The main window once shown, then the modal dialog in front of it (the welcome
         // dialog before the main window exists, or a feature's dialog).
-        QWidget* main = fenetreInstance();
+        QWidget* main = rights::moduleWindow();
         if (main && main->isVisible())
             activeFenetre(main);
         if (QWidget* modal = QApplication::activeModalWidget())
@@ -77,27 +56,21 @@ bool ActiveInstancePrecedente()
                 activeFenetre(window);
         }
     });
-    instance() = std::move(single);
-    return true;
 }
 
 void setFenetreInstance(QWidget* window)
 {
-    fenetreInstance() = window;
+    rights::setModuleWindow(window);
 }
 
 void activeFenetre(QWidget* window)
 {
-    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    rights::bringToFront(window);
 }
 
 void finInstance()
 {
-    instance().reset();
-    fenetreInstance() = nullptr;
+    rights::endModuleInstance();
 }
 
 } // namespace stock

@@ -1,5 +1,9 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "budget/revenue/RevenueMenu.h"
+#include "editions/lists/ListsMenu.h"
+#include "editions/sheets/SheetsMenu.h"
+#include "purchasing/movements/ExitsMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/onilait/OnilaitMenu.h"
@@ -21,6 +25,10 @@ void registerMenuHandlers()
     registerReferenceMenuHandlers();
     registerArticlesMenuHandlers();
     registerOnilaitMenuHandlers();
+    registerExitsMenuHandlers();
+    registerListsMenuHandlers();
+    registerSheetsMenuHandlers();
+    registerRevenueMenuHandlers();
 }
 
 } // namespace stock

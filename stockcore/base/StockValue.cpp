@@ -30,12 +30,19 @@ double stockValue(double quantity, double price, const TaxRates& rates)
 
 double roundedStockValue(double quantity, double price, const TaxRates& rates, int nbDecimales)
 {
-    const double base = quantity * price;
-    const double percentTax = core::Arrondi(nbDecimales, base * rates.percentTax / 100);
-    const double amountTax = core::Arrondi(nbDecimales, quantity * rates.amountTax);
-    const double vat
-        = core::Arrondi(nbDecimales, (base + percentTax + amountTax) * rates.vat / 100);
-    return core::roundToValuePrecision(base + percentTax + amountTax + vat, nbDecimales);
+    return roundedStockAmounts(quantity, price, rates, nbDecimales).value;
+}
+
+StockAmounts roundedStockAmounts(
+    double quantity, double price, const TaxRates& rates, int nbDecimales)
+{
+    StockAmounts a;
+    a.ht = quantity * price;
+    a.percentTax = core::Arrondi(nbDecimales, a.ht * rates.percentTax / 100);
+    a.amountTax = core::Arrondi(nbDecimales, quantity * rates.amountTax);
+    a.vat = core::Arrondi(nbDecimales, (a.ht + a.percentTax + a.amountTax) * rates.vat / 100);
+    a.value = core::roundToValuePrecision(a.ht + a.percentTax + a.amountTax + a.vat, nbDecimales);
+    return a;
 }
 
 bool valuedAtLastPrice(const QString& codeValorisation)

@@ -52,6 +52,9 @@ double stockValue(double quantity, double price, const TaxRates& rates);
 // The movement engine values an exit (at its price, at the weighted average price, at the
 // last price), an adjustment, and a free entry at the weighted average price with it.
 double roundedStockValue(double quantity, double price, const TaxRates& rates, int nbDecimales);
+// The terms of roundedStockValue: B, X, M, V and the value, as the exit dialogs show them.
+StockAmounts roundedStockAmounts(
+    double quantity, double price, const TaxRates& rates, int nbDecimales);
 
 // Which price values the stock (ETA_CVS): "1" the last price ART_DP, otherwise the weighted
 // average price ART_PMP. The other price is the remaining one.

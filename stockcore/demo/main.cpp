@@ -1,10 +1,14 @@
 // torvel-demo-stock: seeds the demo installation's food stock database (see DemoStock.h).
-//   torvel-demo-stock <stock database>
+//   torvel-demo-stock <stock database> [<establishment>]
+// With the establishment, it also writes the financial application's revenue files of that
+// establishment in the folder "dovren" beside the database.
 // Run again, it keeps what an earlier run wrote.
-//   torvel-demo-stock --older-milk-subsidy <stock database>
+//   torvel-demo-stock --older-milk-subsidy <stock database> [<establishment>]
 // then puts the seeded database back to the milk-subsidy categories of before the
 // switch-over (milkswitch/OlderForm.h), to try milkswitch on it.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <exception>
@@ -16,6 +20,7 @@
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoRevenue.h"
 #include "stockcore/demo/DemoStock.h"
 
 int main(int argc, char** argv)
@@ -26,8 +31,9 @@ int main(int argc, char** argv)
     const bool older = !args.isEmpty() && args[0] == QLatin1String("--older-milk-subsidy");
     if (older)
         args.removeFirst();
-    if (args.size() != 1) {
-        err << "usage: torvel-demo-stock [--older-milk-subsidy] <stock database>\n";
+    if (args.size() != 1 && args.size() != 2) {
+        err << "usage: torvel-demo-stock [--older-milk-subsidy] <stock database> "
+               "[<establishment>]\n";
         return 2;
     }
     globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
@@ -36,10 +42,13 @@ int main(int argc, char** argv)
             stock::TdmMain dm(args[0]);
             stock::WorkingState state;
             stock::demo::seedDemoStock(dm, state, core::Clock::today());
+            if (args.size() == 2)
+                stock::demo::seedDemoRevenue(dm, state,
+                    QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);
         }
         // On a connection of its own: the schema changes once the seed's data module is gone.
-        db::Database d(QStringLiteral("IBDatabase"));
         if (older) {
+            db::Database d(QStringLiteral("IBDatabase"));
             d.attach(args[0], db::Credentials::suite());
             if (!milkswitch::makeOlderDemoDatabase(d))
                 QTextStream(stdout) << "The food stock database already has milk-subsidy "

@@ -40,7 +40,8 @@ TfmVoirListeEntreesOnilait::TfmVoirListeEntreesOnilait(
     FormCreate();
 }
 
-void TfmVoirListeEntreesOnilait::runEdition(const OnilaitPeriod& period, report::Device device)
+void TfmVoirListeEntreesOnilait::runPeriodEdition(
+    const OnilaitPeriod& period, report::Device device)
 {
     std::unique_ptr<TrbListeEntreesOnilait> holder;
     if (rdbTri3->isChecked())

@@ -21,7 +21,7 @@ public:
     QRadioButton* rdbTri3; // "Code Onilait"
 
 protected:
-    void runEdition(const OnilaitPeriod& period, report::Device device) override;
+    void runPeriodEdition(const OnilaitPeriod& period, report::Device device) override;
 };
 
 } // namespace stock

@@ -17,7 +17,7 @@ TfmVoirTableauOnilait::TfmVoirTableauOnilait(WorkingState& state, TdmMain& dm, Q
     FormCreate();
 }
 
-void TfmVoirTableauOnilait::runEdition(const OnilaitPeriod& period, report::Device device)
+void TfmVoirTableauOnilait::runPeriodEdition(const OnilaitPeriod& period, report::Device device)
 {
     {
         TrbTableauOnilait holder(state_, dm_, period);

@@ -12,7 +12,7 @@ public:
     TfmVoirTableauOnilait(WorkingState& state, TdmMain& dm, QWidget* parent = nullptr);
 
 protected:
-    void runEdition(const OnilaitPeriod& period, report::Device device) override;
+    void runPeriodEdition(const OnilaitPeriod& period, report::Device device) override;
 };
 
 } // namespace stock

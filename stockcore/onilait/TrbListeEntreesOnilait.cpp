@@ -7,6 +7,7 @@
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/MovementValues.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
@@ -17,25 +18,14 @@ namespace stock
 namespace
 {
 
-// The amount after the trade discount, N = Q x PU x (1 - RRR / 100). An empty rate or
-// price counts as 0.
-const char* const kNet = "(m.mvt_quantite * coalesce(m.mvt_pu, 0) * (1 - coalesce(m.mvt_rrr, 0) "
-                         "/ 100))";
-
 QString columns()
 {
-    const QString n = QString::fromLatin1(kNet);
     return QStringLiteral("select m.mvt_id, m.mvt_date, m.mvt_type, m.mvt_typecorr, "
                           "m.mvt_quantite, m.mvt_pu, m.mvt_rrr, m.mvt_escompte, m.mvt_stockini, "
                           "m.mvt_observation, m.mvt_onilait, m.mvt_sanstaxe, m.fou_id, m.mar_id, "
                           "a.art_id, a.art_code, a.art_libelle, a.lai_id, o.lai_code, "
                           "u.uni_libelle, f.fou_libelle, r.mar_code, r.mar_type, ")
-        + QStringLiteral("(%1 * (1 + coalesce(m.mvt_taxep, 0) / 100) + m.mvt_quantite * "
-                         "coalesce(m.mvt_taxem, 0)) * (1 + coalesce(m.mvt_tva, 0) / 100) - %1 * "
-                         "coalesce(m.mvt_escompte, 0) / 100 as total, ")
-              .arg(n)
-        + QStringLiteral("%1 * (1 - coalesce(m.mvt_escompte, 0) / 100) as totalht, ").arg(n)
-        + QStringLiteral("m.mvt_quantite * coalesce(m.mvt_puttc, 0) as ttc ");
+        + entryValueColumns() + QStringLiteral(" ");
 }
 
 const QString kNumber = QStringLiteral("#,0.00;-#,0.00");

@@ -1,5 +1,6 @@
 #include "stockcore/ui/EditionHeader.h"
 
+#include "platform/core/DateFormat.h"
 #include "platform/report/Band.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/WorkingState.h"
@@ -49,6 +50,32 @@ report::Label& addEditionTitle(
     title.font.size = 10;
     title.font.bold = true;
     return title;
+}
+
+void addPeriodLine(
+    report::Band& band, double left, double top, const QDate& start, const QDate& end)
+{
+    using report::Rect;
+    band.addLabel(
+        QStringLiteral("lblPeriodeDu"), Rect { left, top, 18, 4 }, QStringLiteral("Période du "));
+    band.addLabel(QStringLiteral("pplbldebutperiode"), Rect { left + 18, top, 20, 4 },
+        core::formatDate(start));
+    band.addLabel(
+        QStringLiteral("lblPeriodeAu"), Rect { left + 39, top, 6, 4 }, QStringLiteral("au "));
+    band.addLabel(
+        QStringLiteral("pplblfinperiode"), Rect { left + 45, top, 20, 4 }, core::formatDate(end));
+}
+
+void addLocationLine(report::Band& band, double left, double top, bool shown, const QString& label)
+{
+    using report::Rect;
+    band.addLabel(QStringLiteral("lblLocalisation"), Rect { left, top, 27, 4 },
+            QStringLiteral("LOCALISATION : "))
+        .visible
+        = shown;
+    band.addLabel(QStringLiteral("pplblLocalisation"), Rect { left + 27, top, 60, 4 }, label)
+        .visible
+        = shown;
 }
 
 } // namespace stock

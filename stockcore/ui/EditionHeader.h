@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 namespace report
@@ -23,5 +24,14 @@ double addEstablishmentHeader(report::Band& band, const WorkingState& state, dou
 // A centred bold title of the edition in a rounded frame, at `top` of `band`.
 report::Label& addEditionTitle(
     report::Band& band, const QString& text, double top, double width, double frameWidth);
+
+// "Période du " and the first day, "au " and the last day (dd/mm/yyyy) on one line from
+// `left` at `top` of `band` (pplbldebutperiode, pplblfinperiode).
+void addPeriodLine(
+    report::Band& band, double left, double top, const QDate& start, const QDate& end);
+
+// "LOCALISATION : " and the location's label from `left` at `top` of `band`, printed only
+// when `shown` (the location box ticked; an empty label when no location is chosen).
+void addLocationLine(report::Band& band, double left, double top, bool shown, const QString& label);
 
 } // namespace stock

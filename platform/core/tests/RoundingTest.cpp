@@ -155,3 +155,37 @@ TEST(Arrondi, OtherNumbersOfDecimalsLeaveTheValue)
 }
 
 } // namespace
+
+TEST(RoundHalfEven, TiesGoToTheEvenNeighbour)
+{
+    const RoundCase cases[] = {
+        { 2.5, 0, 2.0 }, // roundValue gives 3
+        { 3.5, 0, 4.0 },
+        { -2.5, 0, -2.0 },
+        { -3.5, 0, -4.0 },
+        { 0.5, 0, 0.0 },
+        { 1.5, 0, 2.0 },
+        { 2.4999, 0, 2.0 },
+        { 2.5001, 0, 3.0 },
+        { 0.125, 2, 0.12 }, // 12.5 hundredths, exact in binary
+        { 0.375, 2, 0.38 },
+        { 2.0625, 3, 2.062 }, // 2062.5 thousandths
+        { 2.0635, 3, 2.064 },
+        { 1000.0 / 140.0, 2, 7.14 }, // 7.142857...
+        { 1000.0 / 140.0, 3, 7.143 },
+        { 30 * 7.14, 2, 214.2 },
+        { 1000.0 / 140.0, 0, 7.0 },
+        { 12.0, 3, 12.0 },
+        { 0.0, 2, 0.0 },
+    };
+    for (const RoundCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " to " + std::to_string(c.decimals));
+        EXPECT_EQ(core::roundHalfEven(c.value, c.decimals), c.expected);
+    }
+}
+
+TEST(RoundHalfEven, DecimalsOutsideTheRangeLeaveTheValue)
+{
+    EXPECT_EQ(core::roundHalfEven(1.23456789, -1), 1.23456789);
+    EXPECT_EQ(core::roundHalfEven(1.23456789, 7), 1.23456789);
+}

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "rights/rightsdesk/ProfileWrites.h"
+#include "rights/rightsdesk/TDm_Main.h"
 #include "stockcore/app/MainMenu.h"
 #include "stockcore/app/MenuRegistration.h"
 #include "stockcore/app/TFmRecup.h"
@@ -258,6 +260,50 @@ TEST_F(MainWindowTest, TheRightsPassShowsExactlyWhatTheProfilesAllow)
     for (const char* name :
         { "mitGDBudget", "mitGDRecette", "mitGDComparaison", "mitGDModificationEffectifs" })
         EXPECT_TRUE(reachable(*main).contains(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(MainWindowTest, AProfileMadeInTheRightsAdministrationShowsExactlyItsItems)
+{
+    rightsdesk::TDm_Main dm;
+    dm.IBDtbTorvel.attach(profilsName, db::Credentials::suite());
+    // The fixture wrote its profiles with their keys: the generator goes past them.
+    testing_db::exec(*profils,
+        { QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = 2"),
+            QStringLiteral("SET GENERATOR GEN_PROFIL_ID TO 100") });
+    {
+        forms::ModalScript admin;
+        const int profil = rightsdesk::creeProfil(dm, QStringLiteral("ECONOMAT"), { 2 });
+        ASSERT_GT(profil, 0);
+        auto tree = *rightsdesk::arbreDroits(dm, 2, profil);
+        ASSERT_EQ(tree.size(), 43u); // 8 menus, 35 items
+        for (size_t i = 0; i < tree.size(); ++i)
+            if (tree[i].caption == QStringLiteral("Articles")
+                || tree[i].caption == QStringLiteral("Voir"))
+                rightsdesk::toggleRight(tree, int(i));
+        ASSERT_TRUE(rightsdesk::enregistreDroits(dm, profil, tree));
+        ASSERT_TRUE(rightsdesk::enregistreProfilsUtilisateur(dm, 10, 2, { { profil, true } }));
+        EXPECT_TRUE(admin.boxes().empty());
+    }
+    QSet<QString> given;
+    for (const QString& n : testing_db::rows(*profils,
+             QStringLiteral("SELECT M.NAME FROM DETAIL_PROFIL DP JOIN MENU M ON M.MENU_ID = "
+                            "DP.MENU_ID JOIN PROFIL P ON P.PROFIL_ID = DP.PROFIL_ID WHERE "
+                            "P.NOM_PROFIL = 'ECONOMAT'")))
+        given.insert(n);
+    EXPECT_EQ(given,
+        set({ "mitFichier", "mitFArticle", "mitVoir", "mitVStock", "mitVAchat", "mitVDotations",
+            "mitVOnilait" }));
+    QSet<QString> rowsOfMenu;
+    for (const QString& n :
+        testing_db::rows(*profils, QStringLiteral("SELECT NAME FROM MENU WHERE DOMAINE_ID = 2")))
+        rowsOfMenu.insert(n);
+
+    forms::ModalScript script;
+    auto main = startMain(script);
+    ASSERT_TRUE(main);
+    main->FormShow();
+    // Quitter stays whatever the rights.
+    EXPECT_EQ(reachable(*main) & rowsOfMenu, given + set({ "mitFQuitter" }));
 }
 
 TEST_F(MainWindowTest, AnExistingForecastAndTheDotationsRightsShowTheBudgetMenusAndButton)

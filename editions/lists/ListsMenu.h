@@ -1,0 +1,9 @@
+#pragma once
+
+namespace stock
+{
+
+// Registers the menu items of the stock lists (MenuDispatch.h).
+void registerListsMenuHandlers();
+
+} // namespace stock

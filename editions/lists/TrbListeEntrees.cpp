@@ -1,0 +1,303 @@
+#include "editions/lists/TrbListeEntrees.h"
+
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Rounding.h"
+#include "platform/db/Query.h"
+#include "purchasing/engine/MovementRecord.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/MovementValues.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/ReportCells.h"
+
+namespace stock
+{
+
+using namespace cells;
+
+namespace
+{
+
+const QString kRate = QStringLiteral("#,0.00;-#,0.00");
+
+struct EntriesEdition {
+    const char* line;
+    const char* order;
+    bool perSupplier;
+};
+
+const EntriesEdition kEditions[] = {
+    { "Liste des entrées par Date er par Article (triée par Libellé article)",
+        "order by m.mvt_date, a.art_libelle, m.mvt_id", false },
+    { "Liste des entrées par Date, par Fournisseur et par Article (triée par Libellé article)",
+        "order by m.mvt_date, f.fou_libelle, a.art_libelle, m.mvt_id", true },
+    { "Liste des entrées par Fournisseur, par Date et par Article (triée par Libellé article)",
+        "order by f.fou_libelle, m.mvt_date, a.art_libelle, m.mvt_id", true },
+    { "Liste des entrées par Article et par Fournisseur (triée par Libellé article)",
+        "order by a.art_libelle,f.fou_libelle, m.mvt_id", true },
+    { "Liste des entrées par Numéro de mouvement", "order by m.mvt_id", false },
+    { "Liste des entrées par Date et par Article (triée sur le Code article)",
+        "order by m.mvt_date, a.art_code, m.mvt_id", false },
+    { "Liste des entrées par Date, par Fournisseur et par Article (triée sur le Code article)",
+        "order by m.mvt_date, f.fou_libelle, a.art_code, m.mvt_id", true },
+    { "Liste des entrées par Fournisseur, par Date et par Article (triée sur le Code article)",
+        "order by f.fou_libelle, m.mvt_date, a.art_code, m.mvt_id", true },
+    { "Liste des entrées par Article et par Fournisseur (triée par Code article)",
+        "order by a.art_code, f.fou_libelle, m.mvt_id", true },
+};
+
+const EntriesEdition& editionOf(int edition)
+{
+    return kEditions[edition >= 0 && edition < 9 ? edition : 0];
+}
+
+} // namespace
+
+const QStringList& TrbListeEntrees::editions()
+{
+    static const QStringList lines = [] {
+        QStringList l;
+        for (const EntriesEdition& e : kEditions)
+            l << QString::fromUtf8(e.line);
+        return l;
+    }();
+    return lines;
+}
+
+bool TrbListeEntrees::totalsPerSupplier(int edition)
+{
+    return editionOf(edition).perSupplier;
+}
+
+QString TrbListeEntrees::statement(const DatedChoice& choice)
+{
+    // Movements without supplier are listed, with an empty supplier name.
+    return QStringLiteral("select ") + purchasing::MovementRecord::columns(QStringLiteral("m"))
+        + QStringLiteral(", a.art_code, a.art_libelle, a.uni_id, a.loc_id, u.uni_libelle, "
+                         "f.fou_libelle, r.mar_code, r.mar_type, ")
+        + entryValueColumns()
+        + QStringLiteral(" from mouvement m inner join article a on (m.art_id = a.art_id) "
+                         "left outer join fournisseur f on (m.fou_id = f.fou_id) "
+                         "left outer join unite u on (a.uni_id = u.uni_id) "
+                         "left outer join marche r on (m.mar_id = r.mar_id) "
+                         "where m.mvt_date >= :datedebut and m.mvt_date <= :datefin "
+                         "and ((m.mvt_type = 'E') or ((m.mvt_type = 'C') and "
+                         "(m.mvt_typecorr = 'E')) or ((m.mvt_type = 'C') and "
+                         "(m.mvt_typecorr = 'P'))) ")
+        + locationCondition(choice) + QLatin1Char(' ')
+        + QString::fromLatin1(editionOf(choice.edition).order);
+}
+
+TrbListeEntrees::TrbListeEntrees(WorkingState& state, TdmMain& dm, const DatedChoice& choice)
+    : ReportHolder(state, dm, { &dm.ibtArticles })
+    , choice_(choice)
+    , ibdsArticles(dm.ibtArticles, QStringLiteral("ibdsArticles"))
+    , ppDBPipelineArticles(ibdsArticles, QStringLiteral("ppDBPipelineArticles"))
+    , ppReportListeEntrees(QStringLiteral("ppReportListeEntrees"))
+{
+    setWindowTitle(QStringLiteral("Edition Liste des entrées"));
+    buildReport();
+    FormCreate();
+}
+
+void TrbListeEntrees::FormCreate()
+{
+    ibdsArticles.close();
+    ibdsArticles.setSelectSql(statement(choice_));
+    ibdsArticles.setParam(QStringLiteral("datedebut"), choice_.start);
+    ibdsArticles.setParam(QStringLiteral("datefin"), choice_.end);
+    bindLocation(ibdsArticles, choice_);
+    if (!openEditionData(ibdsArticles))
+        return;
+    // The entries of the year, from the establishment's running figures.
+    db::Query eta(dm_.ibtArticles,
+        QStringLiteral("select coalesce(eta_entree_ed, 0) + coalesce(eta_entree_ned, 0) "
+                       "from etablissement"),
+        QStringLiteral("ibdseta"));
+    if (!OuvreQuery(eta)) {
+        abandonReading();
+        return;
+    }
+    entriesOfYear_ = eta.eof() ? 0 : eta.field(0).toDouble();
+    eta.close();
+}
+
+void TrbListeEntrees::buildReport()
+{
+    using report::Align;
+    using report::Rect;
+    report::Report& r = ppReportListeEntrees;
+    r.caption = QStringLiteral("Edition Liste des entrées");
+    r.page.orientation = report::Orientation::Landscape;
+    r.setPipeline(&ppDBPipelineArticles);
+    const double width = printableWidth(r);
+    const QString pu = state_.FFormatPUMilliers;
+    const QString qte = state_.FFormatQuantite;
+
+    auto& h = r.pageHeader(50);
+    addEstablishmentHeader(h, state_, width);
+    addEditionTitle(h, QStringLiteral("LISTE DES ENTREES"), 22, width, 90);
+    addPeriodLine(h, width / 2 - 32, 31, choice_.start, choice_.end);
+    addLocationLine(h, 0, 36, choice_.locationShown, choice_.locationLabel);
+    heading(
+        h, QStringLiteral("lblDesignation"), Rect { 0, 40, 60, 4 }, QStringLiteral("DESIGNATION"));
+    heading(h, QStringLiteral("lblQuantite"), Rect { 95, 40, 20, 4 }, QStringLiteral("QUANTITE"),
+        Align::Right);
+    heading(h, QStringLiteral("lblPUHT"), Rect { 116, 40, 20, 4 }, QStringLiteral("PU HT"),
+        Align::Right);
+    heading(h, QStringLiteral("lblMontantTTC"), Rect { 137, 40, 22, 4 },
+        QStringLiteral("Montant TTC"), Align::Right);
+    heading(h, QStringLiteral("lblFournisseur"), Rect { 162, 40, 40, 4 },
+        QStringLiteral("FOURNISSEUR CODE"));
+    heading(h, QStringLiteral("lblNumMvt"), Rect { 212, 40, 35, 4 }, QStringLiteral("N° MVT"));
+    heading(h, QStringLiteral("lblNouveauStock"), Rect { 250, 40, 34, 4 },
+        QStringLiteral("NOUVEAU STOCK "), Align::Right);
+    heading(h, QStringLiteral("lblDate"), Rect { 2, 44, 20, 4 }, QStringLiteral("DATE"));
+    heading(h, QStringLiteral("lblCodeArticle"), Rect { 62, 44, 18, 4 },
+        QStringLiteral("CODE ARTICLE"));
+    heading(h, QStringLiteral("lblMesure"), Rect { 80, 44, 14, 4 }, QStringLiteral("MESURE"));
+    heading(h, QStringLiteral("lblRRRESC"), Rect { 112, 44, 24, 4 }, QStringLiteral("RRR% & ESC%"),
+        Align::Right);
+    heading(h, QStringLiteral("lblLibelle"), Rect { 162, 44, 40, 4 }, QStringLiteral("LIBELLE"));
+    heading(h, QStringLiteral("lblObservations"), Rect { 212, 44, 35, 4 },
+        QStringLiteral("OBSERVATIONS"));
+    heading(h, QStringLiteral("lblGCAM"), Rect { 250, 44, 34, 4 }, QStringLiteral("(GC)     (AM)"),
+        Align::Right);
+    h.addLine(QStringLiteral("linEntete"), Rect { 0, 49, width, 0 });
+
+    // Every edition sums per run of one supplier; only some print the run's totals.
+    auto& group = r.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("FOU_LIBELLE"));
+
+    auto& d = r.detail(8.5);
+    field(
+        d, QStringLiteral("ppDBTxtLibelle"), Rect { 0, 0.5, 94, 4 }, QStringLiteral("ART_LIBELLE"));
+    field(d, QStringLiteral("ppDBTxtQuantite"), Rect { 95, 0.5, 20, 4 },
+        QStringLiteral("MVT_QUANTITE"), qte, Align::Right);
+    field(d, QStringLiteral("ppDBTxtPU"), Rect { 116, 0.5, 20, 4 }, QStringLiteral("MVT_PU"), pu,
+        Align::Right);
+    ppMontant_ = &number(d, QStringLiteral("ppMontant"), Rect { 137, 0.5, 22, 4 }, pu);
+    field(d, QStringLiteral("ppDBTxtFouId"), Rect { 162, 0.5, 40, 4 }, QStringLiteral("FOU_ID"));
+    field(d, QStringLiteral("ppDBTxtMvtId"), Rect { 212, 0.5, 35, 4 }, QStringLiteral("MVT_ID"));
+    ppNouvStock_ = &number(d, QStringLiteral("ppNouvStock"), Rect { 250, 0.5, 34, 4 }, qte);
+    ppLblCorrection_ = &label(d, QStringLiteral("ppLblCorrection"), Rect { 0, 4.5, 2, 4 });
+    field(d, QStringLiteral("ppDBTxtDate"), Rect { 2, 4.5, 20, 4 }, QStringLiteral("MVT_DATE"));
+    field(d, QStringLiteral("ppDBTxtCode"), Rect { 62, 4.5, 18, 4 }, QStringLiteral("ART_CODE"));
+    field(d, QStringLiteral("UNICOD"), Rect { 80, 4.5, 14, 4 }, QStringLiteral("UNI_LIBELLE"));
+    ppLblRRR_ = &label(d, QStringLiteral("ppLblRRR"), Rect { 110, 4.5, 12, 4 }, {}, Align::Right);
+    ppLblEscompte_
+        = &label(d, QStringLiteral("ppLblEscompte"), Rect { 124, 4.5, 12, 4 }, {}, Align::Right);
+    field(d, QStringLiteral("FOULIB"), Rect { 162, 4.5, 48, 4 }, QStringLiteral("FOU_LIBELLE"));
+    // Wide enough for the 30 characters of an observation.
+    ppLblObservation_ = &label(d, QStringLiteral("ppLblObservation"), Rect { 212, 4.5, 46, 4 });
+    ppLblGC_ = &label(d, QStringLiteral("ppLblGC"), Rect { 259, 4.5, 12, 4 });
+    ppLblAM_ = &label(d, QStringLiteral("ppLblAM"), Rect { 272, 4.5, 12, 4 });
+    d.beforePrint = [this] { ppDetailBand1BeforePrint(); };
+    d.afterPrint = [this] { ppDetailBand1AfterPrint(); };
+
+    const bool shown = totalsPerSupplier(choice_.edition);
+    auto& f = group.footer();
+    f.height = shown ? 7 : 0;
+    heading(f, QStringLiteral("lblTotalFournisseur"), Rect { 40, 1, 50, 4 },
+        QStringLiteral("TOTAL FOURNISSEUR  : "))
+        .visible
+        = shown;
+    ppsomHT_ = &number(f, QStringLiteral("ppsomHT"), Rect { 95, 1, 41, 4 }, pu);
+    ppsomTTC_ = &number(f, QStringLiteral("ppsomTTC"), Rect { 137, 1, 22, 4 }, pu);
+    ppsomHT_->visible = ppsomTTC_->visible = shown;
+    f.beforePrint = [this] { ppGroupFooterBand1BeforePrint(); };
+    f.afterPrint = [this] { ppGroupFooterBand1AfterPrint(); };
+
+    auto& s = r.summary(24);
+    s.addLine(QStringLiteral("linTotal"), Rect { 0, 1, width, 0 });
+    heading(s, QStringLiteral("lblTotalEntrees"), Rect { 0, 3, 40, 4 },
+        QStringLiteral("TOTAL DES ENTREES  : "));
+    heading(s, QStringLiteral("lblHT"), Rect { 40, 3, 10, 4 }, QStringLiteral("HT"));
+    ppTotalht_ = &number(s, QStringLiteral("ppTotalht"), Rect { 50, 3, 30, 4 }, pu);
+    heading(s, QStringLiteral("lblPlus"), Rect { 36, 7, 4, 4 }, QStringLiteral("+"));
+    heading(s, QStringLiteral("lblTaxes"), Rect { 40, 7, 10, 4 }, QStringLiteral("Taxes"));
+    ppTotaltaxe_ = &number(s, QStringLiteral("ppTotaltaxe"), Rect { 50, 7, 30, 4 }, pu);
+    heading(s, QStringLiteral("lblEgal"), Rect { 36, 11, 4, 4 }, QStringLiteral("="));
+    heading(s, QStringLiteral("lblTTC"), Rect { 40, 11, 10, 4 }, QStringLiteral("TTC"));
+    pptotale_ = &number(s, QStringLiteral("pptotale"), Rect { 50, 11, 30, 4 }, pu);
+    heading(
+        s, QStringLiteral("lblTotalJanvier"), Rect { 0, 17, 18, 4 }, QStringLiteral("TOTAL : "));
+    pptotaljanvier_ = &number(s, QStringLiteral("pptotaljanvier"), Rect { 18, 17, 30, 4 }, pu);
+    label(s, QStringLiteral("lblDepuisJanvier"), Rect { 50, 17, 60, 4 },
+        QStringLiteral("(des entrées depuis le 1er Janvier)"));
+    s.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
+
+    r.beforePrint = [this] { ppReportBeforePrint(); };
+}
+
+void TrbListeEntrees::ppReportBeforePrint()
+{
+    somTTC_ = somHT_ = groupHT_ = totale_ = totalHT_ = 0;
+}
+
+double TrbListeEntrees::lineAmount() const
+{
+    const bool withTaxes = ibdsArticles.value(QStringLiteral("MVT_SANSTAXE")).toString().trimmed()
+        == QLatin1String("O");
+    return ibdsArticles.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL"))
+        .toDouble();
+}
+
+void TrbListeEntrees::ppDetailBand1BeforePrint()
+{
+    const db::DataSet& ds = ibdsArticles;
+    const bool correction
+        = ds.value(QStringLiteral("MVT_TYPE")).toString().trimmed() == QLatin1String("C");
+    ppMontant_->value = lineAmount();
+    ppNouvStock_->value = ds.value(QStringLiteral("MVT_STOCKINI")).toDouble()
+        + ds.value(QStringLiteral("MVT_QUANTITE")).toDouble();
+    ppLblCorrection_->caption = correction ? QStringLiteral("*") : QStringLiteral(" ");
+    const QString observation = ds.value(QStringLiteral("MVT_OBSERVATION")).toString();
+    ppLblObservation_->caption
+        = observation.isEmpty() && correction ? QStringLiteral("MAJ après édition") : observation;
+    auto rate = [&ds](const QString& name) {
+        const double v = ds.value(name).toDouble();
+        return v != 0 ? core::formatFloat(kRate, v) : QString();
+    };
+    ppLblRRR_->caption = rate(QStringLiteral("MVT_RRR"));
+    ppLblEscompte_->caption = rate(QStringLiteral("MVT_ESCOMPTE"));
+    // The contract's code under (GC) for a grouped purchase, under (AM) for any other.
+    const QString contract = ds.value(QStringLiteral("MAR_CODE")).toString();
+    const bool gc
+        = ds.value(QStringLiteral("MAR_TYPE")).toString().trimmed() == QLatin1String("GC");
+    ppLblGC_->caption = gc ? contract : QString();
+    ppLblAM_->caption = gc ? QString() : contract;
+}
+
+void TrbListeEntrees::ppDetailBand1AfterPrint()
+{
+    const int nb = state_.FNbDecimales;
+    const double ht = ibdsArticles.value(QStringLiteral("TOTALHT")).toDouble();
+    somTTC_ += core::roundToValuePrecision(lineAmount(), nb);
+    somHT_ += core::roundToValuePrecision(ht, nb);
+    groupHT_ += ht;
+    ppNouvStock_->value = 0.0;
+}
+
+void TrbListeEntrees::ppGroupFooterBand1BeforePrint()
+{
+    ppsomHT_->value = somHT_;
+    ppsomTTC_->value = somTTC_;
+    totale_ += somTTC_;
+    totalHT_ += groupHT_;
+}
+
+void TrbListeEntrees::ppGroupFooterBand1AfterPrint()
+{
+    somTTC_ = somHT_ = groupHT_ = 0;
+}
+
+void TrbListeEntrees::ppSummaryBand1BeforePrint()
+{
+    ppTotalht_->value = totalHT_;
+    ppTotaltaxe_->value = totale_ - totalHT_;
+    pptotale_->value = totale_;
+    pptotaljanvier_->value = entriesOfYear_;
+}
+
+} // namespace stock

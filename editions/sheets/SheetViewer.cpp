@@ -1,0 +1,141 @@
+#include "editions/sheets/SheetViewer.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/forms/DateEdit.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormRoutines.h"
+#include "stockcore/ui/TfmVoirListeEntrees2.h"
+
+namespace stock
+{
+
+SheetViewer::SheetViewer(WorkingState& state, TdmMain& dm, const QString& objectName,
+    const QString& caption, const QString& pageBreak, QWidget* parent)
+    : EditionViewer(state, dm, objectName, caption, parent)
+{
+    grpOptions = new QGroupBox(QStringLiteral("Options d'édition"), this);
+    grpOptions->setObjectName(QStringLiteral("grpOptions"));
+    auto* grid = new QGridLayout(grpOptions);
+    mskDateDebut = new forms::DateEdit(grpOptions);
+    mskDateDebut->setObjectName(QStringLiteral("mskDateDebut"));
+    mskDateFin = new forms::DateEdit(grpOptions);
+    mskDateFin->setObjectName(QStringLiteral("mskDateFin"));
+    auto calendar = [this](const char* name) {
+        auto* b = new QPushButton(QStringLiteral("..."), grpOptions);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QStringLiteral("Affichage du calendrier"));
+        b->setAutoDefault(false);
+        return b;
+    };
+    spdDateDebut = calendar("spdDateDebut");
+    spdDateFin = calendar("spdDateFin");
+    grid->addWidget(namedLabel(grpOptions, "lblDu", QStringLiteral("Période du ")), 0, 0);
+    grid->addWidget(mskDateDebut, 0, 1);
+    grid->addWidget(spdDateDebut, 0, 2);
+    grid->addWidget(namedLabel(grpOptions, "lblAu", QStringLiteral("au")), 0, 3);
+    grid->addWidget(mskDateFin, 0, 4);
+    grid->addWidget(spdDateFin, 0, 5);
+    chkSaut = new QCheckBox(pageBreak, grpOptions);
+    chkSaut->setObjectName(QStringLiteral("chkSaut"));
+    grid->addWidget(chkSaut, 1, 0, 1, 6);
+    rdbNouvelleFiche = new QRadioButton(QStringLiteral("Edition Nouvelle Fiche"), grpOptions);
+    rdbNouvelleFiche->setObjectName(QStringLiteral("rdbNouvelleFiche"));
+    rdbReedition = new QRadioButton(QStringLiteral("Réédition Fiche"), grpOptions);
+    rdbReedition->setObjectName(QStringLiteral("rdbReedition"));
+    rdbNouvelleFiche->setChecked(true);
+    grid->addWidget(rdbNouvelleFiche, 2, 0, 1, 3);
+    grid->addWidget(rdbReedition, 2, 3, 1, 3);
+    options()->addWidget(grpOptions);
+
+    on(spdDateDebut, &QPushButton::clicked, &SheetViewer::spdDateDebutClick);
+    on(spdDateFin, &QPushButton::clicked, &SheetViewer::spdDateFinClick);
+    on(rdbNouvelleFiche, &QRadioButton::clicked, [this] { affichagedate(); });
+    on(rdbReedition, &QRadioButton::clicked, [this] { mskDateDebut->clear(); });
+}
+
+bool SheetViewer::newSheet() const
+{
+    return rdbNouvelleFiche->isChecked();
+}
+
+std::optional<QDate> SheetViewer::start() const
+{
+    return mskDateDebut->date(core::TwoDigitYear::Year2000);
+}
+
+std::optional<QDate> SheetViewer::end() const
+{
+    return mskDateFin->date(core::TwoDigitYear::Year2000);
+}
+
+void SheetViewer::prepareOptions()
+{
+    mskDateFin->setDate(state_.dateTravail());
+    if (!globale::domaineAlimentaire()) {
+        rdbNouvelleFiche->setChecked(true);
+        rdbNouvelleFiche->hide();
+        rdbReedition->hide();
+        affichagedate();
+    }
+}
+
+bool SheetViewer::periodAccepted()
+{
+    const auto s = start();
+    const auto e = end();
+    if (!s || !e || *e < *s) {
+        forms::showMessage(TexteMessage(QStringLiteral("G_005")));
+        return false;
+    }
+    return true;
+}
+
+bool SheetViewer::reeditionGoesOn(bool unprinted, const QString& sheet)
+{
+    if (newSheet() || !unprinted)
+        return true;
+    return forms::confirm(
+        QStringLiteral("ATTENTION : VOUS AVEZ DES MOUVEMENTS QUI N'ONT PAS ETE EDITES POUR LA "
+                       "PERIODE. CEUX-CI N'APPARAITRONT PAS SUR LA REEDITION DE LA %1. "
+                       "VOULEZ-VOUS CEPENDANT CONTINUER CETTE EDITION ?\n")
+            .arg(sheet));
+}
+
+void SheetViewer::MAJDATE()
+{
+    // Only a new sheet of the food domain marks.
+    if (!newSheet() || !globale::domaineAlimentaire())
+        return;
+    if (TfmVoirListeEntrees2::ask(confirmCaption(), confirmQuestion()) != 0)
+        return;
+    runSave({ &dm_.STOCKDatabase }, [this](db::Save& save) { writeMarks(save); });
+}
+
+void SheetViewer::spdDateDebutClick()
+{
+    const QDate working = state_.dateTravail();
+    if (const auto picked
+        = pickDate(state_, mskDateDebut, std::pair { QDate(working.year(), 1, 1), working }))
+        mskDateDebut->setDate(*picked);
+}
+
+void SheetViewer::spdDateFinClick()
+{
+    const QDate working = state_.dateTravail();
+    if (const auto picked
+        = pickDate(state_, mskDateFin, std::pair { QDate(working.year(), 1, 1), working }))
+        mskDateFin->setDate(*picked);
+}
+
+} // namespace stock

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace stock
+{
+
+// Registers the menu items of the stock sheets (MenuDispatch.h).
+void registerSheetsMenuHandlers();
+
+} // namespace stock

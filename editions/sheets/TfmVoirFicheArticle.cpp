@@ -1,0 +1,200 @@
+#include "editions/sheets/TfmVoirFicheArticle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "editions/sheets/SheetWrites.h"
+#include "editions/sheets/TrbFicheArticle.h"
+#include "platform/db/Query.h"
+#include "platform/forms/DateEdit.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/EditionDates.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormRoutines.h"
+#include "stockcore/ui/ReportItem.h"
+
+namespace stock
+{
+
+TfmVoirFicheArticle::TfmVoirFicheArticle(WorkingState& state, TdmMain& dm, QWidget* parent)
+    : SheetViewer(state, dm, QStringLiteral("fmVoirFicheArticle"), QStringLiteral("Fiche Article"),
+        QStringLiteral("Saut de page à chaque rupture"), parent)
+{
+    setHelpContext(72);
+    grpArticle = new QGroupBox(QStringLiteral("Article"), this);
+    grpArticle->setObjectName(QStringLiteral("grpArticle"));
+    auto* row = new QHBoxLayout(grpArticle);
+    RxDBCmbCodeArt = new QComboBox(grpArticle);
+    RxDBCmbCodeArt->setObjectName(QStringLiteral("RxDBCmbCodeArt"));
+    RxDBCmbLibelleArt = new QComboBox(grpArticle);
+    RxDBCmbLibelleArt->setObjectName(QStringLiteral("RxDBCmbLibelleArt"));
+    row->addWidget(RxDBCmbCodeArt);
+    row->addWidget(RxDBCmbLibelleArt, 1);
+    options()->addWidget(grpArticle);
+    grpArticle->hide();
+    on(lstListeeditions, &QListWidget::currentRowChanged,
+        &TfmVoirFicheArticle::lstListeeditionsClick);
+    on(RxDBCmbCodeArt, &QComboBox::activated, &TfmVoirFicheArticle::RxDBCmbCodeArtChange);
+    on(RxDBCmbLibelleArt, &QComboBox::activated, &TfmVoirFicheArticle::RxDBCmbLibelleArtChange);
+    FormCreate();
+}
+
+void TfmVoirFicheArticle::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    resetEditionImprimee(state_);
+    setEditions({ QStringLiteral("Toutes les fiches triées sur le libellé article"),
+        QStringLiteral("Toutes les fiches triées sur le code article"),
+        QStringLiteral("1 seule fiche article") });
+    // The current activity's last purge, and the articles in both orders.
+    try {
+        db::Transaction read(dm_.STOCKDatabase, freshRead());
+        db::Query purge(read,
+            QStringLiteral("select a.act_datepurge from activite a, etablissement e "
+                           "where a.act_id = e.act_id"),
+            QStringLiteral("ibdsActivite"));
+        purge.open();
+        purge_ = purge.eof() ? QDate() : setDate(purge.field(0).toDate());
+        purge.close();
+        for (auto [combo, order] : { std::pair { RxDBCmbCodeArt, "art_code" },
+                 std::pair { RxDBCmbLibelleArt, "art_libelle" } }) {
+            db::Query q(read,
+                QStringLiteral("select art_id, art_code, art_libelle from article order by %1 "
+                               "collate PXW_INTL")
+                    .arg(QLatin1String(order)),
+                QStringLiteral("ibdsArticles"));
+            for (q.open(); !q.eof(); q.next())
+                combo->addItem(
+                    q.field(combo == RxDBCmbCodeArt ? 1 : 2).toString(), q.field(0).toInt());
+        }
+    } catch (const db::Error&) {
+        forms::information(QStringLiteral("Problème lors de l'ouverture de la table ibdsArticles"));
+        setModalResult(forms::mrAbort);
+        return;
+    }
+    // The first article in label order; in the food domain the start stays empty until the
+    // user acts.
+    RxDBCmbLibelleArt->setCurrentIndex(0);
+    RxDBCmbCodeArt->setCurrentIndex(RxDBCmbCodeArt->findData(RxDBCmbLibelleArt->currentData()));
+    prepareOptions();
+}
+
+int TfmVoirFicheArticle::articleId() const
+{
+    return RxDBCmbLibelleArt->currentData().toInt();
+}
+
+void TfmVoirFicheArticle::lstListeeditionsClick()
+{
+    const bool one = edition() == 2;
+    grpArticle->setVisible(one);
+    chkSaut->setVisible(!one);
+}
+
+void TfmVoirFicheArticle::RxDBCmbCodeArtChange()
+{
+    RxDBCmbLibelleArt->setCurrentIndex(RxDBCmbLibelleArt->findData(RxDBCmbCodeArt->currentData()));
+    affichagedate();
+}
+
+void TfmVoirFicheArticle::RxDBCmbLibelleArtChange()
+{
+    RxDBCmbCodeArt->setCurrentIndex(RxDBCmbCodeArt->findData(RxDBCmbLibelleArt->currentData()));
+    affichagedate();
+}
+
+void TfmVoirFicheArticle::affichagedate()
+{
+    if (!newSheet())
+        return;
+    // The first movement not yet on a card (of the article, for one card).
+    const bool one = edition() == 2;
+    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Query q(read,
+        QStringLiteral("select min(mvt_date) from mouvement where mvt_edfart = 'N'")
+            + (one ? QStringLiteral(" and art_id = :art") : QString()),
+        QStringLiteral("ibTransaction1"));
+    if (one)
+        q.setParam(QStringLiteral("art"), articleId());
+    q.open();
+    if (!q.eof() && !q.field(0).isNull())
+        mskDateDebut->setDate(q.field(0).toDate());
+    q.close();
+}
+
+bool TfmVoirFicheArticle::checkRequest()
+{
+    if (!fieldsValid() || !periodAccepted())
+        return false;
+    if (purge_.isValid() && *start() < purge_) {
+        forms::showMessage(TexteMessage(QStringLiteral("ART_012")));
+        return false;
+    }
+    if (*end() > state_.dateTravail()) {
+        forms::showMessage(TexteMessage(QStringLiteral("ART_013")));
+        return false;
+    }
+    const bool one = edition() == 2;
+    QString sql = QStringLiteral("select mvt_id from mouvement where mvt_edfart = 'N' "
+                                 "and mvt_date >= :debut and mvt_date <= :fin");
+    if (one)
+        sql += QStringLiteral(" and art_id = :art");
+    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Query q(read, sql, QStringLiteral("ibTransaction1"));
+    q.setParam(QStringLiteral("debut"), *start());
+    q.setParam(QStringLiteral("fin"), *end());
+    if (one)
+        q.setParam(QStringLiteral("art"), articleId());
+    q.open();
+    const bool unprinted = !q.eof();
+    q.close();
+    return reeditionGoesOn(unprinted, QStringLiteral("FICHE ARTICLE"));
+}
+
+void TfmVoirFicheArticle::runEdition(report::Device device)
+{
+    printed_.clear();
+    ArticleCardChoice c;
+    c.edition = edition();
+    c.start = *start();
+    c.end = *end();
+    c.newCard = newSheet();
+    c.pageBreak = chkSaut->isChecked();
+    c.articleCode = RxDBCmbCodeArt->currentText();
+    TrbFicheArticle holder(state_, dm_, c);
+    if (holder.modalResult() == forms::mrOk) {
+        printEdition(holder.report(), device, state_, this);
+        printed_ = holder.movements();
+    }
+    holder.annule();
+}
+
+QString TfmVoirFicheArticle::confirmCaption() const
+{
+    return QStringLiteral("EDITION DE LA FICHE ARTICLE");
+}
+
+QString TfmVoirFicheArticle::confirmQuestion() const
+{
+    return QStringLiteral("L'EDITION DE LA FICHE ARTICLE EST-ELLE CORRECTE ?");
+}
+
+void TfmVoirFicheArticle::writeMarks(db::Save& save)
+{
+    markMovements(save, SheetMark::Article, printed_);
+}
+
+void TfmVoirFicheArticle::FormClose()
+{
+    AnnuleTransactions(dm_);
+}
+
+} // namespace stock

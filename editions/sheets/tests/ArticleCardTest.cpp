@@ -1,0 +1,210 @@
+// The article card: the running stock, totals and value of an article, the refusals of its
+// period, and its confirmation, which marks exactly the movements the card printed.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "editions/lists/tests/ListsFixture.h"
+#include "editions/sheets/SheetsMenu.h"
+#include "editions/sheets/TrbFicheArticle.h"
+#include "platform/forms/DBRadioGroup.h"
+#include "platform/forms/DateEdit.h"
+#include "stockcore/ui/TfmVoirListeEntrees2.h"
+
+using namespace stock;
+using liststest::n;
+
+namespace
+{
+
+// The lists' year with every movement recorded as not yet on any sheet.
+class SheetsTest : public liststest::ListsTest
+{
+protected:
+    void SetUp() override
+    {
+        ListsTest::SetUp();
+        exec({ "UPDATE MOUVEMENT SET MVT_EDFART = 'N', MVT_EDFFOU = 'N', MVT_EDFCA = 'N', "
+               "MVT_EDFCJ = 'N'",
+            "UPDATE ARTICLE SET ART_PMP = 2, ART_DP = 1.9 WHERE ART_ID = 1" });
+        registerSheetsMenuHandlers();
+    }
+    QStringList marked(const char* column)
+    {
+        return testing_db::rows(*stock,
+            QStringLiteral("SELECT MVT_ID FROM MOUVEMENT WHERE %1 = 'O' ORDER BY MVT_ID")
+                .arg(QLatin1String(column)));
+    }
+};
+
+ArticleCardChoice milkCard(bool newCard = true)
+{
+    ArticleCardChoice c;
+    c.edition = 2;
+    c.start = QDate(2026, 3, 1);
+    c.end = QDate(2026, 3, 31);
+    c.newCard = newCard;
+    c.articleCode = QStringLiteral("L100");
+    return c;
+}
+
+TEST_F(SheetsTest, TheCardRunsTheStockOfItsArticleAndValuesTheNewStock)
+{
+    TrbFicheArticle holder(state, *dm, milkCard());
+    ASSERT_EQ(holder.modalResult(), forms::mrOk);
+    const QString problem = reference(QStringLiteral("article_card.txt"), holder.report());
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    // Entry 1, adjustment 4, exit 6, its correction 12, other exit 13.
+    EXPECT_EQ(holder.movements(), (std::vector<qint64> { 1, 4, 6, 12, 13 }));
+    EXPECT_EQ(values(holder.report(), { "ppDBTxtStockIni" }),
+        QStringList { n("ppDBTxtStockIni: 0,000") });
+    // Entries 10 + 3 for 18.63 + 6.33, of which 10 for 18.63 under a contract, none with the
+    // milk subsidy; exits 5 - 1 + 2 for 9.495 - 1.899 + 3.798; new stock 7 - 2 = 5 valued
+    // at the weighted average price 2 with its VAT of 5.5 %.
+    EXPECT_EQ(values(holder.report(),
+                  { "ppTotalQte1", "ppTotalTTC1", "ppTotalQte2", "ppTotalTTC2", "ppTotalQte3",
+                      "ppTotalTTC3", "ppTotalQteSortie", "ppTotalTTCSortie", "ppNouveauStock",
+                      "ppPrix", "ppValeurStock" }),
+        (QStringList { n("ppTotalQte1: 13,000"), n("ppTotalTTC1: 24,960"), n("ppTotalQte2: 10,000"),
+            n("ppTotalTTC2: 18,630"), n("ppTotalQte3: 0,000"), n("ppTotalTTC3: 0,000"),
+            n("ppTotalQteSortie: 6,000"), n("ppTotalTTCSortie: 11,394"), n("ppNouveauStock: 5,000"),
+            n("ppPrix: 2,000"), n("ppValeurStock: 10,550") }));
+    holder.annule();
+
+    // Valued at the last price, and a re-edition (nothing printed yet) has nothing to print.
+    state.FCodeValorisation = QStringLiteral("1");
+    TrbFicheArticle lastPrice(state, *dm, milkCard());
+    EXPECT_EQ(values(lastPrice.report(), { "ppValeurStock" }),
+        QStringList { n("ppValeurStock: 10,023") });
+    lastPrice.annule();
+}
+
+class ArticleCardDialogTest : public SheetsTest
+{
+protected:
+    forms::ModalScript script;
+    report::RecordingPrinter printer;
+    report::UsePrinter usePrinter { printer };
+};
+
+// The card of one article, March, printed.
+void printMilkCard(QDialog& d)
+{
+    d.findChild<QListWidget*>("lstListeeditions")->setCurrentRow(2);
+    auto* code = d.findChild<QComboBox*>("RxDBCmbCodeArt");
+    code->setCurrentIndex(code->findText("L100"));
+    Q_EMIT code->activated(code->currentIndex());
+    d.findChild<forms::DateEdit*>("mskDateDebut")->setText("01/03/26");
+    d.findChild<forms::DateEdit*>("mskDateFin")->setText("31/03/26");
+    d.findChild<QAbstractButton*>("btnImprimer")->click();
+}
+
+TEST_F(ArticleCardDialogTest, TheConfirmationMarksThePrintedMovementsNotThoseRecordedSince)
+{
+    script
+        .dialog("fmVoirFicheArticle",
+            [](QDialog& d) {
+                EXPECT_EQ(d.windowTitle(), "Fiche Article");
+                printMilkCard(d);
+                d.findChild<QAbstractButton*>("btnFermer")->click();
+            })
+        .dialog("fmVoirListeEntrees2", [this](QDialog& d) {
+            auto& confirm = static_cast<TfmVoirListeEntrees2&>(d);
+            EXPECT_EQ(d.windowTitle(), "EDITION DE LA FICHE ARTICLE");
+            EXPECT_EQ(
+                confirm.lblquestion->text(), "L'EDITION DE LA FICHE ARTICLE EST-ELLE CORRECTE ?");
+            // Another workstation records an exit of the same article, in the period.
+            elsewhere({ "INSERT INTO MOUVEMENT (MVT_ID, MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, "
+                        "MVT_TYPESORTIE, MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_STOCKINI, "
+                        "MVT_EDFART) VALUES (20, '2026-03-20', 1, 1, 'S', '1', 1, 1.8, 5.5, 5, "
+                        "'N')" });
+            confirm.btnOK->click();
+        });
+    runMenuItem(QStringLiteral("mitVSArticle"));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(marked("MVT_EDFART"), (QStringList { "1", "4", "6", "12", "13" }));
+    ASSERT_EQ(printer.jobs().size(), 1u);
+}
+
+TEST_F(ArticleCardDialogTest, AnswerNoMarksNothingAndTheNextCardPrintsTheSameMovements)
+{
+    script
+        .dialog("fmVoirFicheArticle",
+            [](QDialog& d) {
+                printMilkCard(d);
+                d.findChild<QAbstractButton*>("btnFermer")->click();
+            })
+        .dialog("fmVoirListeEntrees2", [](QDialog& d) {
+            auto& confirm = static_cast<TfmVoirListeEntrees2&>(d);
+            confirm.rdgChoix->button(1)->click();
+            confirm.btnOK->click();
+        });
+    runMenuItem(QStringLiteral("mitVSArticle"));
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(marked("MVT_EDFART").isEmpty());
+}
+
+TEST_F(ArticleCardDialogTest, APeriodRefusedPrintsNothing)
+{
+    exec({ "UPDATE ACTIVITE SET ACT_DATEPURGE = '2026-03-05' WHERE ACT_ID = 1" });
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* message;
+    } cases[] = {
+        { "  /  /  ", "31/03/26", "Date incorrecte" },
+        { "20/03/26", "10/03/26", "Date incorrecte" },
+        { "01/03/26", "31/03/26", "DATE DE DEBUT INFERIEURE A LA DERNIERE DATE DE PURGE." },
+        { "06/03/26", "16/04/26", "DATE DE FIN SUPERIEURE A LA DATE DE TRAVAIL." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        forms::ModalScript local;
+        local
+            .dialog("fmVoirFicheArticle",
+                [&c](QDialog& d) {
+                    d.findChild<forms::DateEdit*>("mskDateDebut")->setText(c.start);
+                    d.findChild<forms::DateEdit*>("mskDateFin")->setText(c.end);
+                    d.findChild<QAbstractButton*>("btnImprimer")->click();
+                    d.findChild<QAbstractButton*>("btnFermer")->click();
+                })
+            .answer(QMessageBox::Ok);
+        runMenuItem(QStringLiteral("mitVSArticle"));
+        EXPECT_TRUE(local.done());
+        EXPECT_EQ(local.texts(), QStringList { c.message });
+    }
+    EXPECT_TRUE(printer.jobs().empty());
+}
+
+TEST_F(ArticleCardDialogTest, AReeditionWarnsOfTheMovementsNotPrintedYet)
+{
+    exec({ "UPDATE MOUVEMENT SET MVT_EDFART = 'O' WHERE MVT_ID IN (1, 4)" });
+    script
+        .dialog("fmVoirFicheArticle",
+            [](QDialog& d) {
+                d.findChild<QRadioButton*>("rdbReedition")->click();
+                EXPECT_EQ(d.findChild<forms::DateEdit*>("mskDateDebut")->date(), std::nullopt);
+                d.findChild<forms::DateEdit*>("mskDateDebut")->setText("01/03/26");
+                d.findChild<forms::DateEdit*>("mskDateFin")->setText("31/03/26");
+                d.findChild<QAbstractButton*>("btnApercu")->click();
+                d.findChild<QAbstractButton*>("btnApercu")->click();
+                d.findChild<QAbstractButton*>("btnFermer")->click();
+            })
+        .answer(QMessageBox::No)
+        .answer(QMessageBox::Yes)
+        .dialog("PreviewDialog",
+            [](QDialog& preview) { preview.findChild<QAbstractButton*>("btnClose")->click(); });
+    runMenuItem(QStringLiteral("mitVSArticle"));
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts().first().startsWith(
+        "ATTENTION : VOUS AVEZ DES MOUVEMENTS QUI N'ONT PAS ETE EDITES POUR LA PERIODE."));
+    // A re-edition marks nothing.
+    EXPECT_EQ(marked("MVT_EDFART"), (QStringList { "1", "4" }));
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+#include "rights/rightsdesk/ProfileWrites.h"
+
+#include "rights/rightsdesk/Globale.h"
+#include "rights/rightsdesk/TDm_Main.h"
+
+namespace rightsdesk
+{
+namespace
+{
+
+std::vector<DomaineLigne> domaines(const std::vector<std::vector<db::Value>>& rows)
+{
+    std::vector<DomaineLigne> result;
+    for (const auto& r : rows)
+        result.push_back({ texteDe(r[0]), texteDe(r[1]), entierDe(r[2]) });
+    return result;
+}
+
+void insereProfilDomaine(Ecriture& e, int profilId, int domaineId)
+{
+    const qint64 id = e.ident(QStringLiteral("PROFIL_DOMAINE_ID"));
+    e.exec(QStringLiteral("PROE0024XXXX"),
+        QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_DOMAINE_ID, PROFIL_ID, DOMAINE_ID) "
+                       "VALUES (:ID, :P, :D)"),
+        { { QStringLiteral("ID"), id }, { QStringLiteral("P"), profilId },
+            { QStringLiteral("D"), domaineId } },
+        kInsertion);
+}
+
+} // namespace
+
+std::optional<std::vector<ProfilLigne>> chargeProfils(TDm_Main& dm, int etabId)
+{
+    return profilsEtab(
+        dm, etabId, true, QStringLiteral("PROI0003XXXX"), QStringLiteral("PROE0021XXXX"));
+}
+
+std::optional<std::vector<DomaineLigne>> domainesProfil(
+    TDm_Main& dm, int etabId, int profilId, bool silencieux)
+{
+    const auto rows = dm.lit(
+        QStringLiteral("SELECT D.COD_DOMAINE, D.NOM_DOMAINE, D.DOMAINE_ID FROM DOMAINE D "
+                       "WHERE EXISTS (SELECT 1 FROM INSTALLATION I WHERE I.ETAB_ID = :P_ETAB_ID "
+                       "AND I.DOMAINE_ID = D.DOMAINE_ID) AND EXISTS (SELECT 1 FROM "
+                       "PROFIL_DOMAINE PD WHERE PD.PROFIL_ID = :P_PROFIL_ID AND PD.DOMAINE_ID = "
+                       "D.DOMAINE_ID) ORDER BY D.COD_DOMAINE COLLATE PXW_INTL"),
+        { { QStringLiteral("P_ETAB_ID"), etabId }, { QStringLiteral("P_PROFIL_ID"), profilId } },
+        silencieux ? QString() : QStringLiteral("PROI0002XXXX"), QStringLiteral("PROE0014XXXX"));
+    if (!rows)
+        return std::nullopt;
+    return domaines(*rows);
+}
+
+std::optional<std::vector<DomaineLigne>> domainesEtab(TDm_Main& dm, int etabId, TriDomaines tri)
+{
+    const QString ordre = tri == TriDomaines::Code ? QStringLiteral("D.COD_DOMAINE")
+                                                   : QStringLiteral("D.NOM_DOMAINE");
+    const auto rows = dm.lit(
+        QStringLiteral("SELECT D.COD_DOMAINE, D.NOM_DOMAINE, D.DOMAINE_ID FROM DOMAINE D "
+                       "WHERE D.COD_DOMAINE <> 'PRO' AND EXISTS (SELECT 1 FROM INSTALLATION I "
+                       "WHERE I.ETAB_ID = :P_ETAB_ID AND I.DOMAINE_ID = D.DOMAINE_ID) ORDER BY ")
+            + ordre + QStringLiteral(" COLLATE PXW_INTL"),
+        { { QStringLiteral("P_ETAB_ID"), etabId } }, QStringLiteral("PROI0002XXXX"),
+        QStringLiteral("PROE0014XXXX"));
+    if (!rows)
+        return std::nullopt;
+    return domaines(*rows);
+}
+
+std::optional<bool> droitsDefinis(TDm_Main& dm, int domaineId, int profilId)
+{
+    const auto rows = dm.lit(
+        QStringLiteral("SELECT COUNT(DISTINCT M.MENU_ID) FROM MENU M JOIN DETAIL_PROFIL DP ON "
+                       "DP.MENU_ID = M.MENU_ID WHERE M.DOMAINE_ID = :P_DOMAINE_ID AND "
+                       "DP.PROFIL_ID = :P_PROFIL_ID"),
+        { { QStringLiteral("P_DOMAINE_ID"), domaineId },
+            { QStringLiteral("P_PROFIL_ID"), profilId } },
+        {}, QStringLiteral("PROE0020XXXX"));
+    if (!rows)
+        return std::nullopt;
+    return entierDe(rows->at(0).at(0)) > 0;
+}
+
+std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId, int profilId)
+{
+    const auto menus = dm.lit(
+        QStringLiteral("SELECT MENU_ID, LL_MENU, MENU_PERE_ID, RANG FROM MENU WHERE DOMAINE_ID = "
+                       ":P_DOMAINE_ID"),
+        { { QStringLiteral("P_DOMAINE_ID"), domaineId } }, {}, QStringLiteral("PROE0015XXXX"));
+    if (!menus)
+        return std::nullopt;
+    std::vector<MenuEntry> entries;
+    for (const auto& r : *menus) {
+        MenuEntry e { entierDe(r[0]), texteDe(r[1]), std::nullopt, std::nullopt };
+        if (!r[2].isNull())
+            e.parentId = entierDe(r[2]);
+        if (!r[3].isNull())
+            e.rang = entierDe(r[3]);
+        entries.push_back(e);
+    }
+    std::vector<MenuTreeRow> tree = buildMenuTree(entries);
+    const auto droits = dm.lit(
+        QStringLiteral("SELECT DISTINCT MENU_ID FROM DETAIL_PROFIL WHERE PROFIL_ID = :P_PROFIL_ID"),
+        { { QStringLiteral("P_PROFIL_ID"), profilId } }, {}, QStringLiteral("PROE0016XXXX"));
+    if (!droits)
+        return std::nullopt;
+    std::set<int> ids;
+    for (const auto& r : *droits)
+        ids.insert(entierDe(r[0]));
+    for (MenuTreeRow& row : tree)
+        row.right = ids.count(row.menuId) ? 1 : 0;
+    return tree;
+}
+
+bool enregistreDroits(TDm_Main& dm, int profilId, const std::vector<MenuTreeRow>& rows)
+{
+    Ecriture ecriture(dm, kAutre);
+    return ecriture.run([&](Ecriture& e) {
+        for (const MenuTreeRow& row : rows) {
+            if (row.right == -1)
+                continue;
+            const Params p { { QStringLiteral("P"), profilId },
+                { QStringLiteral("M"), row.menuId } };
+            const bool existe = !e.select(QStringLiteral("PROE0016XXXX"),
+                                      QStringLiteral("SELECT 1 FROM DETAIL_PROFIL WHERE PROFIL_ID "
+                                                     "= :P AND MENU_ID = :M"),
+                                      p)
+                                     .empty();
+            if (!existe && row.right == 1) {
+                Params insert = p;
+                insert.emplace_back(
+                    QStringLiteral("ID"), e.ident(QStringLiteral("DETAIL_PROFIL_ID")));
+                e.exec(QStringLiteral("PROE0017XXXX"),
+                    QStringLiteral("INSERT INTO DETAIL_PROFIL (DETAIL_PROFIL_ID, PROFIL_ID, "
+                                   "MENU_ID) VALUES (:ID, :P, :M)"),
+                    insert, kInsertion);
+            } else if (existe && row.right == 0) {
+                e.exec(QStringLiteral("PROE0018XXXX"),
+                    QStringLiteral(
+                        "DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID = :M"),
+                    p, kSuppression);
+            }
+        }
+    });
+}
+
+std::optional<QString> utilisateursDuProfil(TDm_Main& dm, int profilId, const QString& nom)
+{
+    const auto rows = dm.lit(
+        QStringLiteral("SELECT DISTINCT U.NOM, U.PRENOM FROM PROFIL_UTI PU JOIN UTILISATEUR U "
+                       "ON U.UTILISATEUR_ID = PU.UTILISATEUR_ID WHERE PU.PROFIL_ID = "
+                       ":P_PROFIL_ID"),
+        { { QStringLiteral("P_PROFIL_ID"), profilId } }, {}, QStringLiteral("PROE0013XXXX"));
+    if (!rows)
+        return std::nullopt;
+    QString text;
+    if (!rows->empty()) {
+        text = QStringLiteral("Les utilisateurs suivants sont affectés au profil ") + nom
+            + QStringLiteral(" :") + QStringLiteral("\r\n");
+        for (const auto& r : *rows)
+            text += QStringLiteral("    . ") + texteDe(r[0]) + QStringLiteral(" ") + texteDe(r[1])
+                + QStringLiteral("\r\n");
+    }
+    return text + QStringLiteral("Confirmez vous la suppression du profil ") + nom
+        + QStringLiteral(" ?");
+}
+
+bool supprimeProfil(TDm_Main& dm, int profilId)
+{
+    Ecriture ecriture(dm, kSuppression);
+    return ecriture.run([&](Ecriture& e) {
+        const Params p { { QStringLiteral("P"), profilId } };
+        e.exec(QStringLiteral("PROE0009XXXX"),
+            QStringLiteral("DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = :P"), p);
+        e.exec(QStringLiteral("PROE0010XXXX"),
+            QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P"), p);
+        e.exec(QStringLiteral("PROE0011XXXX"),
+            QStringLiteral("DELETE FROM PROFIL_UTI WHERE PROFIL_ID = :P"), p);
+        e.exec(QStringLiteral("PROE0012XXXX"),
+            QStringLiteral("DELETE FROM PROFIL WHERE PROFIL_ID = :P"), p);
+    });
+}
+
+int compteProfilsNom(TDm_Main& dm, const QString& nom, int profilId)
+{
+    const auto rows = dm.lit(QStringLiteral("SELECT COUNT(PROFIL_ID) FROM PROFIL WHERE NOM_PROFIL "
+                                            "= :P_NOM_PROFIL AND PROFIL_ID <> :P_PROFIL_ID"),
+        { { QStringLiteral("P_NOM_PROFIL"), nom }, { QStringLiteral("P_PROFIL_ID"), profilId } },
+        {}, QStringLiteral("PROE0025XXXX"));
+    return rows ? entierDe(rows->at(0).at(0)) : -1;
+}
+
+int creeProfil(TDm_Main& dm, const QString& nom, const std::vector<int>& domainesCoches)
+{
+    int cree = -1;
+    Ecriture ecriture(dm, kInsertion);
+    const bool ok = ecriture.run([&](Ecriture& e) {
+        const int id = int(e.ident(QStringLiteral("PROFIL_ID")));
+        e.exec(QStringLiteral("PROE0023XXXX"),
+            QStringLiteral("INSERT INTO PROFIL (PROFIL_ID, NOM_PROFIL) VALUES (:ID, :NOM)"),
+            { { QStringLiteral("ID"), id }, { QStringLiteral("NOM"), nom } });
+        for (int domaine : domainesCoches)
+            insereProfilDomaine(e, id, domaine);
+        cree = id;
+    });
+    return ok ? cree : -1;
+}
+
+bool modifieProfil(TDm_Main& dm, int profilId, const QString& nom,
+    const std::vector<std::pair<int, bool>>& domainesCoches)
+{
+    Ecriture ecriture(dm, kMiseAJour);
+    return ecriture.run([&](Ecriture& e) {
+        const auto actuel = e.select(QStringLiteral("PROE0025XXXX"),
+            QStringLiteral("SELECT NOM_PROFIL FROM PROFIL WHERE PROFIL_ID = :P"),
+            { { QStringLiteral("P"), profilId } });
+        if (actuel.empty())
+            throw Ecriture::Echec { kMiseAJour };
+        if (texteDe(actuel[0][0]) != nom)
+            e.exec(QStringLiteral("PROE0026XXXX"),
+                QStringLiteral("UPDATE PROFIL SET NOM_PROFIL = :NOM WHERE PROFIL_ID = :P"),
+                { { QStringLiteral("NOM"), nom }, { QStringLiteral("P"), profilId } });
+        for (const auto& [domaine, coche] : domainesCoches) {
+            const Params p { { QStringLiteral("P"), profilId }, { QStringLiteral("D"), domaine } };
+            const bool lie = entierDe(e.select(QStringLiteral("PROE0027XXXX"),
+                                           QStringLiteral("SELECT COUNT(PROFIL_DOMAINE_ID) FROM "
+                                                          "PROFIL_DOMAINE WHERE PROFIL_ID = :P AND "
+                                                          "DOMAINE_ID = :D"),
+                                           p)
+                                          .at(0)
+                                          .at(0))
+                > 0;
+            if (lie && !coche) {
+                e.exec(QStringLiteral("PROE0028XXXX"),
+                    QStringLiteral(
+                        "DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = :P AND DOMAINE_ID = :D"),
+                    p);
+                e.exec(QStringLiteral("PROE0029XXXX"),
+                    QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID IN "
+                                   "(SELECT MENU_ID FROM MENU WHERE DOMAINE_ID = :D)"),
+                    p);
+            } else if (!lie && coche) {
+                insereProfilDomaine(e, profilId, domaine);
+            }
+        }
+    });
+}
+
+} // namespace rightsdesk

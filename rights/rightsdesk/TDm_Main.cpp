@@ -1,0 +1,157 @@
+#include "rights/rightsdesk/TDm_Main.h"
+
+#include "platform/forms/Handler.h"
+#include "platform/forms/Messages.h"
+#include "rights/toolbox/UBOTorvel.h"
+
+namespace rightsdesk
+{
+namespace
+{
+
+db::TransactionOptions lecture()
+{
+    db::TransactionOptions options;
+    options.wait = false;
+    options.readOnly = true;
+    return options;
+}
+
+std::vector<std::vector<db::Value>> fetch(db::Query& q)
+{
+    std::vector<std::vector<db::Value>> result;
+    for (; !q.eof(); q.next())
+        result.push_back(q.row());
+    q.close();
+    return result;
+}
+
+void bind(db::Query& q, const Params& params)
+{
+    for (const auto& [name, value] : params)
+        q.setParam(name, value);
+}
+
+} // namespace
+
+TDm_Main::TDm_Main()
+    : IBTrnProfils(IBDtbTorvel, lecture(), QStringLiteral("IBTrnProfils"))
+{
+}
+
+QString TDm_Main::texte(const QString& code)
+{
+    if (!IBTrnProfils.active())
+        IBTrnProfils.start();
+    if (!rechErr_)
+        rechErr_.emplace(IBTrnProfils, rights::kRechErrSql, QStringLiteral("IBQryRechErr"));
+    return rights::LibelleErreur(*rechErr_, code);
+}
+
+std::vector<std::vector<db::Value>> TDm_Main::rows(const QString& sql, const Params& params)
+{
+    if (IBTrnProfils.active())
+        IBTrnProfils.commit();
+    IBTrnProfils.start();
+    db::Query q(IBTrnProfils, sql);
+    bind(q, params);
+    q.open();
+    return fetch(q);
+}
+
+std::optional<std::vector<std::vector<db::Value>>> TDm_Main::lit(
+    const QString& sql, const Params& params, const QString& emptyCode, const QString& failureCode)
+{
+    try {
+        auto result = rows(sql, params);
+        if (result.empty() && !emptyCode.isEmpty()) {
+            forms::error(texte(emptyCode));
+            return std::nullopt;
+        }
+        return result;
+    } catch (const std::exception&) {
+        forms::error(texte(failureCode));
+        return std::nullopt;
+    }
+}
+
+QString codeAnnulation(QChar kind)
+{
+    switch (kind.unicode()) {
+    case 'D':
+        return QStringLiteral("GENE0003XXXX");
+    case 'I':
+        return QStringLiteral("GENE0001XXXX");
+    case 'U':
+        return QStringLiteral("GENE0002XXXX");
+    default:
+        return QStringLiteral("GENE0004XXXX");
+    }
+}
+
+Ecriture::Ecriture(TDm_Main& dm, QChar kind)
+    : dm_(dm)
+    , kind_(kind)
+    , save_(dm.IBDtbTorvel, QStringLiteral("IBTrnMaj"))
+    , transaction_(save_.transaction())
+{
+}
+
+qint64 Ecriture::exec(const QString& code, const QString& sql, const Params& params, QChar kind)
+{
+    try {
+        db::Query q(transaction_, sql);
+        bind(q, params);
+        q.execute();
+        return q.rowsAffected();
+    } catch (const std::exception&) {
+        forms::error(dm_.texte(code));
+        throw Echec { kind.isNull() ? kind_ : kind };
+    }
+}
+
+std::vector<std::vector<db::Value>> Ecriture::select(
+    const QString& code, const QString& sql, const Params& params, QChar kind)
+{
+    try {
+        db::Query q(transaction_, sql);
+        bind(q, params);
+        q.open();
+        return fetch(q);
+    } catch (const std::exception&) {
+        forms::error(dm_.texte(code));
+        throw Echec { kind.isNull() ? kind_ : kind };
+    }
+}
+
+qint64 Ecriture::ident(const QString& keyColumn)
+{
+    const qint64 id = rights::GetIdent(transaction_, QStringLiteral("GEN_") + keyColumn.toUpper());
+    if (id < 0)
+        throw Echec { QLatin1Char('G') };
+    return id;
+}
+
+bool Ecriture::run(const std::function<void(Ecriture&)>& body)
+{
+    QChar kind = kind_;
+    try {
+        body(*this);
+        save_.commit();
+        return true;
+    } catch (const Echec& e) {
+        kind = e.kind;
+    } catch (const std::exception& e) {
+        forms::showFailure(e);
+        kind = QLatin1Char('G');
+    }
+    try {
+        save_.rollback();
+    } catch (const std::exception&) {
+    }
+    if (kind != QLatin1Char('B'))
+        forms::error(dm_.texte(codeAnnulation(kind)));
+    return false;
+}
+
+} // namespace rightsdesk

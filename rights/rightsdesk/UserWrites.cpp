@@ -1,0 +1,388 @@
+#include "rights/rightsdesk/UserWrites.h"
+
+#include <QStringList>
+
+#include "platform/forms/Messages.h"
+#include "rights/rightsdesk/Globale.h"
+#include "rights/rightsdesk/TDm_Main.h"
+#include "rights/toolbox/PasswordHash.h"
+
+namespace rightsdesk
+{
+namespace
+{
+
+// SupprimeUtilisateur: the user and its display options.
+void supprimeUtilisateur(Ecriture& e, int utilisateurId)
+{
+    const Params p { { QStringLiteral("U"), utilisateurId } };
+    e.exec(QStringLiteral("PROE0005XXXX"),
+        QStringLiteral("DELETE FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"), p);
+    e.exec(QStringLiteral("PROE0006XXXX"),
+        QStringLiteral("DELETE FROM PARAM_AFFICH WHERE UTILISATEUR_ID = :U"), p);
+}
+
+int compteEtabsUtilisateur(Ecriture& e, int utilisateurId, QChar kind)
+{
+    return entierDe(e.select(QStringLiteral("PROE0004XXXX"),
+                         QStringLiteral("SELECT COUNT(*) FROM UTI_ETAB WHERE UTILISATEUR_ID = :U"),
+                         { { QStringLiteral("U"), utilisateurId } }, kind)
+                        .at(0)
+                        .at(0));
+}
+
+Homonyme chercheHomonyme(Ecriture& e, int etabId, int exclu, const SaisieUtilisateur& saisie)
+{
+    const auto rows = e.select(QStringLiteral("PROE0013XXXX"),
+        QStringLiteral("SELECT U.NOM, U.PRENOM, U.LOGIN, U.UTILISATEUR_ID, E.ETAB_ID, E.UAJ "
+                       "FROM UTILISATEUR U "
+                       "JOIN UTI_ETAB UE ON UE.UTILISATEUR_ID = U.UTILISATEUR_ID "
+                       "JOIN ETAB E ON E.ETAB_ID = UE.ETAB_ID "
+                       "WHERE U.UTILISATEUR_ID <> :P_UTI_ID AND ((UPPER(U.NOM) = UPPER(:P_NOM) "
+                       "AND UPPER(U.PRENOM) = UPPER(:P_PRENOM)) OR UPPER(U.LOGIN) = "
+                       "UPPER(:P_LOGIN)) ORDER BY U.UTILISATEUR_ID, E.ETAB_ID"),
+        { { QStringLiteral("P_UTI_ID"), exclu }, { QStringLiteral("P_NOM"), saisie.nom },
+            { QStringLiteral("P_PRENOM"), saisie.prenom },
+            { QStringLiteral("P_LOGIN"), saisie.login } },
+        kMiseAJour);
+    Homonyme h;
+    if (rows.empty())
+        return h;
+    auto memeNom = [&](const std::vector<db::Value>& r) {
+        return texteDe(r[0]).toUpper() == saisie.nom.toUpper()
+            && texteDe(r[1]).toUpper() == saisie.prenom.toUpper();
+    };
+    for (const auto& r : rows) {
+        if (entierDe(r[4]) == etabId) {
+            h.resultat = 1;
+            h.id = entierDe(r[3]);
+            h.memeNom = memeNom(r);
+            h.message = e.dm().texte(
+                h.memeNom ? QStringLiteral("PROI0006XXXX") : QStringLiteral("PROI0005XXXX"));
+            return h;
+        }
+    }
+    const std::vector<db::Value>* choisi = &rows.front();
+    for (const auto& r : rows) {
+        if (memeNom(r)) {
+            choisi = &r;
+            break;
+        }
+    }
+    const auto& r = *choisi;
+    h.resultat = 2;
+    h.id = entierDe(r[3]);
+    h.memeNom = memeNom(r);
+    h.message = (h.memeNom ? QStringLiteral("Un utilisateur de même nom et de même prénom existe "
+                                            "déjà\r\n")
+                           : QStringLiteral("Un utilisateur de même login existe déjà\r\n"))
+        + QStringLiteral("dans un autre établissement :") + QStringLiteral("\r\n")
+        + QStringLiteral(" ") + texteDe(r[0]) + QStringLiteral(" ") + texteDe(r[1])
+        + QStringLiteral(" - login : ") + texteDe(r[2]) + QStringLiteral(" - établissement : ")
+        + texteDe(r[5]) + QStringLiteral("\r\n")
+        + QStringLiteral("Souhaitez vous l'enregistrer dans votre établissement ?");
+    return h;
+}
+
+// ListeEtabsUtilisateur: the question of a modification for a user of several
+// establishments.
+QString listeEtabsUtilisateur(
+    Ecriture& e, int utilisateurId, const QString& nom, const QString& prenom)
+{
+    const auto rows = e.select(QStringLiteral("PROE0007XXXX"),
+        QStringLiteral("SELECT DISTINCT E.UAJ FROM UTI_ETAB UE JOIN ETAB E ON E.ETAB_ID = "
+                       "UE.ETAB_ID WHERE UE.UTILISATEUR_ID = :U"),
+        { { QStringLiteral("U"), utilisateurId } }, kMiseAJour);
+    QString text = QStringLiteral("L'utilisateur ") + nom + QStringLiteral(" ") + prenom
+        + QStringLiteral(" a accès aux établissements suivants : ") + QStringLiteral("\r\n");
+    for (const auto& r : rows)
+        text += QStringLiteral("   - ") + texteDe(r[0]) + QStringLiteral("\r\n");
+    return text + QStringLiteral("La mise à jour sera effectuée pour tous ces établissements.")
+        + QStringLiteral("\r\n")
+        + QStringLiteral("Confirmez vous la modification de cet utilisateur ?");
+}
+
+void lieUtilisateurEtab(Ecriture& e, int utilisateurId, int etabId)
+{
+    const qint64 id = e.ident(QStringLiteral("UTI_ETAB_ID"));
+    e.exec(QStringLiteral("PROE0035XXXX"),
+        QStringLiteral("INSERT INTO UTI_ETAB (UTI_ETAB_ID, ETAB_ID, UTILISATEUR_ID) "
+                       "VALUES (:ID, :E, :U)"),
+        { { QStringLiteral("ID"), id }, { QStringLiteral("E"), etabId },
+            { QStringLiteral("U"), utilisateurId } },
+        kInsertion);
+}
+
+} // namespace
+
+std::optional<std::vector<UtilisateurLigne>> chargeUtilisateurs(
+    TDm_Main& dm, int etabId, TriUtilisateurs tri)
+{
+    // The order column is one of two fixed names.
+    const QString ordre
+        = tri == TriUtilisateurs::Nom ? QStringLiteral("U.NOM") : QStringLiteral("U.LOGIN");
+    const auto rows = dm.lit(
+        QStringLiteral("SELECT U.NOM, U.PRENOM, U.LOGIN, U.UTILISATEUR_ID FROM UTI_ETAB UE "
+                       "JOIN UTILISATEUR U ON U.UTILISATEUR_ID = UE.UTILISATEUR_ID "
+                       "WHERE UE.ETAB_ID = :P_ETAB_ID AND U.LOGIN <> :ADMIN ORDER BY ")
+            + ordre + QStringLiteral(" COLLATE PXW_INTL, U.UTILISATEUR_ID"),
+        { { QStringLiteral("P_ETAB_ID"), etabId },
+            { QStringLiteral("ADMIN"), kLoginAdministrateur } },
+        {}, QStringLiteral("PROE0013XXXX"));
+    if (!rows)
+        return std::nullopt;
+    std::vector<UtilisateurLigne> result;
+    for (const auto& r : *rows)
+        result.push_back({ texteDe(r[0]), texteDe(r[1]), texteDe(r[2]), entierDe(r[3]) });
+    return result;
+}
+
+std::optional<std::vector<ProfilLigne>> profilsEtab(
+    TDm_Main& dm, int etabId, bool avecAdministrateur, const QString& vide, const QString& echec)
+{
+    const auto rows = dm.lit(
+        QStringLiteral("SELECT P.NOM_PROFIL, P.PROFIL_ID FROM PROFIL P WHERE EXISTS (SELECT 1 "
+                       "FROM INSTALLATION I JOIN PROFIL_DOMAINE PD ON PD.DOMAINE_ID = "
+                       "I.DOMAINE_ID WHERE I.ETAB_ID = :P_ETAB_ID AND PD.PROFIL_ID = "
+                       "P.PROFIL_ID) AND (:AVEC = 1 OR P.NOM_PROFIL <> :ADMIN) "
+                       "ORDER BY P.NOM_PROFIL COLLATE PXW_INTL"),
+        { { QStringLiteral("P_ETAB_ID"), etabId },
+            { QStringLiteral("AVEC"), avecAdministrateur ? 1 : 0 },
+            { QStringLiteral("ADMIN"), kProfilAdministrateur } },
+        vide, echec);
+    if (!rows)
+        return std::nullopt;
+    std::vector<ProfilLigne> result;
+    for (const auto& r : *rows)
+        result.push_back({ texteDe(r[0]), entierDe(r[1]) });
+    return result;
+}
+
+std::optional<std::vector<ProfilLigne>> chargeProfilsEtab(TDm_Main& dm, int etabId)
+{
+    return profilsEtab(
+        dm, etabId, false, QStringLiteral("PROI0001XXXX"), QStringLiteral("PROE0001XXXX"));
+}
+
+std::optional<std::vector<int>> profilsUtilisateur(TDm_Main& dm, int etabId, int utilisateurId)
+{
+    const auto rows
+        = dm.lit(QStringLiteral("SELECT DISTINCT PROFIL_ID FROM PROFIL_UTI WHERE ETAB_ID = "
+                                ":P_ETAB_ID AND UTILISATEUR_ID = :P_UTILISATEUR_ID"),
+            { { QStringLiteral("P_ETAB_ID"), etabId },
+                { QStringLiteral("P_UTILISATEUR_ID"), utilisateurId } },
+            {}, QStringLiteral("PROE0002XXXX"));
+    if (!rows)
+        return std::nullopt;
+    std::vector<int> result;
+    for (const auto& r : *rows)
+        result.push_back(entierDe(r[0]));
+    return result;
+}
+
+bool enregistreProfilsUtilisateur(
+    TDm_Main& dm, int etabId, int utilisateurId, const std::vector<std::pair<int, bool>>& coches)
+{
+    Ecriture ecriture(dm, kAutre);
+    return ecriture.run([&](Ecriture& e) {
+        for (const auto& [profil, coche] : coches) {
+            const Params p { { QStringLiteral("U"), utilisateurId },
+                { QStringLiteral("E"), etabId }, { QStringLiteral("P"), profil } };
+            const int nb = entierDe(e.select(QStringLiteral("PROE0002XXXX"),
+                                         QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI WHERE "
+                                                        "UTILISATEUR_ID = :U AND ETAB_ID = :E AND "
+                                                        "PROFIL_ID = :P"),
+                                         p, kAutre)
+                                        .at(0)
+                                        .at(0));
+            if (coche && nb == 0) {
+                Params insert = p;
+                insert.emplace_back(QStringLiteral("ID"), e.ident(QStringLiteral("PROFIL_UTI_ID")));
+                e.exec(QStringLiteral("PROE0008XXXX"),
+                    QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_UTI_ID, UTILISATEUR_ID, "
+                                   "ETAB_ID, PROFIL_ID) VALUES (:ID, :U, :E, :P)"),
+                    insert, kInsertion);
+            } else if (!coche && nb > 0) {
+                e.exec(QStringLiteral("PROE0003XXXX"),
+                    QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND "
+                                   "ETAB_ID = :E AND PROFIL_ID = :P"),
+                    p, kSuppression);
+            }
+        }
+    });
+}
+
+bool supprimeUtilisateurEtab(TDm_Main& dm, int etabId, int utilisateurId)
+{
+    Ecriture ecriture(dm, kSuppression);
+    return ecriture.run([&](Ecriture& e) {
+        const Params p { { QStringLiteral("U"), utilisateurId }, { QStringLiteral("E"), etabId } };
+        e.exec(QStringLiteral("PROE0003XXXX"),
+            QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
+        e.exec(QStringLiteral("PROE0004XXXX"),
+            QStringLiteral("DELETE FROM UTI_ETAB WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
+        if (compteEtabsUtilisateur(e, utilisateurId, kSuppression) == 0)
+            supprimeUtilisateur(e, utilisateurId);
+    });
+}
+
+ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisateurId,
+    const SaisieUtilisateur& saisie, const Question& question, int& utilisateurSel,
+    Homonyme* homonyme)
+{
+    ResultatUtilisateur abandon = ResultatUtilisateur::Refuse;
+    int selection = utilisateurSel;
+    Ecriture ecriture(dm, kMiseAJour);
+    const bool saved = ecriture.run([&](Ecriture& e) {
+        const Homonyme h = chercheHomonyme(e, etabId, utilisateurId, saisie);
+        if (homonyme)
+            *homonyme = h;
+        int garde = -1; // the namesake kept
+        if (h.resultat == 1) {
+            forms::error(h.message);
+            throw Ecriture::Echec { kSansMessage };
+        }
+        if (h.resultat == 2) {
+            if (!question(h.message)) {
+                abandon = ResultatUtilisateur::Abandonne;
+                throw Ecriture::Echec { kSansMessage };
+            }
+            abandon = ResultatUtilisateur::Abandonne; // the namesake unreadable closes too
+            e.select(QStringLiteral("PROE0013XXXX"),
+                QStringLiteral("SELECT LOGIN FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+                { { QStringLiteral("U"), h.id } }, kAutre);
+            abandon = ResultatUtilisateur::Refuse;
+            garde = h.id;
+        }
+        if (utilisateurId < 0) {
+            int cree = garde;
+            if (garde < 0) {
+                cree = int(e.ident(QStringLiteral("UTILISATEUR_ID")));
+                e.exec(QStringLiteral("PROE0031XXXX"),
+                    QStringLiteral("INSERT INTO UTILISATEUR (UTILISATEUR_ID, NOM, PRENOM, LOGIN, "
+                                   "MOT_DE_PASSE) VALUES (:ID, :NOM, :PRENOM, :LOGIN, :MDP)"),
+                    { { QStringLiteral("ID"), cree }, { QStringLiteral("NOM"), saisie.nom },
+                        { QStringLiteral("PRENOM"), saisie.prenom },
+                        { QStringLiteral("LOGIN"), saisie.login },
+                        { QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse) } },
+                    kInsertion);
+                e.exec(QStringLiteral("PROE0032XXXX"),
+                    QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
+                                   "BARRE_ETAT, MOSAIQUE) VALUES (:ID, 'O', 'O', 'V')"),
+                    { { QStringLiteral("ID"), cree } }, kInsertion);
+            }
+            lieUtilisateurEtab(e, cree, etabId);
+            selection = cree;
+            return;
+        }
+        const int etabs = compteEtabsUtilisateur(e, utilisateurId, kMiseAJour);
+        if (garde < 0) {
+            if (etabs > 1) {
+                const auto avant = e.select(QStringLiteral("PROE0007XXXX"),
+                    QStringLiteral("SELECT NOM, PRENOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+                    { { QStringLiteral("U"), utilisateurId } });
+                const QString texte = listeEtabsUtilisateur(e, utilisateurId,
+                    avant.empty() ? QString() : texteDe(avant[0][0]),
+                    avant.empty() ? QString() : texteDe(avant[0][1]));
+                if (!question(texte)) {
+                    abandon = ResultatUtilisateur::Abandonne;
+                    throw Ecriture::Echec { kSansMessage };
+                }
+            }
+            Params p { { QStringLiteral("ID"), utilisateurId },
+                { QStringLiteral("NOM"), saisie.nom }, { QStringLiteral("PRENOM"), saisie.prenom },
+                { QStringLiteral("LOGIN"), saisie.login } };
+            QString sql = QStringLiteral(
+                "UPDATE UTILISATEUR SET NOM = :NOM, PRENOM = :PRENOM, LOGIN = :LOGIN");
+            if (!saisie.motDePasse.isEmpty()) {
+                sql += QStringLiteral(", MOT_DE_PASSE = :MDP");
+                p.emplace_back(QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse));
+            }
+            e.exec(QStringLiteral("PROE0033XXXX"),
+                sql + QStringLiteral(" WHERE UTILISATEUR_ID = :ID"), p);
+            selection = utilisateurId;
+            return;
+        }
+        // The two users are merged in this establishment: the namesake takes the profiles
+        // and the link of the user modified, which disappears when it had no other.
+        const Params p { { QStringLiteral("NOUVEAU"), garde },
+            { QStringLiteral("ANCIEN"), utilisateurId }, { QStringLiteral("E"), etabId } };
+        e.exec(QStringLiteral("PROE0034XXXX"),
+            QStringLiteral("UPDATE PROFIL_UTI SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID "
+                           "= :ANCIEN AND ETAB_ID = :E"),
+            p);
+        e.exec(QStringLiteral("PROE0034XXXX"),
+            QStringLiteral("UPDATE UTI_ETAB SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID = "
+                           ":ANCIEN AND ETAB_ID = :E"),
+            p);
+        if (etabs == 1)
+            supprimeUtilisateur(e, utilisateurId);
+        selection = garde;
+    });
+    if (!saved)
+        return abandon;
+    utilisateurSel = selection;
+    return ResultatUtilisateur::Enregistre;
+}
+
+ControleSaisie controleSaisie(TDm_Main& dm, const QStringList& champs, bool modification)
+{
+    static const QString lignes[] = { QStringLiteral("   - Nom"), QStringLiteral("   - Prénom"),
+        QStringLiteral("   - Login"), QStringLiteral("   - Mot de passe"),
+        QStringLiteral("   - Confirmation du mot de passe") };
+    // In a modification, two empty password boxes keep the stored password.
+    const bool garderMotPasse = modification && champs[3].isEmpty() && champs[4].isEmpty();
+    QString manque;
+    int premier = -1;
+    for (int i = 0; i < 5; ++i) {
+        if (i >= 3 && garderMotPasse)
+            continue;
+        if (champs[i].isEmpty()) {
+            manque += lignes[i] + QStringLiteral("\r\n");
+            if (premier < 0)
+                premier = i;
+        }
+    }
+    if (premier >= 0)
+        return { QStringLiteral("La saisie des données de l'utilisateur est incomplète.\r\n"
+                                "Renseignez le(s) champ(s) suivant(s):\r\n")
+                + manque,
+            premier };
+    auto permis = [](QChar c, bool tirets) {
+        const ushort u = c.unicode();
+        return (u >= 'A' && u <= 'z') || (u >= '0' && u <= '9')
+            || (tirets && (u == '-' || u == '_'));
+    };
+    for (QChar c : champs[2]) {
+        if (!permis(c, false))
+            return { dm.texte(QStringLiteral("PROI0012XXXX")), 2 };
+    }
+    if (garderMotPasse)
+        return {};
+    for (QChar c : champs[3]) {
+        if (!permis(c, true))
+            return { dm.texte(QStringLiteral("PROI0013XXXX")), 3 };
+    }
+    if (champs[3].toUpper() != champs[4].toUpper())
+        return { dm.texte(QStringLiteral("PROI0014XXXX")), 4 };
+    return {};
+}
+
+bool enregistreOptions(TDm_Main& dm, int utilisateurId, const QString& barreOutils,
+    const QString& barreEtat, const QString& mosaique)
+{
+    Ecriture ecriture(dm, kMiseAJour);
+    return ecriture.run([&](Ecriture& e) {
+        e.exec(QStringLiteral("GENE0002XXXX"),
+            QStringLiteral("UPDATE OR INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
+                           "BARRE_ETAT, MOSAIQUE) VALUES (:PUTILISATEUR_ID, :PBARRE_OUTILS, "
+                           ":PBARRE_ETAT, :PMOSAIQUE) MATCHING (UTILISATEUR_ID)"),
+            { { QStringLiteral("PUTILISATEUR_ID"), utilisateurId },
+                { QStringLiteral("PBARRE_OUTILS"), barreOutils },
+                { QStringLiteral("PBARRE_ETAT"), barreEtat },
+                { QStringLiteral("PMOSAIQUE"), mosaique } },
+            kSansMessage);
+    });
+}
+
+} // namespace rightsdesk

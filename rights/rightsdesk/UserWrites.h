@@ -1,0 +1,102 @@
+#pragma once
+// The reads and saves of the users window and the user dialog. Users are shared by every
+// establishment: a user created who exists elsewhere is linked to this establishment, a
+// user deleted here loses only this establishment (and disappears with the last one).
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace rightsdesk
+{
+
+class TDm_Main;
+
+struct UtilisateurLigne {
+    QString nom;
+    QString prenom;
+    QString login;
+    int id = 0;
+};
+
+// What a hashed password shows in the users grid: it has no length to show.
+inline const QString kMasqueMotPasse = QStringLiteral("********");
+
+enum class TriUtilisateurs { Nom, Login };
+
+// The users of the establishment, TORVEL left out, by name or login (-1 failure: nothing).
+std::optional<std::vector<UtilisateurLigne>> chargeUtilisateurs(
+    TDm_Main& dm, int etabId, TriUtilisateurs tri);
+
+struct ProfilLigne {
+    QString nom;
+    int id = 0;
+};
+
+// The profiles of the establishment (those covering one of its installed domains), by
+// name, ADMINISTRATEUR left out. Empty: "PROI0001XXXX"; failure: "PROE0001XXXX".
+std::optional<std::vector<ProfilLigne>> chargeProfilsEtab(TDm_Main& dm, int etabId);
+
+// The profiles covering one of the establishment's installed domains, by name, with or
+// without ADMINISTRATEUR; the texts of `vide` (no profile) and `echec` (failure).
+std::optional<std::vector<ProfilLigne>> profilsEtab(
+    TDm_Main& dm, int etabId, bool avecAdministrateur, const QString& vide, const QString& echec);
+
+// The profiles the user holds in the establishment ("PROE0002XXXX").
+std::optional<std::vector<int>> profilsUtilisateur(TDm_Main& dm, int etabId, int utilisateurId);
+
+// Saves the ticks of the profiles grid for a user: inserts the missing PROFIL_UTI rows of
+// the ticked profiles, deletes those of the unticked ones. True when saved.
+bool enregistreProfilsUtilisateur(
+    TDm_Main& dm, int etabId, int utilisateurId, const std::vector<std::pair<int, bool>>& coches);
+
+// Deletes the user's profiles and link in the establishment, and the user with its display
+// options when no establishment is left. True when saved.
+bool supprimeUtilisateurEtab(TDm_Main& dm, int etabId, int utilisateurId);
+
+// What the user dialog hands to its save.
+struct SaisieUtilisateur {
+    QString nom;
+    QString prenom;
+    QString login;
+    QString motDePasse; // empty in a modification: the stored password stays
+};
+
+// The questions the save may ask (the namesake of another establishment, the list of the
+// establishments of the user); the answer Yes is true.
+using Question = std::function<bool(const QString& text)>;
+
+enum class ResultatUtilisateur {
+    Enregistre, // saved
+    Refuse, // not saved: the dialog stays open (a namesake here, a failure)
+    Abandonne, // not saved: the dialog closes (No to a question, the namesake unreadable)
+};
+
+struct Homonyme {
+    int resultat = 0; // 0 none, 1 in this establishment, 2 elsewhere only, -1 failure
+    int id = 0;
+    bool memeNom = false;
+    QString message;
+};
+
+// The save of the user dialog. `utilisateurId` is -1 for a new user, else the user
+// modified. Sets `utilisateurSel` to the user saved (the new one, or the namesake kept).
+ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisateurId,
+    const SaisieUtilisateur& saisie, const Question& question, int& utilisateurSel,
+    Homonyme* homonyme = nullptr);
+
+// The checks of the user dialog's input, in its order; the first failure's text (empty
+// when the input is right) and the index of the box to focus (0 name to 4 confirmation).
+struct ControleSaisie {
+    QString texte;
+    int champ = -1;
+};
+ControleSaisie controleSaisie(TDm_Main& dm, const QStringList& champs, bool modification);
+
+// Saves the display options of a user (the row made when the user has none). True when
+// saved.
+bool enregistreOptions(TDm_Main& dm, int utilisateurId, const QString& barreOutils,
+    const QString& barreEtat, const QString& mosaique);
+
+} // namespace rightsdesk
