@@ -44,20 +44,25 @@ int periodOf(const QDate& date)
 std::vector<CategoryTotals> CalculeCumuls(const std::vector<EntryRow>& rows, int nbDec)
 {
     checkDecimals(nbDec);
-    std::vector<CategoryTotals> totals;
+    // The six sums of a category in extended precision: T, B, R of period 1, then of 2.
+    struct Sums {
+        int laiId;
+        long double sum[6];
+    };
+    std::vector<Sums> sums;
     for (const EntryRow& r : rows) {
-        if (totals.empty() || totals.back().laiId != r.laiId)
-            totals.push_back({ r.laiId });
-        CategoryTotals& t = totals.back();
+        if (sums.empty() || sums.back().laiId != r.laiId)
+            sums.push_back({ r.laiId, {} });
+        const qsizetype kind = QStringLiteral("TBR").indexOf(r.kind);
+        if (r.kind.size() != 1 || kind < 0)
+            continue;
         const double q = QuantiteAidee(ValeurMouvement(r, nbDec), r.quantite, r.eqm, r.montant);
-        const bool first = periodOf(r.date) == 1;
-        if (r.kind == QLatin1String("T"))
-            (first ? t.t1 : t.t2) += q;
-        else if (r.kind == QLatin1String("B"))
-            (first ? t.b1 : t.b2) += q;
-        else if (r.kind == QLatin1String("R"))
-            (first ? t.r1 : t.r2) += q;
+        sums.back().sum[(periodOf(r.date) - 1) * 3 + kind] += q;
     }
+    std::vector<CategoryTotals> totals;
+    for (const Sums& s : sums)
+        totals.push_back({ s.laiId, double(s.sum[0]), double(s.sum[1]), double(s.sum[2]),
+            double(s.sum[3]), double(s.sum[4]), double(s.sum[5]) });
     return totals;
 }
 
