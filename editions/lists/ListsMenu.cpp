@@ -4,6 +4,7 @@
 #include "editions/lists/TfmVoirListeAjustements.h"
 #include "editions/lists/TfmVoirListeArticles.h"
 #include "editions/lists/TfmVoirListeEntrees.h"
+#include "editions/lists/TfmVoirListeFournisseurs.h"
 #include "editions/lists/TfmVoirListeSorties.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/ui/MenuDispatch.h"
@@ -27,6 +28,8 @@ void registerListsMenuHandlers()
         [](MenuContext& c) { openAlways<TfmVoirListeArticles>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVSListearticlesmini"),
         [](MenuContext& c) { openAlways<TfmVoirListeArticlesMini>(c.state, c.dm, c.mainWindow); });
+    registerMenuHandler(QStringLiteral("mitVAListefournisseurs"),
+        [](MenuContext& c) { openIfReady<TfmVoirListeFournisseurs>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVAMarches"),
         [](MenuContext& c) { openIfReady<TfmVoirListeAchatsMarche>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitVSAjustementstock"),

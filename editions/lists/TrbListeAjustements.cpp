@@ -78,30 +78,19 @@ void TrbListeAjustements::buildReport()
     const QString pu = state_.FFormatPUMilliers;
     const QString qte = state_.FFormatQuantite;
 
-    auto& h = r.pageHeader(50);
-    addEstablishmentHeader(h, state_, width);
-    addEditionTitle(h, QStringLiteral("LISTE DES AJUSTEMENTS DE STOCK"), 22, width, 100);
-    addPeriodLine(h, width / 2 - 32, 31, choice_.start, choice_.end);
-    addLocationLine(h, 0, 36, choice_.locationShown, choice_.locationLabel);
-    heading(
-        h, QStringLiteral("lblDesignation"), Rect { 0, 40, 60, 4 }, QStringLiteral("DESIGNATION"));
-    heading(h, QStringLiteral("lblQuantite"), Rect { 95, 40, 20, 4 }, QStringLiteral("QUANTITE"),
-        Align::Right);
-    heading(h, QStringLiteral("lblPUHT"), Rect { 116, 40, 20, 4 }, QStringLiteral("PU HT"),
-        Align::Right);
-    heading(h, QStringLiteral("lblMontantTTC"), Rect { 137, 40, 22, 4 },
-        QStringLiteral("Montant TTC"), Align::Right);
-    heading(h, QStringLiteral("lblJustificatif"), Rect { 162, 40, 46, 4 },
-        QStringLiteral("JUSTIFICATIF"));
-    heading(h, QStringLiteral("lblNumMvt"), Rect { 210, 40, 16, 4 }, QStringLiteral("N° MVT"));
-    heading(h, QStringLiteral("lblAncienStock"), Rect { 227, 40, 28, 4 },
-        QStringLiteral("ANCIEN STOCK"), Align::Right);
-    heading(h, QStringLiteral("lblNouveauStock"), Rect { 256, 40, 28, 4 },
-        QStringLiteral("NOUVEAU STOCK "), Align::Right);
-    heading(h, QStringLiteral("lblDate"), Rect { 0, 44, 20, 4 }, QStringLiteral("DATE"));
-    heading(h, QStringLiteral("lblCodeArticle"), Rect { 62, 44, 18, 4 },
-        QStringLiteral("CODE ARTICLE"));
-    heading(h, QStringLiteral("lblMesure"), Rect { 80, 44, 14, 4 }, QStringLiteral("MESURE"));
+    auto& h = addDatedListHeader(r, state_, 50, QStringLiteral("LISTE DES AJUSTEMENTS DE STOCK"),
+        100, choice_.start, choice_.end, choice_.locationShown, choice_.locationLabel);
+    headings(h, 40,
+        { { "lblDesignation", "DESIGNATION", 0, 60 },
+            { "lblQuantite", "QUANTITE", 95, 20, Align::Right },
+            { "lblPUHT", "PU HT", 116, 20, Align::Right },
+            { "lblMontantTTC", "Montant TTC", 137, 22, Align::Right },
+            { "lblJustificatif", "JUSTIFICATIF", 162, 46 }, { "lblNumMvt", "N° MVT", 210, 16 },
+            { "lblAncienStock", "ANCIEN STOCK", 227, 28, Align::Right },
+            { "lblNouveauStock", "NOUVEAU STOCK ", 256, 28, Align::Right } });
+    headings(h, 44,
+        { { "lblDate", "DATE", 0, 20 }, { "lblCodeArticle", "CODE ARTICLE", 62, 18 },
+            { "lblMesure", "MESURE", 80, 14 } });
     h.addLine(QStringLiteral("linEntete"), Rect { 0, 49, width, 0 });
 
     auto& d = r.detail(9);

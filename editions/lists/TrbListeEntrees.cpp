@@ -1,6 +1,7 @@
 #include "editions/lists/TrbListeEntrees.h"
 
-#include "platform/core/NumberFormat.h"
+#include <tuple>
+
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
 #include "purchasing/engine/MovementRecord.h"
@@ -9,6 +10,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/MovementLine.h"
 #include "stockcore/ui/ReportCells.h"
 
 namespace stock
@@ -18,8 +20,6 @@ using namespace cells;
 
 namespace
 {
-
-const QString kRate = QStringLiteral("#,0.00;-#,0.00");
 
 struct EntriesEdition {
     const char* line;
@@ -135,35 +135,21 @@ void TrbListeEntrees::buildReport()
     const QString pu = state_.FFormatPUMilliers;
     const QString qte = state_.FFormatQuantite;
 
-    auto& h = r.pageHeader(50);
-    addEstablishmentHeader(h, state_, width);
-    addEditionTitle(h, QStringLiteral("LISTE DES ENTREES"), 22, width, 90);
-    addPeriodLine(h, width / 2 - 32, 31, choice_.start, choice_.end);
-    addLocationLine(h, 0, 36, choice_.locationShown, choice_.locationLabel);
-    heading(
-        h, QStringLiteral("lblDesignation"), Rect { 0, 40, 60, 4 }, QStringLiteral("DESIGNATION"));
-    heading(h, QStringLiteral("lblQuantite"), Rect { 95, 40, 20, 4 }, QStringLiteral("QUANTITE"),
-        Align::Right);
-    heading(h, QStringLiteral("lblPUHT"), Rect { 116, 40, 20, 4 }, QStringLiteral("PU HT"),
-        Align::Right);
-    heading(h, QStringLiteral("lblMontantTTC"), Rect { 137, 40, 22, 4 },
-        QStringLiteral("Montant TTC"), Align::Right);
-    heading(h, QStringLiteral("lblFournisseur"), Rect { 162, 40, 40, 4 },
-        QStringLiteral("FOURNISSEUR CODE"));
-    heading(h, QStringLiteral("lblNumMvt"), Rect { 212, 40, 35, 4 }, QStringLiteral("N° MVT"));
-    heading(h, QStringLiteral("lblNouveauStock"), Rect { 250, 40, 34, 4 },
-        QStringLiteral("NOUVEAU STOCK "), Align::Right);
-    heading(h, QStringLiteral("lblDate"), Rect { 2, 44, 20, 4 }, QStringLiteral("DATE"));
-    heading(h, QStringLiteral("lblCodeArticle"), Rect { 62, 44, 18, 4 },
-        QStringLiteral("CODE ARTICLE"));
-    heading(h, QStringLiteral("lblMesure"), Rect { 80, 44, 14, 4 }, QStringLiteral("MESURE"));
-    heading(h, QStringLiteral("lblRRRESC"), Rect { 112, 44, 24, 4 }, QStringLiteral("RRR% & ESC%"),
-        Align::Right);
-    heading(h, QStringLiteral("lblLibelle"), Rect { 162, 44, 40, 4 }, QStringLiteral("LIBELLE"));
-    heading(h, QStringLiteral("lblObservations"), Rect { 212, 44, 35, 4 },
-        QStringLiteral("OBSERVATIONS"));
-    heading(h, QStringLiteral("lblGCAM"), Rect { 250, 44, 34, 4 }, QStringLiteral("(GC)     (AM)"),
-        Align::Right);
+    auto& h = addDatedListHeader(r, state_, 50, QStringLiteral("LISTE DES ENTREES"), 90,
+        choice_.start, choice_.end, choice_.locationShown, choice_.locationLabel);
+    headings(h, 40,
+        { { "lblDesignation", "DESIGNATION", 0, 60 },
+            { "lblQuantite", "QUANTITE", 95, 20, Align::Right },
+            { "lblPUHT", "PU HT", 116, 20, Align::Right },
+            { "lblMontantTTC", "Montant TTC", 137, 22, Align::Right },
+            { "lblFournisseur", "FOURNISSEUR CODE", 162, 40 }, { "lblNumMvt", "N° MVT", 212, 35 },
+            { "lblNouveauStock", "NOUVEAU STOCK ", 250, 34, Align::Right } });
+    headings(h, 44,
+        { { "lblDate", "DATE", 2, 20 }, { "lblCodeArticle", "CODE ARTICLE", 62, 18 },
+            { "lblMesure", "MESURE", 80, 14 },
+            { "lblRRRESC", "RRR% & ESC%", 112, 24, Align::Right },
+            { "lblLibelle", "LIBELLE", 162, 40 }, { "lblObservations", "OBSERVATIONS", 212, 35 },
+            { "lblGCAM", "(GC)     (AM)", 250, 34, Align::Right } });
     h.addLine(QStringLiteral("linEntete"), Rect { 0, 49, width, 0 });
 
     // Every edition sums per run of one supplier; only some print the run's totals.
@@ -197,7 +183,7 @@ void TrbListeEntrees::buildReport()
 
     const bool shown = totalsPerSupplier(choice_.edition);
     auto& f = group.footer();
-    f.height = shown ? 7 : 0;
+    f.height = shown ? 5.5 : 0;
     heading(f, QStringLiteral("lblTotalFournisseur"), Rect { 40, 1, 50, 4 },
         QStringLiteral("TOTAL FOURNISSEUR  : "))
         .visible
@@ -237,36 +223,21 @@ void TrbListeEntrees::ppReportBeforePrint()
 
 double TrbListeEntrees::lineAmount() const
 {
-    const bool withTaxes = ibdsArticles.value(QStringLiteral("MVT_SANSTAXE")).toString().trimmed()
-        == QLatin1String("O");
-    return ibdsArticles.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL"))
-        .toDouble();
+    return movementline::printedAmount(ibdsArticles);
 }
 
 void TrbListeEntrees::ppDetailBand1BeforePrint()
 {
     const db::DataSet& ds = ibdsArticles;
-    const bool correction
-        = ds.value(QStringLiteral("MVT_TYPE")).toString().trimmed() == QLatin1String("C");
     ppMontant_->value = lineAmount();
     ppNouvStock_->value = ds.value(QStringLiteral("MVT_STOCKINI")).toDouble()
         + ds.value(QStringLiteral("MVT_QUANTITE")).toDouble();
-    ppLblCorrection_->caption = correction ? QStringLiteral("*") : QStringLiteral(" ");
-    const QString observation = ds.value(QStringLiteral("MVT_OBSERVATION")).toString();
-    ppLblObservation_->caption
-        = observation.isEmpty() && correction ? QStringLiteral("MAJ après édition") : observation;
-    auto rate = [&ds](const QString& name) {
-        const double v = ds.value(name).toDouble();
-        return v != 0 ? core::formatFloat(kRate, v) : QString();
-    };
-    ppLblRRR_->caption = rate(QStringLiteral("MVT_RRR"));
-    ppLblEscompte_->caption = rate(QStringLiteral("MVT_ESCOMPTE"));
+    ppLblCorrection_->caption = movementline::correctionMark(ds);
+    ppLblObservation_->caption = movementline::observation(ds);
+    ppLblRRR_->caption = movementline::rate(ds, QStringLiteral("MVT_RRR"));
+    ppLblEscompte_->caption = movementline::rate(ds, QStringLiteral("MVT_ESCOMPTE"));
     // The contract's code under (GC) for a grouped purchase, under (AM) for any other.
-    const QString contract = ds.value(QStringLiteral("MAR_CODE")).toString();
-    const bool gc
-        = ds.value(QStringLiteral("MAR_TYPE")).toString().trimmed() == QLatin1String("GC");
-    ppLblGC_->caption = gc ? contract : QString();
-    ppLblAM_->caption = gc ? QString() : contract;
+    std::tie(ppLblGC_->caption, ppLblAM_->caption) = movementline::contractPlaces(ds);
 }
 
 void TrbListeEntrees::ppDetailBand1AfterPrint()

@@ -9,6 +9,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/MovementLine.h"
 #include "stockcore/ui/ReportCells.h"
 
 namespace stock
@@ -232,12 +233,8 @@ TrbListeSorties::Line TrbListeSorties::detail(report::Band& d, bool stockColumns
 void TrbListeSorties::fill(const Line& line)
 {
     const db::DataSet& ds = ibdsArticles;
-    const bool correction
-        = ds.value(QStringLiteral("MVT_TYPE")).toString().trimmed() == QLatin1String("C");
-    line.correction->caption = correction ? QStringLiteral("*") : QStringLiteral(" ");
-    const QString observation = ds.value(QStringLiteral("MVT_OBSERVATION")).toString();
-    line.observation->caption
-        = observation.isEmpty() && correction ? QStringLiteral("MAJ après édition") : observation;
+    line.correction->caption = movementline::correctionMark(ds);
+    line.observation->caption = movementline::observation(ds);
     if (!line.nouvStock)
         return;
     const double stock = ds.value(QStringLiteral("MVT_STOCKINI")).toDouble()
@@ -305,8 +302,8 @@ void TrbListeSorties::pageHeader(double height)
     r.page.orientation = report::Orientation::Landscape;
     r.setPipeline(&ppDBPipelineArticles);
     const double width = printableWidth(r);
-    auto& h = r.pageHeader(height);
-    addEstablishmentHeader(h, state_, width);
+    auto& h = addDatedListHeader(r, state_, height, title(), 100, choice_.start, choice_.end,
+        choice_.locationShown, choice_.locationLabel);
     // The food domain's lists name the activity instead of the domain.
     if (domain_ == Domain::Food) {
         r.item<report::Label>(QStringLiteral("ppLblLibelleDomaine")).visible = false;
@@ -314,9 +311,6 @@ void TrbListeSorties::pageHeader(double height)
             QStringLiteral("ACTIVITE : "));
         label(h, QStringLiteral("ppActLibelle"), Rect { width - 60, 16, 60, 4 }, activityLabel_);
     }
-    addEditionTitle(h, title(), 22, width, 100);
-    addPeriodLine(h, width / 2 - 32, 31, choice_.start, choice_.end);
-    addLocationLine(h, 0, 36, choice_.locationShown, choice_.locationLabel);
 }
 
 void TrbListeSorties::buildReport()

@@ -43,15 +43,38 @@ int markMovements(db::Save& save, SheetMark mark, const std::vector<qint64>& ids
     return marked;
 }
 
-void confirmSupplierSheet(db::Save& save, const std::vector<qint64>& ids, double sheetTotal)
+namespace
 {
-    // The establishment's figures come first in the lock order, before any movement.
+
+// The establishment's row, locked before any movement.
+void lockEstablishment(db::Save& save)
+{
     LockOrder::of(save).ask(LockOrder::Stage::Establishment);
     db::Query lock(save.transaction(),
-        QStringLiteral("select eta_entree_ed, eta_entree_ned from etablissement with lock"),
+        QStringLiteral("select eta_entree_ed, eta_entree_ned, eta_nofconsautre "
+                       "from etablissement with lock"),
         QStringLiteral("ibdsEtablissement"));
     lock.open();
     lock.close();
+}
+
+} // namespace
+
+void confirmOtherExitSheet(db::Save& save, const std::vector<qint64>& ids)
+{
+    lockEstablishment(save);
+    db::Query counter(save.transaction(),
+        QStringLiteral(
+            "update etablissement set eta_nofconsautre = coalesce(eta_nofconsautre, 0) + 1"),
+        QStringLiteral("ibdsEtablissement"));
+    counter.execute();
+    LockOrder::of(save).ask(LockOrder::Stage::Movement);
+    markMovements(save, SheetMark::OtherExits, ids);
+}
+
+void confirmSupplierSheet(db::Save& save, const std::vector<qint64>& ids, double sheetTotal)
+{
+    lockEstablishment(save);
     db::Query figures(save.transaction(),
         QStringLiteral("update etablissement set "
                        "eta_entree_ed = coalesce(eta_entree_ed, 0) + :printed, "

@@ -26,4 +26,8 @@ int markMovements(db::Save& save, SheetMark mark, const std::vector<qint64>& ids
 // running figures locked first.
 void confirmSupplierSheet(db::Save& save, const std::vector<qint64>& ids, double sheetTotal);
 
+// The other-exit sheet confirmed: the sheet counter ETA_NOFCONSAUTRE advanced by one and the
+// sheet's movements marked, the establishment locked first.
+void confirmOtherExitSheet(db::Save& save, const std::vector<qint64>& ids);
+
 } // namespace stock

@@ -7,6 +7,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/MovementLine.h"
 #include "stockcore/ui/ReportCells.h"
 
 namespace stock
@@ -80,11 +81,7 @@ TrbFicheArticle::TrbFicheArticle(WorkingState& state, TdmMain& dm, const Article
 
 bool TrbFicheArticle::entrySide() const
 {
-    const QString type = ibdsArticles.value(QStringLiteral("MVT_TYPE")).toString().trimmed();
-    const QString corr = ibdsArticles.value(QStringLiteral("MVT_TYPECORR")).toString().trimmed();
-    return type == QLatin1String("E")
-        || (type == QLatin1String("C")
-            && (corr == QLatin1String("E") || corr == QLatin1String("P")));
+    return movementline::entrySide(ibdsArticles);
 }
 
 void TrbFicheArticle::buildReport()
@@ -130,28 +127,20 @@ void TrbFicheArticle::buildReport()
         Align::Center);
     heading(gh, QStringLiteral("lblSorties"), Rect { 218, 6, 66, 4 }, QStringLiteral("SORTIES"),
         Align::Center);
-    struct Head {
-        const char* name;
-        const char* text;
-        double left, w;
-        Align align;
-    };
-    const Head heads[] = {
-        { "lblDate", "DATE", 0, 18, Align::Left },
-        { "lblNumMvt", "N° MVT", 19, 14, Align::Left },
-        { "lblObservations", "OBSERVATIONS", 34, 44, Align::Left },
-        { "lblFournisseur", "FOURNISSEUR", 79, 50, Align::Left },
-        { "lblMarche", "MARCHE CODE", 130, 18, Align::Left },
-        { "lblQteE", "QUANTITE", 150, 20, Align::Right },
-        { "lblPUE", "PU HT", 171, 20, Align::Right },
-        { "lblTTCE", "TOTAL TTC", 192, 22, Align::Right },
-        { "lblQteS", "QUANTITE", 218, 20, Align::Right },
-        { "lblPUS", "PU HT", 239, 20, Align::Right },
-        { "lblTTCS", "TOTAL TTC", 260, 24, Align::Right },
-    };
-    for (const Head& hd : heads)
-        heading(gh, QLatin1String(hd.name), Rect { hd.left, 10, hd.w, 4 },
-            QString::fromUtf8(hd.text), hd.align);
+    headings(gh, 10,
+        {
+            { "lblDate", "DATE", 0, 18, Align::Left },
+            { "lblNumMvt", "N° MVT", 19, 14, Align::Left },
+            { "lblObservations", "OBSERVATIONS", 34, 44, Align::Left },
+            { "lblFournisseur", "FOURNISSEUR", 79, 50, Align::Left },
+            { "lblMarche", "MARCHE CODE", 130, 18, Align::Left },
+            { "lblQteE", "QUANTITE", 150, 20, Align::Right },
+            { "lblPUE", "PU HT", 171, 20, Align::Right },
+            { "lblTTCE", "TOTAL TTC", 192, 22, Align::Right },
+            { "lblQteS", "QUANTITE", 218, 20, Align::Right },
+            { "lblPUS", "PU HT", 239, 20, Align::Right },
+            { "lblTTCS", "TOTAL TTC", 260, 24, Align::Right },
+        });
     gh.addLine(QStringLiteral("linEntete"), Rect { 0, 14.5, width, 0 });
     heading(gh, QStringLiteral("lblAncienStock"), Rect { 0, 16, 30, 4 },
         QStringLiteral("ANCIEN STOCK "));
@@ -231,14 +220,20 @@ void TrbFicheArticle::ppDetailBand1BeforePrint()
     const QString milk = ds.value(QStringLiteral("MVT_ONILAIT")).toString().trimmed();
     const bool marker = entry && (milk == QLatin1String("T") || milk == QLatin1String("B"));
     cells_.marker->caption = marker ? QStringLiteral("O") : QString();
-    const db::Value none;
-    cells_.entryQty->value = entry ? db::Value(qty) : none;
-    cells_.entryPU->value = entry ? ds.value(QStringLiteral("PUHT")) : none;
-    cells_.entryAmt->value
-        = entry ? ds.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL")) : none;
-    cells_.exitQty->value = entry ? none : db::Value(qty);
-    cells_.exitPU->value = entry ? none : ds.value(QStringLiteral("MVT_PU"));
-    cells_.exitAmt->value = entry ? none : ds.value(QStringLiteral("TOTAL"));
+    // Each row fills the columns of its side only.
+    for (report::Variable* v : { cells_.entryQty, cells_.entryPU, cells_.entryAmt })
+        v->visible = entry;
+    for (report::Variable* v : { cells_.exitQty, cells_.exitPU, cells_.exitAmt })
+        v->visible = !entry;
+    cells_.entryQty->value = cells_.exitQty->value = qty;
+    // The unit price before taxes derived from the price with taxes, or the price recorded
+    // when the movement has no price with taxes.
+    cells_.entryPU->value = ds.value(QStringLiteral("MVT_PUTTC")).isNull()
+        ? ds.value(QStringLiteral("MVT_PU"))
+        : ds.value(QStringLiteral("PUHT"));
+    cells_.entryAmt->value = ds.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL"));
+    cells_.exitPU->value = ds.value(QStringLiteral("MVT_PU"));
+    cells_.exitAmt->value = ds.value(QStringLiteral("TOTAL"));
 }
 
 void TrbFicheArticle::ppDetailBand1AfterPrint()

@@ -61,4 +61,24 @@ void DataSource::dataSetEvent(db::DataSet&, db::DataSetEvent event, const QStrin
             c->dataEvent(event, field);
 }
 
+RowFollower::RowFollower(DataSource& source, std::function<void()> follow)
+    : source_(&source)
+    , follow_(std::move(follow))
+{
+    source.addClient(this);
+}
+
+RowFollower::~RowFollower()
+{
+    if (source_)
+        source_->removeClient(this);
+}
+
+void RowFollower::dataEvent(db::DataSetEvent event, const QString&)
+{
+    if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened
+        || event == db::DataSetEvent::Closed)
+        follow_();
+}
+
 } // namespace forms

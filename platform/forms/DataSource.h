@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -49,6 +50,25 @@ private:
     db::DataSet* dataSet_ = nullptr;
     QString name_;
     std::vector<DataSourceClient*> clients_;
+};
+
+// Runs `follow` whenever the current row of the source's dataset moves, or the dataset opens
+// or closes: a form that follows the current row of its list (its detail, its buttons).
+class RowFollower : public DataSourceClient
+{
+public:
+    RowFollower(DataSource& source, std::function<void()> follow);
+    ~RowFollower();
+    RowFollower(const RowFollower&) = delete;
+    RowFollower& operator=(const RowFollower&) = delete;
+
+    void dataEvent(db::DataSetEvent event, const QString& field) override;
+    void dataSetReplaced() override { }
+    void dataSourceDestroyed() override { source_ = nullptr; }
+
+private:
+    DataSource* source_;
+    std::function<void()> follow_;
 };
 
 } // namespace forms

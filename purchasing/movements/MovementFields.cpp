@@ -93,7 +93,9 @@ std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
                        "A.ART_STOCKQTE, A.ART_PMP, A.ART_DP, "
                        "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TVA_ID), "
                        "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TAX_ID), "
-                       "(SELECT TXM_TAUX FROM TAXEM WHERE TXM_ID = A.TXM_ID) "
+                       "(SELECT TXM_TAUX FROM TAXEM WHERE TXM_ID = A.TXM_ID), "
+                       "A.ART_EQM, A.LAI_ID, "
+                       "(SELECT LAI_CODE FROM ONILAIT WHERE LAI_ID = A.LAI_ID), A.FOU_ID "
                        "FROM ARTICLE A LEFT OUTER JOIN UNITE U ON U.UNI_ID = A.UNI_ID "
                        "WHERE A.ART_ID = :ART"),
         { { QStringLiteral("ART"), id } }, [&](const db::Query& q) {
@@ -105,6 +107,10 @@ std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
             a.pmp = q.field(5).toDouble();
             a.dp = q.field(6).toDouble();
             a.rates = { q.field(7).toDouble(), q.field(8).toDouble(), q.field(9).toDouble() };
+            a.equivalence = q.field(10).toDouble();
+            a.milkId = q.field(11).toInt64();
+            a.milkCode = q.field(12).toString();
+            a.supplierId = q.field(13).toInt64();
         });
     if (!found)
         return std::nullopt;
@@ -228,18 +234,20 @@ std::optional<double> quantityGiven(const QLineEdit* edit)
     return q;
 }
 
-void movementDateExit(WorkingState& state, forms::DateEdit* field)
+bool movementDateExit(WorkingState& state, forms::DateEdit* field)
 {
     const std::optional<QDate> day = field->date();
     if (!day) {
         forms::showMessage(QStringLiteral("Date erronée"));
         field->setDate(state.dateTravail());
-        return;
+        return false;
     }
     if (*day < periodStart(state) || *day > state.dateTravail()) {
         forms::showMessage(QStringLiteral("date incorrecte"));
         field->setDate(state.dateTravail());
+        return false;
     }
+    return true;
 }
 
 void pickMovementDate(WorkingState& state, forms::DateEdit* field)
@@ -311,25 +319,6 @@ int foodExitsOn(db::Database& stock, const QDate& day)
     const int n = foodExitsOn(t, stock, day);
     t.commit();
     return n;
-}
-
-RowFollower::RowFollower(forms::DataSource& source, std::function<void()> follow)
-    : source_(source)
-    , follow_(std::move(follow))
-{
-    source_.addClient(this);
-}
-
-RowFollower::~RowFollower()
-{
-    source_.removeClient(this);
-}
-
-void RowFollower::dataEvent(db::DataSetEvent event, const QString&)
-{
-    if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened
-        || event == db::DataSetEvent::Closed)
-        follow_();
 }
 
 void hideColumns(forms::DBGrid* grid, std::initializer_list<int> hidden)

@@ -11,6 +11,7 @@
 
 #include "platform/forms/DataSource.h"
 #include "purchasing/engine/Movement.h"
+#include "purchasing/movements/MovementChecks.h"
 #include "stockcore/base/StockValue.h"
 
 class QComboBox;
@@ -43,9 +44,15 @@ struct ArticleFacts {
     double pmp = 0; // ART_PMP
     double dp = 0; // ART_DP
     TaxRates rates; // its VAT, percent tax and amount tax (0 for none)
+    double equivalence = 0; // ART_EQM
+    qint64 milkId = 0; // LAI_ID, 0 for none
+    QString milkCode; // LAI_CODE of that milk-subsidy code
+    qint64 supplierId = 0; // FOU_ID, the usual supplier
 
     // The price that values a movement: ART_DP when the valuation code is "1", else ART_PMP.
     double valuationPrice(const QString& codeValorisation) const;
+    // Its last and weighted average prices, as the price checks compare them.
+    purchasing::ArticlePrices prices() const { return { dp, pmp }; }
 };
 
 // The article as committed now; nothing when it no longer exists.
@@ -91,8 +98,8 @@ std::optional<double> quantityGiven(const QLineEdit* edit);
 
 // The exit of a movement's date: a text that is no date says "Date erronée", a date before
 // the first period's start or after the working date says "date incorrecte"; either shows
-// the working date again.
-void movementDateExit(WorkingState& state, forms::DateEdit* field);
+// the working date again, and false is returned.
+bool movementDateExit(WorkingState& state, forms::DateEdit* field);
 // The calendar under the date field, bounded by the first period's start and the working
 // date; the date picked replaces the field's and the exit rule runs.
 void pickMovementDate(WorkingState& state, forms::DateEdit* field);
@@ -114,24 +121,6 @@ QString movementGoneText();
 std::optional<purchasing::Movement> readMovement(db::Database& stock, qint64 id);
 // The food exits proper of the food activity dated `day`, as committed now.
 int foodExitsOn(db::Database& stock, const QDate& day);
-
-// Runs `follow` when the dataset of a source is opened or moves to another row: the lists
-// follow their current movement with it.
-class RowFollower : public forms::DataSourceClient
-{
-public:
-    RowFollower(forms::DataSource& source, std::function<void()> follow);
-    ~RowFollower();
-    RowFollower(const RowFollower&) = delete;
-    RowFollower& operator=(const RowFollower&) = delete;
-    void dataEvent(db::DataSetEvent event, const QString& field) override;
-    void dataSetReplaced() override { }
-    void dataSourceDestroyed() override { }
-
-private:
-    forms::DataSource& source_;
-    std::function<void()> follow_;
-};
 
 // Hides the columns `hidden` of a list's grid for good (the grid keeps them hidden when its
 // dataset opens again).

@@ -126,8 +126,8 @@ TfmAjustements::TfmAjustements(WorkingState& state, TdmMain& dm, QWidget* parent
     on(tsDBgrdCorrectionsStock, &forms::DBGrid::titleClicked,
         &TfmAjustements::tsDBgrdCorrectionsStockHeadingClick);
     setCancelButton(btnFermer);
-    follower_
-        = std::make_unique<RowFollower>(dsMvt2_, [this] { tsDBgrdCorrectionsStockRowChanged(); });
+    follower_ = std::make_unique<forms::RowFollower>(
+        dsMvt2_, [this] { tsDBgrdCorrectionsStockRowChanged(); });
     FormCreate();
 }
 

@@ -19,7 +19,6 @@ class DBGrid;
 namespace stock
 {
 
-class RowFollower;
 class TdmMain;
 struct WorkingState;
 
@@ -63,7 +62,7 @@ private:
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsMvt2_;
-    std::unique_ptr<RowFollower> follower_;
+    std::unique_ptr<forms::RowFollower> follower_;
     int sortColumn_ = 1;
 };
 

@@ -77,7 +77,8 @@ TfmSorties::TfmSorties(WorkingState& state, TdmMain& dm, QWidget* parent)
     setCloseQuestion({});
     setHelpContext(26);
     build();
-    follower_ = std::make_unique<RowFollower>(dsMvt2_, [this] { tsDBgrdSortiesRowChanged(); });
+    follower_
+        = std::make_unique<forms::RowFollower>(dsMvt2_, [this] { tsDBgrdSortiesRowChanged(); });
     FormCreate();
 }
 

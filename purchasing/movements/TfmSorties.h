@@ -26,7 +26,6 @@ class DBGrid;
 namespace stock
 {
 
-class RowFollower;
 class TdmMain;
 struct WorkingState;
 
@@ -106,7 +105,7 @@ private:
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsMvt2_;
-    std::unique_ptr<RowFollower> follower_;
+    std::unique_ptr<forms::RowFollower> follower_;
     int sortColumn_ = 1;
 };
 

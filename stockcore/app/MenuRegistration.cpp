@@ -3,7 +3,12 @@
 #include "budget/revenue/RevenueMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
+#include "purchasing/contracts/ContractsMenu.h"
 #include "purchasing/movements/ExitsMenu.h"
+#include "purchasing/movements/InventoryMenu.h"
+#include "purchasing/movements/MovementsMenu.h"
+#include "purchasing/orders/OrdersMenu.h"
+#include "purchasing/suppliers/SuppliersMenu.h"
 #include "stockcore/activities/ActivitiesMenu.h"
 #include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/onilait/OnilaitMenu.h"
@@ -29,6 +34,11 @@ void registerMenuHandlers()
     registerListsMenuHandlers();
     registerSheetsMenuHandlers();
     registerRevenueMenuHandlers();
+    registerMovementsMenuHandlers();
+    registerSuppliersMenuHandlers();
+    registerContractsMenuHandlers();
+    registerOrdersMenuHandlers();
+    registerInventoryMenuHandlers();
 }
 
 } // namespace stock

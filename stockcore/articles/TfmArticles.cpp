@@ -37,30 +37,6 @@ const QString kByCode = QStringLiteral("select * from article order by art_code 
 
 } // namespace
 
-// Follows the current article: the jump lists show it and its remaining quantity is computed.
-class TfmArticles::Follower : public forms::DataSourceClient
-{
-public:
-    Follower(TfmArticles& list, forms::DataSource& source)
-        : list_(list)
-        , source_(source)
-    {
-        source_.addClient(this);
-    }
-    ~Follower() { source_.removeClient(this); }
-    void dataEvent(db::DataSetEvent event, const QString&) override
-    {
-        if (event == db::DataSetEvent::Scrolled || event == db::DataSetEvent::Opened)
-            list_.followCurrentRow();
-    }
-    void dataSetReplaced() override { }
-    void dataSourceDestroyed() override { }
-
-private:
-    TfmArticles& list_;
-    forms::DataSource& source_;
-};
-
 TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     : forms::Form(parent)
     , state_(state)
@@ -146,7 +122,8 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     setDefaultButton(btnModifier);
     setCancelButton(btnFermer);
 
-    follower_ = std::make_unique<Follower>(*this, dsArticles_);
+    // The jump lists show the current article and its remaining quantity is computed.
+    follower_ = std::make_unique<forms::RowFollower>(dsArticles_, [this] { followCurrentRow(); });
     FormCreate();
 }
 

@@ -91,7 +91,6 @@ protected:
     void FormClose() override;
 
 private:
-    class Follower;
     void updateButtons();
     void followCurrentRow();
     // Reads the units and the articles again, on the article of `at` when it is still there.
@@ -100,7 +99,7 @@ private:
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsArticles_;
-    std::unique_ptr<Follower> follower_;
+    std::unique_ptr<forms::RowFollower> follower_;
     db::Transaction queries_; // the list's own reads
     std::optional<qint64> added_;
     double reste_ = 0;

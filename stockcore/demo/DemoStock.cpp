@@ -16,6 +16,7 @@
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoPurchasing.h"
 
 namespace stock::demo
 {
@@ -122,6 +123,9 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
         QStringLiteral("UNITE"), QStringLiteral("UNI"), kUnite);
     const db::Value localisation = referenceRow(save, dm.STOCKDatabase, dm.ibtLocalisation,
         dm.ibdsLocalisation, QStringLiteral("LOCALISATION"), QStringLiteral("LOC"), kLocalisation);
+    // The entry's supplier, so that a correction of the entry names one.
+    const db::Value fournisseur = referenceRow(save, dm.STOCKDatabase, dm.ibtFou, dm.ibdsFou,
+        QStringLiteral("FOURNISSEUR"), QStringLiteral("FOU"), kDemoSupplier);
     const db::Value tva = firstValue(
         save.transaction(), dm.STOCKDatabase, QStringLiteral("SELECT TVA_ID FROM PARAMETRE"));
     const double taux = firstValue(save.transaction(), dm.STOCKDatabase,
@@ -140,6 +144,7 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
     art.setValue(QStringLiteral("UNI_ID"), unite);
     art.setValue(QStringLiteral("LOC_ID"), localisation);
     art.setValue(QStringLiteral("TVA_ID"), tva);
+    art.setValue(QStringLiteral("FOU_ID"), fournisseur);
     art.setValue(QStringLiteral("ART_STOCKMINI"), 0.0);
     for (const char* f : { "ART_PMP", "ART_DP", "ART_STOCKQTE", "ART_QTESORTIE", "ART_QTEENTREE",
              "ART_QTEGC", "ART_QTEAM", "ART_QTEAUTRE", "ART_QTELAIT", "ART_AVQTEGC", "ART_AVQTEAM",
@@ -163,6 +168,7 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
     purchasing::Movement entree;
     entree.date = today;
     entree.articleId = artId;
+    entree.supplierId = fournisseur.toInt64();
     entree.quantity = 40;
     entree.unitPrice = 2.1;
     entree.vatRate = taux;
@@ -192,6 +198,7 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
     db::rollbackQuietly(dm.ibtArticles);
     db::rollbackQuietly(dm.ibtUnite);
     db::rollbackQuietly(dm.ibtLocalisation);
+    db::rollbackQuietly(dm.ibtFou);
 }
 
 } // namespace
@@ -206,6 +213,7 @@ void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today)
                .isNull();
     if (!seeded)
         articleEtMouvements(dm, state, today);
+    seedDemoPurchasing(dm, kDemoArticleCode, today);
 }
 
 } // namespace stock::demo

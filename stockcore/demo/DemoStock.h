@@ -21,10 +21,12 @@ inline const QString kDemoArticleCode = QStringLiteral("POM01");
 //     when the database has no year yet;
 //  2. in one save, the working days of the year's months (budget::TDmBudget::maj_jours,
 //     updating the rows of an earlier run), which ends the start of the year;
-//  3. once (when no article bears kDemoArticleCode): in one save, the unit and location it
-//     needs when missing, the article (as the article dialog creates one), one entry and one
-//     food exit of it dated `today` through the movement engine, both marked as printed on
-//     the daily and article sheets (MVT_EDFCJ, MVT_EDFART "O").
+//  3. once (when no article bears kDemoArticleCode): in one save, the unit, location and
+//     supplier it needs when missing, the article (as the article dialog creates one), one entry
+//     and one food exit of it dated `today` through the movement engine, both marked as printed on
+//     the daily and article sheets (MVT_EDFCJ, MVT_EDFART "O");
+//  4. once, its purchasing (seedDemoPurchasing): a supplier, a contract with a planned
+//     purchase and a pending order of two lines.
 // `state` receives the parameters read from the database. Each save is all or nothing; a
 // failure throws (db::Error or the failure of the save).
 void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today);

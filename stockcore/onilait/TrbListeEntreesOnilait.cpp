@@ -1,6 +1,7 @@
 #include "stockcore/onilait/TrbListeEntreesOnilait.h"
 
-#include "platform/core/NumberFormat.h"
+#include <tuple>
+
 #include "platform/core/Rounding.h"
 #include "platform/db/Error.h"
 #include "platform/db/Quiet.h"
@@ -11,6 +12,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/MovementLine.h"
 
 namespace stock
 {
@@ -27,8 +29,6 @@ QString columns()
                           "u.uni_libelle, f.fou_libelle, r.mar_code, r.mar_type, ")
         + entryValueColumns() + QStringLiteral(" ");
 }
-
-const QString kNumber = QStringLiteral("#,0.00;-#,0.00");
 
 report::Label& label(report::Band& band, const QString& name, const report::Rect& rect,
     const QString& caption = {}, report::Align align = report::Align::Left)
@@ -284,40 +284,22 @@ void TrbListeEntreesOnilait::ppReportBeforePrint()
 
 double TrbListeEntreesOnilait::lineAmount() const
 {
-    const bool withTaxes = ibdsArticles.value(QStringLiteral("MVT_SANSTAXE")).toString().trimmed()
-        == QLatin1String("O");
-    return ibdsArticles.value(withTaxes ? QStringLiteral("TTC") : QStringLiteral("TOTAL"))
-        .toDouble();
+    return movementline::printedAmount(ibdsArticles);
 }
 
 void TrbListeEntreesOnilait::ppDetailBand1BeforePrint()
 {
     const db::DataSet& ds = ibdsArticles;
     const QString kind = ds.value(QStringLiteral("MVT_ONILAIT")).toString().trimmed();
-    const bool correction
-        = ds.value(QStringLiteral("MVT_TYPE")).toString().trimmed() == QLatin1String("C");
     ppLigneMontant_->value = lineAmount();
     ppLblNonAide_->caption = kind == QLatin1String("R") ? QStringLiteral("*") : QString();
-    ppLblCorrection_->caption = correction ? QStringLiteral("*") : QStringLiteral(" ");
+    ppLblCorrection_->caption = movementline::correctionMark(ds);
     ppNouveauStock_->value = ds.value(QStringLiteral("MVT_STOCKINI")).toDouble()
         + ds.value(QStringLiteral("MVT_QUANTITE")).toDouble();
-    // The rates show only when they are not 0.
-    auto rate = [&ds](const QString& name) {
-        const double v = ds.value(name).toDouble();
-        return v != 0 ? core::formatFloat(kNumber, v) : QString();
-    };
-    ppLblRRR_->caption = rate(QStringLiteral("MVT_RRR"));
-    ppLblEscompte_->caption = rate(QStringLiteral("MVT_ESCOMPTE"));
-    const QString observation = ds.value(QStringLiteral("MVT_OBSERVATION")).toString();
-    ppLblObservation_->caption
-        = observation.isEmpty() && correction ? QStringLiteral("MAJ après édition") : observation;
-    // The contract's code: in the GC place for a contract of type GC, in the AM place
-    // for any other.
-    const QString contract = ds.value(QStringLiteral("MAR_CODE")).toString();
-    const bool gc
-        = ds.value(QStringLiteral("MAR_TYPE")).toString().trimmed() == QLatin1String("GC");
-    ppLblGC_->caption = gc ? contract : QString();
-    ppLblAM_->caption = gc ? QString() : contract;
+    ppLblRRR_->caption = movementline::rate(ds, QStringLiteral("MVT_RRR"));
+    ppLblEscompte_->caption = movementline::rate(ds, QStringLiteral("MVT_ESCOMPTE"));
+    ppLblObservation_->caption = movementline::observation(ds);
+    std::tie(ppLblGC_->caption, ppLblAM_->caption) = movementline::contractPlaces(ds);
 }
 
 void TrbListeEntreesOnilait::ppDetailBand1AfterPrint()

@@ -2,6 +2,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/report/Band.h"
+#include "platform/report/Report.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/WorkingState.h"
 
@@ -76,6 +77,19 @@ void addLocationLine(report::Band& band, double left, double top, bool shown, co
     band.addLabel(QStringLiteral("pplblLocalisation"), Rect { left + 27, top, 60, 4 }, label)
         .visible
         = shown;
+}
+
+report::Band& addDatedListHeader(report::Report& report, const WorkingState& state, double height,
+    const QString& title, double titleWidth, const QDate& start, const QDate& end,
+    bool locationShown, const QString& location)
+{
+    const double width = report.page.width() - report.page.margins.left - report.page.margins.right;
+    auto& h = report.pageHeader(height);
+    addEstablishmentHeader(h, state, width);
+    addEditionTitle(h, title, 22, width, titleWidth);
+    addPeriodLine(h, width / 2 - 32, 31, start, end);
+    addLocationLine(h, 0, 36, locationShown, location);
+    return h;
 }
 
 } // namespace stock

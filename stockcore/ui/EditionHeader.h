@@ -6,6 +6,7 @@ namespace report
 {
 class Band;
 class Label;
+class Report;
 } // namespace report
 
 // The establishment block that heads the stock program's editions.
@@ -33,5 +34,12 @@ void addPeriodLine(
 // "LOCALISATION : " and the location's label from `left` at `top` of `band`, printed only
 // when `shown` (the location box ticked; an empty label when no location is chosen).
 void addLocationLine(report::Band& band, double left, double top, bool shown, const QString& label);
+
+// The page header of `height` mm of a dated list, on the printable width of `report`: the
+// establishment, the title in its frame of `titleWidth` mm, the period under it and, when
+// `locationShown`, the location line. Returns the band, for the list's column headings.
+report::Band& addDatedListHeader(report::Report& report, const WorkingState& state, double height,
+    const QString& title, double titleWidth, const QDate& start, const QDate& end,
+    bool locationShown, const QString& location);
 
 } // namespace stock

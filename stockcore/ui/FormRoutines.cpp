@@ -1,11 +1,13 @@
 #include "stockcore/ui/FormRoutines.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QWidget>
 
 #include "platform/db/Error.h"
@@ -241,6 +243,22 @@ bool anyRow(
     return found;
 }
 
+void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
+    QComboBox* byName, const QString& byNameSql)
+{
+    db::Transaction read(database, freshRead());
+    read.start();
+    for (const auto& [box, sql] :
+        { std::pair { byKey, byKeySql }, std::pair { byName, byNameSql } }) {
+        box->clear();
+        db::Query q(read, database, sql);
+        for (q.open(); !q.eof(); q.next())
+            box->addItem(q.field(1).toString(), q.field(0).toInt64());
+        box->setCurrentIndex(-1);
+    }
+    read.rollback();
+}
+
 void showAgain(forms::DataSource& source)
 {
     if (db::DataSet* ds = source.dataSet(); ds && ds->active())
@@ -350,6 +368,31 @@ void addRows(
         grid->addWidget(new QLabel(QString::fromUtf8(caption), grid->parentWidget()), row, 0);
         grid->addWidget(control, row++, 1);
     }
+}
+
+PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row)
+{
+    auto date = [parent](const char* name) {
+        auto* field = new forms::DateEdit(parent);
+        field->setObjectName(QString::fromLatin1(name));
+        return field;
+    };
+    auto calendar = [parent](const char* name) {
+        auto* b = new QPushButton(QStringLiteral("..."), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QStringLiteral("Affichage du calendrier"));
+        b->setAutoDefault(false);
+        return b;
+    };
+    const PeriodFields f { date("mskDateDebut"), date("mskDateFin"), calendar("spdDateDebut"),
+        calendar("spdDateFin") };
+    grid->addWidget(namedLabel(parent, "lblDu", QStringLiteral("Période du ")), row, 0);
+    grid->addWidget(f.start, row, 1);
+    grid->addWidget(f.startCalendar, row, 2);
+    grid->addWidget(namedLabel(parent, "lblAu", QStringLiteral("au")), row, 3);
+    grid->addWidget(f.end, row, 4);
+    grid->addWidget(f.endCalendar, row, 5);
+    return f;
 }
 
 } // namespace stock

@@ -20,8 +20,10 @@
 #include "platform/forms/DataSource.h"
 #include "stockcore/base/PeriodRules.h"
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace db
@@ -126,6 +128,12 @@ std::optional<QStringList> readTextsShown(db::Database& database, const QString&
 bool anyRow(
     db::Transaction& transaction, const QString& sql, const QString& param, const db::Value& value);
 
+// Fills two pick-only lists of the same rows (suppliers, articles) afresh: `byKey` from
+// `byKeySql`, `byName` from `byNameSql`, each statement giving the row's key then the text
+// shown. The key of each item is its data. Nothing stays selected.
+void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
+    QComboBox* byName, const QString& byNameSql);
+
 // The six period bounds of the open PARAMETRE dataset's row (PAR_PERIODE1DEBUT ...
 // PAR_PERIODE3FIN); a bound that is empty stays an invalid date.
 BornesPeriodes bornesParametre(const db::DataSet& parametre);
@@ -183,6 +191,17 @@ forms::DBText* boundText(
 // A lookup writing `key` of `source` from the rows of `list`, showing their `shown` field.
 forms::DBLookupComboBox* boundLookup(QWidget* parent, const char* name, forms::DataSource* source,
     const char* key, forms::DataSource* list, const char* shown, bool allowEmpty);
+
+// The period of an edition dialog on `row` of `grid`: "Période du " mskDateDebut with its
+// calendar button spdDateDebut, "au" mskDateFin with spdDateFin (hint "Affichage du
+// calendrier").
+struct PeriodFields {
+    forms::DateEdit* start;
+    forms::DateEdit* end;
+    QPushButton* startCalendar;
+    QPushButton* endCalendar;
+};
+PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row);
 
 // Rows of a grid from `row` on: a caption, then its control.
 void addRows(

@@ -40,4 +40,11 @@ report::Variable& number(
     return v;
 }
 
+void headings(report::Band& band, double top, const std::vector<Heading>& columns)
+{
+    for (const Heading& c : columns)
+        heading(band, QLatin1String(c.name), report::Rect { c.left, top, c.width, 4 },
+            QString::fromUtf8(c.text), c.align);
+}
+
 } // namespace stock::cells

@@ -2,6 +2,8 @@
 // The small items of the editions' column layouts, in the editions' type size.
 #include <QString>
 
+#include <vector>
+
 #include "platform/report/Band.h"
 
 namespace stock::cells
@@ -21,5 +23,16 @@ report::DBText& field(report::Band& band, const QString& name, const report::Rec
 // A number set by the handlers, right-aligned.
 report::Variable& number(
     report::Band& band, const QString& name, const report::Rect& rect, const QString& format);
+
+// One column heading of a table: its item name, its text (UTF-8), its place and alignment.
+struct Heading {
+    const char* name;
+    const char* text;
+    double left;
+    double width;
+    report::Align align = report::Align::Left;
+};
+// The headings of a table, on one line at `top` of `band`.
+void headings(report::Band& band, double top, const std::vector<Heading>& columns);
 
 } // namespace stock::cells

@@ -47,6 +47,15 @@ void ReportHolder::abandonReading()
     annule();
 }
 
+bool ReportHolder::somethingToPrint(int rows)
+{
+    if (rows > 0)
+        return true;
+    forms::showMessage(TexteMessage(QStringLiteral("G_009")));
+    setModalResult(forms::mrAbort);
+    return false;
+}
+
 double ReportHolder::printableWidth(const report::Report& report)
 {
     return report.page.width() - report.page.margins.left - report.page.margins.right;

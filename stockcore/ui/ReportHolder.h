@@ -44,6 +44,9 @@ protected:
     bool openEditionData(db::DataSet& data, bool emptyIsNothingToPrint = true);
     // The reading failed after its message: the reading ends and the modal result is Abort.
     void abandonReading();
+    // For data read into memory: when `rows` is 0, G_009 is shown and the modal result becomes
+    // Abort. True when the edition goes on.
+    bool somethingToPrint(int rows);
 
     // The width between the margins of `report`'s page (mm).
     static double printableWidth(const report::Report& report);

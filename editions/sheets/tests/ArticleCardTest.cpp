@@ -8,9 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editions/lists/tests/ListsFixture.h"
-#include "editions/sheets/SheetsMenu.h"
 #include "editions/sheets/TrbFicheArticle.h"
+#include "editions/sheets/tests/SheetsFixture.h"
 #include "platform/forms/DBRadioGroup.h"
 #include "platform/forms/DateEdit.h"
 #include "stockcore/ui/TfmVoirListeEntrees2.h"
@@ -21,25 +20,7 @@ using liststest::n;
 namespace
 {
 
-// The lists' year with every movement recorded as not yet on any sheet.
-class SheetsTest : public liststest::ListsTest
-{
-protected:
-    void SetUp() override
-    {
-        ListsTest::SetUp();
-        exec({ "UPDATE MOUVEMENT SET MVT_EDFART = 'N', MVT_EDFFOU = 'N', MVT_EDFCA = 'N', "
-               "MVT_EDFCJ = 'N'",
-            "UPDATE ARTICLE SET ART_PMP = 2, ART_DP = 1.9 WHERE ART_ID = 1" });
-        registerSheetsMenuHandlers();
-    }
-    QStringList marked(const char* column)
-    {
-        return testing_db::rows(*stock,
-            QStringLiteral("SELECT MVT_ID FROM MOUVEMENT WHERE %1 = 'O' ORDER BY MVT_ID")
-                .arg(QLatin1String(column)));
-    }
-};
+using sheetstest::SheetsTest;
 
 ArticleCardChoice milkCard(bool newCard = true)
 {

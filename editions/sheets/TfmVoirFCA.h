@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "stockcore/ui/EditionViewer.h"
+
+class QLineEdit;
+
+namespace stock
+{
+
+// "Feuille de consommation Autres Sorties": the other exits not yet on an other-exit sheet,
+// printed as the next numbered sheet, after their correction sheet when some of them are
+// corrections. The imputation account of the revenue (edtCpteimputation) is required outside
+// the food activity (G_008). A confirmed sheet advances the sheet counter and marks the
+// movements it printed, in one save.
+class TfmVoirFCA : public EditionViewer
+{
+public:
+    TfmVoirFCA(WorkingState& state, TdmMain& dm, QWidget* parent = nullptr);
+
+    QLineEdit* edtCpteimputation;
+
+private:
+    bool checkRequest() override;
+    void runEdition(report::Device device) override;
+    void MAJDATE() override;
+    void FormClose() override;
+    // Whether other exits wait for a sheet (those of the correction sheet with `correction`).
+    bool pending(bool correction);
+
+    std::vector<qint64> printed_;
+};
+
+} // namespace stock

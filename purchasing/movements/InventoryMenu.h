@@ -1,0 +1,10 @@
+#pragma once
+
+namespace stock
+{
+
+// Registers the menu items of the minimum stocks (mitGSStocksMinimums) and the inventory
+// (mitVSInventaire).
+void registerInventoryMenuHandlers();
+
+} // namespace stock

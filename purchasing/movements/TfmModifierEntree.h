@@ -1,0 +1,146 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "platform/db/Transaction.h"
+#include "platform/forms/Form.h"
+#include "purchasing/movements/EntryEditors.h"
+#include "purchasing/movements/MovementWrites.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace forms
+{
+class DateEdit;
+}
+
+namespace stock
+{
+
+class TdmMain;
+struct WorkingState;
+
+// The three modes of the entry dialog, told by the control that opened it.
+enum class EntryMode { Creation, Modification, View };
+// "Ajou&ter" and "&Ajouter" open a creation, "&Modifier" a modification, "&Visualiser" a
+// view; the text of a button or of a pop-up item.
+EntryMode entryModeOf(const QObject* openingControl);
+
+// An order line being delivered through the entry dialog (the deliveries window).
+struct DeliveredLine {
+    qint64 orderId = 0; // CDE_ID
+    qint64 articleId = 0;
+    qint64 supplierId = 0;
+    double quantity = 0; // preset quantity
+    double unitPrice = 0; // preset price
+    QString supplierReference; // LIG_REFFOU
+    QDate nextDelivery; // LIG_DATE2
+};
+
+// What the entries list (or the deliveries window) hands the entry dialog.
+struct EntryOpening {
+    const QObject* openingControl = nullptr; // tells the mode
+    qint64 movementId = 0; // the entry modified or viewed
+    std::optional<DeliveredLine> delivery;
+    // Writes of the opener run in the entry's save, after the engine's.
+    purchasing::EntryExtraWrites extraWrites;
+};
+
+// The stock entry dialog ("Création d'une entrée", "Modification d'une entrée",
+// "Visualisation d'une entrée"): one line of a delivery note. OK checks the entry in the
+// order the catalogue's messages are given, then saves it in one save through the movement
+// engine (purchasing::saveEntry): its effects on the article, the establishment, the
+// supplier, the contract, the milk subsidy and the order, the running stock of the
+// article's later movements, and the opener's writes. "OK + Suivant" does the same and asks
+// the list for the next entry.
+class TfmModifierEntree : public forms::Form
+{
+public:
+    TfmModifierEntree(
+        WorkingState& state, TdmMain& dm, const EntryOpening& opening, QWidget* parent = nullptr);
+    ~TfmModifierEntree() override;
+
+    // After the dialog: saved with "OK + Suivant"; the chained exit asked; the entry saved.
+    bool suivant() const { return suivant_; }
+    bool enchainement() const { return enchainement_; }
+    qint64 entreeEnregistree() const { return savedId_; }
+    qint64 articleEnregistre() const { return savedArticle_; }
+    double quantiteEnregistree() const { return savedQuantity_; }
+    // The text of the next delivery date (a delivery only).
+    QString prochaineLivraison() const;
+
+    purchasing::EntryEditors& editors() { return *editors_; }
+
+    QLabel* dbtextMvtNum;
+    forms::DateEdit* mskDate;
+    QPushButton* spdDate;
+    QPushButton* btnAjoutarticle;
+    QPushButton* btnAjoutFournisseur;
+    QTabWidget* pcArticle;
+    QWidget* tshtStock;
+    QWidget* tshtParametre;
+    QGroupBox* grpArticle;
+    QGroupBox* grpFournisseur;
+    QGroupBox* grpMarche;
+    QLabel* lblPUMarche;
+    QLabel* lblPUMarche2;
+    QGroupBox* grpLivraison;
+    forms::DateEdit* mskLivraison;
+    QPushButton* spdLivraison;
+    QCheckBox* chkSortie;
+    QLineEdit* dbedtObservation;
+    QPlainTextEdit* dbmemCommentaire;
+    QPushButton* btnOK;
+    QPushButton* btnSuivant;
+    QPushButton* btnAnnuler;
+    QPushButton* btnAide;
+
+    void btnOKClick(QAbstractButton* button);
+    void btnAnnulerClick();
+    void btnAideClick();
+    void spdDateClick();
+    bool mskDateExit();
+    bool mskLivraisonExit();
+    void spdLivraisonClick();
+    void btnAjoutarticleClick();
+    void btnAjoutFournisseurClick();
+
+protected:
+    void FormCreate();
+    void FormShow() override;
+
+private:
+    void buildStockPage();
+    void buildParametersPage();
+    void showContractPrice();
+    // The checks of the save, in their order; false after a refusal or a No.
+    bool checksPass();
+    std::optional<QString> supplierReference();
+    std::optional<purchasing::OrderLineKey> chooseOrderLine(const purchasing::Movement& m);
+
+    WorkingState& state_;
+    TdmMain& dm_;
+    EntryOpening opening_;
+    EntryMode mode_;
+    db::Transaction reads_;
+    std::unique_ptr<purchasing::EntryEditors> editors_;
+    std::optional<purchasing::Movement> stored_;
+    std::optional<stock::ArticleFacts> openingArticle_;
+    bool suivant_ = false;
+    bool enchainement_ = false;
+    qint64 savedId_ = 0;
+    qint64 savedArticle_ = 0;
+    double savedQuantity_ = 0;
+};
+
+} // namespace stock

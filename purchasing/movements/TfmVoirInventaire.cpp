@@ -1,0 +1,136 @@
+#include "purchasing/movements/TfmVoirInventaire.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Query.h"
+#include "platform/forms/Buttons.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/FormRoutines.h"
+
+namespace stock
+{
+
+TfmVoirInventaire::TfmVoirInventaire(WorkingState& state, TdmMain& dm, QWidget* parent)
+    : forms::Form(parent)
+    , state_(state)
+    , dm_(dm)
+{
+    setObjectName(QStringLiteral("fmVoirInventaire"));
+    setWindowTitle(QStringLiteral("Inventaire"));
+    setCloseQuestion({});
+    setHelpContext(78);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Liste des éditions"), this));
+    lstListeeditions = new QListWidget(this);
+    lstListeeditions->setObjectName(QStringLiteral("lstListeeditions"));
+    lstListeeditions->addItems({ QStringLiteral("Inventaire par article (édition standard)"),
+        QStringLiteral("Inventaire par localisation"), QStringLiteral("Contrôle stock") });
+    lstListeeditions->setMaximumHeight(70);
+    layout->addWidget(lstListeeditions);
+    auto* tri = new QHBoxLayout;
+    rdbTri1 = new QRadioButton(QStringLiteral("Code article"), this);
+    rdbTri1->setObjectName(QStringLiteral("rdbTri1"));
+    rdbTri2 = new QRadioButton(QStringLiteral("Libellé article"), this);
+    rdbTri2->setObjectName(QStringLiteral("rdbTri2"));
+    tri->addWidget(rdbTri1);
+    tri->addWidget(rdbTri2);
+    layout->addLayout(tri);
+    chkstocknul
+        = new QCheckBox(QStringLiteral("Sélection des articles ayant un stock réel nul"), this);
+    chkstocknul->setObjectName(QStringLiteral("chkstocknul"));
+    layout->addWidget(chkstocknul);
+    auto* loc = new QHBoxLayout;
+    lblLocalisation = namedLabel(this, "lblLocalisation", QStringLiteral("Localisation :"));
+    cmblocalisation = new QComboBox(this);
+    cmblocalisation->setObjectName(QStringLiteral("cmblocalisation"));
+    cmblocalisation->setMinimumWidth(200);
+    loc->addWidget(lblLocalisation);
+    loc->addWidget(cmblocalisation);
+    layout->addLayout(loc);
+    auto* buttons = new QHBoxLayout;
+    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
+    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnnuler);
+    layout->addLayout(buttons);
+    on(lstListeeditions, &QListWidget::currentRowChanged, [this](int) { lstListeeditionsClick(); });
+    on(cmblocalisation, &QComboBox::activated, &TfmVoirInventaire::cmblocalisationChange);
+    on(btnOK, &QPushButton::clicked, &TfmVoirInventaire::btnOKClick);
+    on(btnAnnuler, &QPushButton::clicked, &TfmVoirInventaire::btnAnnulerClick);
+    setDefaultButton(btnOK);
+    setCancelButton(btnAnnuler);
+    FormCreate();
+}
+
+TfmVoirInventaire::~TfmVoirInventaire() = default;
+
+void TfmVoirInventaire::FormCreate()
+{
+    setModalResult(forms::mrOk);
+    FEditionLancee = QStringLiteral("N");
+    rdbTri1->setChecked(true);
+    lstListeeditions->setCurrentRow(0);
+    lstListeeditionsClick();
+}
+
+void TfmVoirInventaire::lstListeeditionsClick()
+{
+    cmblocalisation->clear();
+    FLocalisationChoisie.clear();
+    FIdLocalisation = 0;
+    bool show = false;
+    if (lstListeeditions->currentRow() > 0) {
+        db::Transaction read(dm_.STOCKDatabase, freshRead());
+        read.start();
+        db::Query q(read, dm_.STOCKDatabase,
+            QStringLiteral("select loc_id, loc_libelle from localisation order by loc_libelle"));
+        for (q.open(); !q.eof(); q.next())
+            cmblocalisation->addItem(q.field(1).toString(), q.field(0).toInt64());
+        show = cmblocalisation->count() > 0;
+    }
+    cmblocalisation->setCurrentIndex(-1);
+    cmblocalisation->setVisible(show);
+    lblLocalisation->setVisible(show);
+}
+
+void TfmVoirInventaire::cmblocalisationChange(int index)
+{
+    if (index < 0)
+        return;
+    FLocalisationChoisie = cmblocalisation->itemText(index);
+    FIdLocalisation = cmblocalisation->itemData(index).toLongLong();
+}
+
+InventoryChoice TfmVoirInventaire::choice() const
+{
+    InventoryChoice c;
+    const int edition = lstListeeditions->currentRow();
+    c.kind = edition == 1 ? u'L' : edition == 2 ? u'C' : u'A';
+    c.byLabel = rdbTri2->isChecked();
+    c.withZero = chkstocknul->isChecked();
+    c.locId = edition == 0 ? 0 : FIdLocalisation;
+    c.locLibelle = FLocalisationChoisie;
+    return c;
+}
+
+void TfmVoirInventaire::btnOKClick()
+{
+    FEditionLancee = QStringLiteral("O");
+    closeCompleted(forms::mrOk, btnOK);
+}
+
+void TfmVoirInventaire::btnAnnulerClick()
+{
+    closeCancelled(forms::mrCancel, btnAnnuler);
+}
+
+} // namespace stock

@@ -1,0 +1,187 @@
+#include "purchasing/movements/TrbInventaire.h"
+
+#include "platform/core/NumberFormat.h"
+#include "platform/db/Query.h"
+#include "platform/forms/Messages.h"
+#include "stockcore/base/Globale.h"
+#include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/StockValue.h"
+#include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/EditionHeader.h"
+#include "stockcore/ui/FormRoutines.h"
+
+namespace stock
+{
+namespace
+{
+
+const QStringList kFields { QStringLiteral("ART_CODE"), QStringLiteral("ART_LIBELLE"),
+    QStringLiteral("UNI_LIBELLE"), QStringLiteral("LOC_LIBELLE"), QStringLiteral("ART_QTEENTREE"),
+    QStringLiteral("ART_QTESORTIE"), QStringLiteral("ART_STOCKQTE"), QStringLiteral("PRIX"),
+    QStringLiteral("TVA"), QStringLiteral("TAXE"), QStringLiteral("TXM"),
+    QStringLiteral("ART_TOTAL"), QStringLiteral("ART_DP"), QStringLiteral("ART_STOCKMINI") };
+
+const QString kTaux = QStringLiteral("#,0.00;-#,0.00");
+const QString kTaxeM = QStringLiteral("#,0.0000;-#,0.0000");
+
+} // namespace
+
+TrbInventaire::TrbInventaire(WorkingState& state, TdmMain& dm, const InventoryChoice& choice)
+    : ReportHolder(state, dm, {})
+    , ppReportInventaire(QStringLiteral("ppReportInventaire"))
+    , choice_(choice)
+    , pipeline_(QStringLiteral("ppDBPipelineArticles"), kFields)
+{
+    setObjectName(choice.kind == u'A' ? QStringLiteral("rbinventaireart")
+            : choice.kind == u'L'     ? QStringLiteral("rbInventaireloc")
+                                      : QStringLiteral("rbControleStock"));
+    ppReportInventaire.page.orientation = report::Orientation::Landscape;
+    ppReportInventaire.setPipeline(&pipeline_);
+    const bool lastPrice = valuedAtLastPrice(state.FCodeValorisation);
+    db::Transaction reading(dm.STOCKDatabase, freshRead());
+    reading.start();
+    db::Query q(reading, dm.STOCKDatabase,
+        QStringLiteral("select a.art_code, a.art_libelle, u.uni_libelle, l.loc_libelle, "
+                       "a.art_qteentree, a.art_qtesortie, a.art_stockqte, a.art_dp, a.art_pmp, "
+                       "t.tax_taux, r.tax_taux, x.txm_taux, a.art_total, a.art_stockmini ")
+            + inventorySelection(choice));
+    if (choice.kind != u'A' && choice.locId != 0)
+        q.setParam(QStringLiteral("loc"), db::Value(choice.locId));
+    for (q.open(); !q.eof(); q.next()) {
+        std::vector<db::Value> row;
+        for (int i = 0; i < 7; ++i)
+            row.push_back(q.field(i));
+        row.push_back(lastPrice ? q.field(7) : q.field(8));
+        for (int i : { 9, 10, 11, 12, 7, 13 })
+            row.push_back(q.field(i));
+        total_ += q.field(12).toDouble();
+        pipeline_.addRow(std::move(row));
+    }
+    q.close();
+    reading.rollback();
+    if (somethingToPrint(pipeline_.recordCount()))
+        build();
+}
+
+TrbInventaire::~TrbInventaire() = default;
+
+void TrbInventaire::build()
+{
+    report::Report& r = ppReportInventaire;
+    const double width = printableWidth(r);
+    const bool byLocation = choice_.kind != u'A';
+    report::Band& head = r.pageHeader(0);
+    const double top = addEstablishmentHeader(head, state_, width);
+    const QString title = choice_.kind == u'C'
+        ? QStringLiteral("CONTROLE STOCK AU ")
+        : QStringLiteral("INVENTAIRE DES APPROVISIONNEMENTS EN MAGASIN AU ");
+    addEditionTitle(head, title + state_.FDateTravail, top + 1, width, 160);
+    head.addLabel(QStringLiteral("pplblValorisation"), { 0, top + 10, 160, 4 },
+        QStringLiteral("Valeur totale calculée au : ")
+            + (valuedAtLastPrice(state_.FCodeValorisation) ? QStringLiteral("DERNIER PRIX")
+                                                           : QStringLiteral("PRIX MOYEN PONDERE")));
+    if (byLocation) {
+        head.addLabel(QStringLiteral("pplblLocalisation"), { 170, top + 10, 110, 4 });
+        head.beforePrint = [this, &r] {
+            r.item<report::Label>(QStringLiteral("pplblLocalisation")).caption
+                = QStringLiteral("Localisation : ")
+                + pipeline_.value(QStringLiteral("LOC_LIBELLE")).toString();
+        };
+    }
+    struct Column {
+        const char* name;
+        const char* title;
+        const char* field;
+        double left, width;
+        QString format;
+    };
+    std::vector<Column> columns {
+        { "Code", "ARTICLE", "ART_CODE", 0, 18, {} },
+        { "Libelle", "", "ART_LIBELLE", 19, 60, {} },
+        { "Unite", "UNITE MESURE", "UNI_LIBELLE", 80, 22, {} },
+    };
+    double x = 103;
+    if (choice_.kind != u'C') {
+        columns.push_back(
+            { "Entrees", "Cumul Entrées", "ART_QTEENTREE", x, 20, state_.FFormatQuantite });
+        columns.push_back(
+            { "Sorties", "Cumul Sorties", "ART_QTESORTIE", x + 21, 20, state_.FFormatQuantite });
+        x += 42;
+    }
+    columns.push_back({ "Stock", "STOCK REEL", "ART_STOCKQTE", x, 20, state_.FFormatQuantite });
+    columns.push_back({ "PU", "PU HT", "PRIX", x + 21, 20, state_.FFormatPUMilliers });
+    columns.push_back({ "TVA", "TVA (%)", "TVA", x + 42, 12, kTaux });
+    columns.push_back({ "Taxe", "TAXE (%)", "TAXE", x + 55, 12, kTaux });
+    columns.push_back({ "TaxeM", "TAXE (montant)", "TXM", x + 68, 16, kTaxeM });
+    columns.push_back(
+        { "Total", "Montant TTC", "ART_TOTAL", x + 85, 24, state_.FFormatPUMilliers });
+    columns.push_back({ "DP", "Dernier PUHT", "ART_DP", x + 110, 20, state_.FFormatPUMilliers });
+    columns.push_back({ "Mini", "Stock MINI", "ART_STOCKMINI", x + 131, 16, kTaux });
+    const double columnsTop = top + 16;
+    head.height = columnsTop + 6;
+    report::Band& detail = r.detail(5);
+    for (const Column& c : columns) {
+        report::Label& t = head.addLabel(QStringLiteral("pplbl") + QLatin1String(c.name),
+            { c.left, columnsTop, c.width, 4 }, QString::fromUtf8(c.title));
+        t.font.bold = true;
+        report::DBText& d = detail.addDBText(QStringLiteral("ppDBTxt") + QLatin1String(c.name),
+            { c.left, 0.5, c.width, 4 }, QLatin1String(c.field));
+        d.displayFormat = c.format;
+        if (!c.format.isEmpty()) {
+            d.align = report::Align::Right;
+            t.align = report::Align::Right;
+        }
+    }
+    if (choice_.kind == u'C')
+        head.addLabel(QStringLiteral("pplblConstate"), { x + 148, columnsTop, 22, 4 },
+                QStringLiteral("STOCK CONSTATE"))
+            .font.bold
+            = true;
+    const double totalLeft = x + 85;
+    if (byLocation) {
+        report::Group& g
+            = r.addGroup(QStringLiteral("grpLocalisation"), QStringLiteral("LOC_LIBELLE"));
+        g.newPage = true;
+        g.header().height = 0;
+        g.footer().height = 7;
+        g.footer()
+            .addLabel(QStringLiteral("pplblTotalLoc"), { totalLeft - 50, 1.5, 48, 4 },
+                QStringLiteral("TOTAL LOCALISATION : "))
+            .font.bold
+            = true;
+        report::DBCalc& sum = g.footer().addDBCalc(QStringLiteral("ppTotalLoc"),
+            { totalLeft, 1.5, 24, 4 }, QStringLiteral("ART_TOTAL"), report::DBCalc::Kind::Sum, &g);
+        sum.displayFormat = state_.FFormatPUMilliers;
+        sum.align = report::Align::Right;
+    }
+    report::Band& summary = r.summary(32);
+    report::Label& general = summary.addLabel(QStringLiteral("pplblTotalGeneral"),
+        { totalLeft - 50, 2, 48, 4 }, QStringLiteral("TOTAL GENERAL : "));
+    general.font.bold = true;
+    report::Label& totalValue = summary.addLabel(QStringLiteral("ppTotalGeneral"),
+        { totalLeft, 2, 24, 4 }, core::formatFloat(state_.FFormatPUMilliers, total_));
+    totalValue.align = report::Align::Right;
+    report::Label& arrondi = summary.addLabel(QStringLiteral("pplblArrondi"),
+        { totalLeft - 50, 7, 48, 4 }, QStringLiteral("ARRONDI A : "));
+    report::Label& arrondiValue = summary.addLabel(QStringLiteral("ppArrondi"),
+        { totalLeft, 7, 24, 4 }, core::formatFloat(state_.FFormatMontant, total_));
+    arrondiValue.align = report::Align::Right;
+    // By location, the general total only when the edition lists more than one article.
+    const bool showTotals = !byLocation || pipeline_.recordCount() > 1;
+    for (report::Label* l : { &general, &totalValue, &arrondi, &arrondiValue })
+        l->visible = showTotals;
+    const std::pair<QString, QString> signatories[] = {
+        { globale::gTitreOrdonnateur, globale::gOrdonnateur },
+        { globale::gTitreComptable, globale::gComptable },
+        { globale::gTitreGestionnaire, globale::gGestionnaire },
+    };
+    for (int i = 0; i < 3; ++i) {
+        summary.addLabel(QStringLiteral("pplblTitreSignataire%1").arg(i + 1),
+            { 10.0 + 90 * i, 16, 80, 4 }, signatories[i].first);
+        summary.addLabel(QStringLiteral("pplblSignataire%1").arg(i + 1),
+            { 10.0 + 90 * i, 21, 80, 4 }, signatories[i].second);
+    }
+}
+
+} // namespace stock

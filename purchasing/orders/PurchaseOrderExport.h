@@ -1,0 +1,39 @@
+#pragma once
+// The purchase orders written as PDF files, one file per order, and their validation once a
+// printout has been confirmed.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "purchasing/orders/TrbBonCommande.h"
+
+namespace db
+{
+class Save;
+}
+
+namespace stock
+{
+
+struct ExportOutcome {
+    int written = 0; // files written
+    bool failed = false; // a file could not be written (or named): the export stopped there
+    bool cancelled = false; // stopped between two files
+};
+
+// Writes the purchase order of each order of `numbers` (its lines of state `etat`, every
+// state when empty) into its own file of `folder` (fichierBonCommande). `step(n, count)` runs
+// before the n-th file (from 0) and after the last (n = count); false stops the export
+// between two files. Each file is whole; nothing is written to the database.
+ExportOutcome exportPurchaseOrders(WorkingState& state, TdmMain& dm,
+    const std::vector<qint64>& numbers, const QString& etat, const QString& folder,
+    const QString& uaj, const QString& codeDomaine, const std::function<bool(int, int)>& step = {});
+
+// Validates the lines printed and their orders (pending ones only: "A" becomes "V"), lines
+// first, in the save of the user action. Lines and orders read after the print are left
+// as they are.
+void validatePrintedOrders(
+    db::Save& save, db::Database& stock, const std::vector<PrintedLine>& lines);
+
+} // namespace stock
