@@ -35,6 +35,7 @@ const HelpFileOf kHelpFiles[] = {
     { "budget/", "stock_alimentaire.html" },
     { "editions/", "stock_alimentaire.html" },
     { "rights/startdesk/", "torvel_startdesk.html" },
+    { "milkswitch/", "bascule_onilait.html" },
     { "rights/rightsdesk/", "torvel_rightsdesk.html" },
 };
 

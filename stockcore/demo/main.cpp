@@ -3,6 +3,9 @@
 // With the establishment, it also writes the financial application's revenue files of that
 // establishment in the folder "dovren" beside the database.
 // Run again, it keeps what an earlier run wrote.
+//   torvel-demo-stock --older-milk-subsidy <stock database> [<establishment>]
+// then puts the seeded database back to the milk-subsidy categories of before the
+// switch-over (milkswitch/OlderForm.h), to try milkswitch on it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +13,9 @@
 
 #include <exception>
 
+#include "milkswitch/OlderForm.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
@@ -21,20 +26,34 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
+    const bool older = !args.isEmpty() && args[0] == QLatin1String("--older-milk-subsidy");
+    if (older)
+        args.removeFirst();
     if (args.size() != 1 && args.size() != 2) {
-        err << "usage: torvel-demo-stock <stock database> [<establishment>]\n";
+        err << "usage: torvel-demo-stock [--older-milk-subsidy] <stock database> "
+               "[<establishment>]\n";
         return 2;
     }
     globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
     try {
-        stock::TdmMain dm(args[0]);
-        stock::WorkingState state;
-        stock::demo::seedDemoStock(dm, state, core::Clock::today());
-        if (args.size() == 2)
-            stock::demo::seedDemoRevenue(dm, state,
-                QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);
+        {
+            stock::TdmMain dm(args[0]);
+            stock::WorkingState state;
+            stock::demo::seedDemoStock(dm, state, core::Clock::today());
+            if (args.size() == 2)
+                stock::demo::seedDemoRevenue(dm, state,
+                    QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);
+        }
+        // On a connection of its own: the schema changes once the seed's data module is gone.
+        if (older) {
+            db::Database d(QStringLiteral("IBDatabase"));
+            d.attach(args[0], db::Credentials::suite());
+            if (!milkswitch::makeOlderDemoDatabase(d))
+                QTextStream(stdout) << "The food stock database already has milk-subsidy "
+                                       "articles or an unfinished switch-over: left as it is.\n";
+        }
     } catch (const db::Error& e) {
         err << e.text() << "\n";
         return 1;

@@ -1,0 +1,65 @@
+#include "milkswitch/TdmProfils.h"
+
+#include "milkswitch/Globale.h"
+#include "platform/db/Query.h"
+#include "platform/forms/Messages.h"
+#include "platform/system/Help.h"
+#include "platform/system/Settings.h"
+#include "rights/toolbox/UBOTorvel.h"
+
+namespace milkswitch
+{
+
+QString fichierAide(const QString& ficAide)
+{
+    static const QString from = QStringLiteral("stock_alimentaire");
+    QString file = ficAide;
+    const qsizetype at = file.indexOf(from, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        file.replace(at, from.size(), QStringLiteral("bascule_onilait"));
+    return file;
+}
+
+bool TdmProfils::Connecte()
+{
+    globale::gCheminProfils.clear();
+    if (sys::Settings::keyExists(sys::keys::Pelgar))
+        globale::gCheminProfils
+            = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString();
+    if (globale::gCheminProfils.trimmed().isEmpty()) {
+        forms::error(QStringLiteral("L'installation de l'application TORVEL est incomplète.\r\n"
+                                    "La référence de la base PROFILS est incorrecte.\r\n"
+                                    "Veuillez contacter votre B.O.M.U."));
+        return false;
+    }
+    return rights::ConnecteBaseProfils(PROFILSDatabase, globale::gCheminProfils);
+}
+
+bool TdmProfils::LitInstallation()
+{
+    try {
+        db::Transaction read(PROFILSDatabase, { db::Isolation::Snapshot, true, -1, true },
+            QStringLiteral("IBTrnProfils"));
+        db::Query q(read,
+            QStringLiteral("select distinct installation.version, installation.fic_base, "
+                           "installation.fic_exe, installation.fic_aide, domaine.domaine_id, "
+                           "domaine.nom_domaine, installation.etab_id from installation, domaine "
+                           "where domaine.cod_domaine = :PCOD_DOMAINE and installation.etab_id = "
+                           ":PETAB_ID and installation.domaine_id = domaine.domaine_id"),
+            QStringLiteral("ibqryInstallation"));
+        q.setParams(
+            { { "PCOD_DOMAINE", globale::gCodeDomaine }, { "PETAB_ID", globale::gEtabId } });
+        q.open();
+        if (q.eof())
+            throw std::runtime_error("no installation row");
+        globale::gCheminBase = q.field(QStringLiteral("FIC_BASE")).toString();
+        sys::Help::setFile(fichierAide(q.field(QStringLiteral("FIC_AIDE")).toString()));
+        return true;
+    } catch (const std::exception&) {
+        forms::error(QStringLiteral(
+            "Problème de lecture de la table INSTALLATION\r\nVeuillez contacter votre B.O.M.U."));
+        return false;
+    }
+}
+
+} // namespace milkswitch

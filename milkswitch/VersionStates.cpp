@@ -1,0 +1,72 @@
+#include "milkswitch/VersionStates.h"
+
+#include <stdexcept>
+
+#include "milkswitch/Failure.h"
+#include "milkswitch/Statements.h"
+#include "platform/db/Query.h"
+#include "platform/db/Save.h"
+
+namespace milkswitch
+{
+
+QString LitVersion(db::Database& d)
+{
+    try {
+        db::Transaction read(d, lecture(), "trLecture");
+        db::Query q(read, QStringLiteral("select version from versions_base"), "qrTravail");
+        q.open();
+        if (q.eof())
+            return kVersionEmpty;
+        const QString version = q.field(0).toString();
+        int end = version.size();
+        while (end > 0 && version.at(end - 1).isSpace())
+            --end;
+        return version.left(end);
+    } catch (const std::exception&) {
+        return kVersionMissing;
+    }
+}
+
+void EcritVersion(db::Save& save, const QString& version)
+{
+    try {
+        db::Query q(save.transaction(),
+            QStringLiteral("update versions_base set version = :version "), "qrTravail");
+        q.setParam("VERSION", version);
+        q.execute();
+    } catch (const std::exception& e) {
+        throw Failure(
+            QStringLiteral("Erreur lors de la mise à jour de la version de la base : "), e);
+    }
+}
+
+void MajVersion(db::Database& d, const QString& version)
+{
+    db::Save save(d, QStringLiteral("trMaj"));
+    EcritVersion(save, version);
+    save.commit();
+}
+
+StepAccess categoriesAccess(const QString& version)
+{
+    const bool open = version == kVersionPrepared || version == kVersionMappingEntered
+        || version == kVersionMappingValidated || version == kVersionArticlesOpened;
+    return open ? StepAccess::Open : StepAccess::Refused;
+}
+
+StepAccess articlesAccess(const QString& version)
+{
+    if (version == kVersionPrepared)
+        return StepAccess::AskCategoriesFirst;
+    if (version == kVersionMappingValidated || version == kVersionArticlesOpened)
+        return StepAccess::Open;
+    return StepAccess::Refused;
+}
+
+StepAccess validationAccess(const QString& version)
+{
+    return articlesAccess(version) == StepAccess::Open ? StepAccess::Open : StepAccess::Refused;
+}
+
+} // namespace milkswitch

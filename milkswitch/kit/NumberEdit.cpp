@@ -1,0 +1,162 @@
+#include "milkswitch/kit/NumberEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include <cmath>
+
+namespace milkswitch
+{
+
+QString fixedText(double value, int decimals)
+{
+    return QString::asprintf("%15.*f", decimals, value).trimmed();
+}
+
+TNumberEdit::TNumberEdit(QWidget* parent, int decimalCount)
+    : QLineEdit(parent)
+    , decimalCount_(decimalCount)
+{
+    setAlignment(Qt::AlignRight);
+    showValue(0);
+}
+
+void TNumberEdit::setDecimalCount(int count)
+{
+    decimalCount_ = count;
+    showValue(Value());
+}
+
+double TNumberEdit::Value() const
+{
+    bool ok = false;
+    const double v = text().trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+void TNumberEdit::setValue(double value)
+{
+    showValue(value);
+}
+
+void TNumberEdit::showValue(double value)
+{
+    setText(fixedText(value, decimalCount_));
+}
+
+bool separatorRuleAccepts(const QLineEdit& edit, QChar c, int decimals)
+{
+    const QString t = edit.text();
+    const int separator = int(t.indexOf(QLatin1Char('.')));
+    if (separator < 0)
+        return true;
+    const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const int selected = int(edit.selectedText().size());
+    const bool selectionHoldsSeparator
+        = selected > 0 && separator >= start && separator < start + selected;
+    if (c == QLatin1Char('.'))
+        return selectionHoldsSeparator;
+    return start <= separator || selectionHoldsSeparator
+        || int(t.size()) - separator - 1 - selected < decimals;
+}
+
+bool TNumberEdit::accepts(QChar c) const
+{
+    if (c != QLatin1Char('-') && c != QLatin1Char('.') && !c.isDigit())
+        return false;
+    return separatorRuleAccepts(*this, c, decimalCount_);
+}
+
+void TNumberEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        bool ok = false;
+        QApplication::clipboard()->text().trimmed().toDouble(&ok);
+        if (ok)
+            QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isPrint() && !accepts(typed.at(0)))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TNumberEdit::focusOutEvent(QFocusEvent* event)
+{
+    showValue(Value());
+    QLineEdit::focusOutEvent(event);
+}
+
+TNombreEditNew::TNombreEditNew(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight);
+}
+
+void TNombreEditNew::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isPrint()) {
+        const QChar c = typed.at(0);
+        const bool sign = c == QLatin1Char('-');
+        if (sign ? !(Signe && cursorPosition() == 0) : !keyAccepted(c))
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TNombreCurrency::TNombreCurrency(QWidget* parent, int decimales)
+    : TNombreEditNew(parent)
+    , decimales_(decimales)
+{
+    setMaxLength(14);
+    setValeur(0);
+}
+
+QString TNombreCurrency::groupedText(double valeur, int decimales)
+{
+    const QString fixed = fixedText(std::abs(valeur), decimales);
+    const qsizetype point = fixed.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? fixed : fixed.left(point);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QChar(0x00A0));
+    return (valeur < 0 ? QStringLiteral("-") : QString()) + whole
+        + (point < 0 ? QString() : fixed.mid(point));
+}
+
+double TNombreCurrency::Valeur() const
+{
+    QString kept;
+    for (const QChar c : text())
+        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))
+            kept += c;
+    bool ok = false;
+    const double v = (kept.isEmpty() ? QStringLiteral("0") : kept).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+void TNombreCurrency::setValeur(double valeur)
+{
+    setText(groupedText(valeur, decimales_));
+}
+
+bool TNombreCurrency::keyAccepted(QChar c) const
+{
+    return (c.isDigit() || c == QLatin1Char('.')) && separatorRuleAccepts(*this, c, decimales_);
+}
+
+void TNombreCurrency::focusInEvent(QFocusEvent* event)
+{
+    setText(fixedText(Valeur(), decimales_));
+    TNombreEditNew::focusInEvent(event);
+}
+
+void TNombreCurrency::focusOutEvent(QFocusEvent* event)
+{
+    setValeur(Valeur());
+    TNombreEditNew::focusOutEvent(event);
+}
+
+} // namespace milkswitch
