@@ -203,6 +203,8 @@ TEST_F(Startup, stepsFollowTheStateReadWhenChosen)
     script.answer(QMessageBox::Ok);
     main->close();
     EXPECT_FALSE(main->isVisible());
+    // The window and its lists go before the test's connection does.
+    window.reset();
 }
 
 TEST(StartupPure, captionAndHelpFile)
