@@ -365,6 +365,37 @@ QString newSheetRefusal(
     return monthCountRefusal(daysPrevious, sheetsPrevious, daysCurrent, sheetsCurrent);
 }
 
+QString reprintRefusal(db::Transaction& read, db::Database& stock, const QDate& day, int activity)
+{
+    const db::Query::Params params { { kAct, activity }, { kDay, day } };
+    if (count(read, stock,
+            QStringLiteral("SELECT COUNT(*) FROM MOUVEMENT WHERE ACT_ID = :ACT AND MVT_EDFCJ = 'N' "
+                           "AND MVT_DATE = :JOUR AND MVT_TYPE = 'S' AND MVT_TYPESORTIE = '1' "
+                           "AND MVT_MVT_ID IS NULL"),
+            params, QStringLiteral("ibdsmvtmaj"))
+        > 0)
+        return QStringLiteral("FCJ_010");
+    if (count(read, stock, kFoodExitsOfDay, params, QStringLiteral("ibdsmvtmaj")) == 0)
+        return QStringLiteral("FCJ_002");
+    if (!sheetOf(read, stock, day))
+        return QStringLiteral("FCJ_009");
+    return {};
+}
+
+QStringList standardBreakfast(db::Transaction& read, db::Database& stock)
+{
+    db::Query q(read, stock,
+        QStringLiteral("SELECT ETA_PETITDEJ1, ETA_PETITDEJ2, ETA_PETITDEJ3, ETA_PETITDEJ4, "
+                       "ETA_PETITDEJ5, ETA_PETITDEJ6 FROM ETABLISSEMENT"),
+        QStringLiteral("ibdsEtablissement"));
+    QStringList lines;
+    q.open();
+    for (int i = 0; i < 6; ++i)
+        lines << (q.eof() || q.field(i).isNull() ? QString() : q.field(i).toString().trimmed());
+    q.close();
+    return lines;
+}
+
 bool correctionsPending(db::Transaction& read, db::Database& stock, const QDate& day)
 {
     return count(read, stock,

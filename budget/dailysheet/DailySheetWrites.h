@@ -71,6 +71,11 @@ bool laterSheetExists(db::Transaction& read, db::Database& stock, const QDate& d
 // already printed (FCJ_001, FCJ_014, FCJ_002, FCJ_003, FCJ_004), or empty.
 QString newSheetRefusal(
     db::Transaction& read, db::Database& stock, const QDate& day, int activity, int year);
+// The code of the message that refuses the reprint of the sheet of `day` (FCJ_010: food exits
+// of the day not yet counted; FCJ_002: no food exit that day; FCJ_009: no sheet), or empty.
+QString reprintRefusal(db::Transaction& read, db::Database& stock, const QDate& day, int activity);
+// The standard breakfast of the establishment (ETA_PETITDEJ1 to 6).
+QStringList standardBreakfast(db::Transaction& read, db::Database& stock);
 // Correction movements of the food activity dated up to `day` are not yet counted on a sheet.
 bool correctionsPending(db::Transaction& read, db::Database& stock, const QDate& day);
 

@@ -1,5 +1,6 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "budget/dailysheet/DailySheetMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
 #include "purchasing/movements/ExitsMenu.h"
@@ -27,6 +28,7 @@ void registerMenuHandlers()
     registerExitsMenuHandlers();
     registerListsMenuHandlers();
     registerSheetsMenuHandlers();
+    budget::registerDailySheetMenuHandlers();
 }
 
 } // namespace stock

@@ -90,12 +90,15 @@ protected:
         return testing_db::exec(*stock,
             QStringLiteral("INSERT INTO MOUVEMENT (MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, "
                            "MVT_TYPESORTIE, MVT_TYPECORR, MVT_QUANTITE, MVT_PU, MVT_TVA, "
-                           "MVT_TAXEP, MVT_TAXEM, MVT_RRR, MVT_ESCOMPTE, MVT_EDFCJ, MVT_DATEFCJ) "
-                           "VALUES (:D, 1, 1, :T, :S, :C, :Q, :P, :V, 0, 0, 0, 0, :E, :F) "
+                           "MVT_TAXEP, MVT_TAXEM, MVT_RRR, MVT_ESCOMPTE, MVT_EDFCJ, MVT_DATEFCJ, "
+                           "MVT_PUTTC, MVT_STOCKINI, MVT_SANSTAXE) "
+                           "VALUES (:D, 1, 1, :T, :S, :C, :Q, :P, :V, 0, 0, 0, 0, :E, :F, "
+                           ":PT, 50, 'N') "
                            "RETURNING MVT_ID"),
             { { "D", date }, { "T", type }, { "S", exitType ? db::Value(exitType) : db::Value() },
                 { "C", correctionType ? db::Value(correctionType) : db::Value() },
                 { "Q", quantity }, { "P", pu }, { "V", tva }, { "E", marked },
+                { "PT", pu * (1 + tva / 100) },
                 { "F", sheetDate.isValid() ? db::Value(sheetDate) : db::Value() } })
             .toInt64();
     }
