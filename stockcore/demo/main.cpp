@@ -11,6 +11,7 @@
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoDailySheet.h"
 #include "stockcore/demo/DemoStock.h"
 
 int main(int argc, char** argv)
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         stock::TdmMain dm(args[0]);
         stock::WorkingState state;
         stock::demo::seedDemoStock(dm, state, core::Clock::today());
+        stock::demo::seedDemoDailySheet(dm, state);
     } catch (const db::Error& e) {
         err << e.text() << "\n";
         return 1;
