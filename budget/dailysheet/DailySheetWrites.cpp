@@ -608,6 +608,17 @@ Confirmation confirmSheet(db::Save& save, db::Database& stock, const QDate& day,
     return done;
 }
 
+void markPrinted(db::Save& save, db::Database& stock, const std::vector<qint64>& ids)
+{
+    for (const qint64 id : ids) {
+        db::Query mark(save.transaction(), stock,
+            QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O' WHERE MVT_ID = :ID"),
+            QStringLiteral("ibdsmvtmaj"));
+        mark.setParam(QStringLiteral("ID"), id);
+        mark.execute();
+    }
+}
+
 void correctHeadcounts(db::Save& save, db::Database& stock, const QDate& day, int activity,
     const std::vector<HeadcountRow>& rows)
 {

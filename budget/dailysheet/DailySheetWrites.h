@@ -98,6 +98,10 @@ struct Confirmation {
 // on the other exits up to the day not yet dated given the sheet's date.
 Confirmation confirmSheet(db::Save& save, db::Database& stock, const QDate& day, int year);
 
+// The movements `ids` marked as counted on a daily sheet (MVT_EDFCJ "O"): the exits of an
+// activity other than food whose sheet was confirmed.
+void markPrinted(db::Save& save, db::Database& stock, const std::vector<qint64>& ids);
+
 // The real headcounts of the sheet of `day` corrected in `save`: the day's "J" rows of
 // `activity` replaced by `rows`, and FCJ_NBREPMIDI / FCJ_NBREPSOIR of that sheet and of every
 // later one shifted by the change of the day's totals. A date without sheet is refused with

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -80,6 +81,52 @@ TfmVoirFCJ::TfmVoirFCJ(stock::WorkingState& state, stock::TdmMain& dm, QWidget* 
     header->addStretch();
     layout->addWidget(grpFCJ);
 
+    grpFCJ2 = new QGroupBox(QStringLiteral("Feuilles à éditer"), this);
+    grpFCJ2->setObjectName(QStringLiteral("grpFCJ2"));
+    auto* header2 = new QHBoxLayout(grpFCJ2);
+    rdbNouvelleFiche2 = new QRadioButton(QStringLiteral("Edition Nouvelle Fiche"), grpFCJ2);
+    rdbNouvelleFiche2->setObjectName(QStringLiteral("rdbNouvelleFiche2"));
+    rdbreedition2 = new QRadioButton(QStringLiteral("Réédition Mouvements déjà édités"), grpFCJ2);
+    rdbreedition2->setObjectName(QStringLiteral("rdbreedition2"));
+    lblDu = new QLabel(QStringLiteral("Période du "), grpFCJ2);
+    lblDu->setObjectName(QStringLiteral("lblDu"));
+    lblAu = new QLabel(QStringLiteral("au"), grpFCJ2);
+    lblAu->setObjectName(QStringLiteral("lblAu"));
+    const auto dateField = [this](QWidget* parent, const char* field, const char* button,
+                               forms::DateEdit*& edit, QToolButton*& picker) {
+        edit = new forms::DateEdit(parent);
+        edit->setObjectName(QString::fromLatin1(field));
+        picker = new QToolButton(parent);
+        picker->setObjectName(QString::fromLatin1(button));
+        picker->setText(QStringLiteral("..."));
+        picker->setToolTip(QStringLiteral("Affichage du calendrier"));
+        picker->setFocusPolicy(Qt::NoFocus);
+        on(picker, &QToolButton::clicked, [this, edit] {
+            if (const auto picked = stock::pickDate(
+                    state_, edit, std::make_pair(state_.periode1Debut(), workingDate())))
+                edit->setDate(*picked);
+        });
+    };
+    dateField(grpFCJ2, "mskDateDebut", "spdDateDebut", mskDateDebut, spdDateDebut);
+    dateField(grpFCJ2, "mskDateFin", "spdDateFin", mskDateFin, spdDateFin);
+    for (QWidget* w : std::initializer_list<QWidget*> { rdbNouvelleFiche2, rdbreedition2, lblDu,
+             mskDateDebut, spdDateDebut, lblAu, mskDateFin, spdDateFin })
+        header2->addWidget(w);
+    header2->addStretch();
+    layout->addWidget(grpFCJ2);
+    pnlcompte = new QWidget(this);
+    pnlcompte->setObjectName(QStringLiteral("pnlcompte"));
+    auto* account = new QHBoxLayout(pnlcompte);
+    auto* lblCompte = new QLabel(QStringLiteral("Compte d'imputation de la recette"), pnlcompte);
+    lblCompte->setObjectName(QStringLiteral("lblCompte"));
+    edtCpteimputation = new QLineEdit(pnlcompte);
+    edtCpteimputation->setObjectName(QStringLiteral("edtCpteimputation"));
+    edtCpteimputation->setMaxLength(10);
+    account->addWidget(lblCompte);
+    account->addWidget(edtCpteimputation);
+    account->addStretch();
+    layout->addWidget(pnlcompte);
+
     pcFCJ = new QTabWidget(this);
     pcFCJ->setObjectName(QStringLiteral("pcFCJ"));
     effectifs = new HeadcountPanel(pcFCJ);
@@ -120,6 +167,12 @@ TfmVoirFCJ::TfmVoirFCJ(stock::WorkingState& state, stock::TdmMain& dm, QWidget* 
 
     on(rdbNouvelleFiche, &QRadioButton::clicked, &TfmVoirFCJ::rdbNouvelleFicheClick);
     on(rdbReedition, &QRadioButton::clicked, &TfmVoirFCJ::rdbReeditionClick);
+    on(rdbNouvelleFiche2, &QRadioButton::clicked, &TfmVoirFCJ::rdbNouvelleFiche2Click);
+    on(rdbreedition2, &QRadioButton::clicked, &TfmVoirFCJ::rdbreedition2Click);
+    on(edtCpteimputation, &QLineEdit::textEdited, [this](const QString& text) {
+        if (text != text.toUpper())
+            edtCpteimputation->setText(text.toUpper());
+    });
     on(mskDate, &QLineEdit::textChanged, &TfmVoirFCJ::mskDateChange);
     on(spdDate, &QToolButton::clicked, &TfmVoirFCJ::spdDateClick);
     on(pcFCJ, &QTabWidget::currentChanged, &TfmVoirFCJ::setPage);
@@ -144,10 +197,25 @@ bool TfmVoirFCJ::newSheetMode() const
     return rdbNouvelleFiche->isChecked();
 }
 
+bool TfmVoirFCJ::foodActivity() const
+{
+    return state_.FActivite == 1;
+}
+
 void TfmVoirFCJ::FormCreate()
 {
     setModalResult(forms::mrOk);
     state_.FEditionImprimee = false;
+    grpFCJ->setVisible(foodActivity());
+    pcFCJ->setVisible(foodActivity());
+    grpFCJ2->setVisible(!foodActivity());
+    pnlcompte->setVisible(!foodActivity());
+    if (!foodActivity()) {
+        btnPetitDej->setVisible(false);
+        rdbNouvelleFiche2->setChecked(true);
+        rdbNouvelleFiche2Click();
+        return;
+    }
     db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
     lblDate2->setText(state_.FDateTravail);
     if (laterSheetExists(read, dm_.STOCKDatabase, workingDate())) {
@@ -223,6 +291,20 @@ void TfmVoirFCJ::rdbReeditionClick()
     btnPetitDej->setVisible(false);
 }
 
+void TfmVoirFCJ::rdbNouvelleFiche2Click()
+{
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             lblDu, mskDateDebut, spdDateDebut, lblAu, mskDateFin, spdDateFin })
+        w->setVisible(false);
+}
+
+void TfmVoirFCJ::rdbreedition2Click()
+{
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             lblDu, mskDateDebut, spdDateDebut, lblAu, mskDateFin, spdDateFin })
+        w->setVisible(true);
+}
+
 void TfmVoirFCJ::mskDateChange()
 {
     // The sheet of a date is shown once the date is whole.
@@ -275,7 +357,7 @@ bool TfmVoirFCJ::FormCloseQuery()
 {
     // Dishes typed for the working date but not stored by a preview or print are lost on
     // closing: the user is asked first.
-    if (newSheetMode()) {
+    if (foodActivity() && newSheetMode()) {
         db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
         if (typedDishes() != readDishes(read, dm_.STOCKDatabase, workingDate())
             && !forms::confirm(stock::TexteMessage(QStringLiteral("FCJ_017")) + QLatin1Char('\n')))

@@ -2,6 +2,7 @@
 #include <QDate>
 
 #include <array>
+#include <vector>
 
 #include "budget/dailysheet/DailySheetWrites.h"
 #include "platform/forms/Form.h"
@@ -9,6 +10,7 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -52,6 +54,18 @@ public:
     QLabel* lblDate2;
     forms::DateEdit* mskDate;
     QToolButton* spdDate;
+    // Other activities: the sheet of their exits, new or reprinted over a range.
+    QGroupBox* grpFCJ2;
+    QRadioButton* rdbNouvelleFiche2;
+    QRadioButton* rdbreedition2;
+    QLabel* lblDu;
+    forms::DateEdit* mskDateDebut;
+    QToolButton* spdDateDebut;
+    QLabel* lblAu;
+    forms::DateEdit* mskDateFin;
+    QToolButton* spdDateFin;
+    QWidget* pnlcompte;
+    QLineEdit* edtCpteimputation;
     QTabWidget* pcFCJ;
     HeadcountPanel* effectifs;
     // The dish grids of the meal types 1 to 5: tsgrdpd, tsgrdDej, tsgrdGou, tsgrdDin, tsgrdAu.
@@ -65,6 +79,8 @@ public:
     void FormCreate();
     void rdbNouvelleFicheClick();
     void rdbReeditionClick();
+    void rdbNouvelleFiche2Click();
+    void rdbreedition2Click();
     void mskDateChange();
     void spdDateClick();
     void btnPetitDejClick();
@@ -102,6 +118,9 @@ private:
         TrbFCJ& holder, report::Device device, const QString& dateText, const Dishes& dishes);
     void MAJIND();
     void MAJIND2();
+    void otherActivity(report::Device device);
+    void MAJDATE(const std::vector<qint64>& printed);
+    bool foodActivity() const;
 
     stock::WorkingState& state_;
     stock::TdmMain& dm_;

@@ -1,10 +1,12 @@
 // The print run of the daily sheet dialog: checks, storing of a new sheet, the correction
 // sheet, the three pages, the confirmations and the marks.
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include "budget/dailysheet/HeadcountPanel.h"
 #include "budget/dailysheet/TfmVoirFCJ.h"
 #include "budget/dailysheet/TrbFCJ.h"
+#include "budget/dailysheet/TrbFCJActExt.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
@@ -38,7 +40,9 @@ void TfmVoirFCJ::edition_fcj(report::Device device)
     FCreditDetaille = false;
     FCorrectionEditee = 0;
     state_.FEditionImprimee = false;
-    if (newSheetMode())
+    if (!foodActivity())
+        otherActivity(device);
+    else if (newSheetMode())
         newSheet(device);
     else
         reprint(device);
@@ -192,6 +196,39 @@ void TfmVoirFCJ::MAJIND2()
     // The day count, the marks and the dating of the other exits are saved together.
     stock::runSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { confirmSheet(save, dm_.STOCKDatabase, day, year); });
+}
+
+void TfmVoirFCJ::otherActivity(report::Device device)
+{
+    std::optional<std::pair<QDate, QDate>> range;
+    if (rdbreedition2->isChecked()) {
+        const auto start = mskDateDebut->date(core::TwoDigitYear::Year2000);
+        const auto end = mskDateFin->date(core::TwoDigitYear::Year2000);
+        if (!start || !end || *end < *start) {
+            tell("G_005");
+            return;
+        }
+        range = std::make_pair(*start, *end);
+    }
+    TrbFCJActExt holder(state_, dm_, range, edtCpteimputation->text());
+    if (holder.modalResult() != forms::mrOk)
+        return;
+    stock::printEdition(holder.ppReportFCJActExt, device, state_, this);
+    const std::vector<qint64> printed = holder.printedMovements();
+    holder.annule();
+    if (!range && state_.FEditionImprimee)
+        MAJDATE(printed);
+}
+
+void TfmVoirFCJ::MAJDATE(const std::vector<qint64>& printed)
+{
+    if (TfmVoirListeEntrees2::ask(QStringLiteral("EDITION DE LA FCJ"),
+            QStringLiteral("L'édition de la FCJ EST-ELLE CORRECTE ?"), QString(""))
+        != 0)
+        return;
+    // Exactly the exits printed are marked, not those entered since.
+    stock::runSave({ &dm_.STOCKDatabase },
+        [&](db::Save& save) { markPrinted(save, dm_.STOCKDatabase, printed); });
 }
 
 } // namespace budget

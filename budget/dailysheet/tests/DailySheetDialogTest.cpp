@@ -65,7 +65,10 @@ protected:
             confirm.btnOK->click();
         });
     }
-    qint64 marked() { return count(QStringLiteral("MOUVEMENT WHERE MVT_EDFCJ = 'O'")); }
+    qint64 marked()
+    {
+        return count(QStringLiteral("MOUVEMENT WHERE ACT_ID = 1 AND MVT_EDFCJ = 'O'"));
+    }
     int januaryDays() { return realDays(1, 1); }
 
     report::RecordingPrinter printer;
@@ -340,6 +343,80 @@ TEST_F(HeadcountCorrection, OKRewritesTheDayAndShiftsTheLaterSheetsOnceConfirmed
     EXPECT_EQ(
         testing_db::rows(*stock, QStringLiteral("SELECT FCJ_NBREPMIDI FROM FCJ ORDER BY FCJ_DATE")),
         (QStringList { "110", "292" }));
+}
+
+} // namespace
+
+namespace
+{
+
+class OtherActivitySheet : public DailySheetDialog
+{
+protected:
+    void SetUp() override
+    {
+        DailySheetDialog::SetUp();
+        exec({
+            QStringLiteral(
+                "INSERT INTO ACTIVITE (ACT_ID, ACT_LIBELLE, ACT_SORTIEALIM, "
+                "ACT_SORTIEAUTRE, ACT_MOIS) VALUES (2, 'CENTRE DE LOISIRS', 42.2, 0, 1)"),
+            QStringLiteral("INSERT INTO MOUVEMENT (MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, "
+                           "MVT_TYPESORTIE, MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_TAXEP, MVT_TAXEM, "
+                           "MVT_RRR, MVT_ESCOMPTE, MVT_EDFCJ, MVT_STOCKINI, MVT_OBSERVATION) "
+                           "VALUES ('2026-01-08', 1, 2, 'S', '1', 20, 2, 5.5, 0, 0, 0, 0, 'N', 50, "
+                           "'Goûter')"),
+        });
+        state.FActivite = 2;
+    }
+};
+
+TEST_F(OtherActivitySheet, APrintedSheetMarksItsExitsOnceConfirmed)
+{
+    answer(true);
+    budget::TfmVoirFCJ f(state, *dm);
+    EXPECT_FALSE(f.grpFCJ->isVisibleTo(&f));
+    EXPECT_TRUE(f.grpFCJ2->isVisibleTo(&f));
+    f.edtCpteimputation->setText(QStringLiteral("7067"));
+    f.btnImprimer->click();
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(report_testing::compareWithReference(QStringLiteral(TORVEL_TEST_REFERENCE_DIR),
+                  QStringLiteral("daily_sheet_other_activity.txt"), printer.jobs()[0].text),
+        QString());
+    EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE ACT_ID = 2 AND MVT_EDFCJ = 'O'")), 1);
+    EXPECT_EQ(marked(), 0); // the food activity's movements are not touched
+
+    // Nothing left to print.
+    script.answer(QMessageBox::Ok);
+    f.btnApercu->click();
+    EXPECT_EQ(script.texts().last(), msg("G_009"));
+}
+
+TEST_F(OtherActivitySheet, AReprintNeedsAWholeRangeAndAsksNothing)
+{
+    exec({ QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O' WHERE ACT_ID = 2") });
+    budget::TfmVoirFCJ f(state, *dm);
+    f.rdbreedition2->click();
+    EXPECT_TRUE(f.mskDateDebut->isVisibleTo(&f));
+    const struct {
+        const char* start;
+        const char* end;
+        std::size_t jobs;
+    } cases[] = { { "  /  /  ", "08/01/26", 0 }, { "08/01/26", "07/01/26", 0 },
+        { "08/01/26", "08/01/26", 1 } };
+    for (const auto& c : cases) {
+        printer.clear();
+        f.mskDateDebut->setText(QString::fromLatin1(c.start));
+        f.mskDateFin->setText(QString::fromLatin1(c.end));
+        if (c.jobs == 0)
+            script.answer(QMessageBox::Ok);
+        f.btnImprimer->click();
+        EXPECT_EQ(printer.jobs().size(), c.jobs) << c.start << " " << c.end;
+    }
+    EXPECT_TRUE(printer.jobs()[0].text.contains(QStringLiteral("08/01/2026")));
+    EXPECT_TRUE(printer.jobs()[0].text.contains(
+        QStringLiteral("Réédition DE LA FEUILLE DE CONSOMMATION JOURNALIERE")));
+    EXPECT_EQ(script.texts(), QStringList(2, msg("G_005")));
 }
 
 } // namespace
