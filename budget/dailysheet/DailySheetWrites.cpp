@@ -107,6 +107,22 @@ std::optional<YearRevenue> readRevenue(db::Transaction& t, db::Database& stock)
     return r;
 }
 
+// The FCJ_ID of the sheet of `day`, its row locked when asked.
+std::optional<int> sheetId(db::Transaction& t, db::Database& stock, const QDate& day, bool lock)
+{
+    db::Query q(t, stock,
+        QStringLiteral("SELECT FCJ_ID FROM FCJ WHERE FCJ_DATE = :JOUR")
+            + (lock ? QStringLiteral(" WITH LOCK") : QString()),
+        QStringLiteral("ibdsmajfcj"));
+    q.setParam(kDay, day);
+    q.open();
+    std::optional<int> id;
+    if (!q.eof())
+        id = q.field(0).toInt();
+    q.close();
+    return id;
+}
+
 const QString kFoodExitsOfDay
     = QStringLiteral("SELECT COUNT(*) FROM MOUVEMENT WHERE ACT_ID = :ACT AND MVT_DATE = :JOUR "
                      "AND MVT_TYPE = 'S' AND MVT_TYPESORTIE = '1' AND MVT_QUANTITE > 0");
@@ -284,15 +300,7 @@ Dishes readDishes(db::Transaction& read, db::Database& stock, const QDate& day)
 
 std::optional<int> sheetOf(db::Transaction& read, db::Database& stock, const QDate& day)
 {
-    db::Query q(read, stock, QStringLiteral("SELECT FCJ_ID FROM FCJ WHERE FCJ_DATE = :JOUR"),
-        QStringLiteral("ibdsmajfcj"));
-    q.setParam(kDay, day);
-    q.open();
-    std::optional<int> id;
-    if (!q.eof())
-        id = q.field(0).toInt();
-    q.close();
-    return id;
+    return sheetId(read, stock, day, false);
 }
 
 bool laterSheetExists(db::Transaction& read, db::Database& stock, const QDate& day)
@@ -462,16 +470,7 @@ std::pair<int, int> realTotals(
 
 std::optional<int> lockedSheetOf(db::Save& save, db::Database& stock, const QDate& day)
 {
-    db::Query q(save.transaction(), stock,
-        QStringLiteral("SELECT FCJ_ID FROM FCJ WHERE FCJ_DATE = :JOUR WITH LOCK"),
-        QStringLiteral("ibdsmajfcj"));
-    q.setParam(kDay, day);
-    q.open();
-    std::optional<int> id;
-    if (!q.eof())
-        id = q.field(0).toInt();
-    q.close();
-    return id;
+    return sheetId(save.transaction(), stock, day, true);
 }
 
 } // namespace

@@ -45,6 +45,23 @@ double sheetTitle(report::Band& h, double width, const QString& dateItem, bool d
     return 43;
 }
 
+// The heads of the columns under each group (a prefix of names and a left edge), right-aligned,
+// `width` mm each.
+void columnHeads(report::Band& h, std::initializer_list<const char*> heads, double top,
+    double width, std::initializer_list<std::pair<const char*, double>> groups)
+{
+    for (const auto& [prefix, left] : groups) {
+        int k = 0;
+        for (const char* head : heads) {
+            h.addLabel(QString::fromLatin1(prefix) + QString::number(k),
+                 Rect { left + width * k, top, width, 4 }, QString::fromLatin1(head))
+                .align
+                = Align::Right;
+            ++k;
+        }
+    }
+}
+
 report::Label& heading(report::Band& band, const char* name, const Rect& rect, const QString& text)
 {
     auto& l = band.addLabel(QString::fromLatin1(name), rect, text);
@@ -76,17 +93,8 @@ void TrbFCJ::buildPage1()
     h.addLabel(QStringLiteral("lblNumMvt"), Rect { 56, top + 6, 10, 4 }, QStringLiteral("N° MVT"));
     heading(h, "lblEntrees", Rect { 67, top + 1, 54, 4 }, QStringLiteral("ENTREES"));
     heading(h, "lblSorties", Rect { 122, top + 1, 54, 4 }, QStringLiteral("SORTIES"));
-    const char* const heads[] = { "QUANTITE", "PU HT", "TOTAL TTC" };
-    for (int k = 0; k < 3; ++k) {
-        h.addLabel(QStringLiteral("lblEnt%1").arg(k), Rect { 67 + 18.0 * k, top + 6, 18, 4 },
-             QString::fromLatin1(heads[k]))
-            .align
-            = Align::Right;
-        h.addLabel(QStringLiteral("lblSor%1").arg(k), Rect { 122 + 18.0 * k, top + 6, 18, 4 },
-             QString::fromLatin1(heads[k]))
-            .align
-            = Align::Right;
-    }
+    columnHeads(h, { "QUANTITE", "PU HT", "TOTAL TTC" }, top + 6, 18,
+        { { "lblEnt", 67 }, { "lblSor", 122 } });
     h.addLabel(
          QStringLiteral("lblStock"), Rect { width - 20, top + 6, 20, 4 }, QStringLiteral("STOCK "))
         .align
@@ -312,17 +320,7 @@ void TrbFCJ::buildPage3()
         QStringLiteral("lblCategorie"), Rect { 0, top + 13, 50, 4 }, QStringLiteral("CATEGORIE  "));
     heading(h, "lblEffMidi", Rect { 60, top + 8, 50, 4 }, QStringLiteral("EFFECTIF MIDI"));
     heading(h, "lblEffSoir", Rect { 120, top + 8, 50, 4 }, QStringLiteral("EFFECTIF SOIR"));
-    const char* const heads[] = { "THEOR. ", "REEL" };
-    for (int k = 0; k < 2; ++k) {
-        h.addLabel(QStringLiteral("lblMidi%1").arg(k), Rect { 60 + 25.0 * k, top + 13, 25, 4 },
-             QString::fromLatin1(heads[k]))
-            .align
-            = Align::Right;
-        h.addLabel(QStringLiteral("lblSoir%1").arg(k), Rect { 120 + 25.0 * k, top + 13, 25, 4 },
-             QString::fromLatin1(heads[k]))
-            .align
-            = Align::Right;
-    }
+    columnHeads(h, { "THEOR. ", "REEL" }, top + 13, 25, { { "lblMidi", 60 }, { "lblSoir", 120 } });
     h.addLine(QStringLiteral("linEntete3"), Rect { 0, top + 18, width, 0 });
 
     const char* const counts[] = { "EFF_NBTMIDI", "EFF_NBRMIDI", "EFF_NBTSOIR", "EFF_NBRSOIR" };
