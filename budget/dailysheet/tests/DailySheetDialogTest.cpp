@@ -323,6 +323,30 @@ TEST_F(HeadcountCorrection, AnInvalidDateTypedThenOKSavesNothing)
         118);
 }
 
+TEST_F(HeadcountCorrection, ARealCellTakesDigitsOnlyAndItsTotalFollows)
+{
+    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" }, { "40", "37" } })),
+        stock::SaveOutcome::Saved);
+    budget::TfmModifierEffectifs f(state, *dm);
+    f.mskDate->setText(QStringLiteral("12/01/26"));
+    EXPECT_EQ(f.effectifs->lblEffRM->text(), QStringLiteral("158"));
+    stocktest::typeInCell(f.effectifs->tsGrdeffectifs, 3, 1, QStringLiteral("12a"));
+    EXPECT_EQ(f.effectifs->tsGrdeffectifs->cell(3, 1), QStringLiteral("12"));
+    EXPECT_EQ(f.effectifs->lblEffRM->text(), QStringLiteral("52"));
+    // The cell emptied: the total counts it as 0.
+    auto* grid = f.effectifs->tsGrdeffectifs;
+    ASSERT_TRUE(grid->setCurrentCell(3, 2));
+    ASSERT_TRUE(grid->editCurrentCell());
+    grid->cellEditor()->selectAll();
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Backspace);
+    grid->endEdit();
+    EXPECT_EQ(grid->cell(3, 2), QString());
+    EXPECT_EQ(f.effectifs->lblEffRM->text(), QStringLiteral("12"));
+    // The theoretical cells cannot be typed into.
+    EXPECT_FALSE(f.effectifs->tsGrdeffectifs->setCurrentCell(2, 1)
+        && f.effectifs->tsGrdeffectifs->editCurrentCell());
+}
+
 TEST_F(HeadcountCorrection, OKRewritesTheDayAndShiftsTheLaterSheetsOnceConfirmed)
 {
     ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), stock::SaveOutcome::Saved);
