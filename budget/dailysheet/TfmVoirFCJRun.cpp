@@ -90,7 +90,7 @@ void TfmVoirFCJ::newSheet(report::Device device)
         return;
     FCreditDetaille = inputs.credits.detailed;
 
-    TrbFCJ holder(state_, dm_, day, false, FCreditDetaille);
+    TrbFCJ holder(state_, dm_, day, false);
     if (holder.modalResult() != forms::mrOk)
         return;
     FNbPagesValidees = 0;
@@ -144,7 +144,7 @@ void TfmVoirFCJ::reprint(report::Device device)
         }
         dishes = readDishes(read, dm_.STOCKDatabase, *day);
     }
-    TrbFCJ holder(state_, dm_, *day, true, false);
+    TrbFCJ holder(state_, dm_, *day, true);
     if (holder.modalResult() != forms::mrOk)
         return;
     printPages(holder, device, core::formatDate(*day), dishes);

@@ -38,8 +38,7 @@ bool isEntry(const QString& type, const QString& correction)
 
 } // namespace
 
-TrbFCJ::TrbFCJ(stock::WorkingState& state, stock::TdmMain& dm, const QDate& day, bool reprint,
-    bool creditDetaille)
+TrbFCJ::TrbFCJ(stock::WorkingState& state, stock::TdmMain& dm, const QDate& day, bool reprint)
     : ReportHolder(
         state, dm, { &dm.ibtMouvement, &dm.ibtFCJ, &dm.ibTransaction1, &dm.ibtEtablissement })
     , ppReportFCJ(QStringLiteral("ppReportFCJ"))
@@ -47,7 +46,6 @@ TrbFCJ::TrbFCJ(stock::WorkingState& state, stock::TdmMain& dm, const QDate& day,
     , ppReportFCJ3(QStringLiteral("ppReportFCJ3"))
     , day_(day)
     , reprint_(reprint)
-    , creditDetaille_(creditDetaille)
     , year_(state.FAnneeExercice.toInt())
     , ibdsMvt(dm.ibtMouvement, QStringLiteral("ibdsMvt"))
     , ibdsFCJ(dm.ibtFCJ, QStringLiteral("ibdsFCJ"))
@@ -107,6 +105,7 @@ void TrbFCJ::FormCreate()
     ibdsFCJ.setParam(QStringLiteral("datetravail"), day_);
     if (!openEditionData(ibdsFCJ))
         return;
+    creditDetaille_ = fcjValue("FCJ_CREDNOU") == 0;
     ibqryCat.setSelectSql(kCategories);
     ibqryCat.setParam(QStringLiteral("act"), state_.FActivite);
     ibqryCat.setParam(QStringLiteral("dt"), day_);

@@ -19,9 +19,8 @@ namespace budget
 class TrbFCJ : public stock::ReportHolder
 {
 public:
-    // `creditDetaille`: the sheet keeps its credit per revenue line.
-    TrbFCJ(stock::WorkingState& state, stock::TdmMain& dm, const QDate& day, bool reprint,
-        bool creditDetaille);
+    // The sheet's row tells whether it keeps its credit per revenue line (FCJ_CREDNOU 0).
+    TrbFCJ(stock::WorkingState& state, stock::TdmMain& dm, const QDate& day, bool reprint);
 
     report::Report ppReportFCJ; // page 1, and the correction sheet
     report::Report ppReportFCJ2; // page 2
@@ -51,7 +50,7 @@ private:
 
     QDate day_;
     bool reprint_;
-    bool creditDetaille_;
+    bool creditDetaille_ = false;
     int year_ = 0;
     double stockInitial_ = 0;
     QString activityLabel_;

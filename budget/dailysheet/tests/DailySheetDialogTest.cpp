@@ -111,10 +111,17 @@ TEST_F(DailySheetDialog, AReprintPrintsTheStoredSheetAndWritesNothing)
         typeSheet(f);
         f.btnImprimer->click();
     }
-    printer.clear();
     const QStringList before = testing_db::rows(*stock,
         QStringLiteral("SELECT MVT_ID || MVT_EDFCJ || COALESCE(CAST(MVT_DATEFCJ AS DATE), '') "
                        "FROM MOUVEMENT ORDER BY MVT_ID"));
+    const auto creditLine = [](const QString& text) {
+        const auto match = QRegularExpression(QStringLiteral("ppcreditnour1 .*")).match(text);
+        return match.captured(0);
+    };
+    const QString printedCredit = creditLine(printer.jobs()[1].text);
+    EXPECT_TRUE(printedCredit.contains(QStringLiteral("\"548,89\"")))
+        << printedCredit.toStdString();
+    printer.clear();
     budget::TfmVoirFCJ f(state, *dm);
     f.rdbReedition->click();
     f.mskDate->setText(QStringLiteral("12/01/26"));
@@ -122,7 +129,8 @@ TEST_F(DailySheetDialog, AReprintPrintsTheStoredSheetAndWritesNothing)
     EXPECT_EQ(f.dishGrids[1]->cell(1, 2), QStringLiteral("Carottes râpées"));
     EXPECT_FALSE(f.effectifs->tsGrdeffectifs->isEnabled());
     f.btnImprimer->click();
-    EXPECT_EQ(printer.jobs().size(), 3u);
+    ASSERT_EQ(printer.jobs().size(), 3u);
+    EXPECT_EQ(creditLine(printer.jobs()[1].text), printedCredit);
     EXPECT_TRUE(script.done()); // no question
     EXPECT_EQ(januaryDays(), 1);
     EXPECT_EQ(testing_db::rows(*stock,
@@ -248,7 +256,7 @@ TEST_F(DailySheetDialog, ThePagesOfTheSheetReadAsTheirReferences)
     dishes[3][0] = QStringLiteral("Soupe");
     ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" }, { "40", "37" } }), dishes),
         stock::SaveOutcome::Saved);
-    budget::TrbFCJ holder(state, *dm, d(12, 1), false, true);
+    budget::TrbFCJ holder(state, *dm, d(12, 1), false);
     ASSERT_EQ(holder.modalResult(), forms::mrOk);
     ASSERT_TRUE(holder.showSheet(QStringLiteral("12/01/2026")));
     holder.setDishes(dishes);
@@ -321,6 +329,20 @@ TEST_F(HeadcountCorrection, AnInvalidDateTypedThenOKSavesNothing)
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT EFF_NBRMIDI FROM EFFECTIF WHERE EFF_TYPE = 'J'")).toInt64(),
         118);
+}
+
+TEST_F(HeadcountCorrection, ADateWithoutSheetIsToldWhenTypedAndAgainAtOK)
+{
+    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), stock::SaveOutcome::Saved);
+    budget::TfmModifierEffectifs f(state, *dm);
+    f.mskDate->setText(QStringLiteral("12/01/26"));
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    f.mskDate->setText(QStringLiteral("13/01/26"));
+    EXPECT_EQ(f.effectifs->tsGrdeffectifs->cell(1, 1), QString());
+    EXPECT_EQ(f.effectifs->lblEffRM->text(), QStringLiteral("0"));
+    f.btnOK->click();
+    EXPECT_EQ(script.texts(), QStringList(2, msg("FCJ_009")));
+    EXPECT_EQ(count(QStringLiteral("EFFECTIF WHERE EFF_TYPE = 'J'")), 1);
 }
 
 TEST_F(HeadcountCorrection, ARealCellTakesDigitsOnlyAndItsTotalFollows)
