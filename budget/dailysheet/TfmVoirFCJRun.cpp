@@ -83,9 +83,12 @@ void TfmVoirFCJ::newSheet(report::Device device)
     const auto rows = effectifs->typed();
     const Dishes dishes = typedDishes();
     // Headcounts, figures and dishes are stored together before anything is printed; a
-    // failed save prints nothing.
-    if (stock::runSave({ &dm_.STOCKDatabase },
-            [&](db::Save& save) { storeNewSheet(save, dm_.STOCKDatabase, inputs, rows, dishes); })
+    // failed save prints nothing. Another workstation that stored the day's sheet meanwhile
+    // makes the save run again, over its row.
+    if (stock::runSave(
+            { &dm_.STOCKDatabase },
+            [&](db::Save& save) { storeNewSheet(save, dm_.STOCKDatabase, inputs, rows, dishes); },
+            QString(), 1)
         != stock::SaveOutcome::Saved)
         return;
     FCreditDetaille = inputs.credits.detailed;
