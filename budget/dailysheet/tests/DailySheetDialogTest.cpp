@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include "budget/dailysheet/DailySheetMenu.h"
 #include "budget/dailysheet/HeadcountPanel.h"
@@ -304,6 +305,36 @@ TEST_F(DailySheetDialog, ClosingWithDishesNotStoredAsksFirst)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts(), QStringList(2, msg("FCJ_017") + QLatin1Char('\n')));
     EXPECT_EQ(count(QStringLiteral("MENU")), 0);
+}
+
+TEST_F(DailySheetDialog, TheStandardBreakfastFillsItsPageOnlyWhenThereIsOneAndTheUserAgrees)
+{
+    budget::TfmVoirFCJ f(state, *dm);
+    f.pcFCJ->setCurrentIndex(1);
+    EXPECT_TRUE(f.btnPetitDej->isVisibleTo(&f));
+    script.answer(QMessageBox::Ok);
+    f.btnPetitDej->click();
+    EXPECT_EQ(script.texts().last(), msg("FCJ_016"));
+
+    exec({ QStringLiteral("UPDATE ETABLISSEMENT SET ETA_PETITDEJ2 = 'Pain', "
+                          "ETA_PETITDEJ3 = 'Confiture'") });
+    f.btnPetitDej->click();
+    EXPECT_EQ(f.dishGrids[0]->cell(1, 1), QString());
+    EXPECT_EQ(f.dishGrids[0]->cell(1, 2), QStringLiteral("Pain"));
+    EXPECT_EQ(f.dishGrids[0]->cell(1, 3), QStringLiteral("Confiture"));
+
+    // Over lines already typed, only Yes replaces them.
+    f.dishGrids[0]->setCell(1, 1, QStringLiteral("Céréales"));
+    script.answer(QMessageBox::No);
+    f.btnPetitDej->click();
+    EXPECT_EQ(script.texts().last(), msg("FCJ_015") + QLatin1Char('\n'));
+    EXPECT_EQ(f.dishGrids[0]->cell(1, 1), QStringLiteral("Céréales"));
+    script.answer(QMessageBox::Yes);
+    f.btnPetitDej->click();
+    EXPECT_EQ(f.dishGrids[0]->cell(1, 1), QString());
+
+    f.pcFCJ->setCurrentIndex(2);
+    EXPECT_FALSE(f.btnPetitDej->isVisibleTo(&f));
 }
 
 TEST_F(DailySheetDialog, AnEarlierWorkingDateOffersOnlyTheReprint)
