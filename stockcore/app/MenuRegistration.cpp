@@ -1,5 +1,6 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "budget/dailysheet/DailySheetMenu.h"
 #include "budget/revenue/RevenueMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
@@ -39,6 +40,7 @@ void registerMenuHandlers()
     registerContractsMenuHandlers();
     registerOrdersMenuHandlers();
     registerInventoryMenuHandlers();
+    budget::registerDailySheetMenuHandlers();
 }
 
 } // namespace stock

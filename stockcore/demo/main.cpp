@@ -20,6 +20,7 @@
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoDailySheet.h"
 #include "stockcore/demo/DemoRevenue.h"
 #include "stockcore/demo/DemoStock.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
             if (args.size() == 2)
                 stock::demo::seedDemoRevenue(dm, state,
                     QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);
+            stock::demo::seedDemoDailySheet(dm, state);
         }
         // On a connection of its own: the schema changes once the seed's data module is gone.
         if (older) {

@@ -18,6 +18,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/forms/EditGrid.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
 #include "platform/forms/tests/Typing.h"
@@ -257,6 +258,18 @@ inline void type(const QObject& parent, const QString& name, const QString& text
         else
             typeText(e, text);
     }
+}
+
+// Types into a cell of an editable grid (columns and rows from 1) and ends the edit.
+inline void typeInCell(forms::EditGrid* grid, int col, int row, const QString& text)
+{
+    QApplication::setActiveWindow(grid->window());
+    grid->setFocus();
+    ASSERT_TRUE(grid->setCurrentCell(col, row));
+    ASSERT_TRUE(grid->editCurrentCell());
+    grid->cellEditor()->selectAll();
+    typeText(grid->cellEditor(), text);
+    grid->endEdit();
 }
 
 // The user goes into `field` and types `text` there.

@@ -40,6 +40,19 @@ double addEstablishmentHeader(report::Band& band, const WorkingState& state, dou
     return 21;
 }
 
+double addEstablishmentHeader(
+    report::Band& band, const WorkingState& state, double width, const QString& pageLabel)
+{
+    const double height = addEstablishmentHeader(band, state, width);
+    for (const auto& item : band.items())
+        if (item->name() == QLatin1String("ppPage")) {
+            item->visible = false;
+            band.addLabel(pageLabel, item->rect);
+            break;
+        }
+    return height;
+}
+
 report::Label& addEditionTitle(
     report::Band& band, const QString& text, double top, double width, double frameWidth)
 {

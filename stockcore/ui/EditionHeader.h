@@ -22,6 +22,11 @@ struct WorkingState;
 // (mm).
 double addEstablishmentHeader(report::Band& band, const WorkingState& state, double width);
 
+// The same block whose page number is the text of the label `pageLabel` (a report printed
+// after another numbers its pages from the other's page count, set by its caller).
+double addEstablishmentHeader(
+    report::Band& band, const WorkingState& state, double width, const QString& pageLabel);
+
 // A centred bold title of the edition in a rounded frame, at `top` of `band`.
 report::Label& addEditionTitle(
     report::Band& band, const QString& text, double top, double width, double frameWidth);

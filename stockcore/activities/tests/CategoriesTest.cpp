@@ -12,18 +12,6 @@ using namespace stocktest;
 namespace
 {
 
-// Types into a cell of an editable grid (columns and rows from 1) and ends the edit.
-void typeInCell(forms::EditGrid* grid, int col, int row, const QString& text)
-{
-    QApplication::setActiveWindow(grid->window());
-    grid->setFocus();
-    ASSERT_TRUE(grid->setCurrentCell(col, row));
-    ASSERT_TRUE(grid->editCurrentCell());
-    grid->cellEditor()->selectAll();
-    typeText(grid->cellEditor(), text);
-    grid->endEdit();
-}
-
 class CategoriesTest : public ParametersTest
 {
 protected:

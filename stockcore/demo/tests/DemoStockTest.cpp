@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "stockcore/base/Globale.h"
+#include "stockcore/demo/DemoDailySheet.h"
 #include "stockcore/demo/DemoStock.h"
 #include "stockcore/testing/StockTest.h"
 
@@ -105,6 +106,30 @@ TEST_F(DemoStockTest, AFailedMovementLeavesNoArticle)
     EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 0);
     // The parameters and working days were saved before.
     EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 12);
+}
+
+TEST_F(DemoStockTest, TheDayOfTheMarkedExitHasItsConfirmedSheetOnce)
+{
+    const auto run = [this] {
+        stock::TdmMain module(stockName);
+        stock::WorkingState runState;
+        stock::demo::seedDemoStock(module, runState, kToday);
+        stock::demo::seedDemoDailySheet(module, runState);
+    };
+    const QString sheet = QStringLiteral("SELECT FCJ_ID || ' ' || FCJ_NBJADATE || ' ' || "
+                                         "CAST(FCJ_CONSOJOUR AS NUMERIC(9, 3)) FROM FCJ");
+    ASSERT_NO_THROW(run());
+    const QStringList first = testing_db::rows(*stock, sheet);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FCJ_DATE FROM FCJ")).toDate(), kToday);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FCJ_NBJADATE FROM FCJ")).toInt(), 1);
+    EXPECT_GT(scalar(QStringLiteral("SELECT FCJ_CONSOJOUR FROM FCJ")).toDouble(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JRF_NBJRMOIS) FROM JOURSREELS")).toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE MVT_DATEFCJ = '2026-10-06'")), 2);
+
+    ASSERT_NO_THROW(run());
+    EXPECT_EQ(testing_db::rows(*stock, sheet), first);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JRF_NBJRMOIS) FROM JOURSREELS")).toInt(), 1);
 }
 
 } // namespace
