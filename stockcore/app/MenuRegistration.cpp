@@ -1,5 +1,6 @@
 #include "stockcore/app/MenuRegistration.h"
 
+#include "budget/reports/BudgetReportsMenu.h"
 #include "budget/revenue/RevenueMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
@@ -29,6 +30,7 @@ void registerMenuHandlers()
     registerListsMenuHandlers();
     registerSheetsMenuHandlers();
     registerRevenueMenuHandlers();
+    registerBudgetReportsMenuHandlers();
 }
 
 } // namespace stock

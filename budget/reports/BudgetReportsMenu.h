@@ -1,0 +1,21 @@
+#pragma once
+// Registers the menu items of the budget reports: the food credit, the comparison of the
+// forecast with the realised revenue, and the forecast and realised revenue reports.
+#include <QString>
+
+namespace stock
+{
+class TdmMain;
+struct MenuContext;
+struct WorkingState;
+void registerBudgetReportsMenuHandlers();
+} // namespace stock
+
+namespace budget
+{
+// The food credit window of the working date's daily sheet, made ready (nullptr after a
+// message: no sheet of that date, or a read failure). The window fits the sheet: the newer
+// one when its FCJ_CREDNOU is not 0.
+class TfmVoirCreditNourriture;
+TfmVoirCreditNourriture* openFoodCreditWindow(stock::WorkingState& state, stock::TdmMain& dm);
+} // namespace budget
