@@ -1,13 +1,18 @@
 #include "budget/reports/BudgetReportsMenu.h"
 
+#include "budget/data/TDmBudget.h"
+#include "budget/reports/TRbComparaisonBR.h"
+#include "budget/reports/TfmComparaisonBR.h"
 #include "budget/reports/TfmVoirCreditNourriture.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
+#include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/MenuDispatch.h"
+#include "stockcore/ui/ReportItem.h"
 
 namespace budget
 {
@@ -39,6 +44,30 @@ TfmVoirCreditNourriture* openFoodCreditWindow(stock::WorkingState& state, stock:
     return window;
 }
 
+stock::ReportItemRun printComparison(
+    stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent)
+{
+    if (state.FPrevisionRecette == QLatin1String("N")) {
+        forms::showMessage(stock::TexteMessage(QStringLiteral("G_009")));
+        return {};
+    }
+    TDmBudget dmBudget(dm, state);
+    const int sheets = dmBudget.RechNbJoursAnnee();
+    if (dmBudget.IBTBudget.active())
+        dmBudget.IBTBudget.commit();
+    if (sheets == 0) {
+        forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_001")));
+        return {};
+    }
+    stock::ReportItemRun run
+        = stock::runReportItem<TRbComparaisonBR>(state, parent, state, dm, dmBudget);
+    if (dmBudget.IBTBudget.active())
+        dmBudget.IBTBudget.rollback();
+    if (dm.ibTransaction1.active())
+        dm.ibTransaction1.rollback();
+    return run;
+}
+
 } // namespace budget
 
 namespace stock
@@ -50,6 +79,10 @@ void registerBudgetReportsMenuHandlers()
         if (auto* window = budget::openFoodCreditWindow(c.state, c.dm))
             c.addChildWindow(window);
     });
+    registerMenuHandler(QStringLiteral("mitGDComparaison"),
+        [](MenuContext& c) { openIfReady<budget::TfmComparaisonBR>(c.state, c.dm); });
+    registerMenuHandler(QStringLiteral("mitVDComparaison"),
+        [](MenuContext& c) { budget::printComparison(c.state, c.dm, c.mainWindow); });
 }
 
 } // namespace stock

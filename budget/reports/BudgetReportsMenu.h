@@ -3,6 +3,10 @@
 // forecast with the realised revenue, and the forecast and realised revenue reports.
 #include <QString>
 
+#include "stockcore/ui/ReportItem.h"
+
+class QWidget;
+
 namespace stock
 {
 class TdmMain;
@@ -18,4 +22,9 @@ namespace budget
 // one when its FCJ_CREDNOU is not 0.
 class TfmVoirCreditNourriture;
 TfmVoirCreditNourriture* openFoodCreditWindow(stock::WorkingState& state, stock::TdmMain& dm);
+
+// The comparison report from the menu: G_009 without a forecast, DOT_001 without any daily
+// sheet in the year; else "Visualiser l'édition ?" and the report.
+stock::ReportItemRun printComparison(
+    stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
 } // namespace budget

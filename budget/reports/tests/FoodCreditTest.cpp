@@ -5,12 +5,12 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include "budget/reports/BudgetReportsMenu.h"
 #include "budget/reports/TfmVoirCreditNourriture.h"
 #include "budget/reports/TrbCreditNourriture.h"
 #include "budget/reports/tests/BudgetReportsFixture.h"
+#include "budget/reports/tests/TestNumbers.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 
@@ -20,6 +20,7 @@ namespace
 using budget::CreditSource;
 using budget::TrbCreditNourriture;
 using budgetreportstest::BudgetReportsTest;
+using budgetreportstest::n;
 using report_testing::only;
 using report_testing::texts;
 
@@ -35,13 +36,6 @@ QStringList values(report::Report& r, const QStringList& items)
     for (const QString& line : only(texts(r.layout()), items))
         out << line.section(QLatin1Char(' '), 2);
     return out;
-}
-
-// Numbers as they are shown: a no-break space between thousands.
-QString n(const char* text)
-{
-    static const QRegularExpression thousands(QStringLiteral("(\\d) (?=\\d)"));
-    return QString::fromUtf8(text).replace(thousands, QStringLiteral("\\1\u00a0"));
 }
 
 TEST_F(BudgetReportsTest, FoodCreditReportOneSumsTheSevenLineCredits)

@@ -1,0 +1,45 @@
+#pragma once
+// Reading the forecast n° 0, the realised revenue of the year and the accounts to deduct
+// into the figures of the budget reports. A NULL column reads 0.
+#include <functional>
+#include <vector>
+
+#include "budget/reports/BudgetReportFigures.h"
+#include "platform/db/Value.h"
+
+namespace db
+{
+class Query;
+}
+
+namespace budget
+{
+
+class TDmBudget;
+
+// A value of the current row by column name.
+using RowReader = std::function<db::Value(const QString&)>;
+
+// The BUDGET row (BUD_... columns).
+ForecastAmounts forecastFrom(const RowReader& row);
+// The totals of IBQryTotalRecette (TOT_... columns).
+RealisedAmounts realisedTotalsFrom(const RowReader& row);
+// The rows of an open query on COMPTE (CPT_LIBELLE, CPT_BUDGET, CPT_RECETTE), walked to its end.
+std::vector<DeductedAccount> accountsFrom(db::Query& query);
+
+// What the comparison reads through the budget data module.
+struct ComparisonTotals {
+    ForecastAmounts forecast; // all 0 without a forecast row
+    RealisedAmounts realised; // all 0 without realised rows
+    double accountsBudget = 0; // IBQryTotalComptes
+    double accountsRecette = 0;
+};
+// Reads IBQryTotalBudget, IBQryTotalRecette and, with `accountTotals`, IBQryTotalComptes.
+// A failure shows DOT_002, DOT_003 or DOT_004 and gives false.
+bool readComparisonTotals(TDmBudget& dmBudget, ComparisonTotals& totals, bool accountTotals);
+
+// The statement of the accounts to deduct of the forecast n° 0, in label order.
+inline const QString kAccountsOfForecast
+    = QStringLiteral("select * from compte where bud_num = 0 order by cpt_libelle");
+
+} // namespace budget
