@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
+#include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 
 namespace budget
@@ -104,6 +105,32 @@ bool readComparisonTotals(TDmBudget& dmBudget, ComparisonTotals& totals, bool ac
             = dmBudget.IBQryTotalComptes.field(QStringLiteral("TOT_CPTRECETTE")).toDouble();
     }
     dmBudget.IBQryTotalComptes.close();
+    return true;
+}
+
+bool readMealCounts(db::Transaction& transaction, bool real, MealCounts& meals)
+{
+    meals = {};
+    const QString column = real ? QStringLiteral("eff_nbr") : QStringLiteral("eff_nbt");
+    const QString base = QStringLiteral("from effectif where act_id = 1 and eff_type = :type and ");
+    db::Query half(transaction,
+        QStringLiteral("select sum(%1midi) as meals ").arg(column) + base
+            + QStringLiteral("cat_code in (2, 21, 22, 23, 24, 25, 26)"),
+        QStringLiteral("ibqryEff"));
+    db::Query boarders(transaction,
+        QStringLiteral("select sum(coalesce(%1midi, 0) + coalesce(%1soir, 0)) as meals ")
+                .arg(column)
+            + base + QStringLiteral("cat_code in (3, 4, 7, 8)"),
+        QStringLiteral("ibqryEff"));
+    const QString type = real ? QStringLiteral("J") : QStringLiteral("T");
+    for (auto [query, count] :
+        { std::pair { &half, &meals.halfBoarders }, std::pair { &boarders, &meals.boarders } }) {
+        query->setParam(QStringLiteral("type"), type);
+        if (!stock::OuvreQuery(*query))
+            return false;
+        *count = query->eof() ? 0 : query->field(QStringLiteral("MEALS")).toInt64();
+        query->close();
+    }
     return true;
 }
 

@@ -10,7 +10,8 @@
 namespace db
 {
 class Query;
-}
+class Transaction;
+} // namespace db
 
 namespace budget
 {
@@ -37,6 +38,16 @@ struct ComparisonTotals {
 // Reads IBQryTotalBudget, IBQryTotalRecette and, with `accountTotals`, IBQryTotalComptes.
 // A failure shows DOT_002, DOT_003 or DOT_004 and gives false.
 bool readComparisonTotals(TDmBudget& dmBudget, ComparisonTotals& totals, bool accountTotals);
+
+// The meals of the food activity's headcounts: theoretical ones (type "T", EFF_NBT...) or
+// real ones (type "J", EFF_NBR...): the boarders' (categories 3, 4, 7, 8: midday and
+// evening) and the half-boarders' (categories 2, 21 to 26: midday). A read failure shows
+// the opening routine's message and gives false.
+struct MealCounts {
+    long long boarders = 0;
+    long long halfBoarders = 0;
+};
+bool readMealCounts(db::Transaction& transaction, bool real, MealCounts& meals);
 
 // The statement of the accounts to deduct of the forecast n° 0, in label order.
 inline const QString kAccountsOfForecast

@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "budget/revenue/RevenueFigures.h"
+
 namespace budget
 {
 
@@ -169,6 +171,18 @@ ForecastReport forecastReport(const ForecastAmounts& forecast,
     r.perMealShown
         = r.net[0] != 0 || r.net[1] != 0 || r.net[2] != 0 || r.net[3] != 0 || r.net[4] != 0;
     return r;
+}
+
+std::array<QString, 5> rankCaptions(const QDate& start, const QDate& end)
+{
+    std::array<QString, 5> captions;
+    const int a = start.month();
+    const int b = end.month();
+    if (!start.isValid() || !end.isValid() || b < a)
+        return captions;
+    for (int k = 0; k < 5 && a + k <= b; ++k)
+        captions[size_t(k)] = monthName(a + k).left(9);
+    return captions;
 }
 
 } // namespace budget

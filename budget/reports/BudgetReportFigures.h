@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -137,5 +138,13 @@ struct ForecastReport {
 ForecastReport forecastReport(const ForecastAmounts& forecast,
     const std::vector<DeductedAccount>& accounts, long long boardersMeals,
     long long halfBoardersMeals);
+
+// ---- Month columns ----------------------------------------------------------------------
+
+// The captions of a period's five month columns: rank k is the k-th calendar month from the
+// month of the period's first day, its French long name cut to 9 characters; ranks beyond
+// the period's last month stay empty, and so do all five when the last month comes before
+// the first (a period over the new year).
+std::array<QString, 5> rankCaptions(const QDate& start, const QDate& end);
 
 } // namespace budget

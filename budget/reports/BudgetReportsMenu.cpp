@@ -4,6 +4,7 @@
 #include "budget/reports/TRbComparaisonBR.h"
 #include "budget/reports/TfmComparaisonBR.h"
 #include "budget/reports/TfmVoirCreditNourriture.h"
+#include "budget/reports/TrbBudget.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
@@ -68,6 +69,16 @@ stock::ReportItemRun printComparison(
     return run;
 }
 
+stock::ReportItemRun printForecast(stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent)
+{
+    state.FTypeEditionBudget = QLatin1Char('I');
+    stock::ReportItemRun run = stock::runReportItem<TrbBudget>(state, parent, state, dm);
+    for (db::Transaction* t : { &dm.ibtEtablissement, &dm.ibTransaction1, &dm.ibtParam })
+        if (t->active())
+            t->rollback();
+    return run;
+}
+
 } // namespace budget
 
 namespace stock
@@ -79,6 +90,8 @@ void registerBudgetReportsMenuHandlers()
         if (auto* window = budget::openFoodCreditWindow(c.state, c.dm))
             c.addChildWindow(window);
     });
+    registerMenuHandler(QStringLiteral("mitVDBudget"),
+        [](MenuContext& c) { budget::printForecast(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitGDComparaison"),
         [](MenuContext& c) { openIfReady<budget::TfmComparaisonBR>(c.state, c.dm); });
     registerMenuHandler(QStringLiteral("mitVDComparaison"),

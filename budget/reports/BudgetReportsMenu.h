@@ -27,4 +27,8 @@ TfmVoirCreditNourriture* openFoodCreditWindow(stock::WorkingState& state, stock:
 // sheet in the year; else "Visualiser l'édition ?" and the report.
 stock::ReportItemRun printComparison(
     stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
+// The forecast report from the menu: "Visualiser l'édition ?", then the report when there is a
+// forecast (G_009 otherwise).
+stock::ReportItemRun printForecast(
+    stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
 } // namespace budget
