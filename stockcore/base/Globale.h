@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/db/DataSet.h"
+#include "platform/report/Printer.h"
 
 namespace globale
 {
@@ -52,6 +53,10 @@ inline QString gOrdonnateur;
 inline QString gTitreComptable;
 inline QString gTitreGestionnaire;
 inline QString gTitreOrdonnateur;
+
+// The printer chosen for the first report of a printed series, carried to the following
+// reports of the series (written by the report that opens the series).
+inline report::PrinterSetup gParamImpression;
 
 // What the rights pass allowed of the budget menus.
 inline bool gGererDotations = false;
