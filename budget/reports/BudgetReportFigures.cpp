@@ -185,4 +185,33 @@ std::array<QString, 5> rankCaptions(const QDate& start, const QDate& end)
     return captions;
 }
 
+RealisedReport realisedReport(const RealisedYear& year,
+    const std::vector<DeductedAccount>& accounts, long long boardersMeals,
+    long long halfBoardersMeals)
+{
+    RealisedReport r;
+    r.year = year;
+    r.totalBrut = std::accumulate(year.brut.begin(), year.brut.end(), 0.0);
+    r.totalNet = r.totalBrut - year.rct - year.fcsh - year.cucf;
+    r.autresCucf = year.cucfAjout - year.cucfDed;
+    r.accounts = accountRows(accounts, false);
+    r.totalAccounts = r.accounts.total() + sum(year.depenses);
+    r.realised = r.totalNet - r.totalAccounts - r.autresCucf;
+    if (boardersMeals != 0)
+        r.perMealBoarders = year.net[0] / double(boardersMeals);
+    if (halfBoardersMeals != 0)
+        r.perMealHalfBoarders = year.net[1] / double(halfBoardersMeals);
+    r.perMealShown = year.net[0] != 0 || year.net[1] != 0 || year.net[2] != 0 || year.net[3] != 0
+        || year.net[4] != 0;
+    return r;
+}
+
+double forecastRevenue(const ForecastAmounts& forecast, double accountsBudget)
+{
+    double total = std::accumulate(forecast.brut.begin(), forecast.brut.end(), 0.0);
+    total -= forecast.rct + forecast.fcsh + forecast.cucf;
+    total -= accountsBudget + forecast.autresCucf();
+    return total - sum(forecast.depenses);
+}
+
 } // namespace budget

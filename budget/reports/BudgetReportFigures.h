@@ -139,6 +139,37 @@ ForecastReport forecastReport(const ForecastAmounts& forecast,
     const std::vector<DeductedAccount>& accounts, long long boardersMeals,
     long long halfBoardersMeals);
 
+// ---- Realised revenue report --------------------------------------------------------------
+
+// The RECETTE row of the year (RCP_NUMPER 0).
+struct RealisedYear {
+    std::array<double, 8> brut {}; // RCP_MTIIE ... RCP_MTAR
+    std::array<double, 8> net {}; // RCP_MNIIE ... RCP_MNAR
+    double rct = 0, fcsh = 0, cucf = 0;
+    double cucfAjout = 0, cucfDed = 0;
+    std::array<double, 4> depenses {}; // RCP_PAIR, RCP_TROUSSEAUX, RCP_REPAS, RCP_VERSFORFD
+};
+
+struct RealisedReport {
+    RealisedYear year;
+    double totalBrut = 0;
+    double totalNet = 0; // gross total less RCT, FCSH and CUCF (not the sum of the nets)
+    double autresCucf = 0; // RCP_CUCFAJOUT - RCP_CUCFDED
+    AccountRows accounts; // realised amounts (CPT_RECETTE)
+    double totalAccounts = 0; // the accounts and the four fixed deductions
+    double realised = 0; // "RECETTE REALISEE": total net - accounts - "Autres CUCF"
+    double perMealBoarders = 0;
+    double perMealHalfBoarders = 0;
+    bool perMealShown = false; // one of the nets IIE, DP, PE, CO, RF is not 0
+};
+RealisedReport realisedReport(const RealisedYear& year,
+    const std::vector<DeductedAccount>& accounts, long long boardersMeals,
+    long long halfBoardersMeals);
+
+// The forecast revenue of the year built like the realised one: gross amounts less the three
+// deductions, the accounts (`accountsBudget`), "Autres CUCF" and the four fixed deductions.
+double forecastRevenue(const ForecastAmounts& forecast, double accountsBudget);
+
 // ---- Month columns ----------------------------------------------------------------------
 
 // The captions of a period's five month columns: rank k is the k-th calendar month from the

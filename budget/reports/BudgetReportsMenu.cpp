@@ -5,6 +5,7 @@
 #include "budget/reports/TfmComparaisonBR.h"
 #include "budget/reports/TfmVoirCreditNourriture.h"
 #include "budget/reports/TrbBudget.h"
+#include "budget/reports/TrbRecette.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
@@ -79,6 +80,19 @@ stock::ReportItemRun printForecast(stock::WorkingState& state, stock::TdmMain& d
     return run;
 }
 
+std::array<report::PrintOutcome, 2> printRealised(
+    stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent)
+{
+    const report::Device device = stock::askVisualiserEdition();
+    stock::resetEditionImprimee(state);
+    TrbRecette holder(state, dm);
+    std::array<report::PrintOutcome, 2> outcomes;
+    if (holder.modalResult() == forms::mrOk)
+        outcomes = holder.printSeries(device, parent);
+    holder.annule();
+    return outcomes;
+}
+
 } // namespace budget
 
 namespace stock
@@ -92,6 +106,8 @@ void registerBudgetReportsMenuHandlers()
     });
     registerMenuHandler(QStringLiteral("mitVDBudget"),
         [](MenuContext& c) { budget::printForecast(c.state, c.dm, c.mainWindow); });
+    registerMenuHandler(QStringLiteral("mitVDRecette"),
+        [](MenuContext& c) { budget::printRealised(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitGDComparaison"),
         [](MenuContext& c) { openIfReady<budget::TfmComparaisonBR>(c.state, c.dm); });
     registerMenuHandler(QStringLiteral("mitVDComparaison"),

@@ -3,6 +3,8 @@
 // forecast with the realised revenue, and the forecast and realised revenue reports.
 #include <QString>
 
+#include <array>
+
 #include "stockcore/ui/ReportItem.h"
 
 class QWidget;
@@ -30,5 +32,11 @@ stock::ReportItemRun printComparison(
 // The forecast report from the menu: "Visualiser l'édition ?", then the report when there is a
 // forecast (G_009 otherwise).
 stock::ReportItemRun printForecast(
+    stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
+
+// The realised revenue reports from the menu: "Visualiser l'édition ?", then reports 2 and 3
+// of one reading (see TrbRecette::printSeries); nothing when there is no forecast (G_009) or
+// a read failed.
+std::array<report::PrintOutcome, 2> printRealised(
     stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
 } // namespace budget
