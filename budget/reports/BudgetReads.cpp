@@ -40,35 +40,59 @@ bool open(db::Query& q, const char* failure)
 
 } // namespace
 
+// The columns <prefix><line> of the first `count` revenue lines.
+template <size_t N>
+void readLines(const RowReader& row, const char* prefix, std::array<double, N>& out)
+{
+    for (size_t i = 0; i < N; ++i)
+        out[i] = num(row, QLatin1String(prefix) + QLatin1String(kLines[i]));
+}
+
+// The columns <prefix>PAIR ... <prefix>VERSFORFD.
+void readDepenses(const RowReader& row, const char* prefix, std::array<double, 4>& out)
+{
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = num(row, QLatin1String(prefix) + QLatin1String(kDepenses[i]));
+}
+
 ForecastAmounts forecastFrom(const RowReader& row)
 {
     ForecastAmounts f;
-    for (size_t i = 0; i < 8; ++i)
-        f.brut[i] = num(row, QStringLiteral("BUD_MB") + QLatin1String(kLines[i]));
-    for (size_t i = 0; i < 6; ++i)
-        f.net[i] = num(row, QStringLiteral("BUD_MN") + QLatin1String(kLines[i]));
+    readLines(row, "BUD_MB", f.brut);
+    readLines(row, "BUD_MN", f.net);
     f.rct = num(row, QStringLiteral("BUD_RCT"));
     f.fcsh = num(row, QStringLiteral("BUD_FCSH"));
     f.cucf = num(row, QStringLiteral("BUD_CUCF"));
     f.cucfAjout = num(row, QStringLiteral("BUD_CUCFAJOUT"));
     f.cucfDed = num(row, QStringLiteral("BUD_CUCFDED"));
-    for (size_t i = 0; i < 4; ++i)
-        f.depenses[i] = num(row, QStringLiteral("BUD_") + QLatin1String(kDepenses[i]));
+    readDepenses(row, "BUD_", f.depenses);
     return f;
 }
 
 RealisedAmounts realisedTotalsFrom(const RowReader& row)
 {
     RealisedAmounts r;
-    for (size_t i = 0; i < 8; ++i)
-        r.brut[i] = num(row, QStringLiteral("TOT_MT") + QLatin1String(kLines[i]));
+    readLines(row, "TOT_MT", r.brut);
     r.rct = num(row, QStringLiteral("TOT_RCT"));
     r.fcsh = num(row, QStringLiteral("TOT_FCSH"));
     r.cucf = num(row, QStringLiteral("TOT_CUCF"));
     r.autresCucf = num(row, QStringLiteral("TOT_CUCF2"));
-    for (size_t i = 0; i < 4; ++i)
-        r.depenses[i] = num(row, QStringLiteral("TOT_") + QLatin1String(kDepenses[i]));
+    readDepenses(row, "TOT_", r.depenses);
     return r;
+}
+
+RealisedYear realisedYearFrom(const RowReader& row)
+{
+    RealisedYear y;
+    readLines(row, "RCP_MT", y.brut);
+    readLines(row, "RCP_MN", y.net);
+    y.rct = num(row, QStringLiteral("RCP_RCT"));
+    y.fcsh = num(row, QStringLiteral("RCP_FCSH"));
+    y.cucf = num(row, QStringLiteral("RCP_CUCF"));
+    y.cucfAjout = num(row, QStringLiteral("RCP_CUCFAJOUT"));
+    y.cucfDed = num(row, QStringLiteral("RCP_CUCFDED"));
+    readDepenses(row, "RCP_", y.depenses);
+    return y;
 }
 
 std::vector<DeductedAccount> accountsFrom(db::Query& query)
@@ -79,6 +103,69 @@ std::vector<DeductedAccount> accountsFrom(db::Query& query)
             query.field(QStringLiteral("CPT_BUDGET")).toDouble(),
             query.field(QStringLiteral("CPT_RECETTE")).toDouble() });
     return accounts;
+}
+
+std::optional<std::vector<DeductedAccount>> readForecastAccounts(db::Transaction& transaction)
+{
+    db::Query IBqrycpt(transaction,
+        QStringLiteral("select * from compte where bud_num = 0 order by cpt_libelle"),
+        QStringLiteral("IBqrycpt"));
+    if (!stock::OuvreQuery(IBqrycpt, true))
+        return std::nullopt;
+    std::vector<DeductedAccount> accounts = accountsFrom(IBqrycpt);
+    IBqrycpt.close();
+    return accounts;
+}
+
+MonthCaptions periodCaptions(const RowReader& parametre)
+{
+    MonthCaptions captions;
+    for (int p = 0; p < 3; ++p)
+        captions[size_t(p)] = rankCaptions(
+            parametre(QStringLiteral("PAR_PERIODE%1DEBUT").arg(p + 1)).toDateTime().date(),
+            parametre(QStringLiteral("PAR_PERIODE%1FIN").arg(p + 1)).toDateTime().date());
+    return captions;
+}
+
+namespace
+{
+
+// The days of the rows of `sql` (period, rank, days) by column; `keep` says which to take.
+bool readColumns(db::Transaction& transaction, const QString& sql, const char* name,
+    const std::function<bool(int, int)>& keep, MonthValues& days)
+{
+    days = {};
+    db::Query q(transaction, sql, QLatin1String(name));
+    if (!stock::OuvreQuery(q))
+        return false;
+    for (; !q.eof(); q.next()) {
+        const int p = q.field(0).toInt();
+        const int k = q.field(1).toInt();
+        if (p >= 1 && p <= 3 && k >= 1 && k <= 5 && keep(p - 1, k - 1))
+            days[size_t(p - 1)][size_t(k - 1)] = q.field(2).toInt();
+    }
+    q.close();
+    return true;
+}
+
+} // namespace
+
+bool readTheoreticalDays(
+    db::Transaction& transaction, const MonthCaptions& captions, MonthValues& days)
+{
+    return readColumns(
+        transaction,
+        QStringLiteral("select jtf_numper, jtf_nummois, jtf_nbjtmois from jourstheoriques"),
+        "ibqryjt", [&](int p, int k) { return !captions[size_t(p)][size_t(k)].isEmpty(); }, days);
+}
+
+bool readRealDays(db::Transaction& transaction, MonthValues& days)
+{
+    return readColumns(
+        transaction,
+        QStringLiteral(
+            "select jrf_numper, jrf_nummois, jrf_nbjrmois from joursreels where act_id = 1"),
+        "ibqryjr", [](int, int) { return true; }, days);
 }
 
 bool readComparisonTotals(TDmBudget& dmBudget, ComparisonTotals& totals, bool accountTotals)

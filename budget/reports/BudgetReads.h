@@ -2,6 +2,7 @@
 // Reading the forecast n° 0, the realised revenue of the year and the accounts to deduct
 // into the figures of the budget reports. A NULL column reads 0.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "budget/reports/BudgetReportFigures.h"
@@ -25,6 +26,8 @@ using RowReader = std::function<db::Value(const QString&)>;
 ForecastAmounts forecastFrom(const RowReader& row);
 // The totals of IBQryTotalRecette (TOT_... columns).
 RealisedAmounts realisedTotalsFrom(const RowReader& row);
+// The RECETTE row of the year (RCP_... columns).
+RealisedYear realisedYearFrom(const RowReader& row);
 // The rows of an open query on COMPTE (CPT_LIBELLE, CPT_BUDGET, CPT_RECETTE), walked to its end.
 std::vector<DeductedAccount> accountsFrom(db::Query& query);
 
@@ -49,8 +52,17 @@ struct MealCounts {
 };
 bool readMealCounts(db::Transaction& transaction, bool real, MealCounts& meals);
 
-// The statement of the accounts to deduct of the forecast n° 0, in label order.
-inline const QString kAccountsOfForecast
-    = QStringLiteral("select * from compte where bud_num = 0 order by cpt_libelle");
+// The month captions of the three periods of a PARAMETRE row (PAR_PERIODEnDEBUT, ...FIN).
+MonthCaptions periodCaptions(const RowReader& parametre);
+// The theoretical days (JOURSTHEORIQUES) of the columns that have a month, and the real days
+// (JOURSREELS of activity 1) of every column, month or not; ranks beyond 5 are left out. A
+// read failure shows the opening routine's message and gives false.
+bool readTheoreticalDays(
+    db::Transaction& transaction, const MonthCaptions& captions, MonthValues& days);
+bool readRealDays(db::Transaction& transaction, MonthValues& days);
+
+// The accounts to deduct of the forecast n° 0, in label order; nothing after the opening
+// routine's message.
+std::optional<std::vector<DeductedAccount>> readForecastAccounts(db::Transaction& transaction);
 
 } // namespace budget

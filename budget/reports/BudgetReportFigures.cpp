@@ -214,4 +214,30 @@ double forecastRevenue(const ForecastAmounts& forecast, double accountsBudget)
     return total - sum(forecast.depenses);
 }
 
+double periodSum(const MonthValues& v, int period)
+{
+    double s = 0;
+    for (double x : v[size_t(period)])
+        s += x;
+    return s;
+}
+
+double yearSum(const MonthValues& v)
+{
+    return periodSum(v, 0) + periodSum(v, 1) + periodSum(v, 2);
+}
+
+MonthValues spreadOver(double total, const MonthValues& days)
+{
+    std::vector<int> flat;
+    for (const auto& period : days)
+        for (double d : period)
+            flat.push_back(int(d));
+    const std::vector<double> spread = spreadByDays(total, flat, int(yearSum(days)));
+    MonthValues out {};
+    for (size_t i = 0; i < spread.size(); ++i)
+        out[i / 5][i % 5] = spread[i];
+    return out;
+}
+
 } // namespace budget

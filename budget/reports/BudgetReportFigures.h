@@ -177,5 +177,14 @@ double forecastRevenue(const ForecastAmounts& forecast, double accountsBudget);
 // the period's last month stay empty, and so do all five when the last month comes before
 // the first (a period over the new year).
 std::array<QString, 5> rankCaptions(const QDate& start, const QDate& end);
+using MonthCaptions = std::array<std::array<QString, 5>, 3>; // [period][rank]
+
+// One value per month column, [period][rank].
+using MonthValues = std::array<std::array<double, 5>, 3>;
+// The sum of a period's five values, and of the year's.
+double periodSum(const MonthValues& v, int period);
+double yearSum(const MonthValues& v);
+// `total` spread over the columns by their days (see spreadByDays): 0 everywhere without days.
+MonthValues spreadOver(double total, const MonthValues& days);
 
 } // namespace budget

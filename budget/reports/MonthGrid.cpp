@@ -38,6 +38,10 @@ void addMonthGrid(report::Band& band, const MonthGridLayout& l, double width)
 {
     using report::Rect;
     const QString totalName = l.cellPrefix + QStringLiteral("annee") + l.suffix;
+    band.addLabel(
+            QStringLiteral("lblTitre") + l.suffix, Rect { 4, l.headingTop, 150, 4 }, l.heading)
+        .font.bold
+        = true;
     if (!l.stacked) {
         const double step = (width - 8) / 15;
         for (int p = 0; p < 3; ++p) {
@@ -90,21 +94,8 @@ void addMonthGrid(report::Band& band, const MonthGridLayout& l, double width)
     value(band, l, totalName, Rect { width - 42, l.top + 27, 40, 4 });
 }
 
-double periodSum(const MonthValues& v, int period)
-{
-    double s = 0;
-    for (double x : v[size_t(period)])
-        s += x;
-    return s;
-}
-
-double yearSum(const MonthValues& v)
-{
-    return periodSum(v, 0) + periodSum(v, 1) + periodSum(v, 2);
-}
-
-void fillMonthGrid(report::Report& r, const MonthGridLayout& l,
-    const std::array<std::array<QString, 5>, 3>& captions, const MonthValues& values, bool hideZero)
+void fillMonthGrid(report::Report& r, const MonthGridLayout& l, const MonthCaptions& captions,
+    const MonthValues& values, bool hideZero)
 {
     auto set = [&](const QString& name, double v) {
         auto& var = r.item<report::Variable>(name);

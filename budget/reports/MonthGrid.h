@@ -7,13 +7,11 @@
 
 #include <array>
 
+#include "budget/reports/BudgetReportFigures.h"
 #include "platform/report/Report.h"
 
 namespace budget
 {
-
-// One value per month column, [period][rank].
-using MonthValues = std::array<std::array<double, 5>, 3>;
 
 struct MonthGridLayout {
     QString captionPrefix; // "pplbl"
@@ -22,6 +20,8 @@ struct MonthGridLayout {
     bool integer = false; // day counts, else amounts
     double top = 0; // captions; the cells 4 mm below
     bool stacked = false; // periods side by side, ranks one under the other
+    QString heading; // the bold caption above the grid (named lblTitre<suffix>)
+    double headingTop = 0;
 };
 
 QString columnName(int period, int rank); // "m1p1" for rank 1 of period 1 (both 0-based in)
@@ -33,12 +33,7 @@ void addMonthGrid(report::Band& band, const MonthGridLayout& layout, double widt
 
 // Sets the captions of the grid, the cells (each shown only when not 0 if `hideZero`, else
 // shown when its column has a caption), and the period and year sums.
-void fillMonthGrid(report::Report& r, const MonthGridLayout& layout,
-    const std::array<std::array<QString, 5>, 3>& captions, const MonthValues& values,
-    bool hideZero);
-
-// The sum of a period's five values, and of the year's.
-double periodSum(const MonthValues& v, int period);
-double yearSum(const MonthValues& v);
+void fillMonthGrid(report::Report& r, const MonthGridLayout& layout, const MonthCaptions& captions,
+    const MonthValues& values, bool hideZero);
 
 } // namespace budget

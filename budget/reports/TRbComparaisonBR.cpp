@@ -52,7 +52,7 @@ constexpr int kDeductionRows = 16;
 
 TRbComparaisonBR::TRbComparaisonBR(
     stock::WorkingState& state, stock::TdmMain& dm, TDmBudget& dmBudget)
-    : ReportHolder(state, dm, { &dm.ibTransaction1, &dmBudget.IBTBudget })
+    : BudgetReportHolder(state, dm, { &dm.ibTransaction1, &dmBudget.IBTBudget })
     , dmBudget_(dmBudget)
     , ppReportComparaisonBR(QStringLiteral("ppReportComparaisonBR"))
 {
@@ -69,13 +69,10 @@ void TRbComparaisonBR::FormCreate()
         abandonReading();
         return;
     }
-    db::Query IBqrycpt(dm_.ibTransaction1, kAccountsOfForecast, QStringLiteral("IBqrycpt"));
-    if (!stock::OuvreQuery(IBqrycpt, true)) {
-        abandonReading();
+    const std::optional<std::vector<DeductedAccount>> read = readAccounts();
+    if (!read)
         return;
-    }
-    const std::vector<DeductedAccount> accounts = accountsFrom(IBqrycpt);
-    IBqrycpt.close();
+    const std::vector<DeductedAccount>& accounts = *read;
     joursMois_ = dmBudget_.RechNbJoursMois();
     joursAnnee_ = dmBudget_.RechNbJoursAnnee();
     joursDateTravail_ = dmBudget_.RechNbJoursDateTravail();

@@ -1,7 +1,7 @@
 #pragma once
 #include "budget/reports/BudgetReportFigures.h"
+#include "budget/reports/BudgetReportHolder.h"
 #include "platform/report/Report.h"
-#include "stockcore/ui/ReportHolder.h"
 
 namespace budget
 {
@@ -15,7 +15,7 @@ class TDmBudget;
 // operating days of the year. Portrait. Its creation reads through `dmBudget`: the modal
 // result stays at OK, or becomes Abort after the message of the read that failed, and then
 // nothing is printed.
-class TRbComparaisonBR : public stock::ReportHolder
+class TRbComparaisonBR : public BudgetReportHolder
 {
 public:
     TRbComparaisonBR(stock::WorkingState& state, stock::TdmMain& dm, TDmBudget& dmBudget);

@@ -11,10 +11,10 @@
 
 #include "budget/data/TDmBudget.h"
 #include "budget/reports/BudgetReads.h"
+#include "budget/reports/PrintButtons.h"
 #include "budget/reports/TRbComparaisonBR.h"
 #include "platform/core/DateFormat.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/WorkingState.h"
@@ -102,25 +102,14 @@ void TfmComparaisonBR::buildWindow()
     layout->addWidget(tsGrdDeductions);
     totals(QStringLiteral("TOTAL NET"), "lblTotNet");
 
-    auto buttons = forms::buttonRow(this,
-        { { "btnApercu", QStringLiteral("Aperç&u") },
-            { "btnImprimer", QStringLiteral("&Imprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("&Aide") } });
-    btnApercu = buttons.buttons[0];
-    btnImprimer = buttons.buttons[1];
-    btnFermer = buttons.buttons[2];
-    btnAide = buttons.buttons[3];
-    layout->addLayout(buttons.layout);
-    setCancelButton(btnFermer);
-    on(btnApercu, &QPushButton::clicked, &TfmComparaisonBR::btnApercuClick);
-    on(btnImprimer, &QPushButton::clicked, &TfmComparaisonBR::btnImprimerClick);
-    on(btnFermer, &QPushButton::clicked, [this] { closeCancelled(forms::mrCancel, btnFermer); });
-    on(btnAide, &QPushButton::clicked, [this] { showHelp(); });
+    buttons_ = addPrintButtons(
+        this, layout, [this](report::Device device) { print(device); },
+        [this] { closeCancelled(forms::mrCancel, buttons_.btnFermer); });
 }
 
 void TfmComparaisonBR::FormShow()
 {
-    btnFermer->setFocus();
+    buttons_.btnFermer->setFocus();
 }
 
 void TfmComparaisonBR::FormCreate()
@@ -179,16 +168,6 @@ void TfmComparaisonBR::fill()
     };
     totals("lblTotBrut", comparison_.gross);
     totals("lblTotNet", comparison_.net);
-}
-
-void TfmComparaisonBR::btnApercuClick()
-{
-    print(report::Device::Screen);
-}
-
-void TfmComparaisonBR::btnImprimerClick()
-{
-    print(report::Device::Printer);
 }
 
 void TfmComparaisonBR::print(report::Device device)

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "budget/reports/BudgetReportFigures.h"
+#include "budget/reports/PrintButtons.h"
 #include "platform/forms/Form.h"
 #include "platform/report/Report.h"
 
@@ -47,8 +48,6 @@ private:
     void FormCreate();
     void buildWindow();
     void fill();
-    void btnApercuClick();
-    void btnImprimerClick();
     void print(report::Device device);
     QString amount(double v) const;
 
@@ -59,10 +58,7 @@ private:
     report::PrintOutcome lastOutcome_;
     QLabel* lblMois = nullptr;
     QLabel* lblNbJours = nullptr;
-    QPushButton* btnApercu = nullptr;
-    QPushButton* btnImprimer = nullptr;
-    QPushButton* btnFermer = nullptr;
-    QPushButton* btnAide = nullptr;
+    PrintButtons buttons_;
 };
 
 } // namespace budget

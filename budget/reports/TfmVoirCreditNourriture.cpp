@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "budget/reports/PrintButtons.h"
 #include "budget/reports/TrbCreditNourriture.h"
 #include "platform/core/DateFormat.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/db/DataSet.h"
-#include "platform/forms/Buttons.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -163,20 +163,8 @@ void TfmVoirCreditNourriture::buildWindow()
                                   "ultérieure à la FCJ sont prises en compte"),
             this));
 
-    auto buttons = forms::buttonRow(this,
-        { { "btnApercu", QStringLiteral("Aperç&u") },
-            { "btnImprimer", QStringLiteral("&Imprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("&Aide") } });
-    btnApercu = buttons.buttons[0];
-    btnImprimer = buttons.buttons[1];
-    btnFermer = buttons.buttons[2];
-    btnAide = buttons.buttons[3];
-    layout->addLayout(buttons.layout);
-    setCancelButton(btnFermer);
-    on(btnApercu, &QPushButton::clicked, &TfmVoirCreditNourriture::btnApercuClick);
-    on(btnImprimer, &QPushButton::clicked, &TfmVoirCreditNourriture::btnImprimerClick);
-    on(btnFermer, &QPushButton::clicked, [this] { close(); });
-    on(btnAide, &QPushButton::clicked, [this] { showHelp(); });
+    buttons_ = addPrintButtons(
+        this, layout, [this](report::Device device) { print(device); }, [this] { close(); });
 }
 
 void TfmVoirCreditNourriture::FormCreate()
@@ -247,16 +235,6 @@ QString TfmVoirCreditNourriture::shown(const QString& name) const
 {
     const QLabel* l = values_.value(name);
     return l ? l->text() : QString();
-}
-
-void TfmVoirCreditNourriture::btnApercuClick()
-{
-    print(report::Device::Screen);
-}
-
-void TfmVoirCreditNourriture::btnImprimerClick()
-{
-    print(report::Device::Printer);
 }
 
 void TfmVoirCreditNourriture::print(report::Device device)

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "budget/reports/BudgetReportFigures.h"
+#include "budget/reports/PrintButtons.h"
 #include "platform/forms/Form.h"
 #include "platform/report/Report.h"
 
@@ -48,8 +49,6 @@ private:
     QLabel* value(QGridLayout* grid, int row, const QString& caption, const QString& name,
         const QString& dateName = {});
     void showGap(const QString& suffix, const CreditGap& g);
-    void btnApercuClick();
-    void btnImprimerClick();
     void print(report::Device device);
 
     stock::WorkingState& state_;
@@ -58,10 +57,7 @@ private:
     QDate dateFcj_;
     QHash<QString, QLabel*> values_;
     report::PrintOutcome lastOutcome_;
-    QPushButton* btnApercu = nullptr;
-    QPushButton* btnImprimer = nullptr;
-    QPushButton* btnFermer = nullptr;
-    QPushButton* btnAide = nullptr;
+    PrintButtons buttons_;
 };
 
 // The same window for the newer sheets, which store the whole credit in FCJ_CREDNOU.

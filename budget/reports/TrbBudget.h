@@ -2,9 +2,9 @@
 #include <array>
 
 #include "budget/reports/BudgetReportFigures.h"
+#include "budget/reports/BudgetReportHolder.h"
 #include "budget/reports/MonthGrid.h"
 #include "platform/report/Report.h"
-#include "stockcore/ui/ReportHolder.h"
 
 namespace budget
 {
@@ -14,7 +14,7 @@ namespace budget
 // deduct, the totals and the amounts per meal, then the final total spread over the months by
 // their operating days. Landscape. Its creation reads everything: the modal result stays at
 // OK, or becomes Abort after a message (G_009 without a forecast, else the read that failed).
-class TrbBudget : public stock::ReportHolder
+class TrbBudget : public BudgetReportHolder
 {
 public:
     TrbBudget(stock::WorkingState& state, stock::TdmMain& dm);
@@ -31,7 +31,7 @@ private:
     report::Report ppReportBudget;
     ForecastAmounts forecast_;
     ForecastReport figures_;
-    std::array<std::array<QString, 5>, 3> captions_ {};
+    MonthCaptions captions_ {};
     MonthValues days_ {};
     MonthValues spread_ {};
 };

@@ -2,9 +2,9 @@
 #include <array>
 
 #include "budget/reports/BudgetReportFigures.h"
+#include "budget/reports/BudgetReportHolder.h"
 #include "budget/reports/MonthGrid.h"
 #include "platform/report/Report.h"
-#include "stockcore/ui/ReportHolder.h"
 
 class QWidget;
 
@@ -19,7 +19,7 @@ namespace budget
 // numbers are the fixed "1" and "2". Its creation reads everything: the modal result stays
 // at OK, or becomes Abort after a message (G_009 without a forecast, else the read that
 // failed). FImpressionAnnulee becomes 'N'.
-class TrbRecette : public stock::ReportHolder
+class TrbRecette : public BudgetReportHolder
 {
 public:
     TrbRecette(stock::WorkingState& state, stock::TdmMain& dm);
@@ -49,7 +49,7 @@ private:
     report::Report ppReportRecette3;
     RealisedReport figures_;
     double forecastTotal_ = 0;
-    std::array<std::array<QString, 5>, 3> captions_ {};
+    MonthCaptions captions_ {};
     MonthValues FJoursReels {};
     MonthValues FJoursTheoriques {};
     MonthValues realisedSpread_ {};

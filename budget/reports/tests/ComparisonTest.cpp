@@ -10,7 +10,7 @@
 #include "budget/reports/BudgetReportsMenu.h"
 #include "budget/reports/TfmComparaisonBR.h"
 #include "budget/reports/tests/BudgetReportsFixture.h"
-#include "budget/reports/tests/TestNumbers.h"
+#include "budget/reports/tests/ReportTestHelpers.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 
@@ -20,6 +20,8 @@ namespace
 using budget::TfmComparaisonBR;
 using budgetreportstest::BudgetReportsTest;
 using budgetreportstest::n;
+using budgetreportstest::reference;
+using budgetreportstest::values;
 
 QStringList row(const QTableWidget* g, int r)
 {
@@ -32,14 +34,6 @@ QStringList row(const QTableWidget* g, int r)
 QString label(const QWidget& w, const char* name)
 {
     return w.findChild<QLabel*>(QString::fromLatin1(name))->text();
-}
-
-QStringList values(report::Report& r, const QStringList& items)
-{
-    QStringList out;
-    for (const QString& line : report_testing::only(report_testing::texts(r.layout()), items))
-        out << line.section(QLatin1Char(' '), 2);
-    return out;
 }
 
 TEST_F(BudgetReportsTest, TheComparisonDialogProratesTheForecastByTheSheetsConsumed)
@@ -97,9 +91,7 @@ TEST_F(BudgetReportsTest, TheComparisonReportComparesTheSameForecastAndListsTheA
     ASSERT_TRUE(run.ready);
     EXPECT_EQ(script.texts(), QStringList { stock::kVisualiserEdition });
     ASSERT_EQ(printer.jobs().size(), 1u);
-    const QString problem
-        = report_testing::compareWithReference(QStringLiteral(TORVEL_TEST_REFERENCE_DIR),
-            QStringLiteral("comparaison.txt"), printer.jobs()[0].text);
+    const QString problem = reference("comparaison.txt", printer.jobs()[0].text);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     const QString& text = printer.jobs()[0].text;
     // "Autres CUCF" 50 as in the dialog; the first seven accounts by label, C8 and C9 summed:

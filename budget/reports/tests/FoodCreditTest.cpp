@@ -10,7 +10,7 @@
 #include "budget/reports/TfmVoirCreditNourriture.h"
 #include "budget/reports/TrbCreditNourriture.h"
 #include "budget/reports/tests/BudgetReportsFixture.h"
-#include "budget/reports/tests/TestNumbers.h"
+#include "budget/reports/tests/ReportTestHelpers.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 
@@ -21,22 +21,8 @@ using budget::CreditSource;
 using budget::TrbCreditNourriture;
 using budgetreportstest::BudgetReportsTest;
 using budgetreportstest::n;
-using report_testing::only;
-using report_testing::texts;
-
-QString reference(const QString& file, report::Report& r)
-{
-    return report_testing::compareWithReference(
-        QStringLiteral(TORVEL_TEST_REFERENCE_DIR), file, r.renderText());
-}
-
-QStringList values(report::Report& r, const QStringList& items)
-{
-    QStringList out;
-    for (const QString& line : only(texts(r.layout()), items))
-        out << line.section(QLatin1Char(' '), 2);
-    return out;
-}
+using budgetreportstest::reference;
+using budgetreportstest::values;
 
 TEST_F(BudgetReportsTest, FoodCreditReportOneSumsTheSevenLineCredits)
 {
@@ -44,7 +30,7 @@ TEST_F(BudgetReportsTest, FoodCreditReportOneSumsTheSevenLineCredits)
     TrbCreditNourriture holder(state, *dm);
     ASSERT_EQ(holder.modalResult(), forms::mrOk);
     report::Report& r = holder.report1();
-    const QString problem = reference(QStringLiteral("credit_nourriture_1.txt"), r);
+    const QString problem = reference("credit_nourriture_1.txt", r.renderText());
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     // 30 000 + 1 200.50 + 3 400 + 850.25 + 6 000 + 420 + 1 300 = 43 170.75, printed twice;
     // consumption 43 020: an advance of 150.75; entries 40 000 + 2 000.10: an advance of
@@ -67,7 +53,7 @@ TEST_F(BudgetReportsTest, FoodCreditReportTwoTakesTheWholeCreditAndFollowsTheDec
     TrbCreditNourriture holder(state, *dm);
     ASSERT_EQ(holder.modalResult(), forms::mrOk);
     report::Report& r = holder.report2();
-    const QString problem = reference(QStringLiteral("credit_nourriture_2.txt"), r);
+    const QString problem = reference("credit_nourriture_2.txt", r.renderText());
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     // 71 448.52 - 71 265.91 = 182.61 ahead; 71 448.52 - 71 500 = 51.48 behind, without its
     // sign; the stock 6 100.90 - 5 200.40; no line rows; day counts stay whole.

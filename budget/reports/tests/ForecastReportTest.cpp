@@ -5,7 +5,7 @@
 #include "budget/reports/BudgetReportsMenu.h"
 #include "budget/reports/TrbBudget.h"
 #include "budget/reports/tests/BudgetReportsFixture.h"
-#include "budget/reports/tests/TestNumbers.h"
+#include "budget/reports/tests/ReportTestHelpers.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 
@@ -15,14 +15,8 @@ namespace
 using budget::TrbBudget;
 using budgetreportstest::BudgetReportsTest;
 using budgetreportstest::n;
-
-QStringList values(report::Report& r, const QStringList& items)
-{
-    QStringList out;
-    for (const QString& line : report_testing::only(report_testing::texts(r.layout()), items))
-        out << line.section(QLatin1Char(' '), 2);
-    return out;
-}
+using budgetreportstest::reference;
+using budgetreportstest::values;
 
 class ForecastReportTest : public BudgetReportsTest
 {
@@ -55,9 +49,7 @@ TEST_F(ForecastReportTest, TheForecastWithItsAccountsAmountsPerMealAndMonthlySpr
     ASSERT_TRUE(run.ready);
     EXPECT_EQ(state.FTypeEditionBudget, QLatin1Char('I'));
     ASSERT_EQ(printer.jobs().size(), 1u);
-    const QString problem
-        = report_testing::compareWithReference(QStringLiteral(TORVEL_TEST_REFERENCE_DIR),
-            QStringLiteral("previsions.txt"), printer.jobs()[0].text);
+    const QString problem = reference("previsions.txt", printer.jobs()[0].text);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     TrbBudget holder(state, *dm);
@@ -66,11 +58,11 @@ TEST_F(ForecastReportTest, TheForecastWithItsAccountsAmountsPerMealAndMonthlySpr
     // Gross 19 380; net 19 380 - 1 000 - 500 - 200; accounts 100 to 700 and 800 + 900; other
     // deductions 4 500 + 80; final 17 680 - 4 580 - 200; per meal 9 000 / 90 and 7 000 / 700.
     EXPECT_EQ(values(r,
-                  { "ppTotBrut", "ppTotNet", "ppTotCUCF2", "ppTotAutres", "ppTotal",
-                      "ppvalcptreste", "ppcptreste", "ppTotRepas_I", "ppTotRepas_DP" }),
+                  { "ppTOTMB", "ppTOTnet", "ppTotCUCF2", "ppTotcpt", "ppTotal", "ppvalcptreste",
+                      "ppcptreste", "ppTotRepas_I", "ppTotRepas_DP" }),
         (QStringList { n("ppcptreste: Autres Cptes"), n("ppvalcptreste: 1 700,00"),
-            n("ppTotBrut: 19 380,00"), n("ppTotCUCF2: 200,00"), n("ppTotNet: 17 680,00"),
-            n("ppTotAutres: 4 580,00"), n("ppTotal: 12 900,00"), n("ppTotRepas_I: 100,00"),
+            n("ppTOTMB: 19 380,00"), n("ppTOTnet: 17 680,00"), n("ppTotCUCF2: 200,00"),
+            n("ppTotcpt: 4 580,00"), n("ppTotal: 12 900,00"), n("ppTotRepas_I: 100,00"),
             n("ppTotRepas_DP: 10,00") }));
     // 8 days in the year, 4 in each of January and February: half of 12 900 each; the months
     // without days print nothing.
@@ -95,10 +87,10 @@ TEST_F(ForecastReportTest, NullGrossLinesNetsAtZeroAndAPeriodOverTheNewYear)
     // AR NULL: 0 on its line, left out of the gross total; no net entered: ON and AR nets 0
     // and no amount per meal; period 1 runs over the new year: no month, no day, no spread.
     EXPECT_EQ(values(r,
-                  { "ppMBAR", "ppTotBrut", "ppMNON", "ppMNAR", "ppTotRepas_I", "pplblm1p1",
+                  { "ppAR", "ppTOTMB", "ppnet_ON", "ppnet_AR", "ppTotRepas_I", "pplblm1p1",
                       "ppm1p1", "ppannee", "ppannee_prev" }),
-        (QStringList { "pplblm1p1: ", "ppannee: 0", n("ppMNON: 0,00"), n("ppMBAR: 0,00"),
-            n("ppMNAR: 0,00"), n("ppTotBrut: 19 350,00"), n("ppannee_prev: 0,00") }));
+        (QStringList { "pplblm1p1: ", "ppannee: 0", n("ppnet_ON: 0,00"), n("ppAR: 0,00"),
+            n("ppnet_AR: 0,00"), n("ppTOTMB: 19 350,00"), n("ppannee_prev: 0,00") }));
     holder.annule();
 }
 

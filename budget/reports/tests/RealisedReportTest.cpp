@@ -8,7 +8,7 @@
 #include "budget/reports/BudgetReportsMenu.h"
 #include "budget/reports/TrbRecette.h"
 #include "budget/reports/tests/BudgetReportsFixture.h"
-#include "budget/reports/tests/TestNumbers.h"
+#include "budget/reports/tests/ReportTestHelpers.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 
@@ -18,20 +18,8 @@ namespace
 using budget::TrbRecette;
 using budgetreportstest::BudgetReportsTest;
 using budgetreportstest::n;
-
-QStringList values(report::Report& r, const QStringList& items)
-{
-    QStringList out;
-    for (const QString& line : report_testing::only(report_testing::texts(r.layout()), items))
-        out << line.section(QLatin1Char(' '), 2);
-    return out;
-}
-
-QString reference(const QString& file, const QString& text)
-{
-    return report_testing::compareWithReference(
-        QStringLiteral(TORVEL_TEST_REFERENCE_DIR), file, text);
-}
+using budgetreportstest::reference;
+using budgetreportstest::values;
 
 class RealisedReportTest : public BudgetReportsTest
 {
@@ -114,8 +102,7 @@ TEST_F(RealisedReportTest, OnThePrinterTheSecondReportFollowsOnTheSetupOfTheFirs
     EXPECT_TRUE(outcomes[1].completed);
     for (const auto& [job, file] :
         { std::pair { 0, "recette_realisee_1.txt" }, std::pair { 1, "recette_realisee_2.txt" } }) {
-        const QString problem
-            = reference(QString::fromLatin1(file), printer.jobs()[size_t(job)].text);
+        const QString problem = reference(file, printer.jobs()[size_t(job)].text);
         EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     }
     EXPECT_EQ(printer.jobs()[0].pageNumbers, std::vector<int> { 1 });
