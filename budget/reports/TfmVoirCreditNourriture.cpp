@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -164,7 +165,14 @@ void TfmVoirCreditNourriture::buildWindow()
             this));
 
     buttons_ = addPrintButtons(
-        this, layout, [this](report::Device device) { print(device); }, [this] { close(); });
+        this, layout, [this](report::Device device) { print(device); },
+        [this] {
+            // In the main window the frame around the window closes with it.
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                frame->close();
+            else
+                close();
+        });
 }
 
 void TfmVoirCreditNourriture::FormCreate()

@@ -3,6 +3,7 @@
 // from the menu item.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,6 +12,7 @@
 #include "budget/reports/TrbCreditNourriture.h"
 #include "budget/reports/tests/BudgetReportsFixture.h"
 #include "budget/reports/tests/ReportTestHelpers.h"
+#include "platform/forms/MainFrame.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 
@@ -86,12 +88,18 @@ TEST_F(BudgetReportsTest, AFoodCreditHolderWithoutItsSheetPrintsNothing)
 TEST_F(BudgetReportsTest, TheMenuItemOpensTheWindowThatFitsEachSheetSideBySide)
 {
     std::vector<QWidget*> opened;
+    forms::MainFrame main;
+    main.show();
     stock::registerBudgetReportsMenuHandlers();
     auto run = [&] {
         const stock::MenuHandler* handler
             = stock::menuHandler(QStringLiteral("mitVDCreditnourriture"));
         ASSERT_NE(handler, nullptr);
-        stock::MenuContext c { nullptr, state, *dm, [&](QWidget* w) { opened.push_back(w); },
+        stock::MenuContext c { &main, state, *dm,
+            [&](QWidget* w) {
+                opened.push_back(w);
+                main.addChild(w);
+            },
             refresh };
         (*handler)(c);
     };
@@ -103,9 +111,9 @@ TEST_F(BudgetReportsTest, TheMenuItemOpensTheWindowThatFitsEachSheetSideBySide)
     auto* older = static_cast<budget::TfmVoirCreditNourriture*>(opened[1]);
     EXPECT_EQ(newer->objectName(), QStringLiteral("fmVoirCreditNourritureTALVO"));
     EXPECT_EQ(older->objectName(), QStringLiteral("fmVoirCreditNourriture"));
-    newer->show();
-    older->show();
+    EXPECT_EQ(main.childCount(), 2);
     EXPECT_TRUE(newer->isVisible() && older->isVisible());
+    EXPECT_FALSE(newer->isWindow());
 
     EXPECT_EQ(newer->shown(QStringLiteral("lblCreditOuvert")), n("71 448,52"));
     EXPECT_EQ(newer->shown(QStringLiteral("lblEcartConso")), n("182,61"));
@@ -133,8 +141,12 @@ TEST_F(BudgetReportsTest, TheMenuItemOpensTheWindowThatFitsEachSheetSideBySide)
     EXPECT_TRUE(printer.jobs()[1].text.contains(QStringLiteral("ELEVES AU FORFAIT")));
     EXPECT_EQ(state.FDateCN, QDate(2026, 5, 14));
     EXPECT_TRUE(state.FEditionImprimee);
-    newer->close();
-    older->close();
+    // Fermer closes one window; the other stays.
+    newer->findChild<QPushButton*>(QStringLiteral("btnFermer"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.childCount(), 1);
+    EXPECT_TRUE(older->isVisible());
 }
 
 TEST_F(BudgetReportsTest, TheWindowFollowsTheDecimalsAndWantsAPrintedSheet)
