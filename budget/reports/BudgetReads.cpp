@@ -168,6 +168,41 @@ bool readRealDays(db::Transaction& transaction, MonthValues& days)
         "ibqryjr", [](int, int) { return true; }, days);
 }
 
+bool readObservedRevenue(
+    db::Transaction& transaction, const MonthCaptions& captions, ObservedRevenue& observed)
+{
+    observed = {};
+    db::Query monthly(transaction,
+        QStringLiteral("select rcm_numper, rcm_nummois, rcm_mbpe, rcm_mbco, rcm_mbrf, rcm_mbar "
+                       "from recettemensuelle"),
+        QStringLiteral("ibdsrecettem"));
+    if (!stock::OuvreQuery(monthly))
+        return false;
+    for (; !monthly.eof(); monthly.next()) {
+        const int p = monthly.field(0).toInt();
+        const int k = monthly.field(1).toInt();
+        if (p < 1 || p > 3 || k < 1 || k > 5 || captions[size_t(p - 1)][size_t(k - 1)].isEmpty())
+            continue;
+        for (int line = 0; line < 4; ++line)
+            observed.monthly[size_t(line)][size_t(p - 1)][size_t(k - 1)]
+                = monthly.field(2 + line).toDouble();
+    }
+    monthly.close();
+    db::Query periodic(transaction,
+        QStringLiteral("select rcp_numper, rcp_mtiie, rcp_mtdp, rcp_mtvf, rcp_mton from recette "
+                       "where rcp_numper between 1 and 3"),
+        QStringLiteral("ibdsrecette"));
+    if (!stock::OuvreQuery(periodic))
+        return false;
+    for (; !periodic.eof(); periodic.next()) {
+        const int p = periodic.field(0).toInt();
+        for (int line = 0; line < 4; ++line)
+            observed.periodic[size_t(line)][size_t(p - 1)] = periodic.field(1 + line).toDouble();
+    }
+    periodic.close();
+    return true;
+}
+
 bool readComparisonTotals(TDmBudget& dmBudget, ComparisonTotals& totals, bool accountTotals)
 {
     totals = {};

@@ -61,6 +61,11 @@ bool readTheoreticalDays(
     db::Transaction& transaction, const MonthCaptions& captions, MonthValues& days);
 bool readRealDays(db::Transaction& transaction, MonthValues& days);
 
+// The observed revenue: RECETTEMENSUELLE of the columns that have a month (RCM_MBPE, RCM_MBCO,
+// RCM_MBRF, RCM_MBAR), and RECETTE rows 1 to 3 (RCP_MTIIE, RCP_MTDP, RCP_MTVF, RCP_MTON).
+bool readObservedRevenue(
+    db::Transaction& transaction, const MonthCaptions& captions, ObservedRevenue& observed);
+
 // The accounts to deduct of the forecast n° 0, in label order; nothing after the opening
 // routine's message.
 std::optional<std::vector<DeductedAccount>> readForecastAccounts(db::Transaction& transaction);

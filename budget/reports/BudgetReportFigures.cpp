@@ -240,4 +240,22 @@ MonthValues spreadOver(double total, const MonthValues& days)
     return out;
 }
 
+double ObservedRevenue::columnTotal(int p, int rank) const
+{
+    double t = 0;
+    for (const MonthValues& line : monthly)
+        t += line[size_t(p)][size_t(rank)];
+    return t;
+}
+
+double ObservedRevenue::periodTotal(int p) const
+{
+    double t = 0;
+    for (const MonthValues& line : monthly)
+        t += periodSum(line, p);
+    for (const auto& line : periodic)
+        t += line[size_t(p)];
+    return t;
+}
+
 } // namespace budget

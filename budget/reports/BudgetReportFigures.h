@@ -187,4 +187,27 @@ double yearSum(const MonthValues& v);
 // `total` spread over the columns by their days (see spreadByDays): 0 everywhere without days.
 MonthValues spreadOver(double total, const MonthValues& days);
 
+// ---- Observed revenue (gross amounts by month and period) -------------------------------------
+
+// The gross realised amounts: the lines paid by ticket month by month (RECETTEMENSUELLE), the
+// flat-rate lines period by period (RECETTE rows 1 to 3).
+struct ObservedRevenue {
+    enum Monthly { PE, CO, RF, AR };
+    enum Periodic { IIE, DP, VF, ON };
+    std::array<MonthValues, 4> monthly {};
+    std::array<std::array<double, 3>, 4> periodic {};
+
+    // A monthly line's period sum, a line's year sum.
+    double period(Monthly line, int p) const { return periodSum(monthly[line], p); }
+    double year(Monthly line) const { return yearSum(monthly[line]); }
+    double year(Periodic line) const
+    {
+        return periodic[line][0] + periodic[line][1] + periodic[line][2];
+    }
+    // The total of a column (its four monthly lines), of a period (all eight), of the year.
+    double columnTotal(int p, int rank) const;
+    double periodTotal(int p) const;
+    double yearTotal() const { return periodTotal(0) + periodTotal(1) + periodTotal(2); }
+};
+
 } // namespace budget

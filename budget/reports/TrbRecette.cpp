@@ -1,6 +1,7 @@
 #include "budget/reports/TrbRecette.h"
 
 #include "budget/reports/BudgetReads.h"
+#include "budget/reports/ObservedRevenuePage.h"
 #include "budget/reports/ReportRows.h"
 #include "budget/reports/RevenueTable.h"
 #include "platform/db/DataSet.h"
@@ -42,11 +43,13 @@ void addHeader(
 
 TrbRecette::TrbRecette(stock::WorkingState& state, stock::TdmMain& dm)
     : BudgetReportHolder(state, dm, { &dm.ibTransaction1, &dm.ibtEtablissement })
+    , ppReportRecette1(QStringLiteral("ppReportRecette1"))
     , ppReportRecette2(QStringLiteral("ppReportRecette2"))
     , ppReportRecette3(QStringLiteral("ppReportRecette3"))
 {
     setObjectName(QStringLiteral("rbRecette"));
     setWindowTitle(QStringLiteral("rbRecette"));
+    buildReport1();
     buildReport2();
     buildReport3();
     FormCreate();
@@ -98,7 +101,19 @@ bool TrbRecette::readDays()
         return false;
     captions_ = periodCaptions([&](const QString& name) { return ibdseta.value(name); });
     return readTheoreticalDays(dm_.ibTransaction1, captions_, FJoursTheoriques)
-        && readRealDays(dm_.ibTransaction1, FJoursReels);
+        && readRealDays(dm_.ibTransaction1, FJoursReels)
+        && readObservedRevenue(dm_.ibTransaction1, captions_, observed_);
+}
+
+void TrbRecette::buildReport1()
+{
+    auto& r = ppReportRecette1;
+    r.caption = QStringLiteral("Recette constatée");
+    buildObservedRevenuePage(r, state_);
+    r.beforePrint = [this] { rows::applyAmountFormat(ppReportRecette1, state_.FFormatMontant); };
+    r.afterPrint = [this] { globale::gParamImpression = ppReportRecette1.printerSetup; };
+    r.detail().beforePrint
+        = [this] { fillObservedRevenuePage(ppReportRecette1, observed_, captions_); };
 }
 
 void TrbRecette::buildReport2()

@@ -24,6 +24,8 @@ class TrbRecette : public BudgetReportHolder
 public:
     TrbRecette(stock::WorkingState& state, stock::TdmMain& dm);
 
+    // "RECETTE CONSTATEE": the gross amounts by month and period; no menu prints it.
+    report::Report& report1() { return ppReportRecette1; }
     report::Report& report2() { return ppReportRecette2; }
     report::Report& report3() { return ppReportRecette3; }
     const RealisedReport& figures() const { return figures_; }
@@ -38,6 +40,7 @@ public:
 private:
     void FormCreate();
     bool readDays();
+    void buildReport1();
     void buildReport2();
     void buildReport3();
     void ppTitleBandPage2BeforePrint();
@@ -45,9 +48,11 @@ private:
     void ppTitleBandPage3BeforePrint();
     void ppDetailBandPage3BeforePrint();
 
+    report::Report ppReportRecette1;
     report::Report ppReportRecette2;
     report::Report ppReportRecette3;
     RealisedReport figures_;
+    ObservedRevenue observed_;
     double forecastTotal_ = 0;
     MonthCaptions captions_ {};
     MonthValues FJoursReels {};

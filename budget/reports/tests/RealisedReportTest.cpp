@@ -84,6 +84,31 @@ TEST_F(RealisedReportTest, TheYearTableTheRealisedRevenueAndItsSpreadAgainstTheF
     holder.annule();
 }
 
+TEST_F(RealisedReportTest, TheObservedRevenueByMonthAndPeriod)
+{
+    // Ticket lines by month: January 100 + 20 + 10 + 5, February 50, and a row of a column
+    // without a month, left out; flat-rate lines by period.
+    exec({ QStringLiteral("INSERT INTO RECETTEMENSUELLE VALUES (1, 1, 100, 20, 5, 10)"),
+        QStringLiteral("INSERT INTO RECETTEMENSUELLE (RCM_NUMPER, RCM_NUMMOIS, RCM_MBPE) "
+                       "VALUES (1, 2, 50)"),
+        QStringLiteral("INSERT INTO RECETTEMENSUELLE (RCM_NUMPER, RCM_NUMMOIS, RCM_MBPE) "
+                       "VALUES (3, 5, 999)"),
+        QStringLiteral("INSERT INTO RECETTE (RCP_NUMPER, RCP_MTIIE, RCP_MTDP, RCP_MTVF, "
+                       "RCP_MTON) VALUES (1, 1000, 800, 30, 7)"),
+        QStringLiteral("INSERT INTO RECETTE (RCP_NUMPER, RCP_MTIIE) VALUES (2, 500)") });
+    TrbRecette holder(state, *dm);
+    ASSERT_EQ(holder.modalResult(), forms::mrOk);
+    const QString problem = reference("recette_constatee.txt", holder.report1().renderText());
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    // Period 1: 150 + 20 + 10 + 5 + 1 000 + 800 + 30 + 7; the year adds period 2's 500.
+    EXPECT_EQ(
+        values(holder.report1(),
+            { "ppm1p1_tot", "ppp1_pe", "ppp1_tot", "ppm5p3_pe", "ppannee_IIE", "ppannee_tot" }),
+        (QStringList { n("ppp1_pe: 150,00"), n("ppm1p1_tot: 135,00"), n("ppp1_tot: 2 022,00"),
+            n("ppm5p3_pe: 0,00"), n("ppannee_IIE: 1 500,00"), n("ppannee_tot: 2 522,00") }));
+    holder.annule();
+}
+
 TEST_F(RealisedReportTest, OnThePrinterTheSecondReportFollowsOnTheSetupOfTheFirst)
 {
     forms::ModalScript script;
