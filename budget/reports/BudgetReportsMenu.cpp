@@ -5,6 +5,7 @@
 #include "budget/reports/TfmComparaisonBR.h"
 #include "budget/reports/TfmVoirCreditNourriture.h"
 #include "budget/reports/TrbBudget.h"
+#include "budget/reports/TrbCreditNourriture.h"
 #include "budget/reports/TrbRecette.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
@@ -44,6 +45,34 @@ TfmVoirCreditNourriture* openFoodCreditWindow(stock::WorkingState& state, stock:
         return nullptr;
     }
     return window;
+}
+
+report::PrintOutcome printFoodCreditBeforeClosing(
+    stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent)
+{
+    db::Query q(dm.ibtFCJ,
+        QStringLiteral("select (select max(fcj_date) from fcj) as last_date, (select first 1 "
+                       "fcj_crednou from fcj order by fcj_id desc) as last_crednou from "
+                       "rdb$database"),
+        QStringLiteral("IBQryFCJ"));
+    if (!stock::OuvreQuery(q))
+        return {};
+    const db::Value last = q.field(QStringLiteral("LAST_DATE"));
+    const double crednou = q.field(QStringLiteral("LAST_CREDNOU")).toDouble();
+    q.close();
+    if (dm.ibtFCJ.active())
+        dm.ibtFCJ.rollback();
+    if (!last.isNull())
+        state.FDateCN = last.toDateTime().date();
+    forms::showMessage(stock::TexteMessage(QStringLiteral("FIN_005")));
+    stock::resetEditionImprimee(state);
+    TrbCreditNourriture holder(state, dm);
+    report::PrintOutcome outcome;
+    if (holder.modalResult() == forms::mrOk)
+        outcome = stock::printEdition(holder.report(TrbCreditNourriture::sourceOf(crednou)),
+            report::Device::Printer, state, parent);
+    holder.annule();
+    return outcome;
 }
 
 stock::ReportItemRun printComparison(

@@ -34,6 +34,13 @@ stock::ReportItemRun printComparison(
 stock::ReportItemRun printForecast(
     stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
 
+// The food credit of the last daily sheet, printed before the year is closed: FDateCN becomes
+// the latest sheet's date (kept when there is no sheet), FIN_005 is shown, and the report that
+// fits the sheet with the highest number goes to the printer. Nothing is printed when the
+// holder could not read its sheet.
+report::PrintOutcome printFoodCreditBeforeClosing(
+    stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
+
 // The realised revenue reports from the menu: "Visualiser l'édition ?", then reports 2 and 3
 // of one reading (see TrbRecette::printSeries); nothing when there is no forecast (G_009) or
 // a read failed.

@@ -149,6 +149,34 @@ TEST_F(BudgetReportsTest, TheMenuItemOpensTheWindowThatFitsEachSheetSideBySide)
     EXPECT_TRUE(older->isVisible());
 }
 
+TEST_F(BudgetReportsTest, BeforeTheYearIsClosedTheLastSheetsCreditIsPrinted)
+{
+    forms::ModalScript script;
+    report::RecordingPrinter printer;
+    report::UsePrinter use(printer);
+    // The latest sheet, 15/05, holds its whole credit: report 2.
+    script.answer(QMessageBox::Ok);
+    EXPECT_TRUE(budget::printFoodCreditBeforeClosing(state, *dm).completed);
+    EXPECT_EQ(state.FDateCN, QDate(2026, 5, 15));
+    // The sheet numbered last decides the report, whatever its date: report 1 of 15/05.
+    exec({ QStringLiteral("INSERT INTO FCJ (FCJ_DATE, FCJ_CREDNOU) VALUES ('2026-05-10', 0)") });
+    script.answer(QMessageBox::Ok);
+    budget::printFoodCreditBeforeClosing(state, *dm);
+    ASSERT_EQ(printer.jobs().size(), 2u);
+    EXPECT_TRUE(printer.jobs()[0].text.contains(n("71 448,52")));
+    EXPECT_FALSE(printer.jobs()[0].text.contains(QStringLiteral("ELEVES AU FORFAIT")));
+    EXPECT_TRUE(printer.jobs()[1].text.contains(n("99 999,00")));
+    // Without any sheet the date stays, and nothing is printed.
+    exec({ QStringLiteral("DELETE FROM FCJ") });
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    EXPECT_FALSE(budget::printFoodCreditBeforeClosing(state, *dm).completed);
+    EXPECT_EQ(state.FDateCN, QDate(2026, 5, 15));
+    EXPECT_EQ(script.texts(),
+        (QStringList { stocktest::msg("FIN_005"), stocktest::msg("FIN_005"),
+            stocktest::msg("FIN_005"), stocktest::msg("G_009") }));
+    EXPECT_EQ(printer.jobs().size(), 2u);
+}
+
 TEST_F(BudgetReportsTest, TheWindowFollowsTheDecimalsAndWantsAPrintedSheet)
 {
     forms::ModalScript script;
