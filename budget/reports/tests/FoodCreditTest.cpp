@@ -13,6 +13,7 @@
 #include "budget/reports/tests/BudgetReportsFixture.h"
 #include "budget/reports/tests/ReportTestHelpers.h"
 #include "platform/forms/MainFrame.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 
@@ -114,6 +115,8 @@ TEST_F(BudgetReportsTest, TheMenuItemOpensTheWindowThatFitsEachSheetSideBySide)
     EXPECT_EQ(main.childCount(), 2);
     EXPECT_TRUE(newer->isVisible() && older->isVisible());
     EXPECT_FALSE(newer->isWindow());
+    forms::expectNothingClipped(newer);
+    forms::expectNothingClipped(older);
 
     EXPECT_EQ(newer->shown(QStringLiteral("lblCreditOuvert")), n("71 448,52"));
     EXPECT_EQ(newer->shown(QStringLiteral("lblEcartConso")), n("182,61"));
