@@ -1,6 +1,7 @@
 #include "stockcore/app/MenuRegistration.h"
 
 #include "budget/dailysheet/DailySheetMenu.h"
+#include "budget/reports/BudgetReportsMenu.h"
 #include "budget/revenue/RevenueMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
@@ -41,6 +42,7 @@ void registerMenuHandlers()
     registerOrdersMenuHandlers();
     registerInventoryMenuHandlers();
     budget::registerDailySheetMenuHandlers();
+    registerBudgetReportsMenuHandlers();
 }
 
 } // namespace stock
