@@ -1,23 +1,16 @@
 #include "milkswitch/TdmMain.h"
 
 #include "milkswitch/Failure.h"
-#include "milkswitch/Statements.h"
 #include "milkswitch/VersionStates.h"
 #include "milkswitch/kit/MessageDovren.h"
-#include "platform/db/Query.h"
+#include "platform/db/Attachments.h"
 
 namespace milkswitch
 {
 
 int otherAttachmentCount(db::Database& database)
 {
-    db::Transaction read(database, lecture(), "trLecture");
-    db::Query q(read,
-        QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 "
-                       "and mon$attachment_id <> current_connection"),
-        QStringLiteral("qrConnexions"));
-    q.open();
-    return q.field(0).toInt();
+    return int(db::otherAttachments(database).size());
 }
 
 TdmMain::TdmMain(AttachmentCounter counter)

@@ -9,9 +9,9 @@
 namespace milkswitch
 {
 
-// The other attachments of the connection's database (every program of the suite attaches
-// as the same login: attachments are counted, not users). Throws when they cannot be
-// listed.
+// The other attachments of the connection's database (db::otherAttachments; every program of
+// the suite attaches as the same login: attachments are counted, not users). Throws when they
+// cannot be listed.
 int otherAttachmentCount(db::Database& database);
 
 inline const QString kAutresUtilisateursLancement

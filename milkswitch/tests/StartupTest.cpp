@@ -45,6 +45,8 @@ protected:
         return main->FormCreate();
     }
 
+    // The main window of the last start; a test resets it before the TdmMain it was given
+    // goes (its lists work on that connection).
     std::unique_ptr<TMainForm> window;
 };
 
@@ -120,6 +122,7 @@ TEST_F(Startup, refusesWhileAnotherProgramIsAttached)
         EXPECT_FALSE(start(dm, main));
         EXPECT_EQ(script.texts(), QStringList({ kAutresUtilisateursLancement }));
         EXPECT_EQ(LitVersion(*d), kVersionMissing);
+        window.reset();
     }
     // A listing that fails refuses too, with its reason.
     {
@@ -128,14 +131,16 @@ TEST_F(Startup, refusesWhileAnotherProgramIsAttached)
         TdmMain dm([](db::Database&) -> int { throw std::runtime_error("monitoring refusé"); });
         TMainForm* main = nullptr;
         EXPECT_FALSE(start(dm, main));
-        ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_TRUE(script.texts()[0].endsWith("monitoring refusé"));
+        EXPECT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().value(0).endsWith("monitoring refusé"));
+        window.reset();
     }
     // Alone, it prepares the steps.
     d->detach();
     TdmMain dm;
     TMainForm* main = nullptr;
     EXPECT_TRUE(start(dm, main));
+    window.reset();
     d = testing_db::attached(name);
     EXPECT_EQ(LitVersion(*d), kVersionPrepared);
 }
@@ -161,6 +166,7 @@ TEST_F(Startup, validationIsRefusedWhenAProgramAttachedSinceTheStart)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts().last(), kAutresUtilisateursValidation);
     EXPECT_EQ(LitVersion(*d), kVersionMappingValidated);
+    window.reset();
 }
 
 TEST_F(Startup, stepsFollowTheStateReadWhenChosen)
@@ -203,7 +209,6 @@ TEST_F(Startup, stepsFollowTheStateReadWhenChosen)
     script.answer(QMessageBox::Ok);
     main->close();
     EXPECT_FALSE(main->isVisible());
-    // The window and its lists go before the test's connection does.
     window.reset();
 }
 
