@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "budget/revenue/RevenueMenu.h"
 #include "budget/revenue/TFmBudgetNonAlim.h"
@@ -63,6 +64,8 @@ protected:
         return scalar(
             QStringLiteral("SELECT %1 FROM BUDGET WHERE BUD_NUM = 0").arg(QLatin1String(column)));
     }
+
+    void failedWrite(bool rowExists, const char* event, const QString& text);
 
     forms::ModalScript script;
 };
@@ -147,6 +150,14 @@ TEST_F(NonFoodForecastTest, TheAmountTakesOnlyWhatItsDecimalsAllow)
     dialog.lblMontantBudget->selectAll();
     QTest::keyClick(dialog.lblMontantBudget, Qt::Key_Period);
     EXPECT_EQ(dialog.lblMontantBudget->text(), QStringLiteral(","));
+
+    // A click in the amount selects all of it, so that the next key replaces it.
+    stocktest::type(dialog, "lblMontantBudget", QStringLiteral("42,5"));
+    dialog.lblMontantBudget->deselect();
+    QTest::mouseClick(dialog.lblMontantBudget, Qt::LeftButton);
+    EXPECT_EQ(dialog.lblMontantBudget->selectedText(), QStringLiteral("42,5"));
+    QTest::keyClick(dialog.lblMontantBudget, '7');
+    EXPECT_EQ(dialog.lblMontantBudget->text(), QStringLiteral("7"));
 }
 
 // A text that is no amount (a lone separator, a pasted word) is refused at OK with the
@@ -182,41 +193,36 @@ TEST_F(NonFoodForecastTest, AnAmountThatIsNoNumberIsRefusedAtOk)
 }
 
 // A write that fails shows its own text; the save is rolled back whole and the dialog
-// stays open with the amount typed.
-TEST_F(NonFoodForecastTest, AFailedWriteKeepsNothingAndTheDialogOpen)
+// stays open with the amount typed. `event` names the write refused (on a fresh database).
+void NonFoodForecastTest::failedWrite(bool rowExists, const char* event, const QString& text)
 {
-    const struct {
-        bool rowExists;
-        const char* event;
-        QString text;
-    } cases[] = {
-        { false, "INSERT",
-            QStringLiteral("Problème de création dans la table BUDGET - enregistrement 0") },
-        { true, "UPDATE",
-            QStringLiteral("Problème de mise à jour dans la table BUDGET - enregistrement 0") },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.event);
-        copyStock();
-        openDataModule();
-        exec({ QStringLiteral("UPDATE ETABLISSEMENT SET ETA_ENTREE_ED = 1000, "
-                              "ETA_ENTREE_NED = 512.5") });
-        if (c.rowExists)
-            exec({ QStringLiteral(
-                "INSERT INTO BUDGET (BUD_NUM, BUD_MBAR, BUD_DATE) VALUES (0, 5, '2026-01-02')") });
-        refuse(QStringLiteral("BUDGET"), QString::fromLatin1(c.event));
-        TFmBudgetNonAlim dialog(state, *dm);
-        stocktest::type(dialog, "lblMontantBudget", QStringLiteral("300"));
-        script.answer(QMessageBox::Ok);
-        dialog.btnOKClick();
-        EXPECT_EQ(script.texts().last(), c.text);
-        EXPECT_EQ(dialog.lastClosing(), forms::Form::Closing::None);
-        EXPECT_EQ(dialog.lblMontantBudget->text(), QStringLiteral("300"));
-        EXPECT_EQ(count(QStringLiteral("BUDGET")), c.rowExists ? 1 : 0);
-        if (c.rowExists) {
-            EXPECT_EQ(budget("BUD_MBAR").toDouble(), 5.0);
-        }
+    if (rowExists)
+        exec({ QStringLiteral(
+            "INSERT INTO BUDGET (BUD_NUM, BUD_MBAR, BUD_DATE) VALUES (0, 5, '2026-01-02')") });
+    refuse(QStringLiteral("BUDGET"), QString::fromLatin1(event));
+    TFmBudgetNonAlim dialog(state, *dm);
+    stocktest::type(dialog, "lblMontantBudget", QStringLiteral("300"));
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(script.texts(), QStringList { text });
+    EXPECT_EQ(dialog.lastClosing(), forms::Form::Closing::None);
+    EXPECT_EQ(dialog.lblMontantBudget->text(), QStringLiteral("300"));
+    EXPECT_EQ(count(QStringLiteral("BUDGET")), rowExists ? 1 : 0);
+    if (rowExists) {
+        EXPECT_EQ(budget("BUD_MBAR").toDouble(), 5.0);
     }
+}
+
+TEST_F(NonFoodForecastTest, AFailedCreationKeepsNothingAndTheDialogOpen)
+{
+    failedWrite(false, "INSERT",
+        QStringLiteral("Problème de création dans la table BUDGET - enregistrement 0"));
+}
+
+TEST_F(NonFoodForecastTest, AFailedUpdateKeepsNothingAndTheDialogOpen)
+{
+    failedWrite(true, "UPDATE",
+        QStringLiteral("Problème de mise à jour dans la table BUDGET - enregistrement 0"));
 }
 
 TEST_F(NonFoodForecastTest, WithoutTheEstablishmentRowTheDialogIsNotShown)
