@@ -1,17 +1,18 @@
 #include "budget/revenue/RevenueMenu.h"
 
+#include "budget/revenue/TFmBudgetNonAlim.h"
 #include "budget/revenue/TfmBudgetTALVO.h"
 #include "budget/revenue/TfmRecetteTALVO.h"
-#include "platform/forms/Messages.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/ui/MenuDispatch.h"
 
 namespace budget
 {
 
-void openNonFoodForecast(stock::MenuContext&)
+void openNonFoodForecast(stock::MenuContext& c)
 {
-    forms::showMessage(stock::fonctionNonDisponible(QStringLiteral("&Prévisions de Recette")));
+    // A forecast that cannot be read has said so: the dialog is not shown.
+    stock::openIfReady<TFmBudgetNonAlim>(c.state, c.dm);
 }
 
 } // namespace budget

@@ -9,6 +9,6 @@ void registerRevenueMenuHandlers();
 
 namespace budget
 {
-// The forecast of a stock other than food: not available in this version.
+// The revenue forecast of a stock other than food (TFmBudgetNonAlim).
 void openNonFoodForecast(stock::MenuContext& c);
 } // namespace budget

@@ -32,12 +32,16 @@ bool InfFile::load(const QString& path)
         error_ = QStringLiteral("%1 : lecture impossible (%2)").arg(path, f.errorString());
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    return loadBytes(f.readAll(), path);
+}
+
+bool InfFile::loadBytes(const QByteArray& bytes, const QString& name)
+{
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = core::fromWin1252(bytes);
-    return loadText(text, path);
+    return loadText(text, name);
 }
 
 bool InfFile::loadText(const QString& text, const QString& name)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ class InfFile
 {
 public:
     bool load(const QString& path);
+    // The same from the file's bytes: UTF-8, else Windows-1252.
+    bool loadBytes(const QByteArray& bytes, const QString& name);
     // The same from the file's text (its name for the messages).
     bool loadText(const QString& text, const QString& name);
     QString error() const { return error_; }

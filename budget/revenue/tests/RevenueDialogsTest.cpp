@@ -340,11 +340,11 @@ TEST_F(RevenueDialogsTest, TheForecastItemFollowsTheDomain)
 {
     stock::registerRevenueMenuHandlers();
     globale::gCodeDomaine = QStringLiteral("GNA");
-    script.answer(QMessageBox::Ok);
+    script.dialog(QStringLiteral("FmBudgetNonAlim"),
+        [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnAnnuler"))->click(); });
     runMenuItem(QStringLiteral("mitGDBudget"));
-    EXPECT_EQ(script.texts().last(),
-        QStringLiteral("La fonction « Prévisions de Recette » n'est pas disponible dans cette "
-                       "version."));
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(script.texts().isEmpty());
 
     globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
     state.setNbDecimales(0);

@@ -9,19 +9,25 @@
 namespace deploy
 {
 
-int readAsInstallationFiles(const QByteArray& input, const QString& folder)
+int readAsDescriptionFile(const QByteArray& input)
 {
     int values = 0;
     InfFile inf;
-    if (inf.loadText(QString::fromUtf8(input), QStringLiteral("fuzz.inf"))) {
-        for (const QString& section : inf.sections()) {
-            inf.selectSection(section);
-            values += inf.value(QStringLiteral("Nom"), QStringLiteral("?")).size();
-            for (int i = 0; i < inf.lineCount(); ++i)
-                for (const char* key : { "Nom", "Valeur", "Code", "Lettre", "Groupe" })
-                    values += inf.field(i, QString::fromLatin1(key)).size();
-        }
+    if (!inf.loadBytes(input, QStringLiteral("fuzz.inf")))
+        return 0;
+    for (const QString& section : inf.sections()) {
+        inf.selectSection(section);
+        values += inf.value(QStringLiteral("Nom"), QStringLiteral("?")).size();
+        for (int i = 0; i < inf.lineCount(); ++i)
+            for (const char* key : { "Nom", "Valeur", "Code", "Lettre", "Groupe" })
+                values += inf.field(i, QString::fromLatin1(key)).size();
     }
+    return values;
+}
+
+int readAsParameterFile(const QByteArray& input, const QString& folder)
+{
+    int values = 0;
     const QString path = QDir(folder).filePath(QStringLiteral("setupdesk.ini"));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) {
@@ -36,6 +42,11 @@ int readAsInstallationFiles(const QByteArray& input, const QString& folder)
         p.save(path);
     }
     return values;
+}
+
+int readAsInstallationFiles(const QByteArray& input, const QString& folder)
+{
+    return readAsDescriptionFile(input) + readAsParameterFile(input, folder);
 }
 
 } // namespace deploy
