@@ -14,6 +14,7 @@
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/TfmEntrees.h"
 #include "purchasing/orders/DeliveryWrites.h"
+#include "purchasing/orders/OrderGrid.h"
 #include "purchasing/orders/TfmLivraisonDifferee.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/TdmMain.h"
@@ -24,13 +25,6 @@ namespace stock
 {
 namespace
 {
-
-const char* const kOrderBy[] = {
-    " order by c.cde_id",
-    " order by f.fou_libelle collate PXW_INTL, c.cde_id",
-    " order by c.cde_date, c.cde_id",
-    " order by c.cde_etat, c.cde_id",
-};
 
 const QString kOrders = QStringLiteral("select c.*, f.fou_libelle from commande c, fournisseur f "
                                        "where c.fou_id = f.fou_id and c.cde_etat='V'");
@@ -74,13 +68,7 @@ TfmLivraisons::TfmLivraisons(WorkingState& state, TdmMain& dm, QWidget* parent)
     tsDBgrdCdes = new forms::DBGrid(this);
     tsDBgrdCdes->setObjectName(QStringLiteral("tsDBgrdCdes"));
     tsDBgrdCdes->setDataSource(&dsCde_);
-    tsDBgrdCdes->setColumns({
-        forms::GridColumn(QStringLiteral("CDE_ID"), QStringLiteral("N° CDE"), 90),
-        forms::GridColumn(
-            QStringLiteral("FOU_LIBELLE"), QStringLiteral("LIBELLE FOURNISSEUR"), 240),
-        forms::GridColumn(QStringLiteral("CDE_DATE"), QStringLiteral("DATE"), 90),
-        forms::GridColumn(QStringLiteral("CDE_ETAT"), QStringLiteral("ETAT"), 50),
-    });
+    tsDBgrdCdes->setColumns(orderGridColumns());
     forms::showAllColumns(tsDBgrdCdes);
     left->addWidget(tsDBgrdCdes, 1);
     left->addWidget(new QLabel(QStringLiteral("Lignes de commande"), this));
@@ -167,7 +155,7 @@ bool TfmLivraisons::listOrders(qint64 cdeId)
 {
     listing_ = true;
     ibdsCde_.close();
-    ibdsCde_.setSelectSql(kOrders + QLatin1String(kOrderBy[sortColumn_]));
+    ibdsCde_.setSelectSql(kOrders + orderGridSort(sortColumn_));
     const bool opened = reopenShown(ibdsCde_);
     listing_ = false;
     if (!opened) {
