@@ -14,6 +14,7 @@
 #include "purchasing/orders/OrdersMenu.h"
 #include "purchasing/orders/TfmLivraisons.h"
 #include "purchasing/testing/PurchasingTest.h"
+#include "stockcore/base/Globale.h"
 
 using namespace stocktest;
 using stock::TfmLivraisons;
@@ -266,6 +267,25 @@ TEST_F(DeliveriesTest, TheEntryIsMadeUnderAContractOnlyWhenItsSupplierIsTheOrder
             c.underContract ? QStringLiteral("1/7") : QStringLiteral("1/0"));
     }
     EXPECT_EQ(lineState(202600001, 1), QStringLiteral("2 V"));
+}
+
+TEST_F(DeliveriesTest, OutsideTheFoodDomainTheFirstEntryOfTheYearMayBeADelivery)
+{
+    // The entry marks the year started (the parameters row), then the line and its order are
+    // written.
+    globale::gCodeDomaine = QStringLiteral("GSI");
+    exec({ QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = 'O'") });
+    state.FDebutAnnee = QStringLiteral("O");
+    TfmLivraisons w(state, *dm);
+    onOrder(w, 202600001);
+    forms::ModalScript script;
+    script.dialog(entry(QStringLiteral("10")));
+    w.btnLivraisonClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+    EXPECT_EQ(lineState(202600001, 1), QStringLiteral("10 S"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DEBUTANNEE FROM PARAMETRE")).toString(),
+        QStringLiteral("N"));
 }
 
 TEST_F(DeliveriesTest, AnEntryCancelledRecordsNothingAndLeavesTheLineAsItWas)
