@@ -356,6 +356,21 @@ TEST_F(DeliveriesTest, ADeliveryWhoseOrderUpdateFailsKeepsNothing)
     }
 }
 
+TEST_F(DeliveriesTest, WithoutTheWorkingDaysRecordedNoEntryIsOpenedAndTheLineStaysAsItWas)
+{
+    exec({ QStringLiteral("UPDATE PARAMETRE SET PAR_DEBUTANNEE = 'O'") });
+    TfmLivraisons w(state, *dm);
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    w.btnLivraisonClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(), QStringList { msg("MVT_008") });
+    EXPECT_EQ(script.dialogs(), QStringList {});
+    EXPECT_EQ(lineState(202600001, 1), QStringLiteral("0 V"));
+    EXPECT_FALSE(state.FLivraisonEnCours);
+    EXPECT_FALSE(state.FLivraisonSuite);
+}
+
 TEST_F(DeliveriesTest, OkPlusSuivantGoesDownTheOpenLinesAndNeverBackToTheFirst)
 {
     // Three open lines: Pommes on the 18th, Poires on the 19th, Carottes on the 20th.
