@@ -349,6 +349,9 @@ const FieldInfo& DataSet::fieldInfo(const QString& name) const
 Value DataSet::value(const QString& name) const
 {
     const int i = requireIndex(name);
+    // The calculated fields of a row are computed from that row, whichever is current.
+    if (inCalc_ && calcRow_)
+        return calcRow_->values[size_t(i)];
     if (editBuffer_ && state_ != DataSetState::Browse)
         return editBuffer_->values[size_t(i)];
     if (current_ < 0)

@@ -141,7 +141,7 @@ const ContractRow* MovementEngine::Impl::contract(qint64 id) const
 
 // Every row the steps change, in the save's lock order (after the establishment and the
 // movement rows, already held): the activities, the articles, the suppliers, the contracts
-// and their lines, the milk-subsidy rows, the order line and its order, the parameters.
+// and their lines, the milk-subsidy rows, the parameters, the order line and its order.
 void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
 {
     std::set<int> activityIds;
@@ -217,8 +217,6 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
                 m.counters[size_t(i)].load(q.field(1 + i));
         });
     }
-    for (Step& s : steps)
-        lockOrderLine(s);
     if (firstOfYear && !state.foodDomain()) {
         db::Query& any = query(AnyMovement);
         any.open();
@@ -232,6 +230,8 @@ void MovementEngine::Impl::lockRows(std::vector<Step>& steps)
             firstMovement = true;
         }
     }
+    for (Step& s : steps)
+        lockOrderLine(s);
 }
 
 // The order line a step moves, chosen among those that qualify, then locked with its order.

@@ -29,8 +29,8 @@ struct WorkingState;
 //     save's one lock order (stock::LockOrder, shared with the RunningFigureLocks of the
 //     same save): the establishment, the movement rows the operation changes, the
 //     activities by ACT_ID, the articles by ART_ID, the suppliers by FOU_ID, the contracts
-//     and their lines, the milk-subsidy rows by LAI_ID, the order line and its order, the
-//     parameters. A row the save holds already (locked by the dialog's totals or an earlier
+//     and their lines, the milk-subsidy rows by LAI_ID, the parameters, the order line and
+//     its order. A row the save holds already (locked by the dialog's totals or an earlier
 //     operation of the save) is read again in place; a row out of that order is a
 //     std::logic_error. A row another workstation holds makes the lock wait (with the save's
 //     lock timeout); a conflict, deadlock or timeout is a db::Error (isLockConflict) and the

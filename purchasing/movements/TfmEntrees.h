@@ -54,6 +54,10 @@ public:
     };
     DeliveryOutcome ajouterLivraison(
         const DeliveredLine& line, const purchasing::EntryExtraWrites& writes);
+    // The same for the deliveries window: "OK + Suivant" shown only when `offerNext`;
+    // `writes` get the entry's quantity and next delivery date.
+    DeliveryOutcome ajouterLivraison(
+        const DeliveredLine& line, bool offerNext, const DeliveryWrites& writes);
 
     // The button or pop-up item that opened the last dialog.
     const QObject* openingControl() const { return openingControl_; }
@@ -133,6 +137,7 @@ private:
     // The refusals of a removal, shown; true when the row may go.
     bool removalAllowed(const purchasing::Movement& row);
     void EnchainementSortie(qint64 articleId, double quantity);
+    DeliveryOutcome deliver(EntryOpening opening);
 
     WorkingState& state_;
     TdmMain& dm_;

@@ -256,11 +256,26 @@ void TfmEntrees::btnSupprimerClick()
 TfmEntrees::DeliveryOutcome TfmEntrees::ajouterLivraison(
     const DeliveredLine& line, const purchasing::EntryExtraWrites& writes)
 {
-    openingControl_ = btnAjouter;
     EntryOpening opening;
-    opening.openingControl = btnAjouter;
     opening.delivery = line;
     opening.extraWrites = writes;
+    return deliver(opening);
+}
+
+TfmEntrees::DeliveryOutcome TfmEntrees::ajouterLivraison(
+    const DeliveredLine& line, bool offerNext, const DeliveryWrites& writes)
+{
+    EntryOpening opening;
+    opening.delivery = line;
+    opening.deliveryWrites = writes;
+    opening.offerNext = offerNext;
+    return deliver(opening);
+}
+
+TfmEntrees::DeliveryOutcome TfmEntrees::deliver(EntryOpening opening)
+{
+    openingControl_ = btnAjouter;
+    opening.openingControl = btnAjouter;
     TfmModifierEntree dialog(state_, dm_, opening, this);
     forms::showIfReady(dialog);
     DeliveryOutcome outcome;

@@ -273,10 +273,22 @@ void TfmModifierEntree::FormCreate()
             chkSortie->setVisible(false);
             mskLivraison->setDate(d->nextDelivery);
             e.chooseArticle(d->articleId);
-            e.presetSupplier(d->supplierId);
+            // The order's supplier, and the contract only when it is that supplier's.
+            if (e.supplierId() != d->supplierId) {
+                e.presetSupplier(d->supplierId);
+                e.contractBox->setChecked(false);
+                lblPUMarche->setEnabled(false);
+                lblPUMarche2->setEnabled(false);
+            }
             e.dbedtQuantite->setText(core::formatFixed(d->quantity, 3));
             e.dbedtPU->setText(
                 core::formatFixed(d->unitPrice, core::valueDecimals(state_.FNbDecimales)));
+            grpMarche->setEnabled(false);
+            for (QWidget* w :
+                std::initializer_list<QWidget*> { e.rxdblkcmbCodeArt, e.rxdblkcmbLibelleArt,
+                    e.supplierCode, e.rxdblkcmbLibelleFou, btnAjoutarticle, btnAjoutFournisseur })
+                w->setEnabled(false);
+            btnSuivant->setVisible(opening_.offerNext);
         }
         return;
     }

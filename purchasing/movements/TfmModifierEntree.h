@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,14 @@ struct DeliveredLine {
     QDate nextDelivery; // LIG_DATE2
 };
 
+// What a delivery's entry recorded, handed to the deliveries window's writes in its save.
+struct DeliveryRecorded {
+    qint64 entryId = 0;
+    double quantity = 0;
+    std::optional<QDate> nextDelivery; // empty when the field holds no date
+};
+using DeliveryWrites = std::function<void(db::Save&, const DeliveryRecorded&)>;
+
 // What the entries list (or the deliveries window) hands the entry dialog.
 struct EntryOpening {
     const QObject* openingControl = nullptr; // tells the mode
@@ -54,6 +63,9 @@ struct EntryOpening {
     std::optional<DeliveredLine> delivery;
     // Writes of the opener run in the entry's save, after the engine's.
     purchasing::EntryExtraWrites extraWrites;
+    // A delivery: its writes, after extraWrites; whether "OK + Suivant" is offered.
+    DeliveryWrites deliveryWrites;
+    bool offerNext = true;
 };
 
 // The stock entry dialog ("Création d'une entrée", "Modification d'une entrée",

@@ -121,6 +121,17 @@ void TfmModifierEntree::btnOKClick(QAbstractButton* button)
         request.supplierReference = supplierReference();
     request.orderLine = chooseOrderLine(m);
     request.extraWrites = opening_.extraWrites;
+    if (opening_.deliveryWrites) {
+        DeliveryRecorded recorded { 0, m.quantity, mskLivraison->date() };
+        request.extraWrites
+            = [extra = opening_.extraWrites, writes = opening_.deliveryWrites, recorded](
+                  db::Save& save, purchasing::MovementEngine& engine, qint64 entryId) mutable {
+                  if (extra)
+                      extra(save, engine, entryId);
+                  recorded.entryId = entryId;
+                  writes(save, recorded);
+              };
+    }
     qint64 id = 0;
     const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         id = purchasing::saveEntry(save, purchasing::engineWorkingState(state_), request);

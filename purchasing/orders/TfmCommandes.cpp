@@ -18,6 +18,7 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/orders/OrderGrid.h"
 #include "purchasing/orders/OrderWrites.h"
 #include "purchasing/orders/TfmModifierCommande.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -30,17 +31,6 @@
 
 namespace stock
 {
-namespace
-{
-
-const char* const kOrderBy[] = {
-    " order by c.cde_id",
-    " order by f.fou_libelle collate PXW_INTL, c.cde_id",
-    " order by c.cde_date, c.cde_id",
-    " order by c.cde_etat, c.cde_id",
-};
-
-} // namespace
 
 TfmCommandes::TfmCommandes(WorkingState& state, TdmMain& dm, QWidget* parent)
     : forms::Form(parent)
@@ -94,13 +84,7 @@ TfmCommandes::TfmCommandes(WorkingState& state, TdmMain& dm, QWidget* parent)
     tsDBgrdCdes = new forms::DBGrid(this);
     tsDBgrdCdes->setObjectName(QStringLiteral("tsDBgrdCdes"));
     tsDBgrdCdes->setDataSource(&dsCde_);
-    tsDBgrdCdes->setColumns({
-        forms::GridColumn(QStringLiteral("CDE_ID"), QStringLiteral("N° CDE"), 90),
-        forms::GridColumn(
-            QStringLiteral("FOU_LIBELLE"), QStringLiteral("LIBELLE FOURNISSEUR"), 240),
-        forms::GridColumn(QStringLiteral("CDE_DATE"), QStringLiteral("DATE"), 90),
-        forms::GridColumn(QStringLiteral("CDE_ETAT"), QStringLiteral("ETAT"), 50),
-    });
+    tsDBgrdCdes->setColumns(orderGridColumns());
     tsDBgrdCdes->setMinimumWidth(540);
     left->addWidget(tsDBgrdCdes);
     layout->addLayout(left);
@@ -212,7 +196,7 @@ void TfmCommandes::requery()
                                                  : QString();
     if (!etat.isEmpty())
         sql += QStringLiteral(" and c.cde_etat = :etat");
-    sql += QLatin1String(kOrderBy[sortColumn_]);
+    sql += orderGridSort(sortColumn_);
     cde.close();
     cde.setSelectSql(sql);
     cde.setParam(QStringLiteral("datedebut"),

@@ -28,11 +28,13 @@ namespace stock
 //   6. contracts (MARCHE) by MAR_ID;
 //   7. contract lines (PAA) by MAR_ID, ART_ID;
 //   8. milk-subsidy rows (ONILAIT) by LAI_ID;
-//   9. order lines (LIGNECDE) by CDE_ID, ART_ID, LIG_DATE;
-//  10. orders (COMMANDE) by CDE_ID;
-//  11. the parameters (PARAMETRE, one row).
+//   9. the parameters (PARAMETRE, one row);
+//  10. order lines (LIGNECDE) by CDE_ID, ART_ID, LIG_DATE;
+//  11. orders (COMMANDE) by CDE_ID.
+// The order lines and orders come last so that the writes that follow an engine's operation
+// in its save (a delivery's line and order) may still lock them.
 // Both lockers used this order before they shared it: RunningFigureLocks stages 1, 3, 4, 5,
-// 7, 8, 9, the engine every stage. Only the movement rows are not taken by key: their keys
+// 7, 8, 10, 11, the engine every stage. Only the movement rows are not taken by key: their keys
 // are known only by reading one another, and every save that locks a movement row (the
 // engine) holds the establishment first, which keeps two of them apart.
 //
@@ -54,9 +56,9 @@ public:
         Contract,
         ContractLine,
         Milk,
+        Parameters,
         OrderLine,
         Order,
-        Parameters,
     };
     using Key = std::vector<qint64>;
 

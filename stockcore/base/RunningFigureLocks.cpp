@@ -114,4 +114,11 @@ std::optional<LockedRow> RunningFigureLocks::ligneCommande(
             { QStringLiteral("LIG_DATE"), ligDate } });
 }
 
+std::optional<LockedRow> RunningFigureLocks::commande(qint64 cdeId)
+{
+    return lock(LockOrder::Stage::Order, { cdeId },
+        QStringLiteral("SELECT * FROM COMMANDE WHERE CDE_ID = :CDE_ID WITH LOCK"),
+        { { QStringLiteral("CDE_ID"), cdeId } });
+}
+
 } // namespace stock

@@ -35,7 +35,8 @@ private:
 // Every save locks its rows in one order, the save's LockOrder (LockOrder.h), which the
 // movement engine of the same save shares: the establishment, activities by ACT_ID, articles
 // by ART_ID, suppliers by FOU_ID, contract lines (PAA) by MAR_ID, ART_ID, milk-subsidy rows
-// (ONILAIT) by LAI_ID, order lines (LIGNECDE) by CDE_ID, ART_ID, LIG_DATE.
+// (ONILAIT) by LAI_ID, order lines (LIGNECDE) by CDE_ID, ART_ID, LIG_DATE, orders (COMMANDE)
+// by CDE_ID.
 // A lock asked out of that order is a programming error (std::logic_error); reading the row
 // last locked again is allowed. A row that does not exist gives nothing.
 class RunningFigureLocks
@@ -55,6 +56,8 @@ public:
     std::optional<LockedRow> ligneMarche(qint64 marId, qint64 artId);
     std::optional<LockedRow> onilait(qint64 laiId);
     std::optional<LockedRow> ligneCommande(qint64 cdeId, qint64 artId, const QDateTime& ligDate);
+    // The order (COMMANDE), after its lines.
+    std::optional<LockedRow> commande(qint64 cdeId);
 
 private:
     std::optional<LockedRow> lock(LockOrder::Stage stage, const LockOrder::Key& key,

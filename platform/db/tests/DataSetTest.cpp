@@ -279,6 +279,31 @@ TEST_F(DataSetTest, CalculatedAndLookupFields)
     save.commit();
 }
 
+TEST_F(DataSetTest, EachRowsCalculatedFieldsComeFromThatRow)
+{
+    articles->addCalculatedField(QStringLiteral("ETIQUETTE"));
+    articles->onCalcFields = [](DataSet& d) {
+        d.setValue(QStringLiteral("ETIQUETTE"),
+            d.value(QStringLiteral("ART_LIBELLE")).toString() + QStringLiteral(" !"));
+    };
+    // Opened with no row current, then read again while the last row is current.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 0)
+            articles->open();
+        else {
+            articles->last();
+            articles->close();
+            articles->open();
+        }
+        ASSERT_EQ(articles->recordCount(), 4);
+        for (int row = 0; row < articles->recordCount(); ++row)
+            EXPECT_EQ(articles->valueAt(row, QStringLiteral("ETIQUETTE")).toString(),
+                articles->valueAt(row, QStringLiteral("ART_LIBELLE")).toString()
+                    + QStringLiteral(" !"));
+    }
+}
+
 TEST_F(DataSetTest, EndingItsTransactionClosesTheDataSet)
 {
     Recorder r;
