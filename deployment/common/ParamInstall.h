@@ -60,6 +60,10 @@ public:
     // The set of a kind of installation: the machine value "Local" (single-user) or
     // "Reseau" (network) names its drive.
     bool loadForKind(bool network);
+    // The server's set of a client installation: the file named by the first line of
+    // `paramTxt` (the "Param.txt" of its uninstall archive) when that file exists, else the
+    // network kind's file.
+    bool loadForClient(const QString& paramTxt);
 
     QString addDrive(const QString& letter);
     Group* group(const QString& name);
