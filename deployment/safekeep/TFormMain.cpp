@@ -230,12 +230,13 @@ void TFormMain::BitBtnRestorClick()
     for (const RegisteredBase& b : s->module.bases)
         paths << b.path;
     const QString here = folded(commonFolder(paths));
-    if (folded(archive.commonFolder) != here
+    const QString from = folded(archiveFolderFor(archive.appli, archive.commonFolder, here));
+    if (from != here
         && forms::ask(QStringLiteral("Cette image de sauvegarde provient de bases de données "
                                      "installées dans le répertoire :\r\n%1\r\n\r\nVous aller "
                                      "effectuer une restauration dans le répertoire :\r\n%2\r\n\r\n"
                                      "Confirmez-vous cette opération ?")
-                          .arg(folded(archive.commonFolder), here),
+                          .arg(from, here),
                QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
         return;
