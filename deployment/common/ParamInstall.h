@@ -20,6 +20,9 @@ QString onDrive(const QString& letter, const QString& relative);
 
 // The registry key of the installation tools, in the machine layer.
 inline const QString SetupKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk");
+// The key whose value "Path" names the support technicians' answer tool.
+inline const QString AnswerToolKey
+    = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Pelgar_Mdp");
 
 // One parameter file, "setupdesk.ini", read and written in its layout:
 //   [General] SourceMDP=, HostIBServer=, HostIBPath=, HostPlateforme=

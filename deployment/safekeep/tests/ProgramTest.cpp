@@ -15,6 +15,7 @@
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
+#include "deployment/common/TFormModeExpert.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
 #include "deployment/safekeep/TFormMain.h"
@@ -22,6 +23,7 @@
 #include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/system/FileVersion.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
@@ -60,6 +62,46 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
         EXPECT_EQ(l.task, c.task);
         EXPECT_EQ(l.host, c.host);
         EXPECT_EQ(l.unattended(), c.unattended);
+    }
+}
+
+// The lock starts the technicians' answer tool only when the setting names a program whose
+// embedded version is 1.1.0 or later.
+TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
+{
+    testing_db::TestDatabases dbs; // a folder of the test's own
+    const QByteArray program = testing_files::readFile(QStringLiteral(SAFEKEEP_PROGRAM));
+    const QByteArray own = sys::FileVersion::own().toLatin1();
+    ASSERT_TRUE(program.contains(own + '\0'));
+    // A copy of a program of ours whose embedded version reads `version`.
+    auto tool = [&](const char* name, const QByteArray& version) {
+        const QString path = dbs.pathOf(QString::fromLatin1(name));
+        QByteArray bytes = program;
+        bytes.replace(own + '\0', version.leftJustified(own.size(), '\0') + '\0');
+        testing_files::writeFile(path, bytes);
+        return path;
+    };
+    struct Case {
+        QString path;
+        bool started;
+    };
+    const QString text = dbs.pathOf(QStringLiteral("texte"));
+    testing_files::writeFile(text, "pas un programme");
+    const Case cases[] = {
+        { QString(), false },
+        { dbs.pathOf(QStringLiteral("absent")), false },
+        { text, false },
+        { tool("ancien", "1.0.9.9"), false },
+        { tool("zero", "0.9.0.0"), false },
+        { tool("juste", "1.1.0.0"), true },
+        { tool("recent", "1.2.0.0"), true },
+        { QStringLiteral(SAFEKEEP_PROGRAM), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        sys::Settings::setValue(deploy::AnswerToolKey, QStringLiteral("Path"), c.path);
+        EXPECT_EQ(deploy::TFormModeExpert::answerToolCommand(QStringLiteral("1234567W")),
+            c.started ? QLatin1Char('"') + c.path + QStringLiteral("\" 1234567W") : QString());
     }
 }
 
