@@ -216,6 +216,29 @@ bool ParamInstall::loadForKind(bool network)
     return load(path);
 }
 
+bool ParamInstall::loadForClient(const QString& paramTxt)
+{
+    QString path;
+    QFile named(paramTxt);
+    if (named.open(QIODevice::ReadOnly))
+        path = QString::fromUtf8(named.readLine()).trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        const QString letter = sys::Settings::value(SetupKey, QStringLiteral("Reseau")).toString();
+        path = letter.trimmed().isEmpty() ? QString() : fileOnDrive(letter);
+    }
+    const QString onServer
+        = QStringLiteral("\r\ncertains éléments ne peuvent être supprimés sur le serveur");
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        error = QStringLiteral("Le fichier de paramètre réseau n'a pas été trouvé") + onServer;
+        return false;
+    }
+    if (!load(path)) {
+        error = QStringLiteral("Le fichier de paramètre réseau n'a pas pu être chargé") + onServer;
+        return false;
+    }
+    return true;
+}
+
 QString ParamInstall::parametersDrive() const
 {
     return file.isEmpty() ? QString() : driveOf(file);

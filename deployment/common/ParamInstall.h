@@ -20,6 +20,9 @@ QString onDrive(const QString& letter, const QString& relative);
 
 // The registry key of the installation tools, in the machine layer.
 inline const QString SetupKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk");
+// The key whose value "Path" names the support technicians' answer tool.
+inline const QString AnswerToolKey
+    = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Pelgar_Mdp");
 
 // One parameter file, "setupdesk.ini", read and written in its layout:
 //   [General] SourceMDP=, HostIBServer=, HostIBPath=, HostPlateforme=
@@ -60,6 +63,10 @@ public:
     // The set of a kind of installation: the machine value "Local" (single-user) or
     // "Reseau" (network) names its drive.
     bool loadForKind(bool network);
+    // The server's set of a client installation: the file named by the first line of
+    // `paramTxt` (the "Param.txt" of its uninstall archive) when that file exists, else the
+    // network kind's file.
+    bool loadForClient(const QString& paramTxt);
 
     QString addDrive(const QString& letter);
     Group* group(const QString& name);

@@ -1,5 +1,6 @@
 #include "deployment/common/TFormModeExpert.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,8 +8,13 @@
 #include <QTime>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/common/ParamInstall.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
+#include "platform/system/FileVersion.h"
+#include "platform/system/Process.h"
+#include "platform/system/Settings.h"
+#include "platform/system/Version.h"
 
 namespace deploy
 {
@@ -48,6 +54,24 @@ TFormModeExpert::TFormModeExpert(QWidget* parent)
     defi_ = challengeAt(QTime::currentTime());
     reponseAttendue_ = deriveCode(defi_);
     LabelInput->setText(defi_);
+    const QString tool = answerToolCommand(defi_);
+    if (!tool.isEmpty())
+        sys::Process::startDetached(tool); // a tool that does not start is no matter
+}
+
+QString TFormModeExpert::answerToolCommand(const QString& challenge)
+{
+    const QString path
+        = sys::Settings::value(AnswerToolKey, QStringLiteral("Path")).toString().trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    const sys::FileVersion version = sys::FileVersion::read(path);
+    if (version.error != sys::FileVersion::Read
+        || sys::compareVersionFields(sys::versionFields(version.fileVersion),
+               sys::versionFields(QStringLiteral("1.1.0")), 3)
+            < 0)
+        return {};
+    return QLatin1Char('"') + path + QStringLiteral("\" ") + challenge;
 }
 
 void TFormModeExpert::BitBtnOkClick()

@@ -22,6 +22,12 @@ public:
     // Shows the lock through the modal seam: true when unlocked.
     static bool unlock(QWidget* parent = nullptr);
 
+    // The support technicians' answer tool is the program named by the setting AnswerToolKey,
+    // "Path"; the lock starts it with its challenge and does not wait. The command line for a
+    // challenge ("\"path\" CODE"), or empty when the setting is blank, the file missing, or
+    // its embedded version unreadable or below 1.1.0.
+    static QString answerToolCommand(const QString& challenge);
+
 private:
     QString defi_;
     QString reponseAttendue_;

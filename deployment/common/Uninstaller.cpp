@@ -195,10 +195,23 @@ bool Uninstaller::uninstall(int index, QString* error)
         if (!yes(warning))
             return true;
     }
+    // A client's removal works on the server's set that its archive names, found before
+    // anything is removed.
+    ParamInstall clientSet;
+    const ParamInstall* server = serverSet;
+    if (kind_ == InstallKind::Client) {
+        QString paramTxt; // none: the network kind's file
+        zip.extractEntry(QStringLiteral("Param.txt"), &paramTxt);
+        if (!clientSet.loadForClient(paramTxt)) {
+            *error = clientSet.error;
+            return false;
+        }
+        server = &clientSet;
+    }
     for (const QString& c : std::as_const(app.before))
         if (!runIn(work, c, error))
             return false;
-    const QString host = serverSet ? serverSet->host : QString();
+    const QString host = server ? server->host : QString();
     for (qsizetype i = bases.size() - 1; i >= 0; --i) {
         const QString& path = bases.at(i);
         const QString refused
@@ -228,10 +241,10 @@ bool Uninstaller::uninstall(int index, QString* error)
         }
         QFile::remove(QFileInfo(path).absoluteDir().filePath(
             QFileInfo(path).completeBaseName() + QStringLiteral(".bak")));
-        if (serverSet && !serverSet->safekeepDatabase().isEmpty()) {
+        if (server && !server->safekeepDatabase().isEmpty()) {
             try {
                 db::Database sk;
-                sk.attach(serverSet->safekeepDatabase(), db::Credentials::suite());
+                sk.attach(server->safekeepDatabase(), db::Credentials::suite());
                 runAlone(sk,
                     QStringLiteral("UPDATE BASES SET ACTIF = 'N' WHERE UPPER(CHEMIN) = UPPER(:C)"),
                     { { QStringLiteral("C"), path } });
@@ -242,12 +255,12 @@ bool Uninstaller::uninstall(int index, QString* error)
         removeEmptyFolders(QFileInfo(path).absolutePath());
     }
     const QStringList users = fileLines(QDir(work).filePath(QStringLiteral("ListUtil.dat")));
-    if (!users.isEmpty() && serverSet && !serverSet->host.isEmpty()) {
+    if (!users.isEmpty() && server && !server->host.isEmpty()) {
         db::Credentials admin = db::Credentials::suite();
         admin.role = QStringLiteral("RDB$ADMIN");
         try {
             db::Database d;
-            d.attach(serverSet->safekeepDatabase(), admin);
+            d.attach(server->safekeepDatabase(), admin);
             for (qsizetype i = users.size() - 1; i >= 0; --i) {
                 try {
                     ServerTools::dropUser(d, users.at(i));

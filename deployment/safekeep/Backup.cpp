@@ -77,6 +77,37 @@ QString imageEntry(const QString& database, const QString& common)
     return folder + info.completeBaseName() + QStringLiteral(".gbk");
 }
 
+namespace
+{
+
+const QString Dovren = QStringLiteral("DOVREN2002");
+const QString DovrenFolder = QStringLiteral("BDD/");
+
+// A path from its drive's "WinData" folder on, folded; the whole path folded without one.
+QString underDrive(const QString& path)
+{
+    const QString f = folded(path);
+    const qsizetype at = f.indexOf(QLatin1String("/WINDATA/"));
+    return at < 0 ? f : f.mid(at);
+}
+
+} // namespace
+
+QString archiveFolderFor(const QString& appli, const QString& archiveFolder, const QString& here)
+{
+    if (folded(appli) == Dovren && underDrive(here) == underDrive(archiveFolder + DovrenFolder))
+        return archiveFolder + DovrenFolder;
+    return archiveFolder;
+}
+
+QString imageTarget(const QString& appli, const QString& entry, const QString& common)
+{
+    if (folded(appli) == Dovren && folded(entry) == QLatin1String("BDD/DOVREN.GBK")
+        && folded(common).endsWith(QLatin1Char('/') + DovrenFolder))
+        return QStringLiteral("DOVREN.gbk");
+    return entry;
+}
+
 QByteArray infoText(const QString& appli, const QString& common, const QDateTime& when,
     const QString& comment, const QString& version)
 {
@@ -292,14 +323,15 @@ void Engine::restore(const Module& module, const QString& zip, const QStringList
                 "Image de sauvegarde non valide, \r\nEchec de l'extraction du fichier %1")
                       .arg(entry));
         }
+        const QString target = imageTarget(module.appli, entry, common);
         const RegisteredBase* base = nullptr;
         for (const RegisteredBase& b : module.bases)
-            if (folded(imageEntry(b.path, common)) == folded(entry))
+            if (folded(imageEntry(b.path, common)) == folded(target))
                 base = &b;
         if (!base)
             raise(QStringLiteral(
                 "La base de données\r\n\"%1\"\r\nn'est pas enregistrée dans SAFEKEEP.GDB")
-                      .arg(common + entry));
+                      .arg(common + target));
         jobs.emplace_back(file, base->path);
     }
     for (const auto& [image, database] : jobs) {

@@ -35,6 +35,16 @@ QString commonFolder(const QStringList& paths);
 QString archiveName(const QString& folder, const QDate& day);
 // The entry of a database's image: its path under the common folder, with ".gbk".
 QString imageEntry(const QString& database, const QString& common);
+// DOVREN2002 keeps its database in a "BDD" subfolder of its folder, where archives of its
+// older layout stored it as "BDD/DOVREN.gbk" under the folder above. For such an archive,
+// the folder its databases came from as it compares with `here` (the application's common
+// folder now): the archive's REPBASE, followed by "BDD/" when `here` is that subfolder of
+// the same path under the drive (from its "WinData" folder on, whatever the mount point).
+QString archiveFolderFor(const QString& appli, const QString& archiveFolder, const QString& here);
+// The name under the common folder of the database an image entry restores: the entry
+// itself, except DOVREN2002's "BDD/DOVREN.gbk" restored into a common folder that is
+// already its "BDD" subfolder: "DOVREN.gbk" there.
+QString imageTarget(const QString& appli, const QString& entry, const QString& common);
 // The text of "iNFO.TXT".
 QByteArray infoText(const QString& appli, const QString& common, const QDateTime& when,
     const QString& comment, const QString& version);

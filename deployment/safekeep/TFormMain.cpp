@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/TFormModeExpert.h"
 #include "deployment/safekeep/Backup.h"
+#include "deployment/safekeep/TFormHistorique.h"
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -230,12 +230,13 @@ void TFormMain::BitBtnRestorClick()
     for (const RegisteredBase& b : s->module.bases)
         paths << b.path;
     const QString here = folded(commonFolder(paths));
-    if (folded(archive.commonFolder) != here
+    const QString from = folded(archiveFolderFor(archive.appli, archive.commonFolder, here));
+    if (from != here
         && forms::ask(QStringLiteral("Cette image de sauvegarde provient de bases de données "
                                      "installées dans le répertoire :\r\n%1\r\n\r\nVous aller "
                                      "effectuer une restauration dans le répertoire :\r\n%2\r\n\r\n"
                                      "Confirmez-vous cette opération ?")
-                          .arg(folded(archive.commonFolder), here),
+                          .arg(from, here),
                QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
         return;
@@ -294,51 +295,7 @@ void TFormMain::BitBtnOptimiseClick()
 
 void TFormMain::BitBtnHistoriqueClick()
 {
-    QDialog form(this);
-    form.setObjectName(QStringLiteral("TFormHistorique"));
-    form.setWindowTitle(QStringLiteral("Historique"));
-    auto* layout = new QGridLayout(&form);
-    auto* tabs = new QTabWidget(&form);
-    layout->addWidget(tabs, 0, 0);
-    const QStringList headers { QStringLiteral("N°"), QStringLiteral("Date"),
-        QStringLiteral("Groupe"), QStringLiteral("Application"), QStringLiteral("Installée sur"),
-        QStringLiteral("Commentaires") };
-    QTreeWidget* lists[3];
-    const char* names[3] = { "lvSauvegardes", "lvRestaurations", "lvOptimisations" };
-    const QString titles[3] = { QStringLiteral("Sauvegardes"), QStringLiteral("Restaurations"),
-        QStringLiteral("Optimisations") };
-    for (int i = 0; i < 3; ++i) {
-        lists[i] = new QTreeWidget(tabs);
-        lists[i]->setObjectName(QString::fromLatin1(names[i]));
-        lists[i]->setHeaderLabels(headers);
-        lists[i]->setRootIsDecorated(false);
-        lists[i]->setSortingEnabled(true);
-        tabs->addTab(lists[i], titles[i]);
-    }
-    for (const deploy::ParamInstall& set : sets_) {
-        try {
-            SafekeepDb safekeep;
-            safekeep.connect(set.safekeepDatabase());
-            const History h = safekeep.history();
-            const std::vector<Operation>* kinds[3] = { &h.backups, &h.restores, &h.optimisations };
-            for (int i = 0; i < 3; ++i)
-                for (const Operation& op : *kinds[i]) {
-                    auto* row = new QTreeWidgetItem(lists[i]);
-                    row->setData(0, Qt::DisplayRole, op.id);
-                    row->setText(1, op.when.toString(QStringLiteral("dd/MM/yyyy - hh:mm")));
-                    row->setData(1, Qt::UserRole, op.when);
-                    row->setText(2, op.groupLabel);
-                    row->setText(3, op.moduleName);
-                    row->setText(4, set.host.isEmpty() ? QStringLiteral("Poste local") : set.host);
-                    row->setText(5, op.comment);
-                }
-        } catch (const std::exception& e) {
-            forms::error(QString::fromUtf8(e.what()));
-        }
-    }
-    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &form);
-    connect(ok, &QDialogButtonBox::accepted, &form, &QDialog::accept);
-    layout->addWidget(ok, 1, 0);
+    TFormHistorique form(sets_, this);
     forms::execModal(form);
 }
 

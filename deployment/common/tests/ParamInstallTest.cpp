@@ -81,6 +81,57 @@ TEST(ParamInstall, AFileWithoutAServedPlatformIsRefusedByName)
     EXPECT_EQ(p.error, "Aucun fichier de paramètres existant pour ce type d'installation");
 }
 
+// A client installation finds the server's set through the path its uninstall archive
+// kept, else through the network kind's drive.
+TEST(ParamInstall, AClientFindsTheServersSetFromItsArchiveElseFromTheNetworkDrive)
+{
+    QTemporaryDir dir;
+    deploy::setMountPoint("P", dir.filePath("p"));
+    deploy::setMountPoint("R", dir.filePath("r"));
+    const QString kept = writeFile(dir.filePath("ailleurs/setupdesk.ini"),
+        QByteArray(Sample).replace("HostIBServer=srv", "HostIBServer=gardé"));
+    writeFile(ParamInstall::fileOnDrive("R:"),
+        QByteArray(Sample).replace("HostIBServer=srv", "HostIBServer=reseau"));
+    const QString novell = writeFile(dir.filePath("novell.ini"),
+        QByteArray(Sample).replace("HostPlateforme=LINUX", "HostPlateforme=NOVELL"));
+    const QString notFound = "Le fichier de paramètre réseau n'a pas été trouvé\r\ncertains "
+                             "éléments ne peuvent être supprimés sur le serveur";
+    const QString notLoaded = "Le fichier de paramètre réseau n'a pas pu être chargé\r\ncertains "
+                              "éléments ne peuvent être supprimés sur le serveur";
+    struct Case {
+        QByteArray paramTxt; // its content; null: no such file
+        QString networkDrive;
+        QString host; // of the set loaded; null: the error below
+        QString error;
+    };
+    const Case cases[] = {
+        { kept.toUtf8() + "\n", "R:", "gardé", {} },
+        { "  " + kept.toUtf8() + "  \r\nautre ligne\r\n", "", "gardé", {} },
+        { dir.filePath("absent.ini").toUtf8() + "\n", "R:", "reseau", {} },
+        { {}, "R:", "reseau", {} },
+        { "", "R:", "reseau", {} },
+        { {}, "", {}, notFound },
+        { {}, "P:", {}, notFound }, // the drive has no parameter file
+        { novell.toUtf8(), "R:", {}, notLoaded },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paramTxt.toStdString() + " / " + c.networkDrive.toStdString());
+        const QString paramTxt = dir.filePath("Param.txt");
+        QFile::remove(paramTxt);
+        if (!c.paramTxt.isNull())
+            writeFile(paramTxt, c.paramTxt);
+        sys::Settings::setValue(
+            deploy::SetupKey, "Reseau", c.networkDrive, sys::Settings::Layer::Machine);
+        ParamInstall p;
+        const bool loaded = p.loadForClient(paramTxt);
+        EXPECT_EQ(loaded, !c.host.isNull());
+        if (loaded)
+            EXPECT_EQ(p.host, c.host);
+        else
+            EXPECT_EQ(p.error, c.error);
+    }
+}
+
 TEST(ParamInstall, TheServerNamesFilesOfItsDrivesKeepingTheirCase)
 {
     QTemporaryDir dir;

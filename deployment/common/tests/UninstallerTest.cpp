@@ -180,4 +180,34 @@ TEST_F(Uninstall, WithoutExpertModeOnlyLocalArchivesAreListedAndNoStopsEverythin
     EXPECT_EQ(error, "index hors limite");
 }
 
+// A client's removal deactivates its databases in the server's safekeep database: the one
+// of the parameter file its archive names.
+TEST_F(Uninstall, AClientsRemovalUsesTheServersSetItsArchiveNames)
+{
+    const QString client = dbs.pathOf("UnInstal/Client");
+    QDir().mkpath(client);
+    ASSERT_TRUE(QFile::copy(folder + "/GAL.zip", client + "/GAL.zip"));
+    deploy::Uninstaller engine(deploy::InstallKind::Client, client);
+    engine.ask = [](const QString&) { return true; };
+    QString error;
+    ASSERT_TRUE(engine.loadList(true, &error)) << error.toStdString();
+    ASSERT_EQ(engine.apps().size(), 1u);
+
+    // Neither the archive nor the network kind names a parameter file: nothing is removed.
+    EXPECT_FALSE(engine.uninstall(0, &error));
+    EXPECT_EQ(error,
+        "Le fichier de paramètre réseau n'a pas été trouvé\r\ncertains éléments ne peuvent être "
+        "supprimés sur le serveur");
+    EXPECT_TRUE(QFileInfo::exists(base));
+    EXPECT_TRUE(QFileInfo::exists(client + "/GAL.zip"));
+
+    deploy::ZipContainer zip;
+    ASSERT_TRUE(zip.open(client + "/GAL.zip"));
+    ASSERT_TRUE(zip.storeFile(writeFile(dbs.pathOf("src3/Param.txt"), set.file.toUtf8() + "\n")));
+    zip.close();
+    ASSERT_TRUE(engine.uninstall(0, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(base));
+    EXPECT_EQ(actif(), "N");
+}
+
 } // namespace

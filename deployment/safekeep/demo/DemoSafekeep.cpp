@@ -13,7 +13,8 @@ namespace safekeep
 {
 
 void makeDemoInstallation(const QString& dataFolder, const QString& safekeepDatabase,
-    const QString& profilesDatabase, const QString& stockDatabase, const QString& uaj)
+    const QString& profilesDatabase, const QString& stockDatabase, const QString& uaj,
+    const QString& answerTool)
 {
     const QString drives = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives");
     sys::Settings::setValue(drives, QStringLiteral("D"), dataFolder);
@@ -41,6 +42,8 @@ void makeDemoInstallation(const QString& dataFolder, const QString& safekeepData
             secret += QChar(u'a' + QRandomGenerator::system()->bounded(26));
         sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, secret);
     }
+    if (!answerTool.isEmpty())
+        sys::Settings::setValue(deploy::AnswerToolKey, QStringLiteral("Path"), answerTool);
 
     SafekeepDb sk;
     sk.connect(safekeepDatabase);

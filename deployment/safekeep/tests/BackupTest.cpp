@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
+#include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
@@ -172,6 +174,93 @@ TEST_F(Backup, AnOptimisationRebuildsEveryDatabaseAndKeepsFiveArchives)
     EXPECT_EQ(h.optimisations.size(), 11u);
     EXPECT_TRUE(h.backups.empty());
     EXPECT_EQ(h.optimisations.front().comment, "Mode optimisation - Restauration");
+}
+
+// DOVREN2002 keeps its database in its folder's "BDD" subfolder; an archive of the older
+// layout (NOMAPP=BASE02, REPBASE the folder above, entry "BDD/DOVREN.gbk") is listed for it
+// and restored over that database.
+TEST_F(Backup, AnArchiveOfTheOlderDovrenLayoutRestoresIntoItsBddFolder)
+{
+    QDir().mkpath(dbs.pathOf(QStringLiteral("WinData/DOVREN2002/BDD")));
+    const QString dovren = dbs.pathOf(QStringLiteral("WinData/DOVREN2002/BDD/DOVREN.fdb"));
+    QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), dovren);
+    QFile::setPermissions(dovren, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sk.registerBase("PEDAGO", "", "DOVREN2002", "Dovren", "", false, dovren, "");
+    const safekeep::Module app = *sk.module(QStringLiteral("DOVREN2002"));
+    const qint64 before = units(dovren);
+    Engine engine(sk, tools);
+    const QString made = engine.backup(app, dbs.pathOf(QStringLiteral("made")), "", false);
+
+    // The same image as the older layout stored it, from another machine's drive.
+    QTemporaryDir work;
+    archive::ZipReader reader;
+    ASSERT_TRUE(reader.open(made));
+    ASSERT_TRUE(reader.extract("DOVREN.gbk", work.filePath("image")));
+    const QString old = dbs.pathOf(QStringLiteral("old/23010101.zip"));
+    QDir().mkpath(QFileInfo(old).absolutePath());
+    archive::ZipWriter writer;
+    ASSERT_TRUE(writer.open(old, archive::ZipWriter::Mode::Create));
+    ASSERT_TRUE(writer.addFile("BDD/DOVREN.gbk", work.filePath("image")));
+    ASSERT_TRUE(writer.addData("iNFO.TXT",
+        safekeep::infoText("BASE02", "/mnt/s/WinData/DOVREN2002/",
+            QDateTime(QDate(2023, 1, 1), QTime(10, 0)), "ancienne", "3.1.0 (build 4)")));
+    ASSERT_TRUE(writer.commit());
+
+    const std::vector<safekeep::ArchiveInfo> found
+        = engine.archives("DOVREN2002", QFileInfo(old).absolutePath());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].appli, "DOVREN2002");
+    const QString here = safekeep::commonFolder({ dovren });
+    EXPECT_EQ(safekeep::folded(safekeep::archiveFolderFor(
+                  "DOVREN2002", found[0].commonFolder, safekeep::folded(here))),
+        "/MNT/S/WINDATA/DOVREN2002/BDD/");
+    addUnit(dovren);
+    engine.restore(app, old, found[0].images, found[0].comment, false);
+    EXPECT_EQ(units(dovren), before);
+    // Another application's entry of that name is no database of it.
+    EXPECT_THROW(engine.restore(module, old, {}, "", false), std::runtime_error);
+}
+
+TEST(BackupRules, TheOlderDovrenLayoutFitsOnlyItsBddSubfolder)
+{
+    struct Case {
+        const char* appli;
+        const char* archiveFolder;
+        const char* here;
+        const char* compared; // the archive's folder as compared with `here`
+    };
+    const Case cases[] = {
+        { "DOVREN2002", "/mnt/s/WinData/DOVREN2002/", "/srv/d/WinData/DOVREN2002/BDD/",
+            "/mnt/s/WinData/DOVREN2002/BDD/" },
+        { "dovren2002", "/d/WinData/DOVREN2002/", "/D/WINDATA/DOVREN2002/BDD/",
+            "/d/WinData/DOVREN2002/BDD/" },
+        { "DOVREN2002", "/d/WinData/DOVREN2002/BDD/", "/d/WinData/DOVREN2002/BDD/",
+            "/d/WinData/DOVREN2002/BDD/" },
+        { "DOVREN2002", "/d/WinData/DOVREN2002/", "/d/WinData/DOVREN2002/",
+            "/d/WinData/DOVREN2002/" },
+        { "DOVREN2002", "/d/WinData/AUTRE/", "/d/WinData/DOVREN2002/BDD/", "/d/WinData/AUTRE/" },
+        { "GAL", "/d/WinData/GAL/", "/d/WinData/GAL/BDD/", "/d/WinData/GAL/" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(safekeep::archiveFolderFor(c.appli, c.archiveFolder, c.here), c.compared)
+            << c.appli << " " << c.archiveFolder << " " << c.here;
+
+    struct Target {
+        const char* appli;
+        const char* entry;
+        const char* common;
+        const char* target;
+    };
+    const Target targets[] = {
+        { "DOVREN2002", "BDD/DOVREN.gbk", "/d/WinData/DOVREN2002/BDD/", "DOVREN.gbk" },
+        { "DOVREN2002", "bdd/dovren.GBK", "/d/WinData/DOVREN2002/bdd/", "DOVREN.gbk" },
+        { "DOVREN2002", "BDD/DOVREN.gbk", "/d/WinData/DOVREN2002/", "BDD/DOVREN.gbk" },
+        { "DOVREN2002", "BDD/AUTRE.gbk", "/d/WinData/DOVREN2002/BDD/", "BDD/AUTRE.gbk" },
+        { "GAL", "BDD/DOVREN.gbk", "/d/WinData/GAL/BDD/", "BDD/DOVREN.gbk" },
+    };
+    for (const Target& t : targets)
+        EXPECT_EQ(safekeep::imageTarget(t.appli, t.entry, t.common), t.target)
+            << t.appli << " " << t.entry << " " << t.common;
 }
 
 TEST(BackupRules, NamesAndFoldersOfArchives)

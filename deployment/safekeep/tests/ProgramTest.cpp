@@ -3,8 +3,11 @@
 // databases.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,13 +18,16 @@
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
+#include "deployment/common/TFormModeExpert.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
+#include "deployment/safekeep/TFormHistorique.h"
 #include "deployment/safekeep/TFormMain.h"
 #include "deployment/safekeep/Task.h"
 #include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/system/FileVersion.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
@@ -60,6 +66,46 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
         EXPECT_EQ(l.task, c.task);
         EXPECT_EQ(l.host, c.host);
         EXPECT_EQ(l.unattended(), c.unattended);
+    }
+}
+
+// The lock starts the technicians' answer tool only when the setting names a program whose
+// embedded version is 1.1.0 or later.
+TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
+{
+    testing_db::TestDatabases dbs; // a folder of the test's own
+    const QByteArray program = testing_files::readFile(QStringLiteral(SAFEKEEP_PROGRAM));
+    const QByteArray own = sys::FileVersion::own().toLatin1();
+    ASSERT_TRUE(program.contains(own + '\0'));
+    // A copy of a program of ours whose embedded version reads `version`.
+    auto tool = [&](const char* name, const QByteArray& version) {
+        const QString path = dbs.pathOf(QString::fromLatin1(name));
+        QByteArray bytes = program;
+        bytes.replace(own + '\0', version.leftJustified(own.size(), '\0') + '\0');
+        testing_files::writeFile(path, bytes);
+        return path;
+    };
+    struct Case {
+        QString path;
+        bool started;
+    };
+    const QString text = dbs.pathOf(QStringLiteral("texte"));
+    testing_files::writeFile(text, "pas un programme");
+    const Case cases[] = {
+        { QString(), false },
+        { dbs.pathOf(QStringLiteral("absent")), false },
+        { text, false },
+        { tool("ancien", "1.0.9.9"), false },
+        { tool("zero", "0.9.0.0"), false },
+        { tool("juste", "1.1.0.0"), true },
+        { tool("recent", "1.2.0.0"), true },
+        { QStringLiteral(SAFEKEEP_PROGRAM), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        sys::Settings::setValue(deploy::AnswerToolKey, QStringLiteral("Path"), c.path);
+        EXPECT_EQ(deploy::TFormModeExpert::answerToolCommand(QStringLiteral("1234567W")),
+            c.started ? QLatin1Char('"') + c.path + QStringLiteral("\" 1234567W") : QString());
     }
 }
 
@@ -167,6 +213,143 @@ TEST_F(Installation, TheCommandLineOptimisesWithoutAWindowAndFailsWithCodeOneWhe
     EXPECT_EQ(two, 1);
     EXPECT_EQ(message.trimmed(),
         QStringLiteral("Impossible de déterminer le fichier de paramètres à utiliser"));
+}
+
+// The history's lines, as they are ordered now: their numbers.
+QStringList numbers(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
+TEST_F(Installation, TheHistorySortsByColumnShowsEachOperationAndForgetsRemovedApplications)
+{
+    const QString archive = dbs.pathOf("archives/26030101.zip");
+    testing_files::writeFile(archive, QByteArray(5632, 'z'));
+    {
+        db::Database d;
+        d.attach(set.safekeepDatabase(), db::Credentials::suite());
+        const QString insert = "INSERT INTO HISTORIQUE (OP_ID, APPLI, OPERATION, JOUR, HEURE, "
+                               "MACHINE, UTILISATEUR, ZIP, EMPDEFAUT, COMMENT) VALUES ";
+        testing_db::exec(d,
+            QStringList {
+                insert + "(2, 'GAL', 'B', '2026-03-01', '10:05', 'AUTRE', 'anne', '', 'N', 'Beta')",
+                insert
+                    + "(10, 'GAL', 'B', '2026-02-28', '23:59', 'AUTRE', 'anne', '', 'N', 'alpha')",
+                insert
+                    + "(9, 'GAL', 'B', '2026-03-01', '09:30', 'AUTRE', 'anne', '', 'N', 'gamma')",
+                insert + "(20, 'GAL', 'R', '2026-03-01', '10:05', 'POSTE-3', 'marc', '" + archive
+                    + "', 'N', 'retour')",
+                insert
+                    + "(21, 'GAL', 'R', '2026-03-02', '08:00', 'AUTRE', 'anne', '/nulle/part.zip', "
+                      "'N', 'encore')",
+                insert
+                    + "(30, 'GAL', 'B', '2026-03-03', '02:00', 'AUTRE', 'anne', '', 'O', "
+                      "'Mode optimisation - Sauvegarde')",
+            });
+    }
+    forms::ModalScript script;
+    const std::vector<deploy::ParamInstall> sets { set };
+    safekeep::TFormHistorique form(sets);
+    auto* backups = form.findChild<QTreeWidget*>("ListViewSvg");
+    auto* restores = form.findChild<QTreeWidget*>("ListViewRst");
+    ASSERT_EQ(numbers(backups), (QStringList { "10", "9", "2" })); // newest number first
+    EXPECT_EQ(backups->topLevelItem(0)->text(1), "28/02/2026 - 23:59");
+    EXPECT_EQ(backups->topLevelItem(0)->text(4), host.isEmpty() ? "Poste local" : host);
+    EXPECT_EQ(numbers(form.findChild<QTreeWidget*>("ListViewOpt")), QStringList { "30" });
+
+    // Each click names the column; the column sorted last, clicked again in any list,
+    // reverses the order.
+    struct Click {
+        QTreeWidget* list;
+        int column;
+        QStringList order;
+    };
+    const Click clicks[] = {
+        { backups, 1, { "10", "9", "2" } }, // by date and time, not by the text
+        { backups, 1, { "2", "9", "10" } },
+        { backups, 5, { "10", "2", "9" } }, // alpha, Beta, gamma
+        { backups, 5, { "9", "2", "10" } },
+        { backups, 0, { "2", "9", "10" } }, // as numbers
+        { restores, 0, { "21", "20" } },
+        { restores, 3, { "21", "20" } }, // equal texts keep their order
+        { backups, 0, { "2", "9", "10" } },
+    };
+    for (const Click& c : clicks) {
+        Q_EMIT c.list->header()->sectionClicked(c.column);
+        EXPECT_EQ(numbers(c.list), c.order) << c.list->objectName().toStdString() << c.column;
+    }
+
+    // The detail of a line.
+    auto detail = [&](QTreeWidget* list, const QString& number) {
+        QStringList fields;
+        script.dialog("TFormDetailOperation", [&](QDialog& d) {
+            for (const char* name : { "Groupe", "Application", "Installée sur", "Type",
+                     "Effectuée le", "Sur la machine", "Par l'utilisateur", "Opération N°",
+                     "Sauvegarde", "Taille du fichier", "Commentaires" })
+                fields << d.findChild<QLineEdit*>(QString::fromUtf8(name))->text();
+            d.accept();
+        });
+        Q_EMIT list->itemDoubleClicked(list->findItems(number, Qt::MatchExactly).front(), 0);
+        return fields;
+    };
+    const QString place = host.isEmpty() ? "Poste local" : host;
+    EXPECT_EQ(detail(restores, "20"),
+        (QStringList { "Gestion", "Stock alimentaire", place, "Restauration", "01/03/2026 10:05",
+            "POSTE-3", "marc", "20", archive, "5.5 Ko", "retour" }));
+    EXPECT_EQ(detail(restores, "21")[9], "information non disponible");
+    EXPECT_EQ(detail(backups, "2")[3], "Sauvegarde");
+    EXPECT_EQ(detail(form.findChild<QTreeWidget*>("ListViewOpt"), "30")[3], "Optimisation");
+
+    // "Epuration": nothing while the application is installed; once it is not, its history
+    // goes after a confirmation.
+    const QString where = host.isEmpty() ? "en local" : "sur " + host;
+    script.answer(QMessageBox::Ok);
+    form.findChild<QPushButton*>("BitBtnPurger")->click();
+    {
+        safekeep::SafekeepDb sk;
+        sk.connect(set.safekeepDatabase());
+        for (const char* name : { "gal.fdb", "caisse.fdb" })
+            sk.deactivateBase(dbs.pathOf("X") + "/WinData/GAL/" + name);
+    }
+    script.answer(QMessageBox::No);
+    form.findChild<QPushButton*>("BitBtnPurger")->click();
+    EXPECT_EQ(backups->topLevelItemCount(), 3);
+    script.answer(QMessageBox::Yes);
+    form.findChild<QPushButton*>("BitBtnPurger")->click();
+    EXPECT_EQ(backups->topLevelItemCount(), 0);
+    EXPECT_EQ(restores->topLevelItemCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(archive)); // made by another workstation
+    const QString question = "L'application \"Stock alimentaire\" n'est plus installée " + where
+        + "\r\n\r\nConfirmez-vous la suppression des opérations qui lui font référence ?";
+    EXPECT_EQ(script.texts(),
+        (QStringList { "Aucune ligne de l'historique relatif aux applications \r\ninstallées "
+                + where + " ne peut être supprimée",
+            question, question }));
+}
+
+TEST(SafekeepHistory, SizesAreWrittenInTheLargestFittingUnit)
+{
+    struct Case {
+        qint64 bytes;
+        const char* text;
+    };
+    const qint64 k = 1024;
+    const Case cases[] = {
+        { 0, "0.0 Ko" },
+        { 5632, "5.5 Ko" },
+        { 10 * k, "10 Ko" },
+        { 900 * k - 1, "900 Ko" },
+        { 900 * k, "0.9 Mo" },
+        { 200 * k * k, "200.0 Mo" },
+        { 900 * k * k, "0.88 Go" },
+        { 900 * k * k * k, "0.879 To" },
+        { 900 * k * k * k * k, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(safekeep::sizeAsText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
 }
 
 TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
