@@ -74,11 +74,7 @@ void TrbCreditNourriture::buildReport(report::Report& r, CreditSource source)
     auto& h = r.pageHeader(36);
     stock::addEstablishmentHeader(h, state_, width);
     stock::addEditionTitle(h, QStringLiteral("SITUATION DU CREDIT NOURRITURE"), 24, width, 110);
-    auto& year = h.addLabel(QStringLiteral("ppAnneeTitre"),
-        Rect { (width + 110) / 2 - 22, 25, 20, 6 }, state_.FAnneeExercice);
-    year.font.bold = true;
-    year.font.size = 10;
-    year.align = report::Align::Right;
+    stock::addTitleYear(h, state_, 24, width, 110);
 
     rows::Column col { 4, 120, 150 };
     auto& d = r.detail(source == CreditSource::Lines ? 175 : 140);

@@ -31,11 +31,7 @@ const MonthGridLayout kDifferences { QStringLiteral("pplbl"), QStringLiteral("pp
 void addHeader(
     report::Band& band, const stock::WorkingState& state, double width, const QString& page)
 {
-    stock::addEstablishmentHeader(band, state, width);
-    for (const auto& item : band.items())
-        if (item->name() == QLatin1String("ppPage"))
-            item->visible = false;
-    band.addLabel(QStringLiteral("ppPageFixe"), report::Rect { width - 31, 4, 31, 4 }, page);
+    stock::addEstablishmentHeader(band, state, width, QStringLiteral("ppPageFixe"), page);
     stock::addEditionTitle(band, QStringLiteral("RECETTE REALISEE"), 23, width, 90);
 }
 

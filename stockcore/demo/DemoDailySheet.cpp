@@ -1,11 +1,16 @@
 #include "stockcore/demo/DemoDailySheet.h"
 
-#include <stdexcept>
+#include <vector>
 
 #include "budget/dailysheet/DailySheetWrites.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WriteStatement.h"
+#include "purchasing/engine/MovementEngine.h"
+#include "stockcore/activities/HeadcountWrites.h"
+#include "stockcore/base/PeriodRules.h"
+#include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/demo/DemoStock.h"
@@ -17,51 +22,146 @@ namespace stock::demo
 namespace
 {
 
-// The day of the demo article's food exit marked on a daily sheet, if any.
-QDate markedExitDay(db::Transaction& read, db::Database& stock)
+constexpr int kFood = 1;
+
+// The pupil categories the demo takes at a flat rate, with their theoretical lunches and
+// dinners.
+struct FlatRate {
+    int code;
+    int lunch;
+    int dinner;
+};
+constexpr FlatRate kFlatRates[] { { 2, 120, 0 }, { 3, 35, 35 } };
+
+// The quantity of the demo article that one day's meals take.
+constexpr double kDailyExit = 0.5;
+
+db::Value firstValue(db::Transaction& transaction, db::Database& database, const QString& sql,
+    const db::Query::Params& params = {})
 {
-    db::Query q(read, stock,
-        QStringLiteral("SELECT FIRST 1 M.MVT_DATE FROM MOUVEMENT M JOIN ARTICLE A "
-                       "ON A.ART_ID = M.ART_ID WHERE A.ART_CODE = :CODE AND M.ACT_ID = 1 "
-                       "AND M.MVT_TYPE = 'S' AND M.MVT_TYPESORTIE = '1' AND M.MVT_EDFCJ = 'O' "
-                       "ORDER BY M.MVT_DATE"));
-    q.setParam(QStringLiteral("CODE"), kDemoArticleCode);
+    db::Query q(transaction, database, sql);
+    q.setParams(params);
     q.open();
-    const QDate day = q.eof() ? QDate() : q.field(0).toDate();
+    const db::Value v = q.eof() ? db::Value() : q.field(0);
     q.close();
-    return day;
+    return v;
+}
+
+void flatRateCategories(TdmMain& dm, const QDate& today)
+{
+    db::Database& stock = dm.STOCKDatabase;
+    db::Save save(stock);
+    if (firstValue(save.transaction(), stock,
+            QStringLiteral("SELECT COUNT(*) FROM CATEGORIE WHERE CAT_TYPE = '1' "
+                           "AND CAT_REGIME = 'F'"))
+            .toInt64()
+        > 0)
+        return;
+    const db::WriteStatement regime(QStringLiteral("demoForfait"),
+        QStringLiteral("UPDATE CATEGORIE SET CAT_REGIME = 'F' WHERE CAT_CODE = :CODE "
+                       "AND CAT_TYPE = '1'"));
+    for (const FlatRate& f : kFlatRates) {
+        regime.execute(save, { { QStringLiteral("CODE"), f.code } });
+        storeHeadcount(save, stock, kFood, f.code, f.lunch, f.dinner, today);
+    }
+    save.commit();
+}
+
+// The working days (Monday to Friday) of the month before `today`'s, as many as its
+// theoretical days; none when that month lies outside the year's periods.
+std::vector<QDate> previousMonthDays(db::Transaction& read, db::Database& stock, const QDate& today)
+{
+    BornesPeriodes bounds;
+    db::Query p(read, stock,
+        QStringLiteral("SELECT PAR_PERIODE1DEBUT, PAR_PERIODE1FIN, PAR_PERIODE2DEBUT, "
+                       "PAR_PERIODE2FIN, PAR_PERIODE3DEBUT, PAR_PERIODE3FIN FROM PARAMETRE"));
+    p.open();
+    for (int i = 0; i < 6 && !p.eof(); ++i)
+        bounds[size_t(i)] = p.field(i).toDate();
+    p.close();
+    const QDate month = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const budget::PeriodPlace place
+        = budget::placeInPeriods(month.addMonths(1).addDays(-1), bounds);
+    if (place.period < 1)
+        return {};
+    const budget::DateRange range = budget::monthDates(bounds[size_t(2 * (place.period - 1))],
+        bounds[size_t(2 * (place.period - 1) + 1)], place.monthRank);
+    const int wanted = firstValue(read, stock,
+        QStringLiteral("SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES WHERE JTF_NUMPER = :P "
+                       "AND JTF_NUMMOIS = :M"),
+        { { QStringLiteral("P"), place.period }, { QStringLiteral("M"), place.monthRank } })
+                           .toInt();
+    std::vector<QDate> days;
+    for (QDate d = range.first; d.isValid() && d <= range.last && int(days.size()) < wanted;
+         d = d.addDays(1))
+        if (d.dayOfWeek() <= 5 && d < today)
+            days.push_back(d);
+    return days;
+}
+
+// A food exit of the demo article on `day`, at its weighted average price.
+void foodExit(db::Save& save, db::Database& stock, const WorkingState& state, qint64 artId,
+    const QDate& day, double quantity)
+{
+    purchasing::Movement sortie;
+    sortie.date = day;
+    sortie.articleId = artId;
+    sortie.quantity = quantity;
+    sortie.unitPrice = firstValue(save.transaction(), stock,
+        QStringLiteral("SELECT ART_PMP FROM ARTICLE WHERE ART_ID = :ART"),
+        { { QStringLiteral("ART"),
+            artId } }).toDouble();
+    sortie.vatRate = firstValue(save.transaction(), stock,
+        QStringLiteral("SELECT T.TAX_TAUX FROM TAXE T JOIN ARTICLE A ON A.TVA_ID = T.TAX_ID "
+                       "WHERE A.ART_ID = :ART"),
+        { { QStringLiteral("ART"),
+            artId } }).toDouble();
+    sortie.exitType = QStringLiteral("1");
+    WorkingState food = state;
+    food.FActivite = kFood;
+    purchasing::MovementEngine(save, purchasing::engineWorkingState(food)).addExit(sortie);
+}
+
+// The past month's sheets and the day's exit, on a database without any sheet.
+void sheetsAndDayExit(TdmMain& dm, const WorkingState& state, const QDate& today)
+{
+    db::Database& stock = dm.STOCKDatabase;
+    const int year = state.FAnneeExercice.toInt();
+    db::Save save(stock);
+    db::Transaction& t = save.transaction();
+    const db::Value art
+        = firstValue(t, stock, QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
+            { { QStringLiteral("CODE"), kDemoArticleCode } });
+    if (art.isNull()
+        || firstValue(t, stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0)
+        return;
+    const qint64 artId = art.toInt64();
+    RunningFigureLocks locks(save);
+    locks.etablissement();
+    locks.activite(kFood);
+    locks.article(artId);
+    for (const QDate& day : previousMonthDays(t, stock, today)) {
+        foodExit(save, stock, state, artId, day, kDailyExit);
+        const budget::SheetInputs inputs = budget::readSheetInputs(t, stock, day, kFood, year);
+        auto rows = budget::readHeadcounts(t, stock, kFood, day);
+        for (auto& row : rows) {
+            // Every pupil of the flat rate came, but a few.
+            row.realLunch = QString::number(row.theoreticalLunch * 9 / 10);
+            row.realDinner = QString::number(row.theoreticalDinner * 9 / 10);
+        }
+        budget::storeNewSheet(save, stock, inputs, rows, budget::emptyDishes());
+        budget::confirmSheet(save, stock, day, year);
+    }
+    foodExit(save, stock, state, artId, today, kDailyExit);
+    save.commit();
 }
 
 } // namespace
 
-void seedDemoDailySheet(TdmMain& dm, const WorkingState& state)
+void seedDemoDailySheet(TdmMain& dm, const WorkingState& state, const QDate& today)
 {
-    db::Database& stock = dm.STOCKDatabase;
-    const int year = state.FAnneeExercice.toInt();
-    budget::SheetInputs inputs;
-    std::vector<budget::HeadcountRow> headcounts;
-    {
-        db::Transaction read(stock, freshRead());
-        const QDate day = markedExitDay(read, stock);
-        if (!day.isValid() || budget::sheetOf(read, stock, day))
-            return;
-        inputs = budget::readSheetInputs(read, stock, day, 1, year);
-        headcounts = budget::readHeadcounts(read, stock, 1, day);
-    }
-    if (budget::dividesByZero(inputs.days))
-        return;
-    db::Save save(stock);
-    budget::storeNewSheet(save, stock, inputs, headcounts, budget::emptyDishes());
-    budget::confirmSheet(save, stock, inputs.day, year);
-    if (year >= 2007) {
-        // The movements marked before the sheet existed take its date.
-        db::Query dating(save.transaction(), stock,
-            QStringLiteral("UPDATE MOUVEMENT SET MVT_DATEFCJ = :JOUR WHERE ACT_ID = 1 "
-                           "AND MVT_EDFCJ = 'O' AND MVT_DATEFCJ IS NULL AND MVT_DATE <= :JOUR"));
-        dating.setParam(QStringLiteral("JOUR"), inputs.day);
-        dating.execute();
-    }
-    save.commit();
+    flatRateCategories(dm, today);
+    sheetsAndDayExit(dm, state, today);
 }
 
 } // namespace stock::demo

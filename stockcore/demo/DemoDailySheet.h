@@ -1,5 +1,6 @@
 #pragma once
-// The daily consumption sheet of the demo stock database.
+// The daily consumption sheets of the demo stock database.
+#include <QDate>
 
 namespace stock
 {
@@ -10,12 +11,16 @@ struct WorkingState;
 namespace stock::demo
 {
 
-// Stores, in one save, the confirmed daily sheet of the day of the demo article's food exit
-// that is marked as printed on the daily sheet (built as the sheet dialog builds a new
-// sheet): its FCJ row, the day counted in the real operating days, and from 2007 on the
-// sheet's date on the movements it counted. Nothing when that day already has a sheet, when
-// there is no such exit, or when the day lies outside the theoretical operating days. A
-// failure throws (the failure of the save).
-void seedDemoDailySheet(TdmMain& dm, const WorkingState& state);
+// Seeds, after seedDemoStock, what a new user needs to print and confirm the daily sheet of
+// `today` and to correct its real headcounts:
+//  1. in one save, when no pupil category is at a flat rate yet: the categories
+//     "DEMI-PENSION" and "INTERNE" at a flat rate, with their theoretical headcounts of the
+//     food activity;
+//  2. in one save, on a database holding no daily sheet yet: the confirmed sheets of the month
+//     before `today`'s (one per theoretical working day of that month, on its first working
+//     days, each with a food exit of the demo article), built as the sheet dialog builds and
+//     confirms a new sheet, and a food exit of the demo article on `today`, not yet counted.
+// Run again, it writes nothing more. A failure throws (the failure of the save).
+void seedDemoDailySheet(TdmMain& dm, const WorkingState& state, const QDate& today);
 
 } // namespace stock::demo

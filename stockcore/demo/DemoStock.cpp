@@ -24,9 +24,10 @@ namespace
 {
 
 // The working days of a school year: January to March, April to August (the summer
-// holidays empty July's end and August), September to December.
+// holidays leave July two days and August the one day of the holiday centre), September to
+// December. Every month has a day, so that a daily sheet can be printed in any month.
 const budget::TDmBudget::JoursPeriodes kJoursOuvres { QStringList { "17", "14", "20" },
-    QStringList { "13", "15", "20", "3", "0" }, QStringList { "19", "15", "17", "14" } };
+    QStringList { "13", "15", "20", "2", "1" }, QStringList { "19", "15", "17", "14" } };
 
 const QString kUnite = QStringLiteral("kilogramme");
 const QString kLocalisation = QStringLiteral("Chambre froide");

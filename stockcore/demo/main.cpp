@@ -42,11 +42,14 @@ int main(int argc, char** argv)
         {
             stock::TdmMain dm(args[0]);
             stock::WorkingState state;
-            stock::demo::seedDemoStock(dm, state, core::Clock::today());
+            const QDate today = core::Clock::today();
+            stock::demo::seedDemoStock(dm, state, today);
+            // The past sheets count their days before the revenue seed records the first
+            // month's real days.
+            stock::demo::seedDemoDailySheet(dm, state, today);
             if (args.size() == 2)
                 stock::demo::seedDemoRevenue(dm, state,
                     QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);
-            stock::demo::seedDemoDailySheet(dm, state);
         }
         // On a connection of its own: the schema changes once the seed's data module is gone.
         if (older) {

@@ -40,14 +40,14 @@ double addEstablishmentHeader(report::Band& band, const WorkingState& state, dou
     return 21;
 }
 
-double addEstablishmentHeader(
-    report::Band& band, const WorkingState& state, double width, const QString& pageLabel)
+double addEstablishmentHeader(report::Band& band, const WorkingState& state, double width,
+    const QString& pageLabel, const QString& pageText)
 {
     const double height = addEstablishmentHeader(band, state, width);
     for (const auto& item : band.items())
         if (item->name() == QLatin1String("ppPage")) {
             item->visible = false;
-            band.addLabel(pageLabel, item->rect);
+            band.addLabel(pageLabel, item->rect, pageText);
             break;
         }
     return height;
@@ -64,6 +64,17 @@ report::Label& addEditionTitle(
     title.font.size = 10;
     title.font.bold = true;
     return title;
+}
+
+report::Label& addTitleYear(
+    report::Band& band, const WorkingState& state, double top, double width, double frameWidth)
+{
+    auto& year = band.addLabel(QStringLiteral("ppAnneeTitre"),
+        report::Rect { (width + frameWidth) / 2 - 22, top + 1, 20, 6 }, state.FAnneeExercice);
+    year.font.bold = true;
+    year.font.size = 10;
+    year.align = report::Align::Right;
+    return year;
 }
 
 void addPeriodLine(

@@ -22,14 +22,20 @@ struct WorkingState;
 // (mm).
 double addEstablishmentHeader(report::Band& band, const WorkingState& state, double width);
 
-// The same block whose page number is the text of the label `pageLabel` (a report printed
-// after another numbers its pages from the other's page count, set by its caller).
-double addEstablishmentHeader(
-    report::Band& band, const WorkingState& state, double width, const QString& pageLabel);
+// The same block whose page number is the text of the label `pageLabel`: `pageText`, or when
+// empty a text its caller sets (a report printed after another numbers its pages from the
+// other's page count; a report of a series prints its fixed place in the series).
+double addEstablishmentHeader(report::Band& band, const WorkingState& state, double width,
+    const QString& pageLabel, const QString& pageText = QString());
 
 // A centred bold title of the edition in a rounded frame, at `top` of `band`.
 report::Label& addEditionTitle(
     report::Band& band, const QString& text, double top, double width, double frameWidth);
+
+// The exercise year in bold at the right end of the title frame that addEditionTitle drew
+// at `top` of `band` (ppAnneeTitre).
+report::Label& addTitleYear(
+    report::Band& band, const WorkingState& state, double top, double width, double frameWidth);
 
 // "Période du " and the first day, "au " and the last day (dd/mm/yyyy) on one line from
 // `left` at `top` of `band` (pplbldebutperiode, pplblfinperiode).

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "budget/dailysheet/DailySheetWrites.h"
+#include "platform/db/Save.h"
+#include "platform/db/Transaction.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/demo/DemoDailySheet.h"
 #include "stockcore/demo/DemoStock.h"
 #include "stockcore/testing/StockTest.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace
 {
@@ -108,28 +112,71 @@ TEST_F(DemoStockTest, AFailedMovementLeavesNoArticle)
     EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 12);
 }
 
-TEST_F(DemoStockTest, TheDayOfTheMarkedExitHasItsConfirmedSheetOnce)
+// Seeded on any day of the year, the demo lets a new user print and confirm the daily sheet
+// of that day through the sheet's own checks, then correct its real headcounts; a second run
+// adds nothing.
+class DemoDailySheetTest : public DemoStockTest, public ::testing::WithParamInterface<QDate>
 {
-    const auto run = [this] {
+};
+
+TEST_P(DemoDailySheetTest, ANewSheetOfTheDayPassesTheChecksAndIsConfirmed)
+{
+    const QDate today = GetParam();
+    const auto run = [&] {
         stock::TdmMain module(stockName);
         stock::WorkingState runState;
-        stock::demo::seedDemoStock(module, runState, kToday);
-        stock::demo::seedDemoDailySheet(module, runState);
+        stock::demo::seedDemoStock(module, runState, today);
+        stock::demo::seedDemoDailySheet(module, runState, today);
     };
-    const QString sheet = QStringLiteral("SELECT FCJ_ID || ' ' || FCJ_NBJADATE || ' ' || "
-                                         "CAST(FCJ_CONSOJOUR AS NUMERIC(9, 3)) FROM FCJ");
     ASSERT_NO_THROW(run());
-    const QStringList first = testing_db::rows(*stock, sheet);
-    ASSERT_EQ(first.size(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT FCJ_DATE FROM FCJ")).toDate(), kToday);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT FCJ_NBJADATE FROM FCJ")).toInt(), 1);
-    EXPECT_GT(scalar(QStringLiteral("SELECT FCJ_CONSOJOUR FROM FCJ")).toDouble(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JRF_NBJRMOIS) FROM JOURSREELS")).toInt(), 1);
-    EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE MVT_DATEFCJ = '2026-10-06'")), 2);
+    const int past = count(QStringLiteral("FCJ"));
+    ASSERT_NO_THROW(run());
+    EXPECT_EQ(count(QStringLiteral("FCJ")), past);
+    EXPECT_EQ(count(QStringLiteral("CATEGORIE WHERE CAT_TYPE = '1' AND CAT_REGIME = 'F'")), 2);
+    // Every past sheet confirmed its day: no food exit before the day is left uncounted.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JRF_NBJRMOIS) FROM JOURSREELS")).toInt(), past);
 
-    ASSERT_NO_THROW(run());
-    EXPECT_EQ(testing_db::rows(*stock, sheet), first);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JRF_NBJRMOIS) FROM JOURSREELS")).toInt(), 1);
+    const int year = today.year();
+    stock::TdmMain module(stockName);
+    db::Database& base = module.STOCKDatabase;
+    budget::SheetInputs inputs;
+    std::vector<budget::HeadcountRow> rows;
+    {
+        db::Transaction read(base, stock::freshRead());
+        EXPECT_EQ(budget::newSheetRefusal(read, base, today, 1, year), QString());
+        inputs = budget::readSheetInputs(read, base, today, 1, year);
+        rows = budget::readHeadcounts(read, base, 1, today);
+    }
+    ASSERT_FALSE(rows.empty());
+    for (auto& row : rows) {
+        EXPECT_EQ(row.regime, QStringLiteral("F"));
+        EXPECT_GT(row.theoreticalLunch, 0);
+        row.realLunch = QString::number(row.theoreticalLunch);
+    }
+    EXPECT_FALSE(budget::noneEntered(rows));
+    EXPECT_FALSE(budget::anyExcess(rows));
+    EXPECT_FALSE(budget::dividesByZero(inputs.days));
+    EXPECT_EQ(inputs.rank, past + 1);
+    EXPECT_GT(inputs.consumption, 0);
+    {
+        db::Save save(base);
+        budget::storeNewSheet(save, base, inputs, rows, budget::emptyDishes());
+        EXPECT_TRUE(budget::confirmSheet(save, base, today, year).dayCounted);
+        save.commit();
+    }
+    // The real headcounts of the confirmed sheet corrected.
+    rows.front().realLunch = QString::number(rows.front().theoreticalLunch - 4);
+    {
+        db::Save save(base);
+        budget::correctHeadcounts(save, base, today, 1, rows);
+        save.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("FCJ")), past + 1);
+    EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE MVT_TYPE = 'S' AND MVT_EDFCJ = 'N'")), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(AnyDayOfTheYear, DemoDailySheetTest,
+    ::testing::Values(QDate(2026, 1, 5), QDate(2026, 3, 2), QDate(2026, 6, 15), QDate(2026, 8, 20),
+        QDate(2026, 9, 1), QDate(2026, 12, 16)));
 
 } // namespace
