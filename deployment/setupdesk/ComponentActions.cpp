@@ -274,6 +274,8 @@ bool ComponentActions::restore(Component& component, const QString& action, QStr
         w.user = QStringLiteral("SYSDBA");
     if (w.registered.isEmpty())
         w.registered = w.database;
+    // safekeep and the uninstaller know a database by its file on this system.
+    w.registered = machinePath(w.registered);
     const QString database = machinePath(w.database);
     if (QFileInfo::exists(database) && !w.replace)
         catalogue_.log(QStringLiteral("Base de données déjà existante"));

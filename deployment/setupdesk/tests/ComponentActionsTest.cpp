@@ -220,8 +220,7 @@ TEST_F(ActionKit, ARestoredDatabaseIsRegisteredAndAnExistingOneKeptWithoutReplac
     ASSERT_TRUE(actions.execute(component)) << log().toStdString();
     const QString restored = dbs.pathOf("x/WinData/GAL/gal.fdb");
     EXPECT_TRUE(QFile::exists(restored));
-    EXPECT_EQ(
-        readFile(QDir(app->workFolder).filePath("ListGDB.dat")), "X:\\WinData\\GAL\\gal.fdb\n");
+    EXPECT_EQ(readFile(QDir(app->workFolder).filePath("ListGDB.dat")), restored.toUtf8() + "\n");
     EXPECT_TRUE(QDir(dbs.pathOf("x/WinData/GAL")).entryList(QDir::Files).size() == 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('|').toStdString();
     {
