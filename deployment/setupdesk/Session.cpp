@@ -10,12 +10,15 @@
 #include <QTextStream>
 
 #include <dlfcn.h>
+#include <optional>
 
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
+#include "platform/db/Database.h"
 #include "platform/db/Environment.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Settings.h"
@@ -158,6 +161,18 @@ bool Session::install()
                 return false;
             }
         }
+        if (catalogue_.kind != InstallKind::Client) {
+            QString error;
+            if (!installSafekeep(&error)) {
+                failure = QStringLiteral("Impossible d'installer la base safekeep.GDB");
+                return false;
+            }
+            // The embedded engine of a single-user machine has no login.
+            if (!singleUser && !setAdminPassword(&error)) {
+                failure = QStringLiteral("Impossible de se connecter au serveur Firebird");
+                return false;
+            }
+        }
         for (const auto& entry : catalogue_.entries()) {
             QString error;
             if (!installApp(*entry, &error)) {
@@ -200,6 +215,85 @@ void Session::registerKind()
         QStringLiteral("Enregistrement du type d'installation dans la base de registre"));
     sys::Settings::setValue(
         SetupKey, kindValue(catalogue_.kind), QStringLiteral("O"), sys::Settings::Layer::Machine);
+}
+
+bool Session::installSafekeep(QString* error)
+{
+    catalogue_.log(QStringLiteral("Installation de la base de données safekeep.GDB"));
+    const auto fail = [&](const QString& text) {
+        catalogue_.log(text);
+        *error = text;
+        return false;
+    };
+    Application* base = catalogue_.find(QStringLiteral("GDB_SVG"));
+    if (!base)
+        return fail(QStringLiteral("L'outil GDB_SVG n'a pas été trouvé dans le catalogue"));
+    ParamInstall* set = catalogue_.hostParameters;
+    const QString drive = set ? set->parametersDrive() : QString();
+    if (drive.isEmpty() || !catalogue_.parameters)
+        return fail(QStringLiteral("Le lecteur réseau n'a pas pu être identifié"));
+    // For this step the base's group is on the parameter file's drive; a base without
+    // group gets one of its own for the time of the step.
+    const QString ownGroup = QStringLiteral("GDB_SVG");
+    const QString group = base->group.isEmpty() ? ownGroup : base->group;
+    ParamInstall& params = *catalogue_.parameters;
+    const ParamInstall::Group* before = params.group(group);
+    const std::optional<ParamInstall::Group> kept = before ? std::optional(*before) : std::nullopt;
+    if (before)
+        params.group(group)->drive = drive;
+    else
+        params.groups.push_back({ group, drive });
+    const QString formerGroup = base->group;
+    base->group = group;
+    for (Component* c : base->current().components)
+        c->chosen = true;
+    const bool ok = installApp(*base, error);
+    for (Component* c : base->current().components)
+        c->chosen = false;
+    base->group = formerGroup;
+    if (kept)
+        *params.group(group) = *kept;
+    else
+        std::erase_if(params.groups, [&](const ParamInstall::Group& g) { return g.name == group; });
+    if (!ok)
+        return fail(QStringLiteral("Echec de l'installation de la base SAFEKEEP.GDB"));
+    return true;
+}
+
+bool Session::setAdminPassword(QString* error)
+{
+    catalogue_.log(QStringLiteral("Tentative de connexion au serveur Firebird"));
+    const auto fail = [&](const QString& text) {
+        catalogue_.log(text);
+        *error = text;
+        return false;
+    };
+    const ParamInstall* set = catalogue_.hostParameters;
+    if (!set || set->host.isEmpty())
+        return fail(QStringLiteral("Le nom de la machine sur laquelle est installé le serveur "
+                                   "Interbase n'est pas renseigné"));
+    // The password chosen at installation, never one derived from the establishment code:
+    // a change of code then leaves the server's account as it is.
+    const QString password
+        = sys::Settings::storedValue(sys::keys::Database, sys::keys::ServerAdminPassword)
+              .toString();
+    if (password.isEmpty()) {
+        catalogue_.log(QStringLiteral("Aucun mot de passe choisi pour l'administrateur du "
+                                      "serveur : celui du serveur est conservé"));
+        return true;
+    }
+    try {
+        db::Credentials admin = db::Credentials::suite();
+        admin.role = QStringLiteral("RDB$ADMIN");
+        db::Database d;
+        d.attach(set->safekeepDatabase(), admin);
+        ServerTools::changePassword(d, adminUser, password);
+    } catch (const std::exception& e) {
+        catalogue_.log(QString::fromUtf8(e.what()));
+        return fail(QStringLiteral("Mot de passe de l'utilisateur %1 indéterminé").arg(adminUser));
+    }
+    catalogue_.log(QStringLiteral("Mot de passe de l'administrateur du serveur mis à jour"));
+    return true;
 }
 
 bool Session::installAppgate(Application& app, QString* error)

@@ -42,6 +42,9 @@ public:
     // Asks Yes/No (the backup offer); a backup of an application after the session.
     std::function<bool(const QString&)> confirm;
     std::function<bool(const QString& appli, QString* error)> backUp;
+    // The server's administrator account whose password the session sets to the one
+    // chosen at installation (the setting ServerAdminPassword, kept in the root-only file).
+    QString adminUser = QStringLiteral("SYSDBA");
     // Skips the engine check (a test kit run against the test server's own client).
     bool checkEngine = true;
 
@@ -53,6 +56,8 @@ public:
 private:
     void installRemovaldesk();
     void registerKind();
+    bool installSafekeep(QString* error);
+    bool setAdminPassword(QString* error);
     bool installAppgate(Application& app, QString* error);
     void offerBackups();
     void writeLog(bool failed);

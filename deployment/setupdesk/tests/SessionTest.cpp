@@ -3,8 +3,10 @@
 
 #include "platform/testing/TextFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
@@ -12,7 +14,9 @@
 #include "deployment/common/ZipContainer.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
+#include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/Session.h"
+#include "platform/db/Database.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
 
@@ -36,9 +40,8 @@ void executable(const QString& path, const QByteArray& body)
         path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// The kit: the stock application's database restored from a backup, and a command that
-// reads the session's temporary values, leaves a file for the uninstaller and makes the
-// witness of the programs.
+// The suite's kit made from sql/, installed into the drive X: of a temporary folder, of the
+// single-user kind on the embedded engine, of the server kind through the test server.
 class SessionKit : public ::testing::Test
 {
 protected:
@@ -47,87 +50,86 @@ protected:
         qputenv("TMPDIR", QFile::encodeName(dbs.pathOf("tmp")));
         QDir().mkpath(dbs.pathOf("tmp"));
         setMountPoint("X", dbs.pathOf("x"));
-        const QString kind = serverHost().isEmpty() ? "Monoposte" : "Serveur";
         cat.kind = serverHost().isEmpty() ? InstallKind::SingleUser : InstallKind::Server;
         sys::Settings::setValue(SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
 
         params.file = writeFile(ParamInstall::fileOnDrive("X:"), {});
         params.platform = "LINUX";
         params.host = serverHost();
-        params.sourceMdp = "0750001A";
         params.establishments = QStringList { "0750001A" };
         params.drives.push_back({ "X:", dbs.pathOf("x") });
         params.groups.push_back({ "GESTION", "X:" });
         ASSERT_TRUE(params.save()) << params.error.toStdString();
         cat.parameters = cat.hostParameters = &params;
 
-        dbs.copy("stock", "source.fdb");
-        QDir().mkpath(dbs.pathOf("kit"));
-        ServerTools tools(serverHost());
-        ASSERT_TRUE(tools.backup(dbs.pathOf("source.fdb"), dbs.pathOf("kit/gal.gbk")))
-            << tools.lastError().toStdString();
-        QDir().mkpath(dbs.pathOf("x/WinData/safekeep"));
-        QFile::copy(testing_db::TestDatabases::templatePath("safekeep"),
-            dbs.pathOf("x/WinData/safekeep/safekeep.fdb"));
-        QFile::setPermissions(dbs.pathOf("x/WinData/safekeep/safekeep.fdb"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-
-        executable(dbs.pathOf("kit/pose.sh"),
-            "work=\"${TMPDIR:-/tmp}/setupdesk\"\n"
-            "echo fait > \"$work/trace.txt\"\n"
-            "mkdir -p \"$MOUNT/WinAppli/GAL\" && echo 5.0 > \"$MOUNT/WinAppli/GAL/gal.txt\"\n"
-            "echo 'programmes posés' > \"$(dirname \"$0\")/pose.PELGAR\"");
-        writeFile(dbs.pathOf("kit/catalog.inf"),
-            "[Groupes]\nNom: GESTION; NomLong: Gestion; Ordre: 1\n"
-            "[Applications]\nNom: GAL; Groupe: GESTION; Info: gal.inf\n");
-        writeFile(dbs.pathOf("kit/gal.inf"),
-            QStringLiteral("[Variables]\nNom: MDP; Valeur: Secret-42; Register: O\n"
-                           "[Application]\nNom=GAL\nNomLong=Stock alimentaire\nSupprLibre=O\n"
-                           "[Composants]\n"
-                           "Nom: BASE; NomLong: Base; Action: RESTAUREDB /UNST %1 "
-                           "{Unite}\\WinData\\GAL\\gal.fdb\n"
-                           "Nom: PROG; NomLong: Programmes; Action: %2; Signature: "
-                           "{Unite}\\WinAppli\\GAL\\gal.txt\n"
-                           "[%3]\nComposants=BASE,PROG\n")
-                .arg(dbs.pathOf("kit/gal.gbk"), dbs.pathOf("kit/pose.sh"), kind)
-                .toUtf8());
-        qputenv("MOUNT", QFile::encodeName(dbs.pathOf("x")));
-
+        dbs.copy("stock", "stock.fdb");
+        dbs.copy("safekeep", "safekeep.fdb");
+        KitSource source;
+        source.stockDatabase = dbs.pathOf("stock.fdb");
+        source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
+        source.appgate = QStringLiteral(TORVEL_APPGATE);
+        source.host = serverHost();
+        QString error;
+        ASSERT_TRUE(makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
         executable(dbs.pathOf("bin/removaldesk"), "exit 0");
         executable(dbs.pathOf("bin/appgate"), "exit 0");
-        ASSERT_TRUE(cat.load(dbs.pathOf("kit/catalog.inf")));
+        // appgate's trace goes to its user's home folder.
+        qputenv("HOME", QFile::encodeName(dbs.pathOf("home")));
+        QDir().mkpath(dbs.pathOf("home"));
     }
+
+    void load() { ASSERT_TRUE(cat.load(dbs.pathOf("kit/catalog.inf"))); }
+
+    bool install()
+    {
+        actions.kitFolder = dbs.pathOf("kit");
+        session.programsSource = dbs.pathOf("bin");
+        session.programsTarget = dbs.pathOf("prefix/bin");
+        session.confirm = [this](const QString& q) {
+            questions << q;
+            return false;
+        };
+        return session.install();
+    }
+
+    QString log() const { return QString::fromUtf8(readFile(session.logFile())); }
 
     testing_db::TestDatabases dbs;
     ParamInstall params;
     Catalogue cat;
+    ComponentActions actions { cat };
+    Session session { cat, actions };
+    QStringList questions;
 };
 
 TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
 {
+    load();
     Application* gal = cat.find("GAL");
     ASSERT_TRUE(gal);
     gal->select(1);
-    ASSERT_EQ(gal->chosenCount(), 2);
-    ComponentActions actions(cat);
-    actions.kitFolder = dbs.pathOf("kit");
-    Session session(cat, actions);
-    session.programsSource = dbs.pathOf("bin");
-    session.programsTarget = dbs.pathOf("prefix/bin");
-    ASSERT_TRUE(session.install()) << cat.journal.join('\n').toStdString();
+    ASSERT_EQ(gal->chosenNames(), "Base de données, Programmes");
+    ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
 
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/safekeep/safekeep.fdb")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/appgate/appgate")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("prefix/bin/removaldesk")));
     EXPECT_EQ(sys::Settings::value(UninstallEntryKey, "UninstallString").toString(),
         dbs.pathOf("prefix/bin/removaldesk"));
     EXPECT_EQ(sys::Settings::value(SetupKey, kindValue(cat.kind)).toString(), "O");
+    EXPECT_EQ(questions.size(), 1); // the backup offered for the restored database
+    EXPECT_TRUE(log().contains("Sauvegarde de \"GAL\" annulée par l'utilisateur"));
+    // The kit's script read the temporary values, which are gone and in no log.
     EXPECT_FALSE(sys::Settings::keyExists(TempKey));
     EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("tmp/setupdesk")));
-    const QString log = QString::fromUtf8(readFile(session.logFile()));
-    EXPECT_TRUE(log.contains("pose> programmes posés")) << log.toStdString();
-    EXPECT_FALSE(log.contains("Secret-42"));
+    const QString trace = QString::fromUtf8(readFile(dbs.pathOf("home/Vantor.log")));
+    EXPECT_TRUE(trace.contains("GetRegString")) << trace.toStdString();
+    for (const QString& text : { log(), trace }) {
+        EXPECT_FALSE(text.contains("Kit-Secret-9"));
+        EXPECT_FALSE(text.contains(QStringLiteral("= \"%1\"").arg(dbs.pathOf("x"))));
+    }
 
     const QString folder = uninstallFolderOf(cat);
     const QString archive = QDir(folder).filePath("GAL.zip");
@@ -136,10 +138,9 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
         ASSERT_TRUE(zip.open(archive));
         QStringList entries = zip.entries();
         entries.sort();
-        const QStringList expected = cat.kind == InstallKind::SingleUser
-            ? QStringList { "GAL.inf", "GAL/ListGDB.dat", "GAL/trace.txt", "ModeLocal",
-                  "Param.txt" }
-            : QStringList { "GAL.inf", "GAL/ListGDB.dat", "GAL/trace.txt", "Param.txt" };
+        QStringList expected { "GAL.inf", "GAL/ListGDB.dat", "GAL/pose.ini", "Param.txt" };
+        if (cat.kind == InstallKind::SingleUser)
+            expected.insert(3, "ModeLocal");
         EXPECT_EQ(entries, expected);
     }
 
@@ -156,21 +157,55 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
 
 TEST_F(SessionKit, AFailedCommandRemovesTheNewWitnessesAndLogsTheFailureApart)
 {
-    executable(dbs.pathOf("kit/pose.sh"),
+    executable(dbs.pathOf("kit/echec.sh"),
         "mkdir -p \"$MOUNT/WinAppli/GAL\" && touch \"$MOUNT/WinAppli/GAL/gal.txt\"; exit 4");
+    qputenv("MOUNT", QFile::encodeName(dbs.pathOf("x")));
+    QFile inf(dbs.pathOf("kit/gal.inf"));
+    ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(inf.readAll());
+    inf.close();
+    text.replace(QRegularExpression("Action: \\S+ \\{KIT\\}/pose.vnt"), "Action: echec.sh");
+    writeFile(dbs.pathOf("kit/gal.inf"), text.toUtf8());
+    load();
     cat.find("GAL")->select(1);
-    ComponentActions actions(cat);
-    Session session(cat, actions);
-    session.programsSource = dbs.pathOf("bin");
-    EXPECT_FALSE(session.install());
+    ASSERT_EQ(cat.find("GAL")->chosenCount(), 2);
+    EXPECT_FALSE(install());
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
     EXPECT_FALSE(sys::Settings::keyExists(TempKey));
-    const QString log = QString::fromUtf8(readFile(session.logFile()));
-    EXPECT_TRUE(log.contains("Code erreur 4"));
-    EXPECT_TRUE(log.contains("La session d'installation n'a pas abouti"));
+    EXPECT_TRUE(log().contains("Code erreur 4"));
+    EXPECT_TRUE(log().contains("La session d'installation n'a pas abouti"));
     const QStringList failures
         = QDir(QFileInfo(params.file).absoluteDir().filePath("Echecs")).entryList(QDir::Files);
     EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(SessionKit, TheServersAdministratorGetsThePasswordChosenAtInstallation)
+{
+    if (serverHost().isEmpty())
+        GTEST_SKIP() << "the embedded engine has no login";
+    // A user made for the test stands for the server's administrator.
+    const QString admin = QStringLiteral("ADM_%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(dbs.pathOf("x/WinData/safekeep"));
+    dbs.copy("safekeep", "x/WinData/safekeep/safekeep.fdb");
+    db::Credentials manager = db::Credentials::suite();
+    manager.role = QStringLiteral("RDB$ADMIN");
+    {
+        db::Database d;
+        d.attach(params.safekeepDatabase(), manager);
+        ServerTools::createUser(d, admin, QStringLiteral("Ancien-1"));
+    }
+    sys::Settings::setValue(sys::keys::Database, sys::keys::ServerAdminPassword,
+        QStringLiteral("Choisi-7"), sys::Settings::Layer::Machine);
+    session.adminUser = admin;
+    load();
+    ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
+    EXPECT_FALSE(log().contains("Choisi-7"));
+    db::Database check;
+    EXPECT_NO_THROW(check.attach(params.safekeepDatabase(), { admin, QStringLiteral("Choisi-7") }));
+    check.detach();
+    db::Database d;
+    d.attach(params.safekeepDatabase(), manager);
+    ServerTools::dropUser(d, admin);
 }
 
 } // namespace
