@@ -34,21 +34,6 @@ const QString Contact
     = QStringLiteral("\r\nVeuillez contacter le service d'assistance pour obtenir des instructions "
                      "d'installation et relancer l'outil.");
 
-QString kindFolder(InstallKind kind)
-{
-    switch (kind) {
-    case InstallKind::Server:
-        return QStringLiteral("Serveur");
-    case InstallKind::Client:
-        return QStringLiteral("Client");
-    case InstallKind::SingleUser:
-        return QStringLiteral("Monopost");
-    case InstallKind::Admin:
-        return QStringLiteral("Admin");
-    }
-    return {};
-}
-
 // A program is kept when the installed copy is at least as recent as ours.
 bool upToDate(const QString& target, const QString& source)
 {
@@ -76,14 +61,7 @@ bool copyOver(const QString& source, const QString& target)
 
 QString uninstallFolderOf(const Catalogue& catalogue)
 {
-    const ParamInstall* set = catalogue.parameters;
-    const QString drive = catalogue.kind == InstallKind::Server
-        ? (set ? set->parametersDrive() : QString())
-        : sys::Settings::value(SetupKey, QStringLiteral("Local")).toString();
-    if (drive.trimmed().isEmpty() || drive.size() > 3)
-        return {};
-    return onDrive(
-        drive, QStringLiteral("\\WinData\\setupdesk\\UnInstal\\") + kindFolder(catalogue.kind));
+    return uninstallFolder(catalogue.kind, catalogue.parameters);
 }
 
 QString engineMissing(bool singleUser)

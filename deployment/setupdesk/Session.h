@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "deployment/common/Uninstaller.h"
+
 namespace deploy
 {
 
@@ -14,8 +16,7 @@ class ComponentActions;
 // only while that application's components run.
 inline const QString TempKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp");
 // Our own uninstall entry: the program that removes the installation.
-inline const QString UninstallEntryKey
-    = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Uninstall");
+inline const QString UninstallEntryKey = UninstallEntry;
 
 // The folder of the uninstall archives of a kind: the parameter file's drive for the
 // server kind, the drive of the setting "Local" for the others; empty when unknown.
