@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "deployment/common/ProgramVersion.h"
 #include "deployment/common/TFormModeExpert.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
-#include "platform/system/FileVersion.h"
 #include "platform/system/Settings.h"
 
 namespace removaldesk
@@ -21,12 +21,6 @@ using deploy::InstallKind;
 
 namespace
 {
-
-QString shortVersion()
-{
-    const QStringList parts = sys::FileVersion::own().split(QLatin1Char('.'));
-    return parts.size() < 3 ? QStringLiteral("?.?.?") : parts.mid(0, 3).join(QLatin1Char('.'));
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -146,8 +140,8 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
 
     expert_ = expert ? *expert : deploy::TFormModeExpert::unlock(this);
     LabelModeExpert->setVisible(expert_);
-    setWindowTitle(
-        QStringLiteral("Désinstallation des applications du Pelgar - v") + shortVersion());
+    setWindowTitle(QStringLiteral("Désinstallation des applications du Pelgar - v")
+        + deploy::shortProgramVersion());
     QPushButton* only = nullptr;
     int enabled = 0;
     for (const auto& [b, kind] : kinds) {

@@ -16,6 +16,7 @@
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/Session.h"
+#include "deployment/setupdesk/tests/SingleUserMachine.h"
 #include "platform/db/Database.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
@@ -28,32 +29,14 @@ using namespace deploy;
 using testing_files::writeFile;
 
 // A single-user machine where the session installed the suite's kit on the drive X:.
-class InstalledMachine : public ::testing::Test
+class InstalledMachine : public setupdesk_testing::SingleUserMachine
 {
 protected:
     void SetUp() override
     {
-        if (testing_db::TestDatabases::serverMode())
-            GTEST_SKIP() << "a single-user machine works on the embedded engine";
-        qputenv("TMPDIR", QFile::encodeName(dbs.pathOf("tmp")));
-        qputenv("HOME", QFile::encodeName(dbs.pathOf("home")));
-        QDir().mkpath(dbs.pathOf("tmp"));
-        QDir().mkpath(dbs.pathOf("home"));
-        setMountPoint("X", dbs.pathOf("x"));
-        sys::Settings::setValue(SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
-        params.file = writeFile(ParamInstall::fileOnDrive("X:"), {});
-        params.platform = "LINUX";
-        params.establishments = QStringList { "0750001A" };
-        params.drives.push_back({ "X:", dbs.pathOf("x") });
-        params.groups.push_back({ "GESTION", "X:" });
-        ASSERT_TRUE(params.save()) << params.error.toStdString();
-
-        dbs.copy("stock", "stock.fdb");
-        dbs.copy("safekeep", "safekeep.fdb");
-        KitSource source { dbs.pathOf("stock.fdb"), dbs.pathOf("safekeep.fdb"),
-            QStringLiteral(TORVEL_APPGATE), {} };
-        QString error;
-        ASSERT_TRUE(makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
+        SingleUserMachine::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Catalogue cat;
         cat.kind = InstallKind::SingleUser;
         cat.parameters = cat.hostParameters = &params;
@@ -62,15 +45,12 @@ protected:
         ComponentActions actions(cat);
         Session session(cat, actions);
         session.programsTarget = dbs.pathOf("prefix/bin");
-        session.programsSource = QFileInfo(QStringLiteral(TORVEL_APPGATE)).absolutePath();
+        session.programsSource = programs();
         ASSERT_TRUE(session.install()) << cat.journal.join('\n').toStdString();
         ASSERT_TRUE(QFile::exists(database()));
     }
 
     QString database() const { return dbs.pathOf("x/WinData/GAL/gal.fdb"); }
-
-    testing_db::TestDatabases dbs;
-    ParamInstall params;
 };
 
 TEST_F(InstalledMachine, ADatabaseInUseIsKeptAndTheNextRemovalLeavesNothing)
