@@ -62,7 +62,6 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
         "Action: RESTAUREDB /UNST {KIT}/gal.gbk {Unite}\\WinData\\GAL\\gal.fdb, SAUVEGARDEDB\n"
         "Nom: PROG; NomLong: Programmes; Action: %2 {KIT}/pose.vnt; "
         "Signature: {Unite}\\WinAppli\\GAL\\gal.txt\n"
-        "[Dependances]\nComposant: PROG; Requiert: BASE\n"
         "[Serveur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
         "[Monoposte]\nComposants=BASE,PROG\nTaille=40 Mo\n"
         "[Administrateur]\nComposants=BASE,PROG\nTaille=40 Mo\n"

@@ -155,6 +155,51 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     EXPECT_FALSE(QFile::exists(archive));
 }
 
+TEST_F(SessionKit, EveryNetworkKindInstallsThroughTheServerAndIsRemoved)
+{
+    if (serverHost().isEmpty())
+        GTEST_SKIP() << "the network kinds need the server";
+    struct Case {
+        InstallKind kind;
+        bool database; // the client kind only reaches the server's database
+        bool kindKept; // the server kind's entry stays after the removal
+    };
+    const Case cases[] = {
+        { InstallKind::Server, true, true },
+        { InstallKind::Client, false, false },
+        { InstallKind::Admin, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kindValue(c.kind).toStdString());
+        Catalogue catalogue;
+        catalogue.kind = c.kind;
+        catalogue.parameters = catalogue.hostParameters = &params;
+        ASSERT_TRUE(catalogue.load(dbs.pathOf("kit/catalog.inf")));
+        catalogue.find("GAL")->select(1);
+        ComponentActions kindActions(catalogue);
+        kindActions.kitFolder = dbs.pathOf("kit");
+        Session kindSession(catalogue, kindActions);
+        kindSession.programsSource = dbs.pathOf("bin");
+        kindSession.confirm = [](const QString&) { return false; };
+        ASSERT_TRUE(kindSession.install()) << catalogue.journal.join('\n').toStdString();
+        EXPECT_EQ(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")), c.database);
+        EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
+        EXPECT_EQ(sys::Settings::value(SetupKey, kindValue(c.kind)).toString(), "O");
+
+        Uninstaller remover(c.kind, uninstallFolderOf(catalogue));
+        remover.serverSet = &params;
+        remover.ask = [](const QString&) { return true; };
+        QString error;
+        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
+        ASSERT_EQ(remover.apps().size(), 1u);
+        ASSERT_TRUE(remover.uninstall(0, &error)) << error.toStdString();
+        ASSERT_TRUE(remover.loadList(true, &error));
+        EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+        EXPECT_EQ(sys::Settings::contains(SetupKey, kindValue(c.kind)), c.kindKept);
+        QFile::remove(dbs.pathOf("x/WinAppli/GAL/gal.txt"));
+    }
+}
+
 TEST_F(SessionKit, AFailedCommandRemovesTheNewWitnessesAndLogsTheFailureApart)
 {
     executable(dbs.pathOf("kit/echec.sh"),
