@@ -38,7 +38,7 @@ function(torvel_program name)
   add_dependencies(${name} firebird_root)
   # The installed programs keep the layout their code relies on: startdesk finds the help in
   # wintmp/torvel/aide beside winappli/torvel, and the Firebird root in its own folder.
-  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests$" AND NOT name MATCHES "_fuzz$")
+  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/(tests|bench)$" AND NOT name MATCHES "_fuzz$")
     install(TARGETS ${name} RUNTIME DESTINATION winappli/torvel)
   endif()
 endfunction()
