@@ -35,8 +35,9 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
     ServerTools tools(source.host);
     for (const auto& [database, image] :
         { std::pair { source.stockDatabase, QStringLiteral("gal.gbk") },
-            std::pair { source.safekeepDatabase, QStringLiteral("safekeep.gbk") } })
-        if (!tools.backup(database, kit.filePath(image))) {
+            std::pair { source.safekeepDatabase, QStringLiteral("safekeep.gbk") },
+            std::pair { source.profilesDatabase, QStringLiteral("profils.gbk") } })
+        if (!database.isEmpty() && !tools.backup(database, kit.filePath(image))) {
             *error = tools.lastError();
             return false;
         }
@@ -52,7 +53,7 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
                          "[Serveur]\nComposants=BASE\n[Monoposte]\nComposants=BASE\n"
                          "[Administrateur]\nComposants=BASE\n")
               .arg(kit.filePath(QStringLiteral("safekeep.gbk")));
-    const QString gal = QStringLiteral(
+    QString gal = QStringLiteral(
         "[Variables]\nNom: KIT; Valeur: %1\nNom: MOTDEPASSE; Valeur: %3; Register: O\n"
         "[Application]\nNom=GAL\nNomLong=Stock alimentaire\nVersion=5.0\nSupprLibre=O\n"
         "Desc=Gestion des stocks de denrées<CRLF>et du budget de la restauration scolaire\n"
@@ -66,7 +67,19 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
         "[Monoposte]\nComposants=BASE,PROG\nTaille=40 Mo\n"
         "[Administrateur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
         "[Client]\nComposants=PROG\nTaille=20 Mo\n")
-                            .arg(folder, source.appgate, source.kitPassword);
+                      .arg(folder, source.appgate, source.kitPassword);
+    if (!source.profilesDatabase.isEmpty()) {
+        // The profiles database goes with the application's base, on the same kinds.
+        gal.replace(
+            QStringLiteral("Composants=BASE,PROG"), QStringLiteral("Composants=BASE,PROFILS,PROG"));
+        gal.replace(QStringLiteral("[Composants]\n"),
+            QStringLiteral("[Composants]\nNom: PROFILS; NomLong: Base des profils; "
+                           "Action: RESTAUREDB /UNST {KIT}/profils.gbk "
+                           "{Unite}\\WinData\\TORVEL\\profils.fdb\n"));
+        gal.replace(QStringLiteral("[Application]\n"),
+            QStringLiteral("Nom: TORVEL; Valeur: {UNITE}\\WinData\\TORVEL\\profils.fdb; "
+                           "Register: O\n[Application]\n"));
+    }
     // The script finds the drive's folder in the temporary values, installs the witness of
     // the programs and leaves a note for the uninstaller in the working folder.
     const QString script = QStringLiteral(

@@ -14,6 +14,9 @@ namespace deploy
 struct KitSource {
     QString stockDatabase; // a stock database file to ship
     QString safekeepDatabase; // an empty safekeep database file to ship
+    // A profiles database to ship with the application (its path then goes into the
+    // settings entry TORVEL); none when empty.
+    QString profilesDatabase;
     QString appgate; // the appgate program that runs the kit's script
     QString host; // the server that reads the database files; empty: embedded
     // A password of the kit, given to its script through the temporary values.

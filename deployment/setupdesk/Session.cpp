@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <optional>
 
+#include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
@@ -369,8 +370,16 @@ bool Session::installApp(Application& app, QString* error)
         setTemp(QStringLiteral("Unite"), drive);
         setTemp(QStringLiteral("CheminUNC"), mountPoint(drive));
     }
-    for (const RegisteredVariable& variable : app.registered)
-        setTemp(variable.name, app.registeredValue(variable));
+    for (const RegisteredVariable& variable : app.registered) {
+        const QString value = app.registeredValue(variable);
+        setTemp(variable.name, value);
+        // The profiles database that startdesk, stock and appgate find in the settings.
+        if (foldedName(variable.name) == sys::keys::ProfilesPath) {
+            catalogue_.log(QStringLiteral("Enregistrement de la base des profils : ") + value);
+            sys::Settings::setValue(
+                sys::keys::Pelgar, sys::keys::ProfilesPath, value, sys::Settings::Layer::Machine);
+        }
+    }
 
     QStringList witnesses;
     for (Component* component : app.current().components) {

@@ -64,7 +64,9 @@ protected:
 
         dbs.copy("stock", "stock.fdb");
         dbs.copy("safekeep", "safekeep.fdb");
+        dbs.copy("profiles", "profils.fdb");
         KitSource source;
+        source.profilesDatabase = dbs.pathOf("profils.fdb");
         source.stockDatabase = dbs.pathOf("stock.fdb");
         source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
         source.appgate = QStringLiteral(TORVEL_APPGATE);
@@ -108,11 +110,14 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     Application* gal = cat.find("GAL");
     ASSERT_TRUE(gal);
     gal->select(1);
-    ASSERT_EQ(gal->chosenNames(), "Base de données, Programmes");
+    ASSERT_EQ(gal->chosenNames(), "Base des profils, Base de données, Programmes");
     ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
 
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/safekeep/safekeep.fdb")));
+    // The profiles database, where startdesk finds it.
+    EXPECT_EQ(sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString(),
+        params.serverName("X:", "\\WinData\\TORVEL\\profils.fdb"));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/appgate/appgate")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("prefix/bin/removaldesk")));
@@ -152,6 +157,7 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     ASSERT_EQ(remover.apps().size(), 1u);
     ASSERT_TRUE(remover.uninstall(0, &error)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
     EXPECT_FALSE(QFile::exists(archive));
 }
 
@@ -213,7 +219,7 @@ TEST_F(SessionKit, AFailedCommandRemovesTheNewWitnessesAndLogsTheFailureApart)
     writeFile(dbs.pathOf("kit/gal.inf"), text.toUtf8());
     load();
     cat.find("GAL")->select(1);
-    ASSERT_EQ(cat.find("GAL")->chosenCount(), 2);
+    ASSERT_EQ(cat.find("GAL")->chosenCount(), 3);
     EXPECT_FALSE(install());
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
     EXPECT_FALSE(sys::Settings::keyExists(TempKey));

@@ -39,8 +39,10 @@ protected:
         ASSERT_TRUE(params.save()) << params.error.toStdString();
         dbs.copy("stock", "stock.fdb");
         dbs.copy("safekeep", "safekeep.fdb");
-        deploy::KitSource source { dbs.pathOf("stock.fdb"), dbs.pathOf("safekeep.fdb"),
-            QStringLiteral(TORVEL_APPGATE), {} };
+        deploy::KitSource source;
+        source.stockDatabase = dbs.pathOf("stock.fdb");
+        source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
+        source.appgate = QStringLiteral(TORVEL_APPGATE);
         QString error;
         ASSERT_TRUE(deploy::makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
     }
