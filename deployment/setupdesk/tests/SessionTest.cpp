@@ -96,6 +96,20 @@ protected:
 
     QString log() const { return QString::fromUtf8(readFile(session.logFile())); }
 
+    // The uninstaller removes the only application of the kind's folder, then lists again
+    // (which clears the kind's value once its folder is empty).
+    void removeTheOneApplication(InstallKind kind, const QString& folder)
+    {
+        Uninstaller remover(kind, folder);
+        remover.serverSet = &params;
+        remover.ask = [](const QString&) { return true; };
+        QString error;
+        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
+        ASSERT_EQ(remover.apps().size(), 1u);
+        ASSERT_TRUE(remover.uninstall(0, &error)) << error.toStdString();
+        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
+    }
+
     testing_db::TestDatabases dbs;
     ParamInstall params;
     Catalogue cat;
@@ -149,13 +163,7 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
         EXPECT_EQ(entries, expected);
     }
 
-    Uninstaller remover(cat.kind, folder);
-    remover.serverSet = &params;
-    remover.ask = [](const QString&) { return true; };
-    QString error;
-    ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
-    ASSERT_EQ(remover.apps().size(), 1u);
-    ASSERT_TRUE(remover.uninstall(0, &error)) << error.toStdString();
+    removeTheOneApplication(cat.kind, folder);
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
     EXPECT_FALSE(QFile::exists(archive));
@@ -192,14 +200,7 @@ TEST_F(SessionKit, EveryNetworkKindInstallsThroughTheServerAndIsRemoved)
         EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
         EXPECT_EQ(sys::Settings::value(SetupKey, kindValue(c.kind)).toString(), "O");
 
-        Uninstaller remover(c.kind, uninstallFolderOf(catalogue));
-        remover.serverSet = &params;
-        remover.ask = [](const QString&) { return true; };
-        QString error;
-        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
-        ASSERT_EQ(remover.apps().size(), 1u);
-        ASSERT_TRUE(remover.uninstall(0, &error)) << error.toStdString();
-        ASSERT_TRUE(remover.loadList(true, &error));
+        removeTheOneApplication(c.kind, uninstallFolderOf(catalogue));
         EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
         EXPECT_EQ(sys::Settings::contains(SetupKey, kindValue(c.kind)), c.kindKept);
         QFile::remove(dbs.pathOf("x/WinAppli/GAL/gal.txt"));
