@@ -1,5 +1,7 @@
 #include "appgate/Interpreter.h"
 
+#include <algorithm>
+
 #include "appgate/Tokeniser.h"
 
 #include <QThread>
@@ -338,6 +340,34 @@ bool Interpreter::condition(Tokeniser& t)
     log(QStringLiteral("Evaluation Condition %1 = %2")
             .arg(shown, result ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
     return result;
+}
+
+void Interpreter::log(const QString& line)
+{
+    QString shown = line;
+    for (const QString& secret : std::as_const(secrets_))
+        shown.replace(secret, QStringLiteral("****"));
+    log_.add(shown);
+}
+
+bool Interpreter::secretValue(const QString& keyPath, const QString& name)
+{
+    static const QString temp = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/PELGAR/SETUPDESK/TEMP");
+    const QString key = keyPath.toUpper();
+    if (key == temp || key.startsWith(temp + QLatin1Char('/')))
+        return true;
+    const QString upper = name.toUpper();
+    return upper.contains(QLatin1String("PASS")) || upper.contains(QLatin1String("PWD"))
+        || upper.contains(QLatin1String("MOTDEPASSE"));
+}
+
+void Interpreter::addSecret(const QString& text)
+{
+    if (text.isEmpty() || secrets_.contains(text))
+        return;
+    secrets_ << text;
+    std::sort(secrets_.begin(), secrets_.end(),
+        [](const QString& a, const QString& b) { return a.size() > b.size(); });
 }
 
 } // namespace appgate

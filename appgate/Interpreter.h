@@ -67,7 +67,12 @@ private:
 
     [[noreturn]] void fail(const char* messageWithLine) const;
     [[noreturn]] void limit(const QString& message) const;
-    void log(const QString& line) { log_.add(line); }
+    // Every line of the trace goes through here: a secret the run has met is "****".
+    void log(const QString& line);
+    // Whether a settings value holds a secret: any value of the installation's temporary
+    // key, and any value whose name speaks of a password.
+    static bool secretValue(const QString& keyPath, const QString& name);
+    void addSecret(const QString& text);
     void push(int index);
     void spendStep();
     void checkLength(qsizetype length) const;
@@ -98,6 +103,7 @@ private:
 
     Host& host_;
     TraceLog& log_;
+    QStringList secrets_; // longest first
     Options options_;
     QStringList script_;
     NamedObjects objects_;

@@ -795,9 +795,12 @@ Value Interpreter::registry(int number, Call& call)
             : sys::Settings::value(path, stored);
         if (!v.isValid())
             return text(QString());
-        if (v.typeId() == QMetaType::QStringList)
-            return text(v.toStringList().join(QStringLiteral(", ")));
-        return text(v.toString());
+        const QString read = v.typeId() == QMetaType::QStringList
+            ? v.toStringList().join(QStringLiteral(", "))
+            : v.toString();
+        if (secretValue(path, name))
+            addSecret(read);
+        return text(read);
     }
     case Method::GetRegInteger: {
         const QVariant v = sys::Settings::value(path, stored);
@@ -808,6 +811,8 @@ Value Interpreter::registry(int number, Call& call)
     case Method::SetRegInteger: {
         if (!keyExists)
             return text(kError);
+        if (method == Method::SetRegString && secretValue(path, name))
+            addSecret(data);
         const QVariant value = method == Method::SetRegString ? QVariant(data) : QVariant(integer);
         sys::Settings::setValue(path, stored, value, layer);
         return text(

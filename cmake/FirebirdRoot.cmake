@@ -23,3 +23,7 @@ add_custom_target(firebird_root DEPENDS ${TORVEL_FIREBIRD_ROOT}/firebird.conf
 
 install(FILES ${CMAKE_SOURCE_DIR}/platform/db/firebird.conf DESTINATION share/torvel/firebird)
 install(FILES ${FIREBIRD_INTL_LIB} ${FIREBIRD_INTL_CONF} DESTINATION share/torvel/firebird/intl)
+# The same root beside the installed programs (winappli/torvel/firebird).
+install(FILES ${CMAKE_SOURCE_DIR}/platform/db/firebird.conf DESTINATION winappli/torvel/firebird)
+install(FILES ${FIREBIRD_INTL_LIB} ${FIREBIRD_INTL_CONF}
+        DESTINATION winappli/torvel/firebird/intl)

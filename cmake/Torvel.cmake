@@ -36,6 +36,11 @@ function(torvel_program name)
   _torvel_policy(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   add_dependencies(${name} firebird_root)
+  # The installed programs keep the layout their code relies on: startdesk finds the help in
+  # wintmp/torvel/aide beside winappli/torvel, and the Firebird root in its own folder.
+  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/(tests|bench)$" AND NOT name MATCHES "_fuzz$")
+    install(TARGETS ${name} RUNTIME DESTINATION winappli/torvel)
+  endif()
 endfunction()
 
 # torvel_test(name SOURCES ... [LIBS ...] [DB] [TIMEOUT s])

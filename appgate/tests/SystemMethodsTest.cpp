@@ -408,6 +408,46 @@ TEST_F(appgate_Registry, ASecretIsReadOnlyWhereTheSiteStoredIt)
     EXPECT_EQ(text("P"), "Du-Site");
 }
 
+TEST_F(appgate_Registry, TheTraceNeverShowsAPassword)
+{
+    // The installation's temporary values, and any value named after a password.
+    const QString temp = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp");
+    sys::Settings::setValue(temp, QStringLiteral("Unite"), QStringLiteral("Valeur-Temp"),
+        sys::Settings::Layer::Machine);
+    struct Case {
+        const char* name;
+        bool masked;
+    };
+    const Case cases[] = {
+        { "Password", true },
+        { "DbPass", true },
+        { "ADMINPWD", true },
+        { "MotDePasse", true },
+        { "motdepasseAdmin", true },
+        { "Chemin", false },
+        { "Passage", true }, // PASS anywhere in the name
+        { "MotPasse", true },
+        { "Utilisateur", false },
+    };
+    for (const Case& c : cases) {
+        const QString secret = QStringLiteral("S3cr-%1").arg(QString::fromUtf8(c.name));
+        sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Kit"),
+            QString::fromUtf8(c.name), secret, sys::Settings::Layer::Machine);
+        const Outcome r = run(QStringLiteral(
+            "$TRACE ON\nVAR V\nVAR T\nVAR W\n"
+            "V = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Kit\", \"%1\")\n"
+            "W = CONCAT(V, \"!\")\nIF W <> \"\"\nENDIF\n"
+            "T = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\setupdesk\\Temp\", "
+            "\"Unite\")\n")
+                                  .arg(QString::fromUtf8(c.name)));
+        EXPECT_EQ(text("V"), secret); // the script itself reads the value
+        const QString trace = r.log.join('\n');
+        EXPECT_EQ(trace.contains(secret), !c.masked) << c.name;
+        EXPECT_FALSE(trace.contains(QStringLiteral("Valeur-Temp"))) << c.name;
+        EXPECT_TRUE(trace.contains(QStringLiteral("****"))) << c.name;
+    }
+}
+
 TEST_F(appgate_Processes, ExecuteWaitsAndGivesTheExitCode)
 {
     const Outcome r = run(QStringLiteral("VAR A\nVAR B\nVAR C\n"

@@ -93,6 +93,28 @@ QString kindSection(InstallKind kind)
     return kind == InstallKind::Admin ? QStringLiteral("Administrateur") : kindValue(kind);
 }
 
+QString uninstallFolder(InstallKind kind, const ParamInstall* set)
+{
+    const QString drive = kind == InstallKind::Server
+        ? (set ? set->parametersDrive() : QString())
+        : sys::Settings::value(SetupKey, QStringLiteral("Local")).toString();
+    if (drive.trimmed().isEmpty() || drive.size() > 3)
+        return {};
+    const QString folders[] = { QStringLiteral("Serveur"), QStringLiteral("Client"),
+        QStringLiteral("Monopost"), QStringLiteral("Admin") };
+    return onDrive(drive,
+        QStringLiteral("\\WinData\\setupdesk\\UnInstal\\") + folders[static_cast<int>(kind)]);
+}
+
+void removeUninstallEntryWhenEmpty()
+{
+    for (InstallKind kind :
+        { InstallKind::Server, InstallKind::Client, InstallKind::SingleUser, InstallKind::Admin })
+        if (sys::Settings::contains(SetupKey, kindValue(kind)))
+            return;
+    sys::Settings::removeKey(UninstallEntry, sys::Settings::Layer::Machine);
+}
+
 Uninstaller::Uninstaller(InstallKind kind, QString uninstallFolder)
     : kind_(kind)
     , folder_(std::move(uninstallFolder))
@@ -175,6 +197,28 @@ bool Uninstaller::uninstall(int index, QString* error)
         *error
             = QStringLiteral("Impossible d'extraire de l'archive les fichiers de désinstallation");
         return false;
+    }
+    // The application's own uninstaller, when it ships one; the archive then stays.
+    const QString own = QDir(work).filePath(QStringLiteral("pelgar_dins"));
+    if (QFileInfo::exists(own)) {
+        const int choice = chooseRemoval ? chooseRemoval(own) : 2;
+        if (choice == 0)
+            return true;
+        if (choice == 2) {
+            // The archive keeps no file modes: the program is made runnable again.
+            QFile::setPermissions(own, QFile::permissions(own) | QFileDevice::ExeOwner);
+            sys::Process::Options options;
+            options.workingDirectory = work;
+            const sys::Process::Result r = sys::Process::run(own, options);
+            const int code = r.started ? r.exitCode : -1;
+            if (code != 0) {
+                *error = QStringLiteral("Code erreur %1 lors de l'éxecution de :\r\n\"%2\"")
+                             .arg(code)
+                             .arg(own);
+                return false;
+            }
+            return true;
+        }
     }
     const auto yes = [&](const QString& q) { return !ask || ask(q); };
     if (!yes(QStringLiteral("Souhaitez-vous réellement supprimer l'application \"%1\" de votre "

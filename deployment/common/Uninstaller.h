@@ -16,6 +16,15 @@ QString kindValue(InstallKind kind);
 // The section of an application's description for a kind.
 QString kindSection(InstallKind kind);
 
+// The entry naming the program that removes the installation (written by the installation).
+inline const QString UninstallEntry
+    = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Uninstall");
+// The folder of the uninstall archives of a kind: the parameter file's drive for the
+// server kind, the drive of the setting "Local" for the others; empty when unknown.
+QString uninstallFolder(InstallKind kind, const ParamInstall* set);
+// Removes that entry once no kind of installation is left on the machine.
+void removeUninstallEntryWhenEmpty();
+
 // One application that an uninstall archive can remove.
 struct RemovableApp {
     QString appli; // the description's Nom
@@ -38,6 +47,10 @@ public:
     // The parameter set of the server, for the safekeep database and the server users;
     // none: the removal leaves them alone.
     const ParamInstall* serverSet = nullptr;
+    // An application that ships its own uninstaller ("pelgar_dins" of its uninstall
+    // folder): 0 removes nothing, 1 the standard removal, 2 runs it (the archive then
+    // stays). Without it, 2.
+    std::function<int(const QString& program)> chooseRemoval;
 
     // Fills the list; without expert mode only archives marked "ModeLocal" are listed. A
     // folder without archives removes the kind's value (except for the server kind).

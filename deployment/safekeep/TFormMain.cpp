@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 
+#include "deployment/common/ProgramVersion.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/TFormModeExpert.h"
 #include "deployment/safekeep/Backup.h"
@@ -20,18 +21,11 @@
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
-#include "platform/system/FileVersion.h"
 
 namespace safekeep
 {
 namespace
 {
-
-QString shortVersion()
-{
-    const QStringList parts = sys::FileVersion::own().split(QLatin1Char('.'));
-    return parts.size() < 3 ? QStringLiteral("?.?.?") : parts.mid(0, 3).join(QLatin1Char('.'));
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -47,8 +41,8 @@ TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     , line_(line)
 {
     setObjectName(QStringLiteral("TFormMain"));
-    setWindowTitle(
-        QStringLiteral("Sauvegarde et restauration des bases de données - v") + shortVersion());
+    setWindowTitle(QStringLiteral("Sauvegarde et restauration des bases de données - v")
+        + deploy::shortProgramVersion());
     auto* grid = new QGridLayout(this);
     auto* intro = new QLabel(QStringLiteral("Ce module vous permet de sauvegarder et de restaurer "
                                             "les données des applications du Pelgar."),

@@ -1,0 +1,15 @@
+// removaldesk: removes the applications that setupdesk installed on this machine.
+#include <QApplication>
+
+#include "deployment/removaldesk/TFormUnInstall.h"
+#include "platform/forms/Translation.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Désinstallation"));
+    forms::installFrenchTranslation();
+    removaldesk::TFormUnInstall window;
+    window.show();
+    return app.exec();
+}

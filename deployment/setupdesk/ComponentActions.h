@@ -1,0 +1,72 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+namespace deploy
+{
+
+class Catalogue;
+struct Component;
+
+// The actions of a component's action text, separated by ",".
+enum class ActionKind { Restore, CreateUser, Backup, Command };
+ActionKind actionKind(const QString& action);
+
+// The words of "RESTAUREDB [-U user] [-PA password] [-P pagesize] [-R] [-O] [/USEWINTMP]
+// [/UNST] backup database [registered]": options compare folded; every value is kept as
+// written (file names of this system are case-sensitive).
+struct RestoreWords {
+    QString user, password, pageSize;
+    bool replace = false, oneByOne = false, useWinTmp = false, unst = false;
+    QString backup, database, registered;
+};
+RestoreWords restoreWords(const QString& action);
+
+// The action as the log shows it: a password it holds is "****".
+QString maskedAction(const QString& action);
+
+// The result file a command may leave ("C:\KIT\SETUP.PELGAR" for "C:\KIT\SETUP.EXE /S")
+// and the command's name ("SETUP").
+struct CommandFiles {
+    QString resultFile;
+    QString name;
+};
+CommandFiles commandFiles(const QString& commandLine);
+
+// Adds a name to a removal list ("ListGDB.dat", "ListUtil.dat"): one name a line, sorted,
+// each once whatever its case.
+bool addToRemovalList(const QString& file, const QString& name);
+
+// Runs the actions of the selected components of an application. Database files and
+// commands name places with drive letters ("X:\WinData\..."), found under the drives'
+// mount points. The server's tools and its users are reached with the suite's login
+// (TORVEL, which holds the administrator role), never as SYSDBA.
+class ComponentActions
+{
+public:
+    explicit ComponentActions(Catalogue& catalogue);
+
+    // The folder in front of a command that names no place: the kit's.
+    QString kitFolder;
+    // Added to the environment of every command.
+    std::map<QString, QString> environment;
+    // A warning box (the safekeep registration that failed).
+    std::function<void(const QString&)> warning;
+
+    // Every action of the component, stopping at the first that fails (logged); true at
+    // once for an unselected component.
+    bool execute(Component& component);
+    bool runCommand(Component& component, const QString& commandLine, QString* error);
+    bool restore(Component& component, const QString& action, QString* error);
+    bool createUser(Component& component, const QString& action, QString* error);
+
+private:
+    QString toolsHost(Component& component, QString* error);
+
+    Catalogue& catalogue_;
+};
+
+} // namespace deploy

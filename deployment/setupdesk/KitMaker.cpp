@@ -1,0 +1,105 @@
+// An installation kit of the suite, made from database files.
+#include "deployment/setupdesk/KitMaker.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "deployment/common/ServerTools.h"
+
+namespace deploy
+{
+
+namespace
+{
+
+bool writeText(const QString& path, const QString& text, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(text.toUtf8()) != text.toUtf8().size()) {
+        *error = QStringLiteral("Le fichier \"%1\" n'a pas pu être créé").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool makeKit(const QString& folder, const KitSource& source, QString* error)
+{
+    const QDir kit(folder);
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("Impossible de créer le répertoire %1").arg(folder);
+        return false;
+    }
+    ServerTools tools(source.host);
+    for (const auto& [database, image] :
+        { std::pair { source.stockDatabase, QStringLiteral("gal.gbk") },
+            std::pair { source.safekeepDatabase, QStringLiteral("safekeep.gbk") },
+            std::pair { source.profilesDatabase, QStringLiteral("profils.gbk") } })
+        if (!database.isEmpty() && !tools.backup(database, kit.filePath(image))) {
+            *error = tools.lastError();
+            return false;
+        }
+    const QString catalogue
+        = QStringLiteral("; Catalogue of the suite's kit\n"
+                         "[Groupes]\nNom: GESTION; NomLong: Gestion des stocks; Ordre: 1\n"
+                         "[Outils]\nNom: GDB_SVG; Info: safekeep.inf\n"
+                         "[Applications]\nNom: GAL; Groupe: GESTION; Info: gal.inf\n");
+    const QString safekeep
+        = QStringLiteral("[Application]\nNom=GDB_SVG\nNomLong=Base de sauvegarde\n"
+                         "[Composants]\nNom: BASE; NomLong: Base safekeep; "
+                         "Action: RESTAUREDB %1 {Unite}\\WinData\\safekeep\\safekeep.fdb\n"
+                         "[Serveur]\nComposants=BASE\n[Monoposte]\nComposants=BASE\n"
+                         "[Administrateur]\nComposants=BASE\n")
+              .arg(kit.filePath(QStringLiteral("safekeep.gbk")));
+    QString gal = QStringLiteral(
+        "[Variables]\nNom: KIT; Valeur: %1\nNom: MOTDEPASSE; Valeur: %3; Register: O\n"
+        "[Application]\nNom=GAL\nNomLong=Stock alimentaire\nVersion=5.0\nSupprLibre=O\n"
+        "Desc=Gestion des stocks de denrées<CRLF>et du budget de la restauration scolaire\n"
+        "PourVersion=\"\";5.0\n"
+        "[Composants]\n"
+        "Nom: BASE; NomLong: Base de données; "
+        "Action: RESTAUREDB /UNST {KIT}/gal.gbk {Unite}\\WinData\\GAL\\gal.fdb, SAUVEGARDEDB\n"
+        "Nom: PROG; NomLong: Programmes; Action: %2 {KIT}/pose.vnt; "
+        "Signature: {Unite}\\WinAppli\\GAL\\gal.txt\n"
+        "[Serveur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
+        "[Monoposte]\nComposants=BASE,PROG\nTaille=40 Mo\n"
+        "[Administrateur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
+        "[Client]\nComposants=PROG\nTaille=20 Mo\n")
+                      .arg(folder, source.appgate, source.kitPassword);
+    if (!source.profilesDatabase.isEmpty()) {
+        // The profiles database goes with the application's base, on the same kinds.
+        gal.replace(
+            QStringLiteral("Composants=BASE,PROG"), QStringLiteral("Composants=BASE,PROFILS,PROG"));
+        gal.replace(QStringLiteral("[Composants]\n"),
+            QStringLiteral("[Composants]\nNom: PROFILS; NomLong: Base des profils; "
+                           "Action: RESTAUREDB /UNST {KIT}/profils.gbk "
+                           "{Unite}\\WinData\\TORVEL\\profils.fdb\n"));
+        gal.replace(QStringLiteral("[Application]\n"),
+            QStringLiteral("Nom: TORVEL; Valeur: {UNITE}\\WinData\\TORVEL\\profils.fdb; "
+                           "Register: O\n[Application]\n"));
+    }
+    // The script finds the drive's folder in the temporary values, installs the witness of
+    // the programs and leaves a note for the uninstaller in the working folder.
+    const QString script = QStringLiteral(
+        "// Pose des programmes du stock alimentaire\n"
+        "$TRACE ON\nVAR DOSSIER\nVAR R\nVAR SECRET\n"
+        "SECRET = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\setupdesk\\Temp\", "
+        "\"MOTDEPASSE\")\n"
+        "IF SECRET = \"\"\nEXIT\nENDIF\n"
+        "DOSSIER = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\setupdesk\\Temp\", "
+        "\"CheminUNC\")\n"
+        "IF DOSSIER = \"\"\nEXIT\nENDIF\n"
+        "R = CREATEDIR(DOSSIER + \"/WinAppli\")\n"
+        "R = CREATEDIR(DOSSIER + \"/WinAppli/GAL\")\n"
+        "R = SETINISTRING(DOSSIER + \"/WinAppli/GAL/gal.txt\", \"Version\", \"Stock\", \"5.0\")\n"
+        "R = SETINISTRING(GETTEMPPATH() + \"setupdesk/pose.ini\", \"Pose\", \"Dossier\", "
+        "DOSSIER + \"/WinAppli/GAL\")\n");
+    return writeText(kit.filePath(QStringLiteral("catalog.inf")), catalogue, error)
+        && writeText(kit.filePath(QStringLiteral("safekeep.inf")), safekeep, error)
+        && writeText(kit.filePath(QStringLiteral("gal.inf")), gal, error)
+        && writeText(kit.filePath(QStringLiteral("pose.vnt")), script, error);
+}
+
+} // namespace deploy

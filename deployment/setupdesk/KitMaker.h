@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include "deployment/common/Uninstaller.h"
+
+namespace deploy
+{
+
+// Makes an installation kit of the suite in a folder: the catalogue, the descriptions of
+// the safekeep database (GDB_SVG) and of the stock application (GAL), the backups of their
+// databases taken from the given database files, and the appgate script that installs the
+// application's programs (it reads the session's temporary values to find the group's
+// drive). The stock application's database is restored for every kind but the client one.
+struct KitSource {
+    QString stockDatabase; // a stock database file to ship
+    QString safekeepDatabase; // an empty safekeep database file to ship
+    // A profiles database to ship with the application (its path then goes into the
+    // settings entry TORVEL); none when empty.
+    QString profilesDatabase;
+    QString appgate; // the appgate program that runs the kit's script
+    QString host; // the server that reads the database files; empty: embedded
+    // A password of the kit, given to its script through the temporary values.
+    QString kitPassword = QStringLiteral("Kit-Secret-9");
+};
+
+// False with a French text when the kit cannot be written.
+bool makeKit(const QString& folder, const KitSource& source, QString* error);
+
+} // namespace deploy

@@ -1,0 +1,495 @@
+// The installation session: the steps around the applications, and each application with
+// its working folder, its temporary values and its uninstall archive.
+#include "deployment/setupdesk/Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <dlfcn.h>
+#include <optional>
+
+#include "deployment/common/InfFile.h"
+#include "deployment/common/ParamInstall.h"
+#include "deployment/common/ServerTools.h"
+#include "deployment/common/Uninstaller.h"
+#include "deployment/common/ZipContainer.h"
+#include "deployment/setupdesk/Catalogue.h"
+#include "deployment/setupdesk/ComponentActions.h"
+#include "platform/db/Database.h"
+#include "platform/db/Environment.h"
+#include "platform/system/FileVersion.h"
+#include "platform/system/Settings.h"
+#include "platform/system/Version.h"
+
+namespace deploy
+{
+
+namespace
+{
+
+const QString Contact
+    = QStringLiteral("\r\nVeuillez contacter le service d'assistance pour obtenir des instructions "
+                     "d'installation et relancer l'outil.");
+
+// A program is kept when the installed copy is at least as recent as ours.
+bool upToDate(const QString& target, const QString& source)
+{
+    if (!QFileInfo::exists(target))
+        return false;
+    const sys::FileVersion installed = sys::FileVersion::read(target);
+    const sys::FileVersion ours = sys::FileVersion::read(source);
+    return installed.error == sys::FileVersion::Read && ours.error == sys::FileVersion::Read
+        && sys::compareVersions(installed.fileVersion, ours.fileVersion) >= 0;
+}
+
+bool copyOver(const QString& source, const QString& target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString fresh = target + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (!QFile::copy(source, fresh))
+        return false;
+    QFile::setPermissions(fresh, QFile::permissions(source));
+    QFile::remove(target);
+    return QFile::rename(fresh, target);
+}
+
+} // namespace
+
+QString uninstallFolderOf(const Catalogue& catalogue)
+{
+    return uninstallFolder(catalogue.kind, catalogue.parameters);
+}
+
+QString engineMissing(bool singleUser)
+{
+    const QString missing = singleUser
+        ? QStringLiteral("Le serveur Firebird 3 n'est pas installé.") + Contact
+        : QStringLiteral("Le client Firebird 3 n'est pas installé.") + Contact;
+    QLibrary client(QStringLiteral("fbclient"));
+    using VersionFn = int (*)();
+    const auto major = reinterpret_cast<VersionFn>(client.resolve("isc_get_client_major_version"));
+    const auto minor = reinterpret_cast<VersionFn>(client.resolve("isc_get_client_minor_version"));
+    if (!major || !minor
+        || sys::compareVersions(
+               QStringLiteral("%1.%2").arg(major()).arg(minor()), QStringLiteral("3.0"))
+            < 0)
+        return missing;
+    if (!singleUser)
+        return {};
+    const QString root = db::firebirdRoot();
+    QFile conf(QDir(root).filePath(QStringLiteral("firebird.conf")));
+    if (root.isEmpty() || !conf.open(QIODevice::ReadOnly)
+        || !QString::fromUtf8(conf.readAll()).contains(QStringLiteral("ServerMode = Classic")))
+        return missing;
+    Dl_info info {};
+    if (!dladdr(reinterpret_cast<void*>(major), &info) || !info.dli_fname)
+        return missing;
+    const QString libs = QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+    for (const QString& engine :
+        { QStringLiteral("firebird/3.0/plugins/libEngine12.so"),
+            QStringLiteral("../plugins/libEngine12.so"), QStringLiteral("plugins/libEngine12.so") })
+        if (QFileInfo::exists(QDir(libs).filePath(engine)))
+            return {};
+    return missing;
+}
+
+Session::Session(Catalogue& catalogue, ComponentActions& actions)
+    : catalogue_(catalogue)
+    , actions_(actions)
+{
+}
+
+bool Session::install()
+{
+    catalogue_.stopRequested = false;
+    catalogue_.toBackUp.clear();
+    catalogue_.journal.clear();
+    catalogue_.log(catalogue_.sessionCode.isEmpty()
+            ? QStringLiteral("Début de la session d'installation")
+            : QStringLiteral("Début de la session d'installation pour l'établissement ")
+                + catalogue_.sessionCode);
+    QString failure;
+    const auto run = [&]() -> bool {
+        const bool singleUser = catalogue_.kind == InstallKind::SingleUser;
+        if (checkEngine) {
+            failure = engineMissing(singleUser);
+            if (!failure.isEmpty())
+                return false;
+        }
+        if (singleUser)
+            catalogue_.log(QStringLiteral("Poste monoposte : moteur embarqué, sans test de "
+                                          "connexion au serveur ni mot de passe administrateur"));
+        installRemovaldesk();
+        registerKind();
+        for (const auto& entry : catalogue_.entries()) {
+            if (!entry->tool)
+                continue;
+            QString error;
+            if (!installApp(*entry, &error)) {
+                failure = QStringLiteral("La session d'installation n'a pas abouti");
+                return false;
+            }
+            entry->select(0);
+            if (catalogue_.stopRequested) {
+                failure = QStringLiteral("Installation stoppée par l'utilisateur");
+                return false;
+            }
+        }
+        if (catalogue_.kind != InstallKind::Client) {
+            QString error;
+            if (!installSafekeep(&error)) {
+                failure = QStringLiteral("Impossible d'installer la base safekeep.GDB");
+                return false;
+            }
+            // The embedded engine of a single-user machine has no login.
+            if (!singleUser && !setAdminPassword(&error)) {
+                failure = QStringLiteral("Impossible de se connecter au serveur Firebird");
+                return false;
+            }
+        }
+        for (const auto& entry : catalogue_.entries()) {
+            QString error;
+            if (!installApp(*entry, &error)) {
+                failure = QStringLiteral("La session d'installation n'a pas abouti");
+                return false;
+            }
+            if (catalogue_.stopRequested) {
+                failure = QStringLiteral("Installation stoppée par l'utilisateur");
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool ok = run();
+    if (!ok)
+        catalogue_.log(failure);
+    offerBackups();
+    writeLog(!ok);
+    return ok;
+}
+
+void Session::installRemovaldesk()
+{
+    catalogue_.log(QStringLiteral("Installation du programme removaldesk"));
+    if (programsTarget.isEmpty())
+        return;
+    const QString source = QDir(programsSource).filePath(QStringLiteral("removaldesk"));
+    const QString target = QDir(programsTarget).filePath(QStringLiteral("removaldesk"));
+    if (!upToDate(target, source) && !copyOver(source, target))
+        return;
+    sys::Settings::setValue(UninstallEntryKey, QStringLiteral("DisplayName"),
+        QStringLiteral("Pelgar"), sys::Settings::Layer::Machine);
+    sys::Settings::setValue(UninstallEntryKey, QStringLiteral("UninstallString"), target,
+        sys::Settings::Layer::Machine);
+}
+
+void Session::registerKind()
+{
+    catalogue_.log(
+        QStringLiteral("Enregistrement du type d'installation dans la base de registre"));
+    sys::Settings::setValue(
+        SetupKey, kindValue(catalogue_.kind), QStringLiteral("O"), sys::Settings::Layer::Machine);
+}
+
+bool Session::installSafekeep(QString* error)
+{
+    catalogue_.log(QStringLiteral("Installation de la base de données safekeep.GDB"));
+    const auto fail = [&](const QString& text) {
+        catalogue_.log(text);
+        *error = text;
+        return false;
+    };
+    Application* base = catalogue_.find(QStringLiteral("GDB_SVG"));
+    if (!base)
+        return fail(QStringLiteral("L'outil GDB_SVG n'a pas été trouvé dans le catalogue"));
+    ParamInstall* set = catalogue_.hostParameters;
+    const QString drive = set ? set->parametersDrive() : QString();
+    if (drive.isEmpty() || !catalogue_.parameters)
+        return fail(QStringLiteral("Le lecteur réseau n'a pas pu être identifié"));
+    // For this step the base's group is on the parameter file's drive; a base without
+    // group gets one of its own for the time of the step.
+    const QString ownGroup = QStringLiteral("GDB_SVG");
+    const QString group = base->group.isEmpty() ? ownGroup : base->group;
+    ParamInstall& params = *catalogue_.parameters;
+    const ParamInstall::Group* before = params.group(group);
+    const std::optional<ParamInstall::Group> kept = before ? std::optional(*before) : std::nullopt;
+    if (before)
+        params.group(group)->drive = drive;
+    else
+        params.groups.push_back({ group, drive });
+    const QString formerGroup = base->group;
+    base->group = group;
+    for (Component* c : base->current().components)
+        c->chosen = true;
+    const bool ok = installApp(*base, error);
+    for (Component* c : base->current().components)
+        c->chosen = false;
+    base->group = formerGroup;
+    if (kept)
+        *params.group(group) = *kept;
+    else
+        std::erase_if(params.groups, [&](const ParamInstall::Group& g) { return g.name == group; });
+    if (!ok)
+        return fail(QStringLiteral("Echec de l'installation de la base SAFEKEEP.GDB"));
+    return true;
+}
+
+bool Session::setAdminPassword(QString* error)
+{
+    catalogue_.log(QStringLiteral("Tentative de connexion au serveur Firebird"));
+    const auto fail = [&](const QString& text) {
+        catalogue_.log(text);
+        *error = text;
+        return false;
+    };
+    const ParamInstall* set = catalogue_.hostParameters;
+    if (!set || set->host.isEmpty())
+        return fail(QStringLiteral("Le nom de la machine sur laquelle est installé le serveur "
+                                   "Interbase n'est pas renseigné"));
+    // The password chosen at installation, never one derived from the establishment code:
+    // a change of code then leaves the server's account as it is.
+    const QString password
+        = sys::Settings::storedValue(sys::keys::Database, sys::keys::ServerAdminPassword)
+              .toString();
+    if (password.isEmpty()) {
+        catalogue_.log(QStringLiteral("Aucun mot de passe choisi pour l'administrateur du "
+                                      "serveur : celui du serveur est conservé"));
+        return true;
+    }
+    try {
+        db::Credentials admin = db::Credentials::suite();
+        admin.role = QStringLiteral("RDB$ADMIN");
+        db::Database d;
+        d.attach(set->safekeepDatabase(), admin);
+        ServerTools::changePassword(d, adminUser, password);
+    } catch (const std::exception& e) {
+        catalogue_.log(QString::fromUtf8(e.what()));
+        return fail(QStringLiteral("Mot de passe de l'utilisateur %1 indéterminé").arg(adminUser));
+    }
+    catalogue_.log(QStringLiteral("Mot de passe de l'administrateur du serveur mis à jour"));
+    return true;
+}
+
+bool Session::installAppgate(Application& app, QString* error)
+{
+    catalogue_.log(QStringLiteral("Vérification présence du programme appgate"));
+    const QString target
+        = onDrive(app.driveLetter(), QStringLiteral("\\WinAppli\\appgate\\appgate"));
+    const QString source = QDir(programsSource).filePath(QStringLiteral("appgate"));
+    if (target.isEmpty()) {
+        *error = QStringLiteral("Impossible de créer le fichier ") + app.driveLetter()
+            + QStringLiteral("\\WinAppli\\appgate\\appgate");
+        return false;
+    }
+    if (upToDate(target, source))
+        return true;
+    catalogue_.log(QStringLiteral("Installation du programme appgate"));
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        *error = QStringLiteral("Impossible de créer le répertoire ")
+            + QFileInfo(target).absolutePath();
+        return false;
+    }
+    if (!copyOver(source, target) || !QFileInfo::exists(target)) {
+        *error = QStringLiteral("Impossible de créer le fichier ") + target;
+        return false;
+    }
+    return true;
+}
+
+bool Session::installApp(Application& app, QString* error)
+{
+    if (app.chosenCount() == 0)
+        return true;
+    const auto fail = [&](const QString& text) {
+        catalogue_.log(QStringLiteral("Echec : ") + text);
+        *error = text;
+        return false;
+    };
+    catalogue_.log(
+        QStringLiteral("Début de l'installation de \"") + app.longName + QLatin1Char('"'));
+    const bool withAppgate
+        = catalogue_.kind == InstallKind::Server || catalogue_.kind == InstallKind::SingleUser;
+    if (withAppgate && !app.driveLetter().isEmpty()) {
+        QString why;
+        if (!installAppgate(app, &why)) {
+            catalogue_.log(why);
+            return fail(QStringLiteral("Echec installation de appgate"));
+        }
+    }
+    catalogue_.log(QStringLiteral("Création du répertoire de stockage des fichiers UnInstall"));
+    const QString store = uninstallFolderOf(catalogue_);
+    if (store.isEmpty())
+        return fail(QStringLiteral("Impossible de déterminer le répertoire de stockage"));
+    if (!QDir().mkpath(store))
+        return fail(QStringLiteral("Echec création du répertoire de stockage :\r\n") + store);
+
+    catalogue_.log(QStringLiteral("Création du répertoire temporaire Temp/setupdesk/"));
+    const QString work = QDir(QDir::tempPath()).filePath(QStringLiteral("setupdesk"));
+    QDir(work).removeRecursively();
+    if (!QDir().mkpath(work))
+        return fail(QStringLiteral("Echec création du répertoire temporaire :\r\n") + work);
+    app.workFolder = work;
+    struct Cleanup {
+        Catalogue& catalogue;
+        Application& app;
+        bool keyWritten = false;
+        ~Cleanup()
+        {
+            if (keyWritten) {
+                catalogue.log(QStringLiteral(
+                    "Suppression des variables temporaires dans la base de registre"));
+                sys::Settings::removeKey(TempKey, sys::Settings::Layer::Machine);
+            }
+            catalogue.log(QStringLiteral("Suppression du répertoire temporaire ") + app.workFolder);
+            QDir(app.workFolder).removeRecursively();
+            app.workFolder.clear();
+        }
+    } cleanup { catalogue_, app };
+
+    const QString archiveName = app.archiveName();
+    ZipContainer zip;
+    if (!zip.open(QDir(store).filePath(archiveName + QStringLiteral(".zip"))))
+        return fail(QStringLiteral("Impossible d'ouvrir le fichier d'archives"));
+    catalogue_.log(QStringLiteral("Extraction des précédents fichiers de désinstallation"));
+    zip.extractFolder(work, archiveName);
+
+    catalogue_.log(QStringLiteral("Ecriture des variables temporaires dans la base de registre"));
+    cleanup.keyWritten = true;
+    sys::Settings::removeKey(TempKey, sys::Settings::Layer::Machine);
+    const auto setTemp = [](const QString& name, const QString& value) {
+        sys::Settings::setValue(TempKey, name, value, sys::Settings::Layer::Machine);
+    };
+    const QString drive = app.driveLetter();
+    if (!app.group.isEmpty() && catalogue_.parameters) {
+        setTemp(QStringLiteral("Plateforme"), catalogue_.parameters->platform);
+        setTemp(QStringLiteral("Unite"), drive);
+        setTemp(QStringLiteral("CheminUNC"), mountPoint(drive));
+    }
+    for (const RegisteredVariable& variable : app.registered) {
+        const QString value = app.registeredValue(variable);
+        setTemp(variable.name, value);
+        // The profiles database that startdesk, stock and appgate find in the settings.
+        if (foldedName(variable.name) == sys::keys::ProfilesPath) {
+            catalogue_.log(QStringLiteral("Enregistrement de la base des profils : ") + value);
+            sys::Settings::setValue(
+                sys::keys::Pelgar, sys::keys::ProfilesPath, value, sys::Settings::Layer::Machine);
+        }
+    }
+
+    QStringList witnesses;
+    for (Component* component : app.current().components) {
+        if (!component->chosen)
+            continue;
+        if (!component->isInstalled() && !component->witnessPath().isEmpty())
+            witnesses << machinePath(component->witnessPath());
+        if (!actions_.execute(*component)) {
+            for (const QString& w : std::as_const(witnesses))
+                QFile::remove(w);
+            return fail(QStringLiteral("L'installation de l'application ") + app.displayName()
+                + QStringLiteral(" n'a pas abouti"));
+        }
+        if (catalogue_.stopRequested)
+            break;
+    }
+
+    catalogue_.log(QStringLiteral("Test de la présence de fichiers de désinstallation"));
+    const QStringList files = QDir(work).entryList(QDir::Files);
+    if (files.isEmpty())
+        return true;
+    catalogue_.log(QStringLiteral("Stockage des fichiers de désinstallation"));
+    QStringList paths;
+    for (const QString& f : files)
+        paths << QDir(work).filePath(f);
+    if (!zip.storeList(paths, archiveName))
+        return fail(zip.error());
+    const auto topLevel = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(work).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return fail(
+                QStringLiteral("Le fichier \"") + path + QStringLiteral("\" n'a pas pu être créé"));
+        file.close();
+        if (!zip.storeFile(path))
+            return fail(zip.error());
+        return true;
+    };
+    catalogue_.log(QStringLiteral("Mémorisation du chemin du fichier de paramètres"));
+    const QString paramFile = catalogue_.parameters ? catalogue_.parameters->file : QString();
+    if (!topLevel(QStringLiteral("Param.txt"), paramFile.toUtf8() + '\n'))
+        return false;
+    if (!app.infFile.isEmpty() && QFileInfo::exists(app.infFile) && archiveName == app.name) {
+        catalogue_.log(QStringLiteral("Stockage du fichier d'information de l'application"));
+        QFile inf(app.infFile);
+        if (!inf.open(QIODevice::ReadOnly)
+            || !topLevel(app.name + QStringLiteral(".inf"), inf.readAll()))
+            return false;
+    }
+    if (app.freeRemoval && catalogue_.kind == InstallKind::SingleUser
+        && !topLevel(QStringLiteral("ModeLocal"), {}))
+        return false;
+    return true;
+}
+
+void Session::offerBackups()
+{
+    if (catalogue_.toBackUp.empty()) {
+        catalogue_.log(QStringLiteral("Aucune application à sauvegarder"));
+        return;
+    }
+    for (Application* app : catalogue_.toBackUp) {
+        const QString question = QStringLiteral("Vous venez d'installer une nouvelle version "
+                                                "\r\nde l'application \"")
+            + app->longName
+            + QStringLiteral("\".\r\n\r\nSi vous aviez effectué des sauvegardes de la base de "
+                             "données\r\npour cette application, elles ne peuvent plus être "
+                             "utilisées\r\navec cette nouvelle version.\r\n\r\nIl est fortement "
+                             "recommandé d'effectuer une nouvelle sauvegarde\r\nqui servira de "
+                             "base à cette nouvelle version\r\n\r\nVoulez-vous faire cette "
+                             "sauvegarde maintenant ?");
+        if (!confirm || !confirm(question)) {
+            catalogue_.log(QStringLiteral("Sauvegarde de \"") + app->name
+                + QStringLiteral("\" annulée par l'utilisateur"));
+            continue;
+        }
+        catalogue_.log(
+            QStringLiteral("Lancement de la sauvegarde de \"") + app->name + QLatin1Char('"'));
+        QString error;
+        if (backUp && backUp(app->name, &error))
+            catalogue_.log(
+                QStringLiteral("Sauvegarde de \"") + app->name + QStringLiteral("\" effectuée."));
+        else
+            catalogue_.log(QStringLiteral("Echec de la sauvegarde de : ") + error);
+    }
+}
+
+void Session::writeLog(bool failed)
+{
+    const QString paramFile = catalogue_.parameters ? catalogue_.parameters->file : QString();
+    if (paramFile.isEmpty())
+        return;
+    const QString folder = QFileInfo(paramFile).absolutePath();
+    const QByteArray text = catalogue_.journal.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    const auto write = [&](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text);
+            file.commit();
+        }
+    };
+    logFile_ = QDir(folder).filePath(QStringLiteral("LogFile.txt"));
+    write(logFile_);
+    if (failed) {
+        const QString name
+            = Catalogue::journalName(QDir(folder).filePath(QStringLiteral("Echecs")));
+        if (!name.isEmpty())
+            write(name);
+    }
+}
+
+} // namespace deploy

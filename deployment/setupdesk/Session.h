@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+#include "deployment/common/Uninstaller.h"
+
+namespace deploy
+{
+
+class Catalogue;
+class Application;
+class ComponentActions;
+
+// The key of the values a kit's commands read while an application installs; it exists
+// only while that application's components run.
+inline const QString TempKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp");
+// Our own uninstall entry: the program that removes the installation.
+inline const QString UninstallEntryKey = UninstallEntry;
+
+// The folder of the uninstall archives of a kind: the parameter file's drive for the
+// server kind, the drive of the setting "Local" for the others; empty when unknown.
+QString uninstallFolderOf(const Catalogue& catalogue);
+
+// Whether the database engine this kind needs is there: the Firebird 3 client library, or
+// for a single-user machine the embedded engine and the suite's firebird.conf. Empty when
+// it is, else the French text for the user.
+QString engineMissing(bool singleUser);
+
+// One installation session: the engine check, removaldesk and its uninstall entry, the
+// kind in the settings, the selected tools and applications, the log. Each application's
+// commands find its working folder (the system temporary folder + "setupdesk") and the
+// values of TempKey. Passwords never reach the log.
+class Session
+{
+public:
+    Session(Catalogue& catalogue, ComponentActions& actions);
+
+    // Where the suite's programs are installed ("<prefix>/bin"), and where this session
+    // copies them from (the folder of setupdesk's own program).
+    QString programsTarget;
+    QString programsSource;
+    // Asks Yes/No (the backup offer); a backup of an application after the session.
+    std::function<bool(const QString&)> confirm;
+    std::function<bool(const QString& appli, QString* error)> backUp;
+    // The server's administrator account whose password the session sets to the one
+    // chosen at installation (the setting ServerAdminPassword, kept in the root-only file).
+    QString adminUser = QStringLiteral("SYSDBA");
+    // Skips the engine check (a test kit run against the test server's own client).
+    bool checkEngine = true;
+
+    bool install();
+    bool installApp(Application& app, QString* error);
+    // Where the log went ("LogFile.txt" beside the parameter file), after install().
+    QString logFile() const { return logFile_; }
+
+private:
+    void installRemovaldesk();
+    void registerKind();
+    bool installSafekeep(QString* error);
+    bool setAdminPassword(QString* error);
+    bool installAppgate(Application& app, QString* error);
+    void offerBackups();
+    void writeLog(bool failed);
+
+    Catalogue& catalogue_;
+    ComponentActions& actions_;
+    QString logFile_;
+};
+
+} // namespace deploy

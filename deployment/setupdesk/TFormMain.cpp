@@ -1,0 +1,482 @@
+#include "deployment/setupdesk/TFormMain.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "deployment/common/ProgramVersion.h"
+#include "deployment/setupdesk/TFormParamInstall.h"
+#include "platform/forms/Messages.h"
+
+namespace setupdesk
+{
+
+using deploy::InstallKind;
+
+namespace
+{
+
+struct KindText {
+    const char* name;
+    QString caption, comment, where;
+};
+
+const KindText& kindText(InstallKind kind)
+{
+    static const KindText texts[] = {
+        { "SpeedButtonServeur", QStringLiteral("Installation d'un poste serveur"),
+            QStringLiteral("Ce type d'installation copiera sur le serveur l'ensemble des fichiers "
+                           "nécessaires au bon fonctionnement des applications executées en mode "
+                           "réseau sur les postes clients."),
+            QStringLiteral("le serveur") },
+        { "SpeedButtonClient", QStringLiteral("Installation d'un poste client en réseau"),
+            QStringLiteral("Ce type d'installation copiera le strict minimum des fichiers "
+                           "nécessaires au bon fonctionnement des logiciels installés sur ce "
+                           "poste.\n\nL'utilisation des logiciels installés nécessitera que le "
+                           "poste soit correctement connecté au réseau de l'établissement et que "
+                           "le serveur hébergeant les fichiers soit accessible."),
+            QStringLiteral("ce poste client") },
+        { "SpeedButtonMonoposte", QStringLiteral("Installation d'un poste client autonome"),
+            QStringLiteral("Ce type d'installation copiera l'ensemble des fichiers nécessaires au "
+                           "bon fonctionnement des logiciels installés sur ce poste.\n\n"
+                           "L'utilisation des logiciels installés ne nécessitera pas de connexion "
+                           "au réseau de l'établissement."),
+            QStringLiteral("ce poste") },
+        { "SpeedButtonAdmin", QStringLiteral("Installation d'un poste administrateur"),
+            QStringLiteral("Ce type d'installation copiera l'ensemble des fichiers nécessaires au "
+                           "bon fonctionnement des outils d'administration du Pelgar.\n\n"
+                           "L'utilisation de ces applications sera réservée aux seuls "
+                           "utilisateurs ayant le profil \"Administrateur\"."),
+            QStringLiteral("ce poste administrateur") },
+    };
+    return texts[static_cast<int>(kind)];
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace
+
+TFormMain::TFormMain(Options options, QWidget* parent)
+    : QDialog(parent)
+    , options_(std::move(options))
+{
+    setObjectName(QStringLiteral("TFormMain"));
+    setWindowTitle(QStringLiteral("Installation - Pelgar - v") + deploy::shortProgramVersion());
+    auto* layout = new QVBoxLayout(this);
+    pages_ = new QStackedWidget(this);
+    layout->addWidget(pages_);
+
+    auto* welcome = new QWidget(pages_);
+    auto* w = new QVBoxLayout(welcome);
+    w->addWidget(
+        label(welcome, QStringLiteral("Bienvenue dans le programme d'installation du Pelgar")));
+    w->addWidget(label(welcome,
+        QStringLiteral("Vous êtes sur le point d'accéder à la procédure "
+                       "d'installation des applications du Pelgar.")));
+    w->addWidget(label(welcome,
+        QStringLiteral("Il est fortement recommandé de fermer tous les programmes en cours "
+                       "d'exécution avant de continuer. Ceci peut s'avérer utile afin d'éviter "
+                       "tout conflit durant l'installation.")));
+    w->addWidget(label(welcome,
+        QStringLiteral("Cliquez sur le bouton \"Suivant\" pour continuer ou sur le bouton "
+                       "\"Annuler\" pour quitter l'installation.")));
+    pages_->addWidget(welcome);
+
+    auto* kindPage = new QWidget(pages_);
+    auto* k = new QVBoxLayout(kindPage);
+    k->addWidget(label(kindPage, QStringLiteral("Type d'installation")));
+    k->addWidget(label(kindPage,
+        QStringLiteral("Le programme d'installation des applications du Pelgar vous donne la "
+                       "possibilité d'effectuer 4 types d'installations différents.")));
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        const auto kind = static_cast<InstallKind>(i);
+        kindButtons_[i] = button(kindPage, kindText(kind).name, kindText(kind).caption);
+        kindButtons_[i]->setCheckable(true);
+        group->addButton(kindButtons_[i]);
+        k->addWidget(kindButtons_[i]);
+        connect(
+            kindButtons_[i], &QPushButton::clicked, this, [this, kind] { KindButtonClick(kind); });
+    }
+    LabelInstallKind = label(kindPage, {}, "LabelInstallKind");
+    LabelInstallKindComment = label(kindPage, {}, "LabelInstallKindComment");
+    k->addWidget(LabelInstallKind);
+    k->addWidget(label(kindPage, QStringLiteral("Commentaires")));
+    k->addWidget(LabelInstallKindComment);
+    pages_->addWidget(kindPage);
+
+    auto* listPage = new QWidget(pages_);
+    auto* l = new QGridLayout(listPage);
+    LabelInstallKindComment1 = label(listPage, {}, "LabelInstallKindComment1");
+    LabelEts = label(listPage, {}, "LabelEts");
+    l->addWidget(LabelInstallKindComment1, 0, 0, 1, 2);
+    l->addWidget(LabelEts, 1, 0, 1, 2);
+    l->addWidget(label(listPage, QStringLiteral("Liste des modules disponibles :")), 2, 0);
+    CheckListBoxAppli = new QListWidget(listPage);
+    CheckListBoxAppli->setObjectName(QStringLiteral("CheckListBoxAppli"));
+    l->addWidget(CheckListBoxAppli, 3, 0);
+    MemoDesc = new QPlainTextEdit(listPage);
+    MemoDesc->setObjectName(QStringLiteral("MemoDesc"));
+    MemoDesc->setReadOnly(true);
+    l->addWidget(MemoDesc, 3, 1);
+    l->addWidget(label(listPage, QStringLiteral("Espace disque nécessaire :")), 4, 0);
+    LabelTaille = label(listPage, {}, "LabelTaille");
+    l->addWidget(LabelTaille, 4, 1);
+    l->addWidget(label(listPage,
+                     QStringLiteral("Certains modules sont obligatoires et ne "
+                                    "peuvent donc être désélectionnés.")),
+        5, 0, 1, 2);
+    pages_->addWidget(listPage);
+    connect(CheckListBoxAppli, &QListWidget::currentRowChanged, this,
+        [this](int row) { showDescription(row); });
+    connect(CheckListBoxAppli, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!filling_)
+            CheckListBoxAppliClickCheck(CheckListBoxAppli->row(item));
+    });
+
+    auto* summary = new QWidget(pages_);
+    auto* s = new QVBoxLayout(summary);
+    s->addWidget(label(summary, QStringLiteral("Prêt pour l'installation")));
+    RichEditResume = new QTextEdit(summary);
+    RichEditResume->setObjectName(QStringLiteral("RichEditResume"));
+    RichEditResume->setReadOnly(true);
+    s->addWidget(RichEditResume);
+    s->addWidget(label(summary,
+        QStringLiteral("Cliquez sur \"Installer\" pour lancer l'installation, ou sur "
+                       "\"Précédent\" pour revoir ou modifier vos choix.")));
+    pages_->addWidget(summary);
+
+    auto* follow = new QWidget(pages_);
+    auto* f = new QVBoxLayout(follow);
+    f->addWidget(label(follow, QStringLiteral("Installation en cours")));
+    f->addWidget(label(follow,
+        QStringLiteral("Veuillez patienter pendant que le programme procède "
+                       "à l'installation des applications.")));
+    RichEditLog = new QPlainTextEdit(follow);
+    RichEditLog->setObjectName(QStringLiteral("RichEditLog"));
+    RichEditLog->setReadOnly(true);
+    f->addWidget(RichEditLog);
+    pages_->addWidget(follow);
+
+    auto* buttons = new QHBoxLayout;
+    BTNParam = button(this, "BTNParam", QStringLiteral("Paramètres"));
+    BTNprecedent = button(this, "BTNprecedent", QStringLiteral("< &Précédent"));
+    BTNsuivant = button(this, "BTNsuivant", QStringLiteral("&Suivant >"));
+    BTNInstaller = button(this, "BTNInstaller", QStringLiteral("&Installer"));
+    BTNannuler = button(this, "BTNannuler", QStringLiteral("&Annuler"));
+    BTNFermer = button(this, "BTNFermer", QStringLiteral("&Fermer"));
+    buttons->addWidget(BTNParam);
+    buttons->addStretch();
+    for (QPushButton* b : { BTNprecedent, BTNsuivant, BTNInstaller, BTNannuler, BTNFermer })
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(BTNsuivant, &QPushButton::clicked, this, [this] { BTNsuivantClick(); });
+    connect(BTNprecedent, &QPushButton::clicked, this, [this] { BTNprecedentClick(); });
+    connect(BTNInstaller, &QPushButton::clicked, this, [this] { BTNInstallerClick(); });
+    connect(BTNannuler, &QPushButton::clicked, this, [this] { BTNAnnulerClick(); });
+    connect(BTNFermer, &QPushButton::clicked, this, [this] { accept(); });
+    connect(BTNParam, &QPushButton::clicked, this, [this] { BTNParamClick(); });
+
+    catalogue_.parameters = catalogue_.hostParameters = &parameters_;
+    deploy::CatalogueHost& host = catalogue_.host;
+    host.information = [](const QString& t) { forms::information(t); };
+    host.warning = [](const QString& t) { forms::warning(t); };
+    host.error = [](const QString& t) { forms::error(t); };
+    host.confirm = [](const QString& t) { return forms::confirm(t); };
+    catalogue_.onJournal = [this](const QString& line) {
+        RichEditLog->appendPlainText(line);
+        QApplication::processEvents();
+    };
+    catalogue_.onCodeChosen = [this] {
+        LabelEts->setText(
+            QStringLiteral("Etablissement concerné par cette session : ") + catalogue_.sessionCode);
+    };
+    catalogue_.onCodeCleared = [this] { LabelEts->clear(); };
+    actions_.kitFolder = QFileInfo(options_.catalogue).absolutePath();
+    actions_.warning = [](const QString& t) { forms::warning(t); };
+    session_.programsSource = options_.programsSource;
+    session_.programsTarget = options_.programsTarget;
+    session_.checkEngine = options_.checkEngine;
+    session_.confirm = [](const QString& t) { return forms::confirm(t); };
+    if (!catalogue_.load(options_.catalogue))
+        forms::error(catalogue_.error);
+    catalogue_.kind = InstallKind::SingleUser;
+    singleUserOnly_ = catalogue_.singleUserOnly();
+    if (singleUserOnly_)
+        kindButtons_[static_cast<int>(InstallKind::SingleUser)]->click();
+    showPage(Welcome);
+}
+
+int TFormMain::currentPage() const
+{
+    return pages_->currentIndex();
+}
+
+void TFormMain::showPage(int page)
+{
+    pages_->setCurrentIndex(page);
+    BTNprecedent->setVisible(page > Welcome && page != FollowUp);
+    BTNsuivant->setVisible(page < Summary);
+    BTNInstaller->setVisible(page == Summary);
+    BTNParam->setVisible(page == List && catalogue_.kind != InstallKind::Client);
+    BTNannuler->setVisible(true);
+    BTNFermer->setVisible(false);
+}
+
+void TFormMain::KindButtonClick(InstallKind kind)
+{
+    QPushButton* b = kindButtons_[static_cast<int>(kind)];
+    if (kindChosen_ && catalogue_.kind == kind && LabelInstallKind->text() == b->text())
+        return;
+    const QString missing
+        = options_.checkEngine ? deploy::engineMissing(kind == InstallKind::SingleUser) : QString();
+    if (!missing.isEmpty()) {
+        forms::error(missing);
+        b->setChecked(false);
+        kindChosen_ = false;
+        LabelInstallKind->clear();
+        LabelInstallKindComment->setText(QStringLiteral("Sélectionnez un type d'installation"));
+        return;
+    }
+    catalogue_.selectAll(0);
+    catalogue_.kind = kind;
+    kindChosen_ = true;
+    b->setChecked(true);
+    LabelInstallKind->setText(b->text());
+    LabelInstallKindComment->setText(kindText(kind).comment);
+    LabelInstallKindComment1->setText(
+        QStringLiteral("Veuillez sélectionner ci-dessous les modules à installer sur %1.")
+            .arg(kindText(kind).where));
+    catalogue_.clearCode();
+}
+
+bool TFormMain::validateKind()
+{
+    if (!kindChosen_)
+        return false;
+    const InstallKind kind = catalogue_.kind;
+    const bool network = kind == InstallKind::Server || kind == InstallKind::Client;
+    parameters_ = deploy::ParamInstall();
+    if (!parameters_.loadForKind(network)) {
+        forms::error(parameters_.error);
+        return false;
+    }
+    catalogue_.parameters = &parameters_;
+    if (kind == InstallKind::Admin) {
+        hostParameters_ = deploy::ParamInstall();
+        if (!hostParameters_.loadForKind(true)) {
+            forms::error(hostParameters_.error);
+            return false;
+        }
+        catalogue_.hostParameters = &hostParameters_;
+    } else
+        catalogue_.hostParameters = &parameters_;
+    bool asked = false;
+    for (const auto& entry : catalogue_.entries()) {
+        if (entry->tool || entry->componentCount() == 0 || entry->group.isEmpty()
+            || !entry->driveLetter().isEmpty())
+            continue;
+        if (DemandeUniteGroupe(parameters_, entry->group, !network))
+            asked = true;
+    }
+    if (asked && !parameters_.save()) {
+        forms::error(parameters_.error);
+        return false;
+    }
+    fillList();
+    return true;
+}
+
+deploy::Application* TFormMain::entryOf(int row) const
+{
+    if (row < 0 || row >= CheckListBoxAppli->count())
+        return nullptr;
+    return catalogue_.find(CheckListBoxAppli->item(row)->data(Qt::UserRole).toString());
+}
+
+void TFormMain::fillList()
+{
+    filling_ = true;
+    CheckListBoxAppli->clear();
+    QString previousGroup;
+    bool tint = false;
+    for (const auto& entry : catalogue_.entries()) {
+        if (entry->tool || entry->name == QLatin1String("GDB_SVG") || entry->componentCount() == 0)
+            continue;
+        if (CheckListBoxAppli->count() > 0 && entry->group != previousGroup)
+            tint = !tint;
+        previousGroup = entry->group;
+        auto* item = new QListWidgetItem(entry->displayName(), CheckListBoxAppli);
+        item->setData(Qt::UserRole, entry->name);
+        item->setBackground(tint ? QColor(0xFF, 0xFF, 0xB3) : palette().toolTipBase().color());
+        if (entry->isCompulsory() || entry->isProposed())
+            entry->select(1);
+    }
+    filling_ = false;
+    refreshLines();
+    if (CheckListBoxAppli->count() > 0)
+        CheckListBoxAppli->setCurrentRow(0);
+}
+
+void TFormMain::refreshLines()
+{
+    catalogue_.dropUninstallable();
+    filling_ = true;
+    for (int row = 0; row < CheckListBoxAppli->count(); ++row) {
+        deploy::Application* entry = entryOf(row);
+        QListWidgetItem* item = CheckListBoxAppli->item(row);
+        const int state = entry->selectionState();
+        item->setCheckState(state == 0 ? Qt::Unchecked
+                : state == 1           ? Qt::Checked
+                                       : Qt::PartiallyChecked);
+        const bool enabled = entry->isInstallable();
+        item->setFlags(enabled ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                               : Qt::ItemIsSelectable);
+    }
+    filling_ = false;
+}
+
+void TFormMain::showDescription(int row)
+{
+    deploy::Application* entry = entryOf(row);
+    MemoDesc->setPlainText(
+        entry ? entry->description().replace(QStringLiteral("\r\n"), "\n") : QString());
+    LabelTaille->setText(catalogue_.chosenSize());
+}
+
+void TFormMain::CheckListBoxAppliClickCheck(int row)
+{
+    deploy::Application* entry = entryOf(row);
+    if (!entry)
+        return;
+    entry->select(entry->selectionState() == 1 ? 0 : 1);
+    refreshLines();
+    showDescription(row);
+}
+
+void TFormMain::fillSummary()
+{
+    QString html = QStringLiteral("<b>Type d'installation :</b><br>&nbsp;&nbsp;")
+        + LabelInstallKind->text().toHtmlEscaped() + QStringLiteral("<br><br>");
+    if (!catalogue_.sessionCode.isEmpty())
+        html += QStringLiteral("<b>Etablissement concerné par cette session d'installation :</b>"
+                               "<br>&nbsp;&nbsp;")
+            + catalogue_.sessionCode + QStringLiteral("<br><br>");
+    html += QStringLiteral("<b>Applications à installer :</b><ul>");
+    for (const auto& entry : catalogue_.entries()) {
+        if (entry->selectionState() == 0)
+            continue;
+        html += QStringLiteral("<li><b>") + entry->displayName().toHtmlEscaped()
+            + QStringLiteral("</b>");
+        if (!entry->tool && !entry->group.isEmpty())
+            html += QStringLiteral("<br>Unité : ") + entry->driveLetter()
+                + QStringLiteral("\\<br>Détail : ") + entry->chosenNames().toHtmlEscaped();
+        html += QStringLiteral("</li>");
+    }
+    RichEditResume->setHtml(html + QStringLiteral("</ul>"));
+}
+
+void TFormMain::BTNsuivantClick()
+{
+    switch (currentPage()) {
+    case Welcome:
+        if (singleUserOnly_ && kindChosen_ && validateKind())
+            showPage(List);
+        else
+            showPage(Kind);
+        return;
+    case Kind:
+        if (validateKind())
+            showPage(List);
+        return;
+    case List:
+        if (catalogue_.chosenComponents() == 0)
+            return;
+        fillSummary();
+        showPage(Summary);
+        return;
+    default:
+        return;
+    }
+}
+
+void TFormMain::BTNprecedentClick()
+{
+    const int page = currentPage();
+    if (page == List && singleUserOnly_)
+        showPage(Welcome);
+    else if (page > Welcome)
+        showPage(page - 1);
+}
+
+void TFormMain::BTNInstallerClick()
+{
+    showPage(FollowUp);
+    BTNsuivant->hide();
+    running_ = true;
+    const bool ok = session_.install();
+    running_ = false;
+    if (!ok) {
+        forms::error(QStringLiteral("La session d'installation n'a pas abouti.\r\n\r\nConsulter "
+                                    "les log pour plus d'informations"));
+        BTNFermer->show();
+        BTNannuler->hide();
+        return;
+    }
+    if (!forms::confirm(QStringLiteral("Installation terminée.\r\n\r\nVoulez-vous relancer une "
+                                       "autre session d'installation ?"))) {
+        accept();
+        return;
+    }
+    catalogue_.selectAll(0);
+    catalogue_.clearCode();
+    showPage(Kind);
+}
+
+void TFormMain::BTNAnnulerClick()
+{
+    if (running_) {
+        if (catalogue_.stopRequested)
+            forms::information(
+                QStringLiteral("Demande prise en compte, le programme termine la tâche en cours"));
+        else if (forms::confirm(QStringLiteral("Souhaitez-vous réellement interrompre le "
+                                               "traitement ?")))
+            catalogue_.stopRequested = true;
+        return;
+    }
+    if (forms::confirm(QStringLiteral("L'installation des applications du pelgar de\r\nl'Pelgar "
+                                      "n'est pas terminée.\r\n\r\nEtes-vous certain de vouloir "
+                                      "quitter le programme ?")))
+        reject();
+}
+
+void TFormMain::BTNParamClick()
+{
+    TFormParamInstall dialog(parameters_, this);
+    forms::execModal(dialog);
+    fillList();
+}
+
+} // namespace setupdesk

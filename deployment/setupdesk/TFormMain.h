@@ -1,0 +1,85 @@
+#pragma once
+#include <QDialog>
+
+#include <memory>
+
+#include "deployment/common/ParamInstall.h"
+#include "deployment/setupdesk/Catalogue.h"
+#include "deployment/setupdesk/ComponentActions.h"
+#include "deployment/setupdesk/Session.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+
+namespace setupdesk
+{
+
+// setupdesk's wizard: welcome, installation kind, modules of the catalogue, summary, and
+// the follow-up of the session, whose log shows the step under way. "&Annuler" during the
+// session asks it to stop between components.
+class TFormMain : public QDialog
+{
+public:
+    struct Options {
+        QString catalogue; // the kit's catalog.inf
+        QString programsSource; // the folder of the programs the session installs
+        QString programsTarget;
+        bool checkEngine = true;
+    };
+    explicit TFormMain(Options options, QWidget* parent = nullptr);
+
+    enum Page { Welcome, Kind, List, Summary, FollowUp };
+    int currentPage() const;
+    deploy::Catalogue& catalogue() { return catalogue_; }
+
+    void BTNsuivantClick();
+    void BTNprecedentClick();
+    void BTNInstallerClick();
+    void BTNAnnulerClick();
+    void BTNParamClick();
+    void KindButtonClick(deploy::InstallKind kind);
+    void CheckListBoxAppliClickCheck(int row);
+
+private:
+    void showPage(int page);
+    bool validateKind();
+    void fillList();
+    void refreshLines();
+    void showDescription(int row);
+    void fillSummary();
+    deploy::Application* entryOf(int row) const;
+
+    Options options_;
+    deploy::ParamInstall parameters_;
+    deploy::ParamInstall hostParameters_;
+    deploy::Catalogue catalogue_;
+    deploy::ComponentActions actions_ { catalogue_ };
+    deploy::Session session_ { catalogue_, actions_ };
+    bool kindChosen_ = false;
+    bool singleUserOnly_ = false;
+    bool running_ = false;
+    bool filling_ = false;
+    QStackedWidget* pages_;
+    QPushButton* BTNprecedent;
+    QPushButton* BTNsuivant;
+    QPushButton* BTNInstaller;
+    QPushButton* BTNannuler;
+    QPushButton* BTNFermer;
+    QPushButton* BTNParam;
+    QPushButton* kindButtons_[4];
+    QLabel* LabelInstallKind;
+    QLabel* LabelInstallKindComment;
+    QLabel* LabelInstallKindComment1;
+    QLabel* LabelEts;
+    QListWidget* CheckListBoxAppli;
+    QPlainTextEdit* MemoDesc;
+    QLabel* LabelTaille;
+    QTextEdit* RichEditResume;
+    QPlainTextEdit* RichEditLog;
+};
+
+} // namespace setupdesk

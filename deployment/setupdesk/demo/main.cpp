@@ -1,0 +1,54 @@
+// torvel-demo-kit KIT STOCK SAFEKEEP APPGATE: the demo's single-user kit, made in the folder
+// KIT from the stock and safekeep database files, its script run by APPGATE.
+// torvel-demo-kit --machine PREFIX [CODE]: a new single-user machine in PREFIX (its drive
+// X: is PREFIX/x, with the parameter file naming the establishment CODE).
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "deployment/common/ParamInstall.h"
+#include "deployment/setupdesk/KitMaker.h"
+#include "platform/system/Settings.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    QTextStream err(stderr);
+    if (args.size() >= 2 && args[0] == QLatin1String("--machine")) {
+        const QString drive = QDir(args[1]).absoluteFilePath(QStringLiteral("x"));
+        QDir().mkpath(drive);
+        deploy::setMountPoint(QStringLiteral("X"), drive);
+        sys::Settings::setValue(deploy::SetupKey, QStringLiteral("Local"), QStringLiteral("X:"),
+            sys::Settings::Layer::Machine);
+        deploy::ParamInstall params;
+        params.file = deploy::ParamInstall::fileOnDrive(QStringLiteral("X:"));
+        QDir().mkpath(QFileInfo(params.file).absolutePath());
+        params.platform = QStringLiteral("LINUX");
+        params.establishments = QStringList { args.value(2, QStringLiteral("0750001A")) };
+        params.drives.push_back({ QStringLiteral("X:"), drive });
+        params.groups.push_back({ QStringLiteral("GESTION"), QStringLiteral("X:") });
+        if (!params.save()) {
+            err << params.error << Qt::endl;
+            return 1;
+        }
+        QTextStream(stdout) << drive << Qt::endl;
+        return 0;
+    }
+    if (args.size() != 4) {
+        err << "usage: torvel-demo-kit KIT STOCK SAFEKEEP APPGATE | --machine PREFIX [CODE]"
+            << Qt::endl;
+        return 2;
+    }
+    deploy::KitSource source;
+    source.stockDatabase = args[1];
+    source.safekeepDatabase = args[2];
+    source.appgate = args[3];
+    QString error;
+    if (!deploy::makeKit(args[0], source, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

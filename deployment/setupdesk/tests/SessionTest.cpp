@@ -1,0 +1,263 @@
+// An installation session from a kit made from sql/, then its removal by the uninstaller.
+#include <gtest/gtest.h>
+
+#include "platform/testing/TextFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "deployment/common/ParamInstall.h"
+#include "deployment/common/ServerTools.h"
+#include "deployment/common/Uninstaller.h"
+#include "deployment/common/ZipContainer.h"
+#include "deployment/setupdesk/Catalogue.h"
+#include "deployment/setupdesk/ComponentActions.h"
+#include "deployment/setupdesk/KitMaker.h"
+#include "deployment/setupdesk/Session.h"
+#include "platform/db/Database.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/TestDatabases.h"
+
+namespace
+{
+
+using namespace deploy;
+using testing_files::readFile;
+using testing_files::writeFile;
+
+QString serverHost()
+{
+    return testing_db::TestDatabases::serverMode() ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+                                                   : QString();
+}
+
+void executable(const QString& path, const QByteArray& body)
+{
+    writeFile(path, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The suite's kit made from sql/, installed into the drive X: of a temporary folder, of the
+// single-user kind on the embedded engine, of the server kind through the test server.
+class SessionKit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("TMPDIR", QFile::encodeName(dbs.pathOf("tmp")));
+        QDir().mkpath(dbs.pathOf("tmp"));
+        setMountPoint("X", dbs.pathOf("x"));
+        cat.kind = serverHost().isEmpty() ? InstallKind::SingleUser : InstallKind::Server;
+        sys::Settings::setValue(SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
+
+        params.file = writeFile(ParamInstall::fileOnDrive("X:"), {});
+        params.platform = "LINUX";
+        params.host = serverHost();
+        params.establishments = QStringList { "0750001A" };
+        params.drives.push_back({ "X:", dbs.pathOf("x") });
+        params.groups.push_back({ "GESTION", "X:" });
+        ASSERT_TRUE(params.save()) << params.error.toStdString();
+        cat.parameters = cat.hostParameters = &params;
+
+        dbs.copy("stock", "stock.fdb");
+        dbs.copy("safekeep", "safekeep.fdb");
+        dbs.copy("profiles", "profils.fdb");
+        KitSource source;
+        source.profilesDatabase = dbs.pathOf("profils.fdb");
+        source.stockDatabase = dbs.pathOf("stock.fdb");
+        source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
+        source.appgate = QStringLiteral(TORVEL_APPGATE);
+        source.host = serverHost();
+        QString error;
+        ASSERT_TRUE(makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
+        executable(dbs.pathOf("bin/removaldesk"), "exit 0");
+        executable(dbs.pathOf("bin/appgate"), "exit 0");
+        // appgate's trace goes to its user's home folder.
+        qputenv("HOME", QFile::encodeName(dbs.pathOf("home")));
+        QDir().mkpath(dbs.pathOf("home"));
+    }
+
+    void load() { ASSERT_TRUE(cat.load(dbs.pathOf("kit/catalog.inf"))); }
+
+    bool install()
+    {
+        actions.kitFolder = dbs.pathOf("kit");
+        session.programsSource = dbs.pathOf("bin");
+        session.programsTarget = dbs.pathOf("prefix/bin");
+        session.confirm = [this](const QString& q) {
+            questions << q;
+            return false;
+        };
+        return session.install();
+    }
+
+    QString log() const { return QString::fromUtf8(readFile(session.logFile())); }
+
+    // The uninstaller removes the only application of the kind's folder, then lists again
+    // (which clears the kind's value once its folder is empty).
+    void removeTheOneApplication(InstallKind kind, const QString& folder)
+    {
+        Uninstaller remover(kind, folder);
+        remover.serverSet = &params;
+        remover.ask = [](const QString&) { return true; };
+        QString error;
+        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
+        ASSERT_EQ(remover.apps().size(), 1u);
+        ASSERT_TRUE(remover.uninstall(0, &error)) << error.toStdString();
+        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
+    }
+
+    testing_db::TestDatabases dbs;
+    ParamInstall params;
+    Catalogue cat;
+    ComponentActions actions { cat };
+    Session session { cat, actions };
+    QStringList questions;
+};
+
+TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
+{
+    load();
+    Application* gal = cat.find("GAL");
+    ASSERT_TRUE(gal);
+    gal->select(1);
+    ASSERT_EQ(gal->chosenNames(), "Base des profils, Base de données, Programmes");
+    ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
+
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/safekeep/safekeep.fdb")));
+    // The profiles database, where startdesk finds it.
+    EXPECT_EQ(sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString(),
+        params.serverName("X:", "\\WinData\\TORVEL\\profils.fdb"));
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/appgate/appgate")));
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("prefix/bin/removaldesk")));
+    EXPECT_EQ(sys::Settings::value(UninstallEntryKey, "UninstallString").toString(),
+        dbs.pathOf("prefix/bin/removaldesk"));
+    EXPECT_EQ(sys::Settings::value(SetupKey, kindValue(cat.kind)).toString(), "O");
+    EXPECT_EQ(questions.size(), 1); // the backup offered for the restored database
+    EXPECT_TRUE(log().contains("Sauvegarde de \"GAL\" annulée par l'utilisateur"));
+    // The kit's script read the temporary values, which are gone and in no log.
+    EXPECT_FALSE(sys::Settings::keyExists(TempKey));
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("tmp/setupdesk")));
+    const QString trace = QString::fromUtf8(readFile(dbs.pathOf("home/Vantor.log")));
+    EXPECT_TRUE(trace.contains("GetRegString")) << trace.toStdString();
+    for (const QString& text : { log(), trace }) {
+        EXPECT_FALSE(text.contains("Kit-Secret-9"));
+        EXPECT_FALSE(text.contains(QStringLiteral("= \"%1\"").arg(dbs.pathOf("x"))));
+    }
+
+    const QString folder = uninstallFolderOf(cat);
+    const QString archive = QDir(folder).filePath("GAL.zip");
+    {
+        ZipContainer zip;
+        ASSERT_TRUE(zip.open(archive));
+        QStringList entries = zip.entries();
+        entries.sort();
+        QStringList expected { "GAL.inf", "GAL/ListGDB.dat", "GAL/pose.ini", "Param.txt" };
+        if (cat.kind == InstallKind::SingleUser)
+            expected.insert(3, "ModeLocal");
+        EXPECT_EQ(entries, expected);
+    }
+
+    removeTheOneApplication(cat.kind, folder);
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
+    EXPECT_FALSE(QFile::exists(archive));
+}
+
+TEST_F(SessionKit, EveryNetworkKindInstallsThroughTheServerAndIsRemoved)
+{
+    if (serverHost().isEmpty())
+        GTEST_SKIP() << "the network kinds need the server";
+    struct Case {
+        InstallKind kind;
+        bool database; // the client kind only reaches the server's database
+        bool kindKept; // the server kind's entry stays after the removal
+    };
+    const Case cases[] = {
+        { InstallKind::Server, true, true },
+        { InstallKind::Client, false, false },
+        { InstallKind::Admin, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kindValue(c.kind).toStdString());
+        Catalogue catalogue;
+        catalogue.kind = c.kind;
+        catalogue.parameters = catalogue.hostParameters = &params;
+        ASSERT_TRUE(catalogue.load(dbs.pathOf("kit/catalog.inf")));
+        catalogue.find("GAL")->select(1);
+        ComponentActions kindActions(catalogue);
+        kindActions.kitFolder = dbs.pathOf("kit");
+        Session kindSession(catalogue, kindActions);
+        kindSession.programsSource = dbs.pathOf("bin");
+        kindSession.confirm = [](const QString&) { return false; };
+        ASSERT_TRUE(kindSession.install()) << catalogue.journal.join('\n').toStdString();
+        EXPECT_EQ(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")), c.database);
+        EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
+        EXPECT_EQ(sys::Settings::value(SetupKey, kindValue(c.kind)).toString(), "O");
+
+        removeTheOneApplication(c.kind, uninstallFolderOf(catalogue));
+        EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+        EXPECT_EQ(sys::Settings::contains(SetupKey, kindValue(c.kind)), c.kindKept);
+        QFile::remove(dbs.pathOf("x/WinAppli/GAL/gal.txt"));
+    }
+}
+
+TEST_F(SessionKit, AFailedCommandRemovesTheNewWitnessesAndLogsTheFailureApart)
+{
+    executable(dbs.pathOf("kit/echec.sh"),
+        "mkdir -p \"$MOUNT/WinAppli/GAL\" && touch \"$MOUNT/WinAppli/GAL/gal.txt\"; exit 4");
+    qputenv("MOUNT", QFile::encodeName(dbs.pathOf("x")));
+    QFile inf(dbs.pathOf("kit/gal.inf"));
+    ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(inf.readAll());
+    inf.close();
+    text.replace(QRegularExpression("Action: \\S+ \\{KIT\\}/pose.vnt"), "Action: echec.sh");
+    writeFile(dbs.pathOf("kit/gal.inf"), text.toUtf8());
+    load();
+    cat.find("GAL")->select(1);
+    ASSERT_EQ(cat.find("GAL")->chosenCount(), 3);
+    EXPECT_FALSE(install());
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
+    EXPECT_FALSE(sys::Settings::keyExists(TempKey));
+    EXPECT_TRUE(log().contains("Code erreur 4"));
+    EXPECT_TRUE(log().contains("La session d'installation n'a pas abouti"));
+    const QStringList failures
+        = QDir(QFileInfo(params.file).absoluteDir().filePath("Echecs")).entryList(QDir::Files);
+    EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(SessionKit, TheServersAdministratorGetsThePasswordChosenAtInstallation)
+{
+    if (serverHost().isEmpty())
+        GTEST_SKIP() << "the embedded engine has no login";
+    // A user made for the test stands for the server's administrator.
+    const QString admin = QStringLiteral("ADM_%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(dbs.pathOf("x/WinData/safekeep"));
+    dbs.copy("safekeep", "x/WinData/safekeep/safekeep.fdb");
+    db::Credentials manager = db::Credentials::suite();
+    manager.role = QStringLiteral("RDB$ADMIN");
+    {
+        db::Database d;
+        d.attach(params.safekeepDatabase(), manager);
+        ServerTools::createUser(d, admin, QStringLiteral("Ancien-1"));
+    }
+    sys::Settings::setValue(sys::keys::Database, sys::keys::ServerAdminPassword,
+        QStringLiteral("Choisi-7"), sys::Settings::Layer::Machine);
+    session.adminUser = admin;
+    load();
+    ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
+    EXPECT_FALSE(log().contains("Choisi-7"));
+    db::Database check;
+    EXPECT_NO_THROW(check.attach(params.safekeepDatabase(), { admin, QStringLiteral("Choisi-7") }));
+    check.detach();
+    db::Database d;
+    d.attach(params.safekeepDatabase(), manager);
+    ServerTools::dropUser(d, admin);
+}
+
+} // namespace

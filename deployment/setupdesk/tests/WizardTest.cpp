@@ -1,0 +1,152 @@
+// The setupdesk wizard on the suite's kit, and its parameters dialog.
+#include <gtest/gtest.h>
+
+#include "platform/testing/TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "deployment/common/Cipher.h"
+#include "deployment/common/ParamInstall.h"
+#include "deployment/setupdesk/KitMaker.h"
+#include "deployment/setupdesk/TFormMain.h"
+#include "deployment/setupdesk/TFormParamInstall.h"
+#include "deployment/setupdesk/tests/SingleUserMachine.h"
+#include "platform/forms/testing/ModalScript.h"
+#include "platform/system/Settings.h"
+#include "platform/testing/TestDatabases.h"
+
+namespace
+{
+
+using namespace deploy;
+using testing_files::readFile;
+using testing_files::writeFile;
+
+// A new single-user machine with its parameter file on X:, and the suite's kit.
+class NewMachine : public setupdesk_testing::SingleUserMachine
+{
+protected:
+    setupdesk::TFormMain::Options options() const
+    {
+        setupdesk::TFormMain::Options o;
+        o.catalogue = dbs.pathOf("kit/catalog.inf");
+        o.programsSource = programs();
+        o.programsTarget = dbs.pathOf("prefix/bin");
+        return o;
+    }
+
+    template <typename T> static T* child(QWidget& w, const char* name)
+    {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+};
+
+TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
+{
+    forms::ModalScript script;
+    setupdesk::TFormMain wizard(options());
+    EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Welcome);
+    child<QPushButton>(wizard, "BTNsuivant")->click();
+    EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
+    child<QPushButton>(wizard, "BTNsuivant")->click(); // no kind chosen yet
+    EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
+    child<QPushButton>(wizard, "SpeedButtonMonoposte")->click();
+    EXPECT_EQ(child<QLabel>(wizard, "LabelInstallKind")->text(),
+        "Installation d'un poste client autonome");
+    child<QPushButton>(wizard, "BTNsuivant")->click();
+    ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+
+    auto* list = child<QListWidget>(wizard, "CheckListBoxAppli");
+    ASSERT_EQ(list->count(), 1); // GDB_SVG is never listed
+    EXPECT_EQ(list->item(0)->text(), "Stock alimentaire");
+    child<QPushButton>(wizard, "BTNsuivant")->click(); // nothing selected
+    EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+    list->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(child<QLabel>(wizard, "LabelTaille")->text(), "40,0 Mo");
+    child<QPushButton>(wizard, "BTNsuivant")->click();
+    ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
+
+    // The backup offer, then the end of the session: no other session.
+    script.answer(QMessageBox::No).answer(QMessageBox::No);
+    child<QPushButton>(wizard, "BTNInstaller")->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+    EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
+    const QString log = wizard.findChild<QPlainTextEdit*>("RichEditLog")->toPlainText();
+    EXPECT_TRUE(log.contains("Début de l'installation du composant \"Programmes\""));
+    EXPECT_TRUE(log.contains("Suppression des variables temporaires dans la base de registre"));
+}
+
+TEST_F(NewMachine, TheParametersDialogChecksItsFieldsAgainAndKeepsTheEditsOfAFailedSave)
+{
+    forms::ModalScript script;
+    ParamInstall edited = params;
+    setupdesk::TFormParamInstall dialog(edited);
+    auto* groups = child<QListWidget>(dialog, "ListBoxGroupes");
+    ASSERT_EQ(groups->count(), 1); // OUTILS is never listed
+    auto* code = child<QLineEdit>(dialog, "MaskEditCodeEts");
+    auto* codes = child<QListWidget>(dialog, "ListBoxCodeEts");
+
+    struct Case {
+        const char* typed;
+        const char* refusal; // empty: accepted
+    };
+    const Case cases[] = {
+        { "0750001B", "Le code établissement 0750001B n'est pas valide" },
+        { "12", "Le code établissement 12 n'est pas valide" },
+    };
+    for (const Case& c : cases) {
+        code->setText(QString::fromUtf8(c.typed));
+        script.answer(QMessageBox::Ok);
+        child<QPushButton>(dialog, "BitBtnOk")->click();
+        EXPECT_EQ(script.texts().last(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(readFile(params.file).contains(c.typed), false);
+    }
+
+    // A code already listed is only selected.
+    const QString valid = QStringLiteral("0750001") + deploy::checkLetter(750001);
+    for (int i = 0; i < 2; ++i) {
+        code->setText(valid);
+        if (i == 1)
+            script.answer(QMessageBox::Ok);
+        child<QPushButton>(dialog, "SpeedButtonAjouter")->click();
+    }
+    EXPECT_EQ(script.texts().last(), "Ce code figure déjà dans la liste");
+    EXPECT_EQ(codes->count(), 2);
+    EXPECT_EQ(codes->currentItem()->text(), valid);
+
+    // A save that fails is said; the dialog keeps the edits and the set is unchanged.
+    code->setText(QStringLiteral("0750002") + deploy::checkLetter(750002));
+    child<QPushButton>(dialog, "SpeedButtonAjouter")->click();
+    ASSERT_EQ(codes->count(), 3);
+    // The file's place is taken by a folder: the write fails.
+    QFile::remove(params.file);
+    QDir().mkpath(params.file);
+    script.answer(QMessageBox::Ok);
+    child<QPushButton>(dialog, "BitBtnOk")->click();
+    EXPECT_TRUE(script.texts().last().contains("écriture impossible"))
+        << script.texts().last().toStdString();
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(codes->count(), 3);
+    EXPECT_EQ(edited.establishments, QStringList { "0750001A" });
+
+    QDir(params.file).removeRecursively();
+    child<QPushButton>(dialog, "BitBtnOk")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ParamInstall reread;
+    ASSERT_TRUE(reread.load(params.file));
+    EXPECT_EQ(reread.establishments.size(), 3);
+}
+
+} // namespace
