@@ -1,6 +1,8 @@
 #include "stockcore/app/MenuRegistration.h"
 
 #include "budget/revenue/RevenueMenu.h"
+#include "editions/checks/ChecksMenu.h"
+#include "editions/extracts/ExtractsMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
 #include "purchasing/contracts/ContractsMenu.h"
@@ -39,6 +41,8 @@ void registerMenuHandlers()
     registerContractsMenuHandlers();
     registerOrdersMenuHandlers();
     registerInventoryMenuHandlers();
+    registerChecksMenuHandlers();
+    registerExtractsMenuHandlers();
 }
 
 } // namespace stock
