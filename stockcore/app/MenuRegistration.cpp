@@ -2,6 +2,7 @@
 
 #include "budget/revenue/RevenueMenu.h"
 #include "editions/checks/ChecksMenu.h"
+#include "editions/closing/ClosingMenu.h"
 #include "editions/extracts/ExtractsMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
@@ -43,6 +44,7 @@ void registerMenuHandlers()
     registerInventoryMenuHandlers();
     registerChecksMenuHandlers();
     registerExtractsMenuHandlers();
+    registerClosingMenuHandlers();
 }
 
 } // namespace stock
