@@ -91,6 +91,17 @@ protected:
         return outcome;
     }
     QDate date(const QString& sql) { return scalar(sql).toDate(); }
+    void expectNothingChangedWhenRefused(const QString& table, const QString& event)
+    {
+        const auto before = snapshot();
+        refuse(table, event);
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        EXPECT_EQ(close(true), stock::SaveOutcome::Failed);
+        const auto after = snapshot();
+        for (const auto& [t, rows] : before)
+            EXPECT_EQ(after.at(t), rows) << t.toStdString();
+    }
 };
 
 TEST_F(YearEndTest, AClosedYearStartsTheNextOneWithItsArchive)
@@ -205,26 +216,16 @@ TEST_F(YearEndTest, NotKeepingTheOrdersDeletesThemAll)
     EXPECT_EQ(count(QStringLiteral("LIGNECDE")), 0);
 }
 
-TEST_F(YearEndTest, AClosingThatFailsChangesNothing)
+// A failure at each end of the save, the archive and the orders written last, leaves every
+// row as it was.
+TEST_F(YearEndTest, AClosingThatFailsInItsArchiveChangesNothing)
 {
-    // A failure at each end of the save: the archive, and the orders written last.
-    const std::pair<const char*, const char*> faults[] = {
-        { "HISTORIQUE", "INSERT" },
-        { "COMMANDE", "DELETE" },
-    };
-    for (const auto& [table, event] : faults) {
-        SCOPED_TRACE(table);
-        copyStock();
-        SetUp();
-        const auto before = snapshot();
-        refuse(QLatin1String(table), QLatin1String(event));
-        forms::ModalScript script;
-        script.answer(QMessageBox::Ok);
-        EXPECT_EQ(close(true), stock::SaveOutcome::Failed);
-        const auto after = snapshot();
-        for (const auto& [t, rows] : before)
-            EXPECT_EQ(after.at(t), rows) << t.toStdString();
-    }
+    expectNothingChangedWhenRefused(QStringLiteral("HISTORIQUE"), QStringLiteral("INSERT"));
+}
+
+TEST_F(YearEndTest, AClosingThatFailsInItsLastWriteChangesNothing)
+{
+    expectNothingChangedWhenRefused(QStringLiteral("COMMANDE"), QStringLiteral("DELETE"));
 }
 
 TEST_F(YearEndTest, AMovementThatCannotBeArchivedRefusesTheClosing)
