@@ -118,7 +118,7 @@ void YearEndBareSql(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLargest);
 }
 
-BENCHMARK(YearEndRollOver)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(YearEndBareSql)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(YearEndRollOver)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(YearEndBareSql)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
