@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "editions/closing/TrbHistorique.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
@@ -16,6 +17,7 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
+#include "stockcore/ui/ReportItem.h"
 
 namespace stock
 {
@@ -57,17 +59,23 @@ TfmVoirHistorique::TfmVoirHistorique(
     tsDBgrdListeMouvements->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(tsDBgrdListeMouvements);
     const forms::NamedButtons row = forms::buttonRow(this,
-        { { "btnPurge", QStringLiteral("&Purge des mouvements archivés") },
+        { { "btnApercu", QStringLiteral("Aperç&u") },
+            { "btnImprimer", QStringLiteral("&Imprimer") },
+            { "btnPurge", QStringLiteral("&Purge des mouvements archivés") },
             { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("&Aide") } });
-    btnPurge = row.buttons[0];
-    btnFermer = row.buttons[1];
-    btnAide = row.buttons[2];
+    btnApercu = row.buttons[0];
+    btnImprimer = row.buttons[1];
+    btnPurge = row.buttons[2];
+    btnFermer = row.buttons[3];
+    btnAide = row.buttons[4];
     forms::keepTextClear(btnPurge);
     layout->addLayout(row.layout);
     setCancelButton(btnFermer);
 
     on(tsDBgrdListeMouvements->horizontalHeader(), &QHeaderView::sectionClicked,
         &TfmVoirHistorique::tsDBgrdListeMouvementsHeadingClick);
+    on(btnApercu, &QPushButton::clicked, &TfmVoirHistorique::btnApercuClick);
+    on(btnImprimer, &QPushButton::clicked, &TfmVoirHistorique::btnImprimerClick);
     on(btnPurge, &QPushButton::clicked, &TfmVoirHistorique::btnPurgeClick);
     on(btnFermer, &QPushButton::clicked, &TfmVoirHistorique::btnFermerClick);
     on(btnAide, &QPushButton::clicked, [this] { showHelp(); });
@@ -128,6 +136,27 @@ void TfmVoirHistorique::tsDBgrdListeMouvementsHeadingClick(int column)
 {
     if (column >= 0 && column < historyColumns().size())
         load(historyColumns()[column]);
+}
+
+void TfmVoirHistorique::print(bool preview)
+{
+    const QString shortDate = QStringLiteral("dd/MM/yy");
+    TrbHistorique holder(state_,
+        { selection_, selection_.start.toString(shortDate), selection_.end.toString(shortDate) },
+        rows_);
+    // Printing marks nothing and asks nothing.
+    printEdition(
+        holder.report(), preview ? report::Device::Screen : report::Device::Printer, state_, this);
+}
+
+void TfmVoirHistorique::btnApercuClick()
+{
+    print(true);
+}
+
+void TfmVoirHistorique::btnImprimerClick()
+{
+    print(false);
 }
 
 void TfmVoirHistorique::btnPurgeClick()

@@ -22,12 +22,16 @@ public:
         WorkingState& state, TdmMain& dm, HistorySelection selection, QWidget* parent = nullptr);
 
     QTableWidget* tsDBgrdListeMouvements;
+    QPushButton* btnApercu;
+    QPushButton* btnImprimer;
     QPushButton* btnPurge;
     QPushButton* btnFermer;
     QPushButton* btnAide;
 
     void FormCreate();
     void tsDBgrdListeMouvementsHeadingClick(int column);
+    void btnApercuClick();
+    void btnImprimerClick();
     void btnPurgeClick();
     void btnFermerClick();
 
@@ -37,6 +41,7 @@ public:
 private:
     bool load(const QString& orderField);
     void fill();
+    void print(bool preview);
 
     WorkingState& state_;
     TdmMain& dm_;

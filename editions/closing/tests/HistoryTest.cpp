@@ -10,8 +10,11 @@
 #include "editions/closing/HistoryWrites.h"
 #include "editions/closing/TFmSelectHistorique.h"
 #include "editions/closing/TfmVoirHistorique.h"
+#include "editions/closing/TrbHistorique.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/report/RecordingPrinter.h"
+#include "platform/report/testing/ReportTesting.h"
 #include "stockcore/testing/StockTest.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -180,6 +183,48 @@ TEST_F(HistoryTest, DatesOutsideTheYearAreSetBack)
     EXPECT_EQ(script.texts(),
         QStringList({ QStringLiteral("Date incompatible avec l'année choisie"),
             QStringLiteral("Date erronée"), QStringLiteral("Les dates sont incompatibles") }));
+}
+
+TEST_F(HistoryTest, ThePrintedListFollowsTheGridsOrder)
+{
+    stock::HistorySelection s = year2025();
+    s.kind = stock::HistoryKind::All;
+    s.article = QStringLiteral("Lait");
+    core::Clock::setFixed(QDateTime(QDate(2026, 2, 3), QTime(9, 0)));
+    stock::TfmVoirHistorique list(state, *dm, s);
+    list.tsDBgrdListeMouvementsHeadingClick(1); // by date
+    report::RecordingPrinter printer;
+    report::UsePrinter use(printer);
+    list.btnImprimerClick();
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(report_testing::compareWithReference(QStringLiteral(TORVEL_TEST_REFERENCE_DIR),
+                  QStringLiteral("archived_movements.txt"), printer.jobs()[0].text),
+        QString());
+}
+
+TEST(HistoryReportTest, KindsOfMovementAsPrinted)
+{
+    const struct {
+        const char* type;
+        const char* corr;
+        const char* sortie;
+        const char* typeMvt;
+        const char* typeSortie;
+    } cases[] = {
+        { "E", "", "", "Entrée", "" },
+        { "S", "", "1", "Sortie", "Alim." },
+        { "S", "", "2", "Sortie", "Autre" },
+        { "C", "S", "1", "Corr. S", "Alim." },
+        { "C", "E", "", "Corr. E", "" },
+        { "C", "P", "", "Corr. +", "" },
+        { "C", "M", "", "Corr. -", "" },
+    };
+    for (const auto& c : cases) {
+        const QString type = QLatin1String(c.type), corr = QLatin1String(c.corr);
+        EXPECT_EQ(stock::TrbHistorique::typeMvt(type, corr), QString::fromUtf8(c.typeMvt));
+        EXPECT_EQ(stock::TrbHistorique::typeSortie(type, corr, QLatin1String(c.sortie)),
+            QString::fromUtf8(c.typeSortie));
+    }
 }
 
 TEST_F(HistoryTest, AnActivityWithoutArchiveOpensNothing)
