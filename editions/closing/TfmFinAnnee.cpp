@@ -270,11 +270,9 @@ void TfmFinAnnee::startNewYear(int newYear)
     state_.FDebutAnnee = QStringLiteral("O");
     state_.FPrevisionRecette = QStringLiteral("N");
     // The establishment works in the food activity again, and so does the run.
-    state_.FActivite = 1;
     const QStringList label = readTexts(
         dm_.STOCKDatabase, QStringLiteral("SELECT ACT_LIBELLE FROM ACTIVITE WHERE ACT_ID = 1"));
-    if (!label.isEmpty())
-        state_.FLibelleActivite = label.first();
+    state_.backToFoodActivity(label.isEmpty() ? QString() : label.first());
     AnnuleTransactions(dm_);
     if (refreshMain_)
         refreshMain_();
