@@ -41,7 +41,13 @@ int main(int argc, char** argv)
         {
             stock::TdmMain dm(args[0]);
             stock::WorkingState state;
-            stock::demo::seedDemoStock(dm, state, core::Clock::today());
+            // TORVEL_DEMO_YEAR: a demo of an earlier year, seeded on 15 November of that year,
+            // so that its year-end closing can be tried at any time of the current year.
+            QDate day = core::Clock::today();
+            const int year = qEnvironmentVariableIntValue("TORVEL_DEMO_YEAR");
+            if (year > 2000 && year < day.year())
+                day = QDate(year, 11, 15);
+            stock::demo::seedDemoStock(dm, state, day);
             if (args.size() == 2)
                 stock::demo::seedDemoRevenue(dm, state,
                     QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);
