@@ -227,6 +227,23 @@ TEST(HistoryReportTest, KindsOfMovementAsPrinted)
     }
 }
 
+TEST_F(HistoryTest, AnInvalidDateTypedThenOkOpensNoList)
+{
+    forms::ModalScript script;
+    script.dialog(QStringLiteral("FmSelectHistorique"), [](QDialog& d) {
+        auto& sel = static_cast<stock::TFmSelectHistorique&>(d);
+        // The mouse reaches OK without the field's exit having run.
+        sel.MskDateFin->setText(QStringLiteral("32/12/24"));
+        click(d, QStringLiteral("btnOK"));
+        EXPECT_EQ(sel.MskDateFin->date(), QDate(2024, 1, 1));
+        click(d, QStringLiteral("btnAnnuler"));
+    });
+    script.answer(QMessageBox::Ok);
+    runMenuItem(QStringLiteral("mitOHistoriquemouvements"));
+    EXPECT_EQ(script.texts(), QStringList { QStringLiteral("Date erronée") });
+    EXPECT_EQ(script.dialogs(), QStringList { QStringLiteral("FmSelectHistorique") });
+}
+
 TEST_F(HistoryTest, AnActivityWithoutArchiveOpensNothing)
 {
     state.FActivite = 3;
