@@ -65,12 +65,18 @@ report::PrintOutcome printFoodCreditBeforeClosing(
     if (!last.isNull())
         state.FDateCN = last.toDateTime().date();
     forms::showMessage(stock::TexteMessage(QStringLiteral("FIN_005")));
+    return printFoodCredit(state, dm, TrbCreditNourriture::sourceOf(crednou), parent);
+}
+
+report::PrintOutcome printFoodCredit(
+    stock::WorkingState& state, stock::TdmMain& dm, CreditSource source, QWidget* parent)
+{
     stock::resetEditionImprimee(state);
     TrbCreditNourriture holder(state, dm);
     report::PrintOutcome outcome;
     if (holder.modalResult() == forms::mrOk)
-        outcome = stock::printEdition(holder.report(TrbCreditNourriture::sourceOf(crednou)),
-            report::Device::Printer, state, parent);
+        outcome
+            = stock::printEdition(holder.report(source), report::Device::Printer, state, parent);
     holder.annule();
     return outcome;
 }

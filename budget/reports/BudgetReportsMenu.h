@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "budget/reports/BudgetReportFigures.h"
 #include "stockcore/ui/ReportItem.h"
 
 class QWidget;
@@ -40,6 +41,10 @@ stock::ReportItemRun printForecast(
 // holder could not read its sheet.
 report::PrintOutcome printFoodCreditBeforeClosing(
     stock::WorkingState& state, stock::TdmMain& dm, QWidget* parent = nullptr);
+// The food credit of the sheet dated FDateCN in the layout `source`, sent to the printer;
+// nothing when the holder could not read its sheet. The year-end closing prints through it.
+report::PrintOutcome printFoodCredit(
+    stock::WorkingState& state, stock::TdmMain& dm, CreditSource source, QWidget* parent = nullptr);
 
 // The realised revenue reports from the menu: "Visualiser l'édition ?", then reports 2 and 3
 // of one reading (see TrbRecette::printSeries); nothing when there is no forecast (G_009) or

@@ -112,9 +112,7 @@ void TfmClotureactivite::btnOKClick()
     }
     // The run does not go on charging exits to a deleted activity.
     if (courante) {
-        state_.FActivite = 1;
-        if (!libelleAlimentaire.isEmpty())
-            state_.FLibelleActivite = libelleAlimentaire;
+        state_.backToFoodActivity(libelleAlimentaire);
         if (refreshMain_)
             refreshMain_();
     }

@@ -3,6 +3,10 @@
 #include "budget/dailysheet/DailySheetMenu.h"
 #include "budget/reports/BudgetReportsMenu.h"
 #include "budget/revenue/RevenueMenu.h"
+#include "editions/checks/ChecksMenu.h"
+#include "editions/closing/ClosingMenu.h"
+#include "editions/closing/YearEndChecks.h"
+#include "editions/extracts/ExtractsMenu.h"
 #include "editions/lists/ListsMenu.h"
 #include "editions/sheets/SheetsMenu.h"
 #include "purchasing/contracts/ContractsMenu.h"
@@ -43,6 +47,15 @@ void registerMenuHandlers()
     registerInventoryMenuHandlers();
     budget::registerDailySheetMenuHandlers();
     registerBudgetReportsMenuHandlers();
+    registerChecksMenuHandlers();
+    registerExtractsMenuHandlers();
+    registerClosingMenuHandlers();
+    // The year-end closing prints the last daily sheet's food credit through the budget
+    // reports, which it does not link.
+    setFoodCreditPrinter([](WorkingState& state, TdmMain& dm, bool firstLayout, QWidget* parent) {
+        budget::printFoodCredit(state, dm,
+            firstLayout ? budget::CreditSource::Lines : budget::CreditSource::Total, parent);
+    });
 }
 
 } // namespace stock

@@ -15,6 +15,13 @@ QDate asDate(const QString& text)
 
 } // namespace
 
+void WorkingState::backToFoodActivity(const QString& foodLabel)
+{
+    FActivite = 1;
+    if (!foodLabel.isEmpty())
+        FLibelleActivite = foodLabel;
+}
+
 QDate WorkingState::dateTravail() const
 {
     return asDate(FDateTravail);

@@ -41,6 +41,10 @@ struct WorkingState {
     QChar FTypeDocPDF;
     QChar FModeRecupBudget;
 
+    // The run goes back to the food activity (ACT_ID 1), whose label is `foodLabel` (the
+    // label is kept when it is empty): after its activity was closed, and after a year-end.
+    void backToFoodActivity(const QString& foodLabel);
+
     // The working date and the period bounds as dates (invalid when empty).
     QDate dateTravail() const;
     QDate periode1Debut() const;

@@ -42,7 +42,12 @@ int main(int argc, char** argv)
         {
             stock::TdmMain dm(args[0]);
             stock::WorkingState state;
-            const QDate today = core::Clock::today();
+            // TORVEL_DEMO_YEAR: a demo of an earlier year, seeded on 15 November of that year,
+            // so that its year-end closing can be tried at any time of the current year.
+            QDate today = core::Clock::today();
+            const int year = qEnvironmentVariableIntValue("TORVEL_DEMO_YEAR");
+            if (year > 2000 && year < today.year())
+                today = QDate(year, 11, 15);
             stock::demo::seedDemoStock(dm, state, today);
             // The past sheets count their days before the revenue seed records the first
             // month's real days.

@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include "editions/closing/YearEndChecks.h"
 #include "stockcore/app/MainMenu.h"
 #include "stockcore/app/MenuRegistration.h"
 #include "stockcore/ui/MenuDispatch.h"
@@ -23,6 +24,14 @@ TEST(MenuRegistration, EveryRegisteredNameIsAnItemOfTheMainMenu)
     ASSERT_FALSE(registered.isEmpty());
     for (const QString& name : registered)
         EXPECT_TRUE(items.contains(name)) << name.toStdString() << " is not in the main menu";
+}
+
+// The year-end closing does not link the budget reports: the program's registration gives it
+// the food credit's print, without which the closing would print nothing.
+TEST(MenuRegistration, TheClosingPrintsTheFoodCreditThroughTheBudgetReports)
+{
+    stock::registerMenuHandlers();
+    EXPECT_TRUE(static_cast<bool>(stock::foodCreditPrinter()));
 }
 
 } // namespace

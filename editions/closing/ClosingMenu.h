@@ -1,0 +1,9 @@
+#pragma once
+
+namespace stock
+{
+
+// Registers the menu items of the archived movements and of the year-end (MenuDispatch.h).
+void registerClosingMenuHandlers();
+
+} // namespace stock
