@@ -474,7 +474,9 @@ void TFormMain::BTNAnnulerClick()
 
 void TFormMain::BTNParamClick()
 {
-    TFormParamInstall dialog(parameters_, this);
+    TFormParamInstall dialog(parameters_,
+        catalogue_.hostParameters ? *catalogue_.hostParameters : parameters_, catalogue_.kind,
+        this);
     forms::execModal(dialog);
     fillList();
 }
