@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/setupdesk/TFormParamLinux.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/system/Settings.h"
@@ -131,6 +132,10 @@ TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, deploy::P
     connect(BitBtnSourceMDP, &QPushButton::clicked, this, [this] { BitBtnSourceMDPClick(); });
     connect(
         BitBtnChangeDriveIni, &QPushButton::clicked, this, [this] { BitBtnChangeDriveIniClick(); });
+    connect(BitBtnParamLinux, &QPushButton::clicked, this, [this] {
+        TFormParamLinux linux(parameters_, this);
+        forms::execModal(linux);
+    });
     connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }

@@ -12,12 +12,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/TFormMain.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
+#include "deployment/setupdesk/TFormParamLinux.h"
 #include "deployment/setupdesk/tests/SingleUserMachine.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
@@ -254,6 +256,57 @@ TEST_F(NewMachine, TheParameterFileMovesToAnotherDriveOnlyBeforeAnyInstallation)
     ASSERT_TRUE(reread.loadForKind(false));
     EXPECT_EQ(reread.file, moved);
     EXPECT_EQ(reread.establishments, QStringList { "0750001A" });
+}
+
+TEST(UnixPath, AServerPathTakesTheUnixFormKeepingItsCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Donnees\\Appli\\", "/Donnees/Appli" },
+        { "/data/pelgar/", "/data/pelgar" },
+        { "  opt\\firebird ", "/opt/firebird" },
+        { "/", "/" },
+        { "   ", "" },
+    };
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(setupdesk::unixPath(QString::fromUtf8(typed)), QString::fromUtf8(expected))
+            << typed;
+}
+
+TEST_F(NewMachine, TheLinuxDialogStoresTheServersPathsOnlyOnOkAndWritesNothing)
+{
+    params.host = "srv";
+    params.hostPath = "/opt/firebird";
+    params.drives.push_back({ "Q:", {} }); // no folder on this machine: not listed
+    ASSERT_TRUE(params.save());
+    const QString before = readFile(params.file);
+    QDir().mkpath(dbs.pathOf("x"));
+
+    for (const bool ok : { false, true }) {
+        ParamInstall edited = params;
+        setupdesk::TFormParamLinux dialog(edited);
+        EXPECT_EQ(dialog.windowTitle(), "Paramètres LINUX du serveur srv");
+        auto* grid = child<QTableWidget>(dialog, "StringGridDrive");
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), "X:");
+        EXPECT_EQ(grid->item(0, 2)->text(), dbs.pathOf("x"));
+        EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+        grid->item(0, 2)->setText("Donnees\\Appli\\");
+        child<QLineEdit>(dialog, "EditRepInterbase")->setText("usr\\lib\\firebird\\");
+        child<QPushButton>(dialog, ok ? "BitBtnOk" : "BitBtnCancel")->click();
+        EXPECT_EQ(edited.hostPath, ok ? "/usr/lib/firebird" : "/opt/firebird");
+        EXPECT_EQ(edited.drives.at(0).localPath, ok ? "/Donnees/Appli" : dbs.pathOf("x"));
+        EXPECT_EQ(edited.drives.at(1).localPath, "");
+        EXPECT_EQ(readFile(params.file), before);
+    }
+
+    // The parameters dialog offers it only for a Linux server.
+    for (const char* platform : { "LINUX", "WINDOWS" }) {
+        ParamInstall set = params;
+        set.platform = platform;
+        setupdesk::TFormParamInstall dialog(set);
+        EXPECT_EQ(child<QPushButton>(dialog, "BitBtnParamLinux")->isVisibleTo(&dialog),
+            set.platform == "LINUX");
+    }
 }
 
 } // namespace
