@@ -22,6 +22,7 @@
 #include "deployment/setupdesk/TFormParamLinux.h"
 #include "deployment/setupdesk/tests/SingleUserMachine.h"
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/report/RecordingPrinter.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
 
@@ -306,6 +307,36 @@ TEST_F(NewMachine, TheLinuxDialogStoresTheServersPathsOnlyOnOkAndWritesNothing)
         setupdesk::TFormParamInstall dialog(set);
         EXPECT_EQ(child<QPushButton>(dialog, "BitBtnParamLinux")->isVisibleTo(&dialog),
             set.platform == "LINUX");
+    }
+}
+
+TEST_F(NewMachine, TheLogOfTheSessionPrintsLineByLineUnderItsTitle)
+{
+    forms::ModalScript script;
+    setupdesk::TFormMain wizard(options());
+    auto* print = child<QPushButton>(wizard, "BTNImprimer");
+    EXPECT_FALSE(print->isVisibleTo(&wizard)); // offered only after a failed session
+    auto* log = wizard.findChild<QPlainTextEdit*>("RichEditLog");
+    log->setPlainText("Début de la session d'installation\nInstallation du programme appgate\n"
+                      "Fin de la session d'installation");
+
+    report::RecordingPrinter printer;
+    report::UsePrinter use(printer);
+    printer.cancelNextDialog();
+    wizard.BTNImprimerClick();
+    EXPECT_TRUE(printer.jobs().empty());
+    wizard.BTNImprimerClick();
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    const auto& job = printer.jobs().front();
+    EXPECT_EQ(job.job.title, "Déroulement de la session d'installation");
+    const QString text = job.text;
+    int at = 0;
+    for (const char* line :
+        { "Déroulement de la session d'installation", "Début de la session d'installation",
+            "Installation du programme appgate", "Fin de la session d'installation" }) {
+        const int found = text.indexOf(QString::fromUtf8(line), at);
+        EXPECT_GE(found, at) << line;
+        at = std::max(at, found);
     }
 }
 
