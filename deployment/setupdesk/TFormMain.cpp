@@ -15,6 +15,8 @@
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "platform/forms/Messages.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/Report.h"
 
 namespace setupdesk
 {
@@ -187,9 +189,11 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     BTNInstaller = button(this, "BTNInstaller", QStringLiteral("&Installer"));
     BTNannuler = button(this, "BTNannuler", QStringLiteral("&Annuler"));
     BTNFermer = button(this, "BTNFermer", QStringLiteral("&Fermer"));
+    BTNImprimer = button(this, "BTNImprimer", QStringLiteral("&Imprimer"));
     buttons->addWidget(BTNParam);
     buttons->addStretch();
-    for (QPushButton* b : { BTNprecedent, BTNsuivant, BTNInstaller, BTNannuler, BTNFermer })
+    for (QPushButton* b :
+        { BTNprecedent, BTNsuivant, BTNInstaller, BTNannuler, BTNImprimer, BTNFermer })
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(BTNsuivant, &QPushButton::clicked, this, [this] { BTNsuivantClick(); });
@@ -198,6 +202,7 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     connect(BTNannuler, &QPushButton::clicked, this, [this] { BTNAnnulerClick(); });
     connect(BTNFermer, &QPushButton::clicked, this, [this] { accept(); });
     connect(BTNParam, &QPushButton::clicked, this, [this] { BTNParamClick(); });
+    connect(BTNImprimer, &QPushButton::clicked, this, [this] { BTNImprimerClick(); });
 
     catalogue_.parameters = catalogue_.hostParameters = &parameters_;
     deploy::CatalogueHost& host = catalogue_.host;
@@ -243,6 +248,7 @@ void TFormMain::showPage(int page)
     BTNParam->setVisible(page == List && catalogue_.kind != InstallKind::Client);
     BTNannuler->setVisible(true);
     BTNFermer->setVisible(false);
+    BTNImprimer->setVisible(false);
 }
 
 void TFormMain::KindButtonClick(InstallKind kind)
@@ -442,6 +448,7 @@ void TFormMain::BTNInstallerClick()
         forms::error(QStringLiteral("La session d'installation n'a pas abouti.\r\n\r\nConsulter "
                                     "les log pour plus d'informations"));
         BTNFermer->show();
+        BTNImprimer->show();
         BTNannuler->hide();
         return;
     }
@@ -474,9 +481,30 @@ void TFormMain::BTNAnnulerClick()
 
 void TFormMain::BTNParamClick()
 {
-    TFormParamInstall dialog(parameters_, this);
+    TFormParamInstall dialog(parameters_,
+        catalogue_.hostParameters ? *catalogue_.hostParameters : parameters_, catalogue_.kind,
+        this);
     forms::execModal(dialog);
     fillList();
+}
+
+void TFormMain::BTNImprimerClick()
+{
+    const QString title = QStringLiteral("Déroulement de la session d'installation");
+    report::MemoryPipeline lines(QStringLiteral("ppLog"), { QStringLiteral("LIGNE") });
+    for (const QString& line : RichEditLog->toPlainText().split(QLatin1Char('\n')))
+        lines.addRow({ db::Value(line) });
+    report::Report r(QStringLiteral("ppReportLog"));
+    r.caption = title;
+    r.setPipeline(&lines);
+    auto& header = r.pageHeader(12);
+    header.addLabel(QStringLiteral("pplblTitre"), { 0, 2, 150, 6 }, title).font.bold = true;
+    header.addSystemValue(
+        QStringLiteral("ppPage"), { 170, 2, 20, 5 }, report::SystemValue::Kind::PageNumber);
+    auto& text = r.detail(5).addDBText(
+        QStringLiteral("ppLigne"), { 0, 0, 190, 5 }, QStringLiteral("LIGNE"));
+    text.wordWrap = true;
+    r.print(this);
 }
 
 } // namespace setupdesk

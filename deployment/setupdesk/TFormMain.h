@@ -41,6 +41,8 @@ public:
     void BTNInstallerClick();
     void BTNAnnulerClick();
     void BTNParamClick();
+    // Prints the session's log, one report line per log line.
+    void BTNImprimerClick();
     void KindButtonClick(deploy::InstallKind kind);
     void CheckListBoxAppliClickCheck(int row);
 
@@ -69,6 +71,7 @@ private:
     QPushButton* BTNInstaller;
     QPushButton* BTNannuler;
     QPushButton* BTNFermer;
+    QPushButton* BTNImprimer;
     QPushButton* BTNParam;
     QPushButton* kindButtons_[4];
     QLabel* LabelInstallKind;

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,8 +14,10 @@
 #include <QVBoxLayout>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/setupdesk/TFormParamLinux.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
+#include "platform/system/Settings.h"
 
 namespace setupdesk
 {
@@ -30,8 +34,16 @@ template <typename W> W* named(W* widget, const char* name)
 } // namespace
 
 TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, QWidget* parent)
+    : TFormParamInstall(parameters, parameters, deploy::InstallKind::SingleUser, parent)
+{
+}
+
+TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, deploy::ParamInstall& host,
+    deploy::InstallKind kind, QWidget* parent)
     : QDialog(parent)
     , parameters_(parameters)
+    , host_(host)
+    , kind_(kind)
     , groups_(parameters.groups)
 {
     setObjectName(QStringLiteral("TFormParamInstall"));
@@ -71,6 +83,34 @@ TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, QWidget* 
     groupsGrid->addWidget(ComboBoxUnite, 1, 1);
     layout->addWidget(groupsBox);
 
+    auto* adminBox = new QGroupBox(QStringLiteral(" Administrateur Interbase "), this);
+    auto* adminGrid = new QGridLayout(adminBox);
+    LabelSourceMDP = named(new QLabel(host_.sourceMdp, adminBox), "LabelSourceMDP");
+    LabelHostIB = named(
+        new QLabel(host_.host.isEmpty() ? QStringLiteral("Serveur local") : host_.host, adminBox),
+        "LabelHostIB");
+    BitBtnSourceMDP
+        = named(new QPushButton(QStringLiteral("Modifier"), adminBox), "BitBtnSourceMDP");
+    BitBtnParamLinux
+        = named(new QPushButton(QStringLiteral("Paramètres LINUX"), adminBox), "BitBtnParamLinux");
+    BitBtnParamLinux->setVisible(host_.platform == QLatin1String("LINUX"));
+    adminGrid->addWidget(LabelHostIB, 0, 0);
+    adminGrid->addWidget(LabelSourceMDP, 1, 0);
+    adminGrid->addWidget(BitBtnSourceMDP, 1, 1);
+    adminGrid->addWidget(BitBtnParamLinux, 0, 1);
+    layout->addWidget(adminBox);
+
+    auto* fileBox = new QGroupBox(QStringLiteral(" Emplacement du fichier de paramètres "), this);
+    auto* fileGrid = new QGridLayout(fileBox);
+    fileGrid->addWidget(new QLabel(
+        QStringLiteral("Actuellement, le fichier de paramètres est stocké sur l'unité"), fileBox));
+    LabelDriveIni = named(new QLabel(parameters_.parametersDrive(), fileBox), "LabelDriveIni");
+    BitBtnChangeDriveIni = named(
+        new QPushButton(QStringLiteral("Déplacer le fichier"), fileBox), "BitBtnChangeDriveIni");
+    fileGrid->addWidget(LabelDriveIni, 0, 1);
+    fileGrid->addWidget(BitBtnChangeDriveIni, 0, 2);
+    layout->addWidget(fileBox);
+
     BitBtnOk = named(new QPushButton(QStringLiteral("OK"), this), "BitBtnOk");
     BitBtnCancel = named(new QPushButton(QStringLiteral("Annuler"), this), "BitBtnCancel");
     auto* buttons = new QHBoxLayout;
@@ -89,6 +129,13 @@ TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, QWidget* 
     connect(SpeedButtonAjouter, &QPushButton::clicked, this, [this] { SpeedButtonAjouterClick(); });
     connect(
         ListBoxGroupes, &QListWidget::currentRowChanged, this, [this] { ListBoxGroupesClick(); });
+    connect(BitBtnSourceMDP, &QPushButton::clicked, this, [this] { BitBtnSourceMDPClick(); });
+    connect(
+        BitBtnChangeDriveIni, &QPushButton::clicked, this, [this] { BitBtnChangeDriveIniClick(); });
+    connect(BitBtnParamLinux, &QPushButton::clicked, this, [this] {
+        TFormParamLinux linux(parameters_, this);
+        forms::execModal(linux);
+    });
     connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -168,6 +215,144 @@ void TFormParamInstall::BitBtnOkClick()
     }
     parameters_ = edited;
     accept();
+}
+
+bool TFormParamInstall::networkDrives() const
+{
+    return kind_ == deploy::InstallKind::Server || kind_ == deploy::InstallKind::Client;
+}
+
+void TFormParamInstall::BitBtnSourceMDPClick()
+{
+    const QString code = DemandeCodeEts(this);
+    if (code.isEmpty() || code == host_.sourceMdp)
+        return;
+    if (host_.host.isEmpty() && kind_ != deploy::InstallKind::SingleUser) {
+        forms::information(QStringLiteral(
+            "Le nom de la machine hébergeant le serveur Interbase n'est pas renseigné"));
+        return;
+    }
+    deploy::ParamInstall changed = host_;
+    changed.sourceMdp = code;
+    if (!changed.save()) {
+        forms::error(changed.error);
+        return;
+    }
+    // Only the code is written: the dialog's other edits wait for OK.
+    host_.sourceMdp = code;
+    LabelSourceMDP->setText(code);
+}
+
+void TFormParamInstall::BitBtnChangeDriveIniClick()
+{
+    const QString former = parameters_.parametersDrive();
+    const QString archives = deploy::onDrive(former, QStringLiteral("\\WinData\\setupdesk"));
+    if (!archives.isEmpty()) {
+        QDirIterator it(
+            archives, { QStringLiteral("*.zip") }, QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext()) {
+            forms::information(QStringLiteral("Cette opération n'est pas possible,\r\ndes "
+                                              "installations faisant référence à ce fichier "
+                                              "ont déjà été effectuées"));
+            return;
+        }
+    }
+    const bool network = networkDrives();
+    const QString question = network
+        ? QStringLiteral("Attention\r\n\r\nTous les postes clients du réseau pointent "
+                         "actuellement sur l'unité ")
+            + former
+            + QStringLiteral("\r\nSi vous déplacez le fichier de paramètres sur une autre "
+                             "unité,\r\nles autres postes doivent pouvoir y accéder.\r\n\r\n"
+                             "Confirmez-vous cette opération ?")
+        : QStringLiteral(
+            "Etes-vous certain de vouloir déplacer le fichier de paramètres sur ce poste ?");
+    if (!forms::confirm(question))
+        return;
+    QStringList drives;
+    for (const auto& d : parameters_.drives)
+        drives << d.letter;
+    const QString drive = DemandeUnite(drives,
+        network ? QStringLiteral("Veuillez indiquer l'unité réseau du serveur %1 où le "
+                                 "programme pourra enregistrer les paramètres pour ce type "
+                                 "d'installation.")
+                      .arg(parameters_.host)
+                : QStringLiteral("Veuillez indiquer le disque local où le programme pourra "
+                                 "enregistrer les paramètres pour ce type d'installation."),
+        this);
+    if (drive.isEmpty() || drive == former)
+        return;
+    const QString target = deploy::ParamInstall::fileOnDrive(drive);
+    if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).absolutePath())) {
+        forms::error(QStringLiteral("Impossible de créer le répertoire ") + drive
+            + QStringLiteral("\\WinAppli\\setupdesk\\Param\\setupdesk.ini"));
+        return;
+    }
+    deploy::ParamInstall moved = parameters_;
+    if (!moved.save(target)) {
+        QDir(deploy::onDrive(drive, QStringLiteral("\\WinAppli\\setupdesk"))).removeRecursively();
+        forms::error(QStringLiteral(
+            "Echec de l'enregistrement du fichier de paramètres à son nouvel emplacement"));
+        return;
+    }
+    parameters_.file = moved.file;
+    if (&host_ == &parameters_ || host_.file.isEmpty())
+        host_.file = moved.file;
+    sys::Settings::setValue(deploy::SetupKey,
+        network ? QStringLiteral("Reseau") : QStringLiteral("Local"), drive,
+        sys::Settings::Layer::Machine);
+    const QString old = deploy::onDrive(former, QStringLiteral("\\WinAppli\\setupdesk"));
+    if (!old.isEmpty() && !QDir(old).removeRecursively())
+        forms::error(QStringLiteral("Impossible de supprimer le répertoire ") + former
+            + QStringLiteral("\\WinAppli\\setupdesk"));
+    LabelDriveIni->setText(drive);
+}
+
+QString DemandeCodeEts(QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("TFormCodeEts"));
+    dialog.setWindowTitle(QStringLiteral("Code établissement"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = named(new QLineEdit(&dialog), "MaskEditCodeEts");
+    edit->setMaxLength(8);
+    auto* caption = new QLabel(QStringLiteral("Code établissement :"), &dialog);
+    caption->setBuddy(edit);
+    layout->addWidget(caption);
+    layout->addWidget(edit);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton* ok = box->button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+    QObject::connect(edit, &QLineEdit::textChanged, &dialog,
+        [ok](const QString& text) { ok->setEnabled(deploy::validCode(text.trimmed().toUpper())); });
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(box);
+    if (forms::execModal(dialog) != QDialog::Accepted)
+        return {};
+    // A click reaches OK even when the code was refused: check it again.
+    const QString code = edit->text().trimmed().toUpper();
+    return deploy::validCode(code) ? code : QString();
+}
+
+QString DemandeUnite(const QStringList& drives, const QString& prompt, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("TFormDemandeUnite"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QLabel(prompt, &dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* combo = named(new QComboBox(&dialog), "ComboBoxUnite");
+    combo->addItems(drives);
+    layout->addWidget(combo);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(box);
+    if (forms::execModal(dialog) != QDialog::Accepted)
+        return {};
+    return combo->currentText();
 }
 
 bool DemandeUniteGroupe(deploy::ParamInstall& parameters, const QString& group, bool local)

@@ -3,6 +3,8 @@
 
 #include "platform/testing/TextFiles.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,14 +12,17 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/TFormMain.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
+#include "deployment/setupdesk/TFormParamLinux.h"
 #include "deployment/setupdesk/tests/SingleUserMachine.h"
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/report/RecordingPrinter.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
 
@@ -147,6 +152,192 @@ TEST_F(NewMachine, TheParametersDialogChecksItsFieldsAgainAndKeepsTheEditsOfAFai
     ParamInstall reread;
     ASSERT_TRUE(reread.load(params.file));
     EXPECT_EQ(reread.establishments.size(), 3);
+}
+
+// Types `typed` in the code dialog and presses OK when it is enabled, else Cancel.
+forms::ModalScript::DialogStep typeCode(const QString& typed)
+{
+    return [typed](QDialog& d) {
+        d.findChild<QLineEdit*>("MaskEditCodeEts")->setText(typed);
+        auto* box = d.findChild<QDialogButtonBox*>();
+        QPushButton* ok = box->button(QDialogButtonBox::Ok);
+        (ok->isEnabled() ? ok : box->button(QDialogButtonBox::Cancel))->click();
+    };
+}
+
+TEST_F(NewMachine, ChangingTheCodeWritesOnlyTheCodeOfTheServersSetAtOnce)
+{
+    const QString valid = QStringLiteral("0750002") + deploy::checkLetter(750002);
+    struct Case {
+        deploy::InstallKind kind;
+        QString host;
+        QString typed;
+        QString stored; // SourceMDP of the file afterwards
+        QString box; // the information shown, or empty
+    };
+    const Case cases[] = {
+        { InstallKind::SingleUser, {}, valid, valid, {} },
+        { InstallKind::SingleUser, {}, QStringLiteral("0750002B"), {}, {} }, // refused code
+        { InstallKind::Admin, {}, valid, {},
+            QStringLiteral(
+                "Le nom de la machine hébergeant le serveur Interbase n'est pas renseigné") },
+        { InstallKind::Server, QStringLiteral("srv"), valid, valid, {} },
+    };
+    for (const Case& c : cases) {
+        ParamInstall set = params;
+        set.host = c.host;
+        ASSERT_TRUE(set.save());
+        forms::ModalScript script;
+        setupdesk::TFormParamInstall dialog(set, set, c.kind);
+        auto* code = child<QListWidget>(dialog, "ListBoxCodeEts");
+        code->addItem(QStringLiteral("0750003") + deploy::checkLetter(750003)); // not saved
+        script.dialog("TFormCodeEts", typeCode(c.typed));
+        if (!c.box.isEmpty())
+            script.answer(QMessageBox::Ok);
+        child<QPushButton>(dialog, "BitBtnSourceMDP")->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), c.box.isEmpty() ? QStringList() : QStringList { c.box });
+        ParamInstall reread;
+        ASSERT_TRUE(reread.load(params.file));
+        EXPECT_EQ(reread.sourceMdp, c.stored) << c.typed.toStdString();
+        EXPECT_EQ(reread.establishments, QStringList { "0750001A" });
+        EXPECT_EQ(child<QLabel>(dialog, "LabelSourceMDP")->text(), c.stored);
+    }
+}
+
+TEST_F(NewMachine, TheParameterFileMovesToAnotherDriveOnlyBeforeAnyInstallation)
+{
+    deploy::setMountPoint("Y", dbs.pathOf("y"));
+    params.drives.push_back({ "Y:", dbs.pathOf("y") });
+    ASSERT_TRUE(params.save());
+    const QString moved = ParamInstall::fileOnDrive("Y:");
+    const auto chooseY = [](QDialog& d) {
+        auto* combo = d.findChild<QComboBox*>("ComboBoxUnite");
+        combo->setCurrentIndex(combo->findText("Y:"));
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+
+    // An uninstall archive of an earlier installation holds the file where it is.
+    writeFile(dbs.pathOf("x/WinData/setupdesk/GAL/Desinstall.zip"), "zip");
+    {
+        forms::ModalScript script;
+        setupdesk::TFormParamInstall dialog(params);
+        script.answer(QMessageBox::Ok);
+        child<QPushButton>(dialog, "BitBtnChangeDriveIni")->click();
+        EXPECT_EQ(script.texts(),
+            QStringList { "Cette opération n'est pas possible,\r\ndes installations faisant "
+                          "référence à ce fichier ont déjà été effectuées" });
+        EXPECT_FALSE(QFile::exists(moved));
+    }
+    QDir(dbs.pathOf("x/WinData/setupdesk")).removeRecursively();
+
+    // Refused at the question: nothing moves.
+    {
+        forms::ModalScript script;
+        setupdesk::TFormParamInstall dialog(params);
+        script.answer(QMessageBox::No);
+        child<QPushButton>(dialog, "BitBtnChangeDriveIni")->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_FALSE(QFile::exists(moved));
+    }
+
+    forms::ModalScript script;
+    setupdesk::TFormParamInstall dialog(params);
+    EXPECT_EQ(child<QLabel>(dialog, "LabelDriveIni")->text(), "X:");
+    script.answer(QMessageBox::Yes).dialog("TFormDemandeUnite", chooseY);
+    child<QPushButton>(dialog, "BitBtnChangeDriveIni")->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts().first(),
+        "Etes-vous certain de vouloir déplacer le fichier de paramètres sur ce poste ?");
+    EXPECT_EQ(child<QLabel>(dialog, "LabelDriveIni")->text(), "Y:");
+    EXPECT_EQ(params.file, moved);
+    EXPECT_FALSE(QDir(dbs.pathOf("x/WinAppli/setupdesk")).exists());
+    EXPECT_EQ(sys::Settings::value(deploy::SetupKey, "Local").toString(), "Y:");
+    ParamInstall reread;
+    ASSERT_TRUE(reread.loadForKind(false));
+    EXPECT_EQ(reread.file, moved);
+    EXPECT_EQ(reread.establishments, QStringList { "0750001A" });
+}
+
+TEST(UnixPath, AServerPathTakesTheUnixFormKeepingItsCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Donnees\\Appli\\", "/Donnees/Appli" },
+        { "/data/pelgar/", "/data/pelgar" },
+        { "  opt\\firebird ", "/opt/firebird" },
+        { "/", "/" },
+        { "   ", "" },
+    };
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(setupdesk::unixPath(QString::fromUtf8(typed)), QString::fromUtf8(expected))
+            << typed;
+}
+
+TEST_F(NewMachine, TheLinuxDialogStoresTheServersPathsOnlyOnOkAndWritesNothing)
+{
+    params.host = "srv";
+    params.hostPath = "/opt/firebird";
+    params.drives.push_back({ "Q:", {} }); // no folder on this machine: not listed
+    ASSERT_TRUE(params.save());
+    const QString before = readFile(params.file);
+    QDir().mkpath(dbs.pathOf("x"));
+
+    for (const bool ok : { false, true }) {
+        ParamInstall edited = params;
+        setupdesk::TFormParamLinux dialog(edited);
+        EXPECT_EQ(dialog.windowTitle(), "Paramètres LINUX du serveur srv");
+        auto* grid = child<QTableWidget>(dialog, "StringGridDrive");
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), "X:");
+        EXPECT_EQ(grid->item(0, 2)->text(), dbs.pathOf("x"));
+        EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+        grid->item(0, 2)->setText("Donnees\\Appli\\");
+        child<QLineEdit>(dialog, "EditRepInterbase")->setText("usr\\lib\\firebird\\");
+        child<QPushButton>(dialog, ok ? "BitBtnOk" : "BitBtnCancel")->click();
+        EXPECT_EQ(edited.hostPath, ok ? "/usr/lib/firebird" : "/opt/firebird");
+        EXPECT_EQ(edited.drives.at(0).localPath, ok ? "/Donnees/Appli" : dbs.pathOf("x"));
+        EXPECT_EQ(edited.drives.at(1).localPath, "");
+        EXPECT_EQ(readFile(params.file), before);
+    }
+
+    // The parameters dialog offers it only for a Linux server.
+    for (const char* platform : { "LINUX", "WINDOWS" }) {
+        ParamInstall set = params;
+        set.platform = platform;
+        setupdesk::TFormParamInstall dialog(set);
+        EXPECT_EQ(child<QPushButton>(dialog, "BitBtnParamLinux")->isVisibleTo(&dialog),
+            set.platform == "LINUX");
+    }
+}
+
+TEST_F(NewMachine, TheLogOfTheSessionPrintsLineByLineUnderItsTitle)
+{
+    forms::ModalScript script;
+    setupdesk::TFormMain wizard(options());
+    auto* print = child<QPushButton>(wizard, "BTNImprimer");
+    EXPECT_FALSE(print->isVisibleTo(&wizard)); // offered only after a failed session
+    auto* log = wizard.findChild<QPlainTextEdit*>("RichEditLog");
+    log->setPlainText("Début de la session d'installation\nInstallation du programme appgate\n"
+                      "Fin de la session d'installation");
+
+    report::RecordingPrinter printer;
+    report::UsePrinter use(printer);
+    printer.cancelNextDialog();
+    wizard.BTNImprimerClick();
+    EXPECT_TRUE(printer.jobs().empty());
+    wizard.BTNImprimerClick();
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    const auto& job = printer.jobs().front();
+    EXPECT_EQ(job.job.title, "Déroulement de la session d'installation");
+    const QString text = job.text;
+    int at = 0;
+    for (const char* line :
+        { "Déroulement de la session d'installation", "Début de la session d'installation",
+            "Installation du programme appgate", "Fin de la session d'installation" }) {
+        const int found = text.indexOf(QString::fromUtf8(line), at);
+        EXPECT_GE(found, at) << line;
+        at = std::max(at, found);
+    }
 }
 
 } // namespace
