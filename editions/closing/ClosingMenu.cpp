@@ -16,7 +16,8 @@ void registerClosingMenuHandlers()
     registerMenuHandler(QStringLiteral("mitOHistoriquemouvements"),
         [](MenuContext& c) { openIfReady<TFmSelectHistorique>(c.state, c.dm, c.mainWindow); });
     registerMenuHandler(QStringLiteral("mitOFinannee"), [](MenuContext& c) {
-        const QDate travail = QDate::fromString(c.state.FDateTravail, QStringLiteral("dd/MM/yyyy"));
+        // The working date as the start-up keeps it: four-digit year, or two as typed.
+        const QDate travail = c.state.dateTravail();
         const QDate octobre(c.state.FAnneeExercice.toInt(), 10, 1);
         if (!travail.isValid() || octobre > travail) {
             forms::information(

@@ -61,6 +61,17 @@ TEST_F(YearEndDialogTest, BeforeTheFirstOfOctoberNothingOpens)
     }
 }
 
+TEST_F(YearEndDialogTest, AWorkingDateTypedWithTwoYearDigitsOpensTheClosing)
+{
+    state.FDateTravail = QStringLiteral("16/12/26");
+    forms::ModalScript script;
+    script.dialog(
+        QStringLiteral("fmFinAnnee"), [](QDialog& d) { click(d, QStringLiteral("btnAnnuler")); });
+    runMenuItem(QStringLiteral("mitOFinannee"));
+    EXPECT_TRUE(script.done());
+    EXPECT_FALSE(script.texts().contains(kTooEarly));
+}
+
 TEST_F(YearEndDialogTest, AMandatoryEditionNotPrintedRefusesTheClosing)
 {
     exec({ QStringLiteral("INSERT INTO MOUVEMENT (MVT_ID, MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, "
