@@ -22,8 +22,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Environment.h"
 #include "platform/system/FileVersion.h"
+#include "platform/system/Process.h"
 #include "platform/system/Settings.h"
 #include "platform/system/Version.h"
+#include "rights/toolbox/PasswordHash.h"
 
 namespace deploy
 {
@@ -56,6 +58,22 @@ bool copyOver(const QString& source, const QString& target)
     QFile::setPermissions(fresh, QFile::permissions(source));
     QFile::remove(target);
     return QFile::rename(fresh, target);
+}
+
+// The suite's program and help page of an application, as the launcher finds them in its
+// installation row; an application of another domain is named after its code.
+struct DomainFiles {
+    QString program;
+    QString help;
+};
+
+DomainFiles domainFiles(const QString& domain)
+{
+    if (domain == QLatin1String("GAL"))
+        return { QStringLiteral("stock"), QStringLiteral("stock_alimentaire.html") };
+    if (domain == QLatin1String("PRO"))
+        return { QStringLiteral("rightsdesk"), QStringLiteral("torvel_rightsdesk.html") };
+    return { domain.toLower(), domain.toLower() + QStringLiteral(".html") };
 }
 
 } // namespace
@@ -365,6 +383,7 @@ bool Session::installApp(Application& app, QString* error)
         sys::Settings::setValue(TempKey, name, value, sys::Settings::Layer::Machine);
     };
     const QString drive = app.driveLetter();
+    QString profiles;
     if (!app.group.isEmpty() && catalogue_.parameters) {
         setTemp(QStringLiteral("Plateforme"), catalogue_.parameters->platform);
         setTemp(QStringLiteral("Unite"), drive);
@@ -376,6 +395,7 @@ bool Session::installApp(Application& app, QString* error)
         // The profiles database that startdesk, stock and appgate find in the settings.
         if (foldedName(variable.name) == sys::keys::ProfilesPath) {
             catalogue_.log(QStringLiteral("Enregistrement de la base des profils : ") + value);
+            profiles = value;
             sys::Settings::setValue(
                 sys::keys::Pelgar, sys::keys::ProfilesPath, value, sys::Settings::Layer::Machine);
         }
@@ -395,6 +415,13 @@ bool Session::installApp(Application& app, QString* error)
         }
         if (catalogue_.stopRequested)
             break;
+    }
+    // A client machine reaches the profiles database its server's installation registered.
+    if (!profiles.isEmpty() && catalogue_.kind != InstallKind::Client
+        && !catalogue_.stopRequested) {
+        QString why;
+        if (!registerRights(app, profiles, &why))
+            return fail(why);
     }
 
     catalogue_.log(QStringLiteral("Test de la présence de fichiers de désinstallation"));
@@ -432,6 +459,70 @@ bool Session::installApp(Application& app, QString* error)
     if (app.freeRemoval && catalogue_.kind == InstallKind::SingleUser
         && !topLevel(QStringLiteral("ModeLocal"), {}))
         return false;
+    return true;
+}
+
+// Runs rightsinit on the profiles database (its password comes from the suite's settings,
+// never from its arguments), then sets TORVEL's launcher password when one was chosen. A
+// session run again runs it again: rightsinit adds only what is missing.
+bool Session::registerRights(Application& app, const QString& profiles, QString* error)
+{
+    catalogue_.log(QStringLiteral("Initialisation de l'établissement dans la base des profils"));
+    const QString establishment = !catalogue_.sessionCode.isEmpty() ? catalogue_.sessionCode
+        : catalogue_.parameters ? catalogue_.parameters->establishments.value(0)
+                                : QString();
+    if (establishment.isEmpty()) {
+        *error = QStringLiteral("Aucun établissement n'est désigné pour cette installation");
+        return false;
+    }
+    // The help pages are installed where startdesk looks for them.
+    const QString help = QString(programsTarget)
+                             .replace(QStringLiteral("winappli/torvel"),
+                                 QStringLiteral("wintmp/torvel/aide"), Qt::CaseInsensitive);
+    const auto installation
+        = [&](const QString& domain, const QString& base, const QString& version) {
+              const DomainFiles files = domainFiles(domain);
+              return QStringList { QDir(programsTarget).filePath(files.program), base,
+                  QDir(help).filePath(files.help), version };
+          };
+    // The application's database, where its kit restores it.
+    const QString base = app.registeredValue({ QString(),
+        QStringLiteral("{UNITE}\\WinData\\%1\\%2.fdb").arg(app.name, app.name.toLower()) });
+    sys::Process::Options options;
+    options.arguments = QStringList { establishment, app.name }
+        + installation(app.name, base, QStringLiteral("V") + app.version)
+        + installation(QStringLiteral("PRO"), profiles, QStringLiteral("V1.0"));
+    // rightsinit talks through message boxes, on a failure only: without a screen the box is
+    // printed and the program stops.
+    options.environment = { { QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen") } };
+    options.onLine = [this](const QString& line) { catalogue_.log(line); };
+    const QString program = !rightsinit.isEmpty()
+        ? rightsinit
+        : QDir(programsSource).filePath(QStringLiteral("rightsinit"));
+    const sys::Process::Result result = sys::Process::run(program, options);
+    if (!result.started || result.exitCode != 0) {
+        if (!result.started)
+            catalogue_.log(result.error);
+        *error = QStringLiteral("L'initialisation de l'établissement ") + establishment
+            + QStringLiteral(" dans la base des profils n'a pas abouti");
+        return false;
+    }
+    if (launcherPassword.isEmpty())
+        return true;
+    try {
+        db::Database d;
+        d.attach(profiles, db::Credentials::suite());
+        runAlone(d,
+            QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :hash WHERE LOGIN = :login"),
+            { { QStringLiteral("hash"), rights::hashPassword(launcherPassword) },
+                { QStringLiteral("login"), QStringLiteral("TORVEL") } });
+    } catch (const std::exception& e) {
+        catalogue_.log(QString::fromUtf8(e.what()));
+        *error
+            = QStringLiteral("Le mot de passe de l'utilisateur TORVEL n'a pas pu être mis à jour");
+        return false;
+    }
+    catalogue_.log(QStringLiteral("Mot de passe de l'utilisateur TORVEL mis à jour"));
     return true;
 }
 

@@ -48,6 +48,13 @@ public:
     QString adminUser = QStringLiteral("SYSDBA");
     // Skips the engine check (a test kit run against the test server's own client).
     bool checkEngine = true;
+    // The program that registers the establishment, the application's installation and the
+    // profiles administration in the profiles database the kit restored; empty: the
+    // "rightsinit" beside setupdesk's own program.
+    QString rightsinit;
+    // TORVEL's launcher password chosen at installation; empty keeps the one shipped with
+    // the profiles database. Only its hash is stored, and it is never logged.
+    QString launcherPassword;
 
     bool install();
     bool installApp(Application& app, QString* error);
@@ -60,6 +67,7 @@ private:
     bool installSafekeep(QString* error);
     bool setAdminPassword(QString* error);
     bool installAppgate(Application& app, QString* error);
+    bool registerRights(Application& app, const QString& profiles, QString* error);
     void offerBackups();
     void writeLog(bool failed);
 

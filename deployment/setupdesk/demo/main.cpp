@@ -1,5 +1,6 @@
-// torvel-demo-kit KIT STOCK SAFEKEEP APPGATE: the demo's single-user kit, made in the folder
-// KIT from the stock and safekeep database files, its script run by APPGATE.
+// torvel-demo-kit KIT STOCK SAFEKEEP APPGATE [PROFILES]: the demo's single-user kit, made in
+// the folder KIT from the stock and safekeep database files (and the profiles database, which
+// its session then registers the establishment in), its script run by APPGATE.
 // torvel-demo-kit --machine PREFIX [CODE]: a new single-user machine in PREFIX (its drive
 // X: is PREFIX/x, with the parameter file naming the establishment CODE).
 #include <QCoreApplication>
@@ -36,8 +37,9 @@ int main(int argc, char** argv)
         QTextStream(stdout) << drive << Qt::endl;
         return 0;
     }
-    if (args.size() != 4) {
-        err << "usage: torvel-demo-kit KIT STOCK SAFEKEEP APPGATE | --machine PREFIX [CODE]"
+    if (args.size() != 4 && args.size() != 5) {
+        err << "usage: torvel-demo-kit KIT STOCK SAFEKEEP APPGATE [PROFILES] | --machine PREFIX "
+               "[CODE]"
             << Qt::endl;
         return 2;
     }
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
     source.stockDatabase = args[1];
     source.safekeepDatabase = args[2];
     source.appgate = args[3];
+    source.profilesDatabase = args.value(4);
     QString error;
     if (!deploy::makeKit(args[0], source, &error)) {
         err << error << Qt::endl;

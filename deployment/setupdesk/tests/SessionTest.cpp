@@ -17,8 +17,11 @@
 #include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/Session.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
+#include "rights/toolbox/PasswordHash.h"
 
 namespace
 {
@@ -75,6 +78,7 @@ protected:
         ASSERT_TRUE(makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
         executable(dbs.pathOf("bin/removaldesk"), "exit 0");
         executable(dbs.pathOf("bin/appgate"), "exit 0");
+        QFile::link(QStringLiteral(TORVEL_RIGHTSINIT), dbs.pathOf("bin/rightsinit"));
         // appgate's trace goes to its user's home folder.
         qputenv("HOME", QFile::encodeName(dbs.pathOf("home")));
         QDir().mkpath(dbs.pathOf("home"));
@@ -95,6 +99,41 @@ protected:
     }
 
     QString log() const { return QString::fromUtf8(readFile(session.logFile())); }
+
+    // rightsinit registered the kit's establishment with the application and the profiles
+    // administration, and TORVEL logs in with the password chosen at installation, which
+    // no log shows.
+    void expectRightsRegistered(const QString& password)
+    {
+        const QString profiles
+            = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString();
+        db::Database d;
+        d.attach(profiles, db::Credentials::suite());
+        db::Transaction t(d);
+        db::Query rows(t,
+            "SELECT D.COD_DOMAINE, I.FIC_BASE, I.FIC_EXE FROM INSTALLATION I "
+            "JOIN ETAB E ON E.ETAB_ID = I.ETAB_ID JOIN DOMAINE D ON D.DOMAINE_ID = I.DOMAINE_ID "
+            "WHERE E.UAJ = :uaj ORDER BY D.COD_DOMAINE");
+        rows.setParam("uaj", QStringLiteral("0750001A"));
+        rows.open();
+        QStringList found;
+        for (; !rows.eof(); rows.next())
+            found << QStringList { rows.field(0).toString().trimmed(), rows.field(1).toString(),
+                QFileInfo(rows.field(2).toString()).fileName() }
+                         .join('|');
+        rows.close();
+        EXPECT_EQ(found,
+            (QStringList { "GAL|" + params.serverName("X:", "\\WinData\\GAL\\gal.fdb") + "|stock",
+                "PRO|" + profiles + "|rightsdesk" }));
+        db::Query hash(t, "SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'");
+        hash.open();
+        ASSERT_FALSE(hash.eof());
+        const QString stored = hash.field(0).toString();
+        hash.close();
+        EXPECT_TRUE(rights::passwordMatches(stored, password));
+        EXPECT_FALSE(log().contains(password));
+        EXPECT_TRUE(log().contains("Mot de passe de l'utilisateur TORVEL mis à jour"));
+    }
 
     // The uninstaller removes the only application of the kind's folder, then lists again
     // (which clears the kind's value once its folder is empty).
@@ -125,7 +164,9 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     ASSERT_TRUE(gal);
     gal->select(1);
     ASSERT_EQ(gal->chosenNames(), "Base des profils, Base de données, Programmes");
+    session.launcherPassword = QStringLiteral("Lanceur-Choisi-5");
     ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
+    expectRightsRegistered("Lanceur-Choisi-5");
 
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/safekeep/safekeep.fdb")));
