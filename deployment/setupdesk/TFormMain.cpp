@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,11 +15,14 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "deployment/common/InfFile.h"
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "platform/forms/Messages.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
+#include "platform/system/Settings.h"
+#include "rights/toolbox/PasswordHash.h"
 
 namespace setupdesk
 {
@@ -165,6 +171,25 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     RichEditResume->setObjectName(QStringLiteral("RichEditResume"));
     RichEditResume->setReadOnly(true);
     s->addWidget(RichEditResume);
+    // The launcher's user TORVEL, which the installation registers in the profiles database.
+    GroupBoxMotPasseTorvel
+        = new QGroupBox(QStringLiteral("Mot de passe de l'utilisateur TORVEL du lanceur"), summary);
+    GroupBoxMotPasseTorvel->setObjectName(QStringLiteral("GroupBoxMotPasseTorvel"));
+    auto* pw = new QFormLayout(GroupBoxMotPasseTorvel);
+    pw->addRow(label(GroupBoxMotPasseTorvel,
+        QStringLiteral("Laissez ces zones vides pour conserver le mot de passe livré avec les "
+                       "applications.")));
+    const auto passwordEdit = [this](const char* name) {
+        auto* e = new QLineEdit(GroupBoxMotPasseTorvel);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    EditMotPasseTorvel = passwordEdit("EditMotPasseTorvel");
+    EditConfirmationTorvel = passwordEdit("EditConfirmationTorvel");
+    pw->addRow(QStringLiteral("Nouveau mot de passe :"), EditMotPasseTorvel);
+    pw->addRow(QStringLiteral("Confirmation :"), EditConfirmationTorvel);
+    s->addWidget(GroupBoxMotPasseTorvel);
     s->addWidget(label(summary,
         QStringLiteral("Cliquez sur \"Installer\" pour lancer l'installation, ou sur "
                        "\"Précédent\" pour revoir ou modifier vos choix.")));
@@ -402,6 +427,37 @@ void TFormMain::fillSummary()
         html += QStringLiteral("</li>");
     }
     RichEditResume->setHtml(html + QStringLiteral("</ul>"));
+    // TORVEL's password is asked when the session registers the establishment in a profiles
+    // database, which a client machine never does.
+    bool profiles = false;
+    for (const auto& entry : catalogue_.entries())
+        if (entry->selectionState() != 0)
+            for (const deploy::RegisteredVariable& variable : entry->registered)
+                profiles = profiles || deploy::foldedName(variable.name) == sys::keys::ProfilesPath;
+    GroupBoxMotPasseTorvel->setVisible(profiles && catalogue_.kind != InstallKind::Client);
+}
+
+bool TFormMain::takeLauncherPassword()
+{
+    session_.launcherPassword.clear();
+    if (GroupBoxMotPasseTorvel->isHidden())
+        return true;
+    const QString typed = EditMotPasseTorvel->text().trimmed();
+    const QString confirmation = EditConfirmationTorvel->text().trimmed();
+    if (typed.isEmpty() && confirmation.isEmpty())
+        return true;
+    const auto refuse = [this](const QString& text) {
+        forms::error(text);
+        EditMotPasseTorvel->setFocus();
+        return false;
+    };
+    if (!rights::CaracteresMotPasseValides(typed.toUpper()))
+        return refuse(rights::invalidPasswordCharactersMessage());
+    if (typed.toUpper() != confirmation.toUpper())
+        return refuse(QStringLiteral(
+            "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie."));
+    session_.launcherPassword = typed;
+    return true;
 }
 
 void TFormMain::BTNsuivantClick()
@@ -439,11 +495,17 @@ void TFormMain::BTNprecedentClick()
 
 void TFormMain::BTNInstallerClick()
 {
+    if (!takeLauncherPassword())
+        return;
     showPage(FollowUp);
     BTNsuivant->hide();
     running_ = true;
     const bool ok = session_.install();
     running_ = false;
+    // The password is not kept beyond its session.
+    session_.launcherPassword.clear();
+    EditMotPasseTorvel->clear();
+    EditConfirmationTorvel->clear();
     if (!ok) {
         forms::error(QStringLiteral("La session d'installation n'a pas abouti.\r\n\r\nConsulter "
                                     "les log pour plus d'informations"));

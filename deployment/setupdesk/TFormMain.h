@@ -8,7 +8,9 @@
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/Session.h"
 
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,6 +55,9 @@ private:
     void refreshLines();
     void showDescription(int row);
     void fillSummary();
+    // Hands the launcher's TORVEL password typed on the summary page to the session, once its
+    // characters and confirmation are checked; an empty pair keeps the kit's password.
+    bool takeLauncherPassword();
     deploy::Application* entryOf(int row) const;
 
     Options options_;
@@ -82,6 +87,9 @@ private:
     QPlainTextEdit* MemoDesc;
     QLabel* LabelTaille;
     QTextEdit* RichEditResume;
+    QGroupBox* GroupBoxMotPasseTorvel;
+    QLineEdit* EditMotPasseTorvel;
+    QLineEdit* EditConfirmationTorvel;
     QPlainTextEdit* RichEditLog;
 };
 

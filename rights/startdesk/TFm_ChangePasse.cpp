@@ -20,18 +20,6 @@
 namespace startdesk
 {
 
-bool CaracteresMotPasseValides(const QString& upperPassword)
-{
-    for (QChar c : upperPassword) {
-        const char16_t u = c.unicode();
-        const bool ok
-            = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
     : forms::Form(parent)
     , dm_(dm)
@@ -99,13 +87,8 @@ void TFm_ChangePasse::btbOKClick()
 {
     const QString nouveau = edtNouveauPasse->text().trimmed().toUpper();
     gAncienMotPasse = edtAncienPasse->text();
-    if (!CaracteresMotPasseValides(nouveau)) {
-        refuse(QStringLiteral(
-                   "Caractère[s] invalide[s] dans votre mot de passe. Valeurs autorisées:\r\n"
-                   "- les lettres de 'a' ('A') à 'z' ('Z')\r\n"
-                   "- les chiffres de '0' à '9' \r\n"
-                   "- les tirets '-' ou '_' "),
-            edtNouveauPasse);
+    if (!rights::CaracteresMotPasseValides(nouveau)) {
+        refuse(rights::invalidPasswordCharactersMessage(), edtNouveauPasse);
         return;
     }
     if (nouveau != edtConfirmation->text().trimmed().toUpper()) {

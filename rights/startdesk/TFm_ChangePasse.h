@@ -34,7 +34,4 @@ private:
     TDm_Chargement& dm_;
 };
 
-// Whether every character of a new password is allowed: "A" to "Z", "0" to "9", "-", "_".
-bool CaracteresMotPasseValides(const QString& upperPassword);
-
 } // namespace startdesk

@@ -92,4 +92,25 @@ bool passwordMatches(const QString& stored, const QString& typed)
     return DecodeMotPasse(stored).toUpper() == typed.toUpper();
 }
 
+bool CaracteresMotPasseValides(const QString& upperPassword)
+{
+    for (QChar c : upperPassword) {
+        const char16_t u = c.unicode();
+        const bool ok
+            = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString invalidPasswordCharactersMessage()
+{
+    return QStringLiteral(
+        "Caractère[s] invalide[s] dans votre mot de passe. Valeurs autorisées:\r\n"
+        "- les lettres de 'a' ('A') à 'z' ('Z')\r\n"
+        "- les chiffres de '0' à '9' \r\n"
+        "- les tirets '-' ou '_' ");
+}
+
 } // namespace rights

@@ -31,4 +31,10 @@ bool isPasswordHash(const QString& stored);
 // nothing.
 bool passwordMatches(const QString& stored, const QString& typed);
 
+// Whether every character of a new password is allowed: "A" to "Z", "0" to "9", "-", "_".
+bool CaracteresMotPasseValides(const QString& upperPassword);
+
+// The refusal shown when a new password holds a character CaracteresMotPasseValides refuses.
+QString invalidPasswordCharactersMessage();
+
 } // namespace rights

@@ -1,6 +1,7 @@
 #pragma once
 // A new single-user machine for the tests of the installation tools: its parameter file on
-// the drive X: of the test's folder, and the suite's kit made from sql/ in "kit".
+// the drive X: of the test's folder, and the suite's kit made from sql/ in "kit" (with the
+// profiles database).
 #include <gtest/gtest.h>
 
 #include "platform/testing/TextFiles.h"
@@ -39,9 +40,11 @@ protected:
         ASSERT_TRUE(params.save()) << params.error.toStdString();
         dbs.copy("stock", "stock.fdb");
         dbs.copy("safekeep", "safekeep.fdb");
+        dbs.copy("profiles", "profiles.fdb");
         deploy::KitSource source;
         source.stockDatabase = dbs.pathOf("stock.fdb");
         source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
+        source.profilesDatabase = dbs.pathOf("profiles.fdb");
         source.appgate = QStringLiteral(TORVEL_APPGATE);
         QString error;
         ASSERT_TRUE(deploy::makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();

@@ -21,10 +21,14 @@
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "deployment/setupdesk/TFormParamLinux.h"
 #include "deployment/setupdesk/tests/SingleUserMachine.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
+#include "rights/toolbox/PasswordHash.h"
 
 namespace
 {
@@ -80,10 +84,50 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     child<QPushButton>(wizard, "BTNsuivant")->click();
     ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
 
+    // The launcher's TORVEL password: refused pairs keep the summary page.
+    auto* password = child<QLineEdit>(wizard, "EditMotPasseTorvel");
+    auto* confirmation = child<QLineEdit>(wizard, "EditConfirmationTorvel");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    struct Refused {
+        const char* typed;
+        const char* confirmed;
+        const char* refusal;
+    };
+    const Refused refused[] = {
+        { "Lanceur-7", "Lanceur-8",
+            "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie." },
+        { "Lanceur 7", "Lanceur 7", "Caractère[s] invalide[s] dans votre mot de passe." },
+        { "", "Lanceur-7",
+            "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie." },
+    };
+    for (const Refused& r : refused) {
+        password->setText(QString::fromUtf8(r.typed));
+        confirmation->setText(QString::fromUtf8(r.confirmed));
+        script.answer(QMessageBox::Ok);
+        child<QPushButton>(wizard, "BTNInstaller")->click();
+        EXPECT_TRUE(script.texts().last().startsWith(QString::fromUtf8(r.refusal)))
+            << r.typed << " / " << r.confirmed;
+        EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
+    }
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+    password->setText(QStringLiteral("Lanceur-7"));
+    confirmation->setText(QStringLiteral("lanceur-7 ")); // compared without case nor spaces
+
     // The backup offer, then the end of the session: no other session.
     script.answer(QMessageBox::No).answer(QMessageBox::No);
     child<QPushButton>(wizard, "BTNInstaller")->click();
     EXPECT_TRUE(script.done());
+    EXPECT_TRUE(password->text().isEmpty());
+    {
+        db::Database profiles;
+        profiles.attach(sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString(),
+            db::Credentials::suite());
+        db::Transaction t(profiles);
+        db::Query hash(t, "SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'");
+        hash.open();
+        ASSERT_FALSE(hash.eof());
+        EXPECT_TRUE(rights::passwordMatches(hash.field(0).toString(), "LANCEUR-7"));
+    }
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/GAL/gal.txt")));
