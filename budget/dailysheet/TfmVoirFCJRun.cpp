@@ -173,6 +173,7 @@ bool TfmVoirFCJ::printPages(
         page->printerSetup = globale::gParamImpression;
         page->showPrintDialog = false;
         stock::printEdition(*page, device, state_, this);
+        globale::gParamImpression = page->printerSetup;
     }
     return true;
 }

@@ -4,14 +4,18 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 #include "platform/report/Document.h"
 #include "platform/report/PagePainter.h"
 
 namespace report
 {
 
-bool writePdf(const Document& document, const QString& path)
+bool writePdf(const Document& document, const QString& path, int first, int last)
 {
+    first = std::max(1, first);
+    last = last > 0 ? std::min(last, document.pageCount()) : document.pageCount();
     prepareForManyPages();
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("Torvel"));
@@ -22,10 +26,10 @@ bool writePdf(const Document& document, const QString& path)
     if (!painter.begin(&writer))
         return false;
     PagePainter pages(document, painter);
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0 && !writer.newPage())
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !writer.newPage())
             return false;
-        pages.paint(i);
+        pages.paint(i - 1);
     }
     return painter.end();
 }

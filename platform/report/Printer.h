@@ -16,8 +16,17 @@ struct PrinterSetup {
     QString printerName; // empty: the default printer
     int copies = 1;
     bool collate = true;
+    // Non-empty: the pages go to this PDF file instead of a printer.
+    QString outputFile;
+    // Files this setup has written since its dialog; a series printed to a file writes each
+    // report to a file of its own (see outputFileOf).
+    int filesWritten = 0;
     bool operator==(const PrinterSetup& o) const = default;
 };
+
+// The file the next job of `setup` writes: its outputFile for the first, then "name-2.pdf",
+// "name-3.pdf"… beside it, so that a series never overwrites its own first report.
+QString outputFileOf(const PrinterSetup& setup);
 
 // One request to print a report.
 struct PrintJob {
@@ -35,10 +44,11 @@ class Printer
 public:
     virtual ~Printer() = default;
     // The print dialog for `job` over `pageCount` pages: the settled job, or nothing when
-    // the user cancels. Printing to a file is never offered.
+    // the user cancels. It offers printing to a PDF file.
     virtual std::optional<PrintJob> printDialog(const PrintJob& job, int pageCount, QWidget* parent)
         = 0;
-    // Sends the pages; true when the job reached the printer and every page was sent.
+    // Sends the pages (to the setup's file when it has one); true when the job reached the
+    // printer, or the file, and every page was sent.
     virtual bool print(const Document& document, const PrintJob& job) = 0;
 };
 

@@ -175,6 +175,7 @@ PrintOutcome Report::print(QWidget* parent)
         const int last = job.toPage > 0 ? std::min(job.toPage, doc.pageCount()) : doc.pageCount();
         outcome_.jobSent = outcome_.completed = true;
         outcome_.pagesPrinted = std::max(0, last - std::max(1, job.fromPage) + 1);
+        noteFileWritten();
         call(printJobSent);
         call(printingComplete);
     }
@@ -200,10 +201,18 @@ PrintOutcome Report::printDocument(const Document& document, bool showDialog, QW
             = job.toPage > 0 ? std::min(job.toPage, document.pageCount()) : document.pageCount();
         outcome_.jobSent = outcome_.completed = true;
         outcome_.pagesPrinted += std::max(0, last - std::max(1, job.fromPage) + 1);
+        noteFileWritten();
         call(printJobSent);
         call(printingComplete);
     }
     return outcome_;
+}
+
+void Report::noteFileWritten()
+{
+    // The next report printed on this setup writes a file of its own.
+    if (!printerSetup.outputFile.isEmpty())
+        ++printerSetup.filesWritten;
 }
 
 PrintOutcome Report::preview(QWidget* parent)

@@ -128,6 +128,7 @@ public:
 
 private:
     friend class Engine;
+    void noteFileWritten();
     Band& makeBand(
         std::unique_ptr<Band>& slot, BandType type, const char* defaultName, double height);
 

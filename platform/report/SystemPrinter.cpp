@@ -1,6 +1,7 @@
 #include "platform/report/SystemPrinter.h"
 
 #include <QAbstractPrintDialog>
+#include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/report/Document.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PdfOutput.h"
 
 namespace report
 {
@@ -22,6 +24,8 @@ void applySetup(QPrinter& printer, const PrinterSetup& setup)
         printer.setPrinterName(setup.printerName);
     printer.setCopyCount(std::max(1, setup.copies));
     printer.setCollateCopies(setup.collate);
+    if (!setup.outputFile.isEmpty())
+        printer.setOutputFileName(setup.outputFile);
 }
 
 } // namespace
@@ -34,7 +38,7 @@ std::optional<PrintJob> SystemPrinter::printDialog(
     printer.setDocName(job.title);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, pageCount > 0 ? pageCount : 9999);
     if (forms::execModal(dialog) != QDialog::Accepted)
@@ -43,6 +47,9 @@ std::optional<PrintJob> SystemPrinter::printDialog(
     settled.setup.printerName = printer.printerName();
     settled.setup.copies = printer.copyCount();
     settled.setup.collate = printer.collateCopies();
+    settled.setup.outputFile
+        = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    settled.setup.filesWritten = 0;
     if (printer.printRange() == QPrinter::PageRange) {
         settled.fromPage = printer.fromPage();
         settled.toPage = printer.toPage();
@@ -52,6 +59,14 @@ std::optional<PrintJob> SystemPrinter::printDialog(
 
 bool SystemPrinter::print(const Document& document, const PrintJob& job)
 {
+    if (!job.setup.outputFile.isEmpty()) {
+        const QString file = outputFileOf(job.setup);
+        if (writePdf(document, file, job.fromPage, job.toPage))
+            return true;
+        forms::error(QStringLiteral("Le fichier %1 n'a pas pu être écrit.")
+                         .arg(QDir::toNativeSeparators(file)));
+        return false;
+    }
     prepareForManyPages();
     QPrinter printer(QPrinter::HighResolution);
     applySetup(printer, job.setup);

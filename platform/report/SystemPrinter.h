@@ -4,8 +4,8 @@
 namespace report
 {
 
-// The system's printers through QPrinter; the print dialog runs through the modal seam of
-// the forms kit, without the print-to-file choice.
+// The system's printers through QPrinter, or a PDF file; the print dialog runs through the
+// modal seam of the forms kit.
 class SystemPrinter : public Printer
 {
 public:

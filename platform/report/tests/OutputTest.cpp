@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -275,7 +277,7 @@ TEST_F(OutputTest, APdfThatCannotBeWrittenIsReported)
     EXPECT_FALSE(r.exportPdf(QStringLiteral("/nonexistent-folder/liste.pdf")));
 }
 
-TEST(SystemPrinter, ThePrintDialogRunsThroughTheModalSeamWithoutPrintingToAFile)
+TEST(SystemPrinter, ThePrintDialogRunsThroughTheModalSeamAndOffersAFile)
 {
     SystemPrinter printer;
     const PrintJob job { QStringLiteral("ppReportTest"), QStringLiteral("Edition test"), {}, 1, 0 };
@@ -285,7 +287,7 @@ TEST(SystemPrinter, ThePrintDialogRunsThroughTheModalSeamWithoutPrintingToAFile)
             [](QDialog& d) {
                 auto* dialog = qobject_cast<QPrintDialog*>(&d);
                 ASSERT_NE(dialog, nullptr);
-                EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+                EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
                 EXPECT_EQ(dialog->maxPage(), 3);
                 d.reject();
             })
@@ -295,6 +297,92 @@ TEST(SystemPrinter, ThePrintDialogRunsThroughTheModalSeamWithoutPrintingToAFile)
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(accepted->reportName, "ppReportTest");
     EXPECT_GE(accepted->setup.copies, 1);
+}
+
+TEST(SystemPrinter, EachJobOfASeriesPrintedToAFileHasAFileOfItsOwn)
+{
+    struct Case {
+        const char* file;
+        int written;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "", 0, "" },
+        { "", 2, "" },
+        { "/tmp/fcj.pdf", 0, "/tmp/fcj.pdf" },
+        { "/tmp/fcj.pdf", 1, "/tmp/fcj-2.pdf" },
+        { "/tmp/fcj.pdf", 2, "/tmp/fcj-3.pdf" },
+        { "/tmp/v1.2/fcj", 1, "/tmp/v1.2/fcj-2" },
+        { "/tmp/fcj.du.jour.pdf", 1, "/tmp/fcj.du.jour-2.pdf" },
+    };
+    for (const Case& c : cases) {
+        PrinterSetup setup;
+        setup.outputFile = QString::fromUtf8(c.file);
+        setup.filesWritten = c.written;
+        EXPECT_EQ(outputFileOf(setup), QString::fromUtf8(c.expected)) << c.file << c.written;
+    }
+}
+
+TEST_F(OutputTest, PrintedToAFileASeriesWritesEachReportBesideTheFirstAndNeverOverIt)
+{
+    SystemPrinter system;
+    UsePrinter useSystem { system };
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("liste.pdf"));
+    forms::ModalScript script;
+    script.dialog("PrintDialog", [&](QDialog& d) {
+        // Without a printer on the machine the file is the only choice; pick it anyway.
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->count() - 1);
+        auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr);
+        file->setText(first);
+        d.accept();
+    });
+    const PrintOutcome o = r.print();
+    EXPECT_TRUE(o.completed);
+    EXPECT_EQ(o.pagesPrinted, 2);
+    EXPECT_EQ(r.printerSetup.outputFile, first);
+    ASSERT_EQ(report_testing::pdfPages(first).size(), 2);
+    EXPECT_TRUE(report_testing::pdfPages(first)[0].contains("Pâté n°1 "));
+
+    // The next reports of the series follow without their dialog.
+    const QByteArray firstBytes = [&] {
+        QFile f(first);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    PrinterSetup carried = r.printerSetup;
+    for (const char* name : { "liste-2.pdf", "liste-3.pdf" }) {
+        Report next { QStringLiteral("ppReportSuite") };
+        next.setPipeline(&rows);
+        next.detail(10).addDBText("txtArt", { 0, 0, 60, 4 }, "ART");
+        next.printerSetup = carried;
+        next.showPrintDialog = false;
+        EXPECT_TRUE(next.print().completed);
+        carried = next.printerSetup;
+        EXPECT_FALSE(report_testing::pdfPages(dir.filePath(QString::fromLatin1(name))).isEmpty())
+            << name;
+    }
+    QFile again(first);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), firstBytes);
+    EXPECT_TRUE(script.done());
+}
+
+TEST_F(OutputTest, AFileThatCannotBeWrittenIsSaidAndThePrintingIsNotComplete)
+{
+    SystemPrinter system;
+    UsePrinter useSystem { system };
+    r.showPrintDialog = false;
+    r.printerSetup.outputFile = QStringLiteral("/nonexistent-folder/liste.pdf");
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    const PrintOutcome o = r.print();
+    EXPECT_FALSE(o.completed);
+    EXPECT_EQ(r.printerSetup.filesWritten, 0);
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral("Le fichier /nonexistent-folder/liste.pdf n'a pas pu être écrit."));
 }
 
 } // namespace
