@@ -146,7 +146,7 @@ TfmVoirFCJ::TfmVoirFCJ(stock::WorkingState& state, stock::TdmMain& dm, QWidget* 
         grid->setHeadings({ QString() });
         pageLayout->addWidget(grid);
         dishGrids[size_t(t)] = grid;
-        pcFCJ->addTab(page, QString::fromLatin1(kMealPages[t].caption));
+        pcFCJ->addTab(page, QString::fromUtf8(kMealPages[t].caption));
     }
     layout->addWidget(pcFCJ);
 

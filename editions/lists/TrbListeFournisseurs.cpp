@@ -72,9 +72,9 @@ void TrbListeFournisseurs::buildList()
     };
     for (const Head& hd : heads) {
         heading(h, QStringLiteral("lbl%1").arg(QLatin1String(hd.name)),
-            Rect { hd.left, 32, hd.w, 4 }, QString::fromLatin1(hd.first));
+            Rect { hd.left, 32, hd.w, 4 }, QString::fromUtf8(hd.first));
         heading(h, QStringLiteral("lbl%1_2").arg(QLatin1String(hd.name)),
-            Rect { hd.left, 36, hd.w, 4 }, QString::fromLatin1(hd.second));
+            Rect { hd.left, 36, hd.w, 4 }, QString::fromUtf8(hd.second));
     }
     h.addLine(QStringLiteral("linEntete"), Rect { 0, 41, width, 0 });
 

@@ -281,6 +281,13 @@ TEST_F(DailySheetDialog, TheMenuItemOpensTheSheetOfTheWorkingDate)
 {
     script.dialog(QStringLiteral("fmVoirFCJ"), [](QDialog& d) {
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblDate2"))->text(), "12/01/2026");
+        auto& f = static_cast<budget::TfmVoirFCJ&>(d);
+        QStringList tabs;
+        for (int i = 0; i < f.pcFCJ->count(); ++i)
+            tabs << f.pcFCJ->tabText(i);
+        EXPECT_EQ(tabs,
+            (QStringList { "Effectifs", "Petit-déjeuner", "Déjeuner", "Goûter", "Dîner",
+                "Autres" }));
         d.findChild<QAbstractButton*>(QStringLiteral("btnFermer"))->click();
     });
     runMenuItem(QStringLiteral("mitVSFcj"));
