@@ -124,6 +124,9 @@ void TfmVoirHistorique::fill()
                 text = core::formatFloat(state_.FFormatQuantite, v.toDouble());
             else if (fields[c] == QLatin1String("HIS_PU"))
                 text = core::formatFloat(state_.FFormatPU, v.toDouble());
+            else if (fields[c] == QLatin1String("HIS_RRR")
+                || fields[c] == QLatin1String("HIS_ESCOMPTE"))
+                text = core::formatFixed(v.toDouble(), 2);
             else
                 text = v.toString();
             tsDBgrdListeMouvements->setItem(r, c, new QTableWidgetItem(text));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
@@ -31,6 +32,15 @@ QMdiSubWindow* MainFrame::addChild(QWidget* child)
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdi_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A child that closes itself (its "Fermer" button) takes its frame along; queued, since
+    // the child also goes when its frame is being destroyed.
+    QObject::connect(
+        child, &QObject::destroyed, mdi_,
+        [frame = QPointer<QMdiSubWindow>(sub)] {
+            if (frame)
+                frame->close();
+        },
+        Qt::QueuedConnection);
     child->show();
     return sub;
 }

@@ -36,6 +36,8 @@ TrbInventaire::TrbInventaire(WorkingState& state, TdmMain& dm, const InventoryCh
     setObjectName(choice.kind == u'A' ? QStringLiteral("rbinventaireart")
             : choice.kind == u'L'     ? QStringLiteral("rbInventaireloc")
                                       : QStringLiteral("rbControleStock"));
+    ppReportInventaire.caption
+        = choice.kind == u'C' ? QStringLiteral("Contrôle stock") : QStringLiteral("Inventaire");
     ppReportInventaire.page.orientation = report::Orientation::Landscape;
     ppReportInventaire.setPipeline(&pipeline_);
     const bool lastPrice = valuedAtLastPrice(state.FCodeValorisation);

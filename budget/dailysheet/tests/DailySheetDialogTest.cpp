@@ -286,8 +286,8 @@ TEST_F(DailySheetDialog, TheMenuItemOpensTheSheetOfTheWorkingDate)
         for (int i = 0; i < f.pcFCJ->count(); ++i)
             tabs << f.pcFCJ->tabText(i);
         EXPECT_EQ(tabs,
-            (QStringList { "Effectifs", "Petit-déjeuner", "Déjeuner", "Goûter", "Dîner",
-                "Autres" }));
+            (QStringList {
+                "Effectifs", "Petit-déjeuner", "Déjeuner", "Goûter", "Dîner", "Autres" }));
         d.findChild<QAbstractButton*>(QStringLiteral("btnFermer"))->click();
     });
     runMenuItem(QStringLiteral("mitVSFcj"));

@@ -127,6 +127,8 @@ TEST_F(HistoryTest, TheSelectionTakesExactlyItsRows)
 
 TEST_F(HistoryTest, ThePurgeDeletesExactlyTheRowsListed)
 {
+    exec({ QStringLiteral("UPDATE HISTORIQUE SET HIS_RRR = 2.5, HIS_ESCOMPTE = 0 "
+                          "WHERE HIS_NUMMVT = 4") });
     forms::ModalScript script;
     script.dialog(QStringLiteral("FmSelectHistorique"), [](QDialog& d) {
         auto& sel = static_cast<stock::TFmSelectHistorique&>(d);
@@ -143,6 +145,9 @@ TEST_F(HistoryTest, ThePurgeDeletesExactlyTheRowsListed)
         ASSERT_EQ(grid->rowCount(), 2);
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("4"));
         EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("31/12/2025"));
+        // Rates read as the other figures, with a decimal comma.
+        EXPECT_EQ(grid->item(0, 15)->text(), QStringLiteral("2,50"));
+        EXPECT_EQ(grid->item(0, 16)->text(), QStringLiteral("0,00"));
         click(d, QStringLiteral("btnPurge"));
     });
     script.answer(QMessageBox::Yes);

@@ -54,6 +54,22 @@ TEST(MainFrame, CloseActiveWithoutChildDoesNothingAndOtherwiseClosesOne)
     frame.tile();
 }
 
+TEST(MainFrame, AChildThatClosesItselfTakesItsFrameAlong)
+{
+    forms::MainFrame frame;
+    frame.show();
+    auto* child = new QLabel;
+    QPointer<QMdiSubWindow> sub = frame.addChild(child);
+    frame.addChild(new QLabel);
+    ASSERT_EQ(frame.childCount(), 2);
+    child->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.childCount(), 1);
+    EXPECT_TRUE(sub.isNull());
+}
+
 TEST(MainFrame, TheHoveredMenuItemsHintGoesToTheFirstPanel)
 {
     forms::MainFrame frame;
