@@ -217,4 +217,14 @@ void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today)
     seedDemoPurchasing(dm, kDemoArticleCode, today);
 }
 
+void seedWorkingDate(TdmMain& dm, const QDate& date)
+{
+    db::Save save(dm.STOCKDatabase);
+    const db::WriteStatement travail(QStringLiteral("IBQryDateTravailDemo"),
+        QStringLiteral(
+            "UPDATE PARAMETRE SET PAR_DATETRAVAIL = :DATE WHERE PAR_DATETRAVAIL IS NULL"));
+    travail.execute(save, { { QStringLiteral("DATE"), date } });
+    save.commit();
+}
+
 } // namespace stock::demo

@@ -31,4 +31,8 @@ inline const QString kDemoArticleCode = QStringLiteral("POM01");
 // failure throws (db::Error or the failure of the save).
 void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today);
 
+// Stores `date` as the working date when none is stored yet, in one save: the start-up then
+// takes the exercise year from the database (an earlier year's demo) rather than from today.
+void seedWorkingDate(TdmMain& dm, const QDate& date);
+
 } // namespace stock::demo

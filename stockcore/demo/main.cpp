@@ -46,9 +46,12 @@ int main(int argc, char** argv)
             // so that its year-end closing can be tried at any time of the current year.
             QDate today = core::Clock::today();
             const int year = qEnvironmentVariableIntValue("TORVEL_DEMO_YEAR");
-            if (year > 2000 && year < today.year())
+            const bool earlierYear = year > 2000 && year < today.year();
+            if (earlierYear)
                 today = QDate(year, 11, 15);
             stock::demo::seedDemoStock(dm, state, today);
+            if (earlierYear)
+                stock::demo::seedWorkingDate(dm, today);
             // The past sheets count their days before the revenue seed records the first
             // month's real days.
             stock::demo::seedDemoDailySheet(dm, state, today);

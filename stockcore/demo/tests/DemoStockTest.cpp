@@ -98,6 +98,21 @@ TEST_F(DemoStockTest, LeavesTheYearOfADatabaseAlreadyStarted)
     EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 2);
 }
 
+// An earlier year's demo stores its working date, so that the start-up takes that year as the
+// exercise year; a date already stored stays.
+TEST_F(DemoStockTest, AnEarlierYearsWorkingDateIsStoredOnlyWhenNoneIs)
+{
+    ASSERT_NO_THROW(seed());
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).isNull());
+    {
+        stock::TdmMain module(stockName);
+        stock::demo::seedWorkingDate(module, QDate(2026, 11, 15));
+        stock::demo::seedWorkingDate(module, QDate(2026, 11, 20));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_DATETRAVAIL FROM PARAMETRE")).toDate(),
+        QDate(2026, 11, 15));
+}
+
 // The article and its movements are one save: a movement that cannot be written leaves
 // no article, unit or location (the next run, finding no article, seeds them all).
 TEST_F(DemoStockTest, AFailedMovementLeavesNoArticle)
