@@ -72,6 +72,29 @@ std::vector<deploy::ParamInstall> parameterSets(
     return sets;
 }
 
+namespace
+{
+
+// Runs `work` on the engine of the module `appli` of the set's safekeep database.
+QString onModule(const deploy::ParamInstall& set, const QString& appli,
+    const std::function<QString(Engine&, const Module&)>& work)
+{
+    SafekeepDb safekeep;
+    const QString name = set.safekeepDatabase();
+    if (name.isEmpty())
+        throw std::runtime_error("Unité de la base de données \"SAFEKEEP.GDB\" indéterminé");
+    safekeep.connect(name);
+    const std::optional<Module> module = safekeep.module(appli);
+    if (!module)
+        throw std::runtime_error(QStringLiteral("Module \"%1\" inconnu").arg(appli).toStdString());
+    deploy::ServerTools tools(set.host);
+    Engine engine(safekeep, tools);
+    engine.traceFolder = toolsTraceFolder(set);
+    return work(engine, *module);
+}
+
+} // namespace
+
 QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
 {
     const deploy::ParamInstall* set = sets.size() == 1 ? &sets.front() : nullptr;
@@ -81,19 +104,17 @@ QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::Pa
                 set = &p;
     if (!set)
         throw std::runtime_error("Impossible de déterminer le fichier de paramètres à utiliser");
-    SafekeepDb safekeep;
-    const QString name = set->safekeepDatabase();
-    if (name.isEmpty())
-        throw std::runtime_error("Unité de la base de données \"SAFEKEEP.GDB\" indéterminé");
-    safekeep.connect(name);
-    const std::optional<Module> module = safekeep.module(line.appli);
-    if (!module)
-        throw std::runtime_error(
-            QStringLiteral("Module \"%1\" inconnu").arg(line.appli).toStdString());
-    deploy::ServerTools tools(set->host);
-    Engine engine(safekeep, tools);
-    engine.traceFolder = toolsTraceFolder(*set);
-    return engine.optimise(*module, optimisationFolder(set->host, module->appli));
+    return onModule(*set, line.appli, [set](Engine& engine, const Module& module) {
+        return engine.optimise(module, optimisationFolder(set->host, module.appli));
+    });
+}
+
+QString backupAfterInstallation(const deploy::ParamInstall& set, const QString& appli)
+{
+    return onModule(set, appli, [&set](Engine& engine, const Module& module) {
+        return engine.backup(module, optimisationFolder(set.host, module.appli),
+            QStringLiteral("Sauvegarde après installation"), true);
+    });
 }
 
 QString toolsTraceFolder(const deploy::ParamInstall& set)

@@ -36,6 +36,11 @@ std::vector<deploy::ParamInstall> parameterSets(
 // text on failure. Returns the archive's path.
 QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets);
 
+// The backup of an application just installed, into its optimisation folder at the default
+// place. Raises std::runtime_error with the French text on failure. Returns the archive's
+// path.
+QString backupAfterInstallation(const deploy::ParamInstall& set, const QString& appli);
+
 // The trace folders of a parameter set's drive: the tools' runs ("\WinTmp\setupdesk")
 // and safekeep's own ("\WinTmp\safekeep"); empty without a drive.
 QString toolsTraceFolder(const deploy::ParamInstall& set);

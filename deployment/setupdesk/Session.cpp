@@ -17,6 +17,7 @@
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
+#include "deployment/safekeep/Task.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
 #include "platform/db/Database.h"
@@ -120,6 +121,18 @@ Session::Session(Catalogue& catalogue, ComponentActions& actions)
     : catalogue_(catalogue)
     , actions_(actions)
 {
+    backUp = [this](const QString& appli, QString* error) {
+        try {
+            if (!catalogue_.parameters)
+                throw std::runtime_error("Impossible de déterminer le fichier de paramètres à "
+                                         "utiliser");
+            safekeep::backupAfterInstallation(*catalogue_.parameters, appli);
+            return true;
+        } catch (const std::exception& e) {
+            *error = QString::fromUtf8(e.what());
+            return false;
+        }
+    };
 }
 
 bool Session::install()

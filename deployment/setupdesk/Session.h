@@ -40,7 +40,8 @@ public:
     // copies them from (the folder of setupdesk's own program).
     QString programsTarget;
     QString programsSource;
-    // Asks Yes/No (the backup offer); a backup of an application after the session.
+    // Asks Yes/No (the backup offer); a backup of an application after the session (by
+    // default safekeep's backup after installation on the catalogue's parameter set).
     std::function<bool(const QString&)> confirm;
     std::function<bool(const QString& appli, QString* error)> backUp;
     // The server's administrator account whose password the session sets to the one

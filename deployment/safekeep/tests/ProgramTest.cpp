@@ -215,6 +215,40 @@ TEST_F(Installation, TheCommandLineOptimisesWithoutAWindowAndFailsWithCodeOneWhe
         QStringLiteral("Impossible de déterminer le fichier de paramètres à utiliser"));
 }
 
+TEST_F(Installation, TheBackupAfterInstallationWritesOneArchiveAndSaysWhyItCannot)
+{
+    const QString zip = safekeep::backupAfterInstallation(set, QStringLiteral("GAL"));
+    EXPECT_EQ(QFileInfo(zip).absolutePath(), safekeep::optimisationFolder(host, "GAL"));
+    EXPECT_TRUE(QFile::exists(zip));
+    const safekeep::History h = history();
+    ASSERT_EQ(h.backups.size(), 1u);
+    EXPECT_EQ(h.backups.front().comment, QStringLiteral("Sauvegarde après installation"));
+    EXPECT_TRUE(h.optimisations.empty());
+
+    struct Case {
+        const char* name;
+        const char* appli;
+        bool withSafekeep;
+        const char* refusal;
+    } const cases[] = {
+        { "unknown application", "AUTRE", true, "Module \"AUTRE\" inconnu" },
+        { "no safekeep database", "GAL", false,
+            "Unité de la base de données \"SAFEKEEP.GDB\" indéterminé" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deploy::ParamInstall p = set;
+        if (!c.withSafekeep)
+            p.file.clear(); // no parameter file, no drive for the safekeep database
+        try {
+            safekeep::backupAfterInstallation(p, QString::fromLatin1(c.appli));
+            ADD_FAILURE() << "no refusal";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.refusal));
+        }
+    }
+}
+
 // The history's lines, as they are ordered now: their numbers.
 QStringList numbers(const QTreeWidget* list)
 {

@@ -113,10 +113,14 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     password->setText(QStringLiteral("Lanceur-7"));
     confirmation->setText(QStringLiteral("lanceur-7 ")); // compared without case nor spaces
 
-    // The backup offer, then the end of the session: no other session.
-    script.answer(QMessageBox::No).answer(QMessageBox::No);
+    // The backup offer taken, then the end of the session: no other session.
+    script.answer(QMessageBox::Yes).answer(QMessageBox::No);
     child<QPushButton>(wizard, "BTNInstaller")->click();
     EXPECT_TRUE(script.done());
+    // The backup after installation: an archive of the application's databases in its
+    // optimisation folder, recorded in safekeep's history.
+    const QString backups = QDir::home().filePath("WinData/Svg/opt/local/GAL");
+    EXPECT_EQ(QDir(backups).entryList({ "*.zip" }, QDir::Files).size(), 1) << backups.toStdString();
     EXPECT_TRUE(password->text().isEmpty());
     {
         db::Database profiles;
@@ -134,6 +138,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     const QString log = wizard.findChild<QPlainTextEdit*>("RichEditLog")->toPlainText();
     EXPECT_TRUE(log.contains("Début de l'installation du composant \"Programmes\""));
     EXPECT_TRUE(log.contains("Suppression des variables temporaires dans la base de registre"));
+    EXPECT_TRUE(log.contains("Sauvegarde de \"GAL\" effectuée.")) << log.toStdString();
 }
 
 TEST_F(NewMachine, TheParametersDialogChecksItsFieldsAgainAndKeepsTheEditsOfAFailedSave)
