@@ -183,6 +183,7 @@ TFormMain::TFormMain(Options options, QWidget* parent)
         auto* e = new QLineEdit(GroupBoxMotPasseTorvel);
         e->setObjectName(QString::fromLatin1(name));
         e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(rights::kPasswordMaxLength);
         return e;
     };
     EditMotPasseTorvel = passwordEdit("EditMotPasseTorvel");

@@ -13,6 +13,7 @@
 #include "rights/rightsdesk/Tfm_Main.h"
 #include "rights/rightsdesk/UOutils.h"
 #include "rights/rightsdesk/UserWrites.h"
+#include "rights/toolbox/PasswordHash.h"
 
 namespace rightsdesk
 {
@@ -34,8 +35,8 @@ TFm_MAJUtil::TFm_MAJUtil(TDm_Main& dm, QWidget* parent)
     edtNom = make(QStringLiteral("edtNom"), 30);
     edtPrenom = make(QStringLiteral("edtPrenom"), 30);
     edtLogin = make(QStringLiteral("edtLogin"), 15);
-    edtMotPasse = make(QStringLiteral("edtMotPasse"), 8);
-    edtConfirmation = make(QStringLiteral("edtConfirmation"), 8);
+    edtMotPasse = make(QStringLiteral("edtMotPasse"), rights::kPasswordMaxLength);
+    edtConfirmation = make(QStringLiteral("edtConfirmation"), rights::kPasswordMaxLength);
     edtMotPasse->setEchoMode(QLineEdit::Password);
     edtConfirmation->setEchoMode(QLineEdit::Password);
     const forms::ButtonRow row = forms::okCancelHelpRow(this);

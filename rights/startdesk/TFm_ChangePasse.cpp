@@ -31,7 +31,7 @@ TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
     auto makeEdit = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(8);
+        e->setMaxLength(rights::kPasswordMaxLength);
         e->setEchoMode(QLineEdit::Password);
         on(e, &QLineEdit::textChanged, &TFm_ChangePasse::edtChange);
         return e;

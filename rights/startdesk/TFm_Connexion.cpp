@@ -14,6 +14,7 @@
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/startdesk/TFm_ChangePasse.h"
 #include "rights/startdesk/UOutils.h"
+#include "rights/toolbox/PasswordHash.h"
 #include "rights/toolbox/UBOTorvel.h"
 
 namespace startdesk
@@ -34,7 +35,7 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
     edtLogin->setMaxLength(100);
     edtMotPasse = new QLineEdit(this);
     edtMotPasse->setObjectName(QStringLiteral("edtMotPasse"));
-    edtMotPasse->setMaxLength(8);
+    edtMotPasse->setMaxLength(rights::kPasswordMaxLength);
     edtMotPasse->setEchoMode(QLineEdit::Password);
 
     btbChangerMotPasse

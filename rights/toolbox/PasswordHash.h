@@ -31,6 +31,9 @@ bool isPasswordHash(const QString& stored);
 // nothing.
 bool passwordMatches(const QString& stored, const QString& typed);
 
+// The longest password a user types (the login and every password field).
+inline constexpr int kPasswordMaxLength = 8;
+
 // Whether every character of a new password is allowed: "A" to "Z", "0" to "9", "-", "_".
 bool CaracteresMotPasseValides(const QString& upperPassword);
 

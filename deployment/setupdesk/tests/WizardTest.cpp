@@ -88,16 +88,19 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     auto* password = child<QLineEdit>(wizard, "EditMotPasseTorvel");
     auto* confirmation = child<QLineEdit>(wizard, "EditConfirmationTorvel");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    // No longer than the launcher's login takes.
+    EXPECT_EQ(password->maxLength(), 8);
+    EXPECT_EQ(confirmation->maxLength(), 8);
     struct Refused {
         const char* typed;
         const char* confirmed;
         const char* refusal;
     };
     const Refused refused[] = {
-        { "Lanceur-7", "Lanceur-8",
+        { "Lanc-7", "Lanc-8",
             "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie." },
-        { "Lanceur 7", "Lanceur 7", "Caractère[s] invalide[s] dans votre mot de passe." },
-        { "", "Lanceur-7",
+        { "Lanc 7", "Lanc 7", "Caractère[s] invalide[s] dans votre mot de passe." },
+        { "", "Lanc-7",
             "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie." },
     };
     for (const Refused& r : refused) {
@@ -110,8 +113,8 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
         EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
     }
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
-    password->setText(QStringLiteral("Lanceur-7"));
-    confirmation->setText(QStringLiteral("lanceur-7 ")); // compared without case nor spaces
+    password->setText(QStringLiteral("Lanc-7"));
+    confirmation->setText(QStringLiteral("lanc-7 ")); // compared without case nor spaces
 
     // The backup offer taken, then the end of the session: no other session.
     script.answer(QMessageBox::Yes).answer(QMessageBox::No);
@@ -130,7 +133,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
         db::Query hash(t, "SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'");
         hash.open();
         ASSERT_FALSE(hash.eof());
-        EXPECT_TRUE(rights::passwordMatches(hash.field(0).toString(), "LANCEUR-7"));
+        EXPECT_TRUE(rights::passwordMatches(hash.field(0).toString(), "LANC-7"));
     }
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
