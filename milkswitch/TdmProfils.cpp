@@ -4,7 +4,6 @@
 #include "platform/db/Query.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Help.h"
-#include "platform/system/Settings.h"
 #include "rights/toolbox/UBOTorvel.h"
 
 namespace milkswitch
@@ -22,17 +21,7 @@ QString fichierAide(const QString& ficAide)
 
 bool TdmProfils::Connecte()
 {
-    globale::gCheminProfils.clear();
-    if (sys::Settings::keyExists(sys::keys::Pelgar))
-        globale::gCheminProfils
-            = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString();
-    if (globale::gCheminProfils.trimmed().isEmpty()) {
-        forms::error(QStringLiteral("L'installation de l'application TORVEL est incomplète.\r\n"
-                                    "La référence de la base PROFILS est incorrecte.\r\n"
-                                    "Veuillez contacter votre B.O.M.U."));
-        return false;
-    }
-    return rights::ConnecteBaseProfils(PROFILSDatabase, globale::gCheminProfils);
+    return rights::ConnecteProfilsInstalles(PROFILSDatabase, globale::gCheminProfils);
 }
 
 bool TdmProfils::LitInstallation()

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Quiet.h"
 #include "platform/forms/Messages.h"
+#include "platform/system/Settings.h"
 
 namespace rights
 {
@@ -96,6 +97,20 @@ bool ConnecteBaseProfils(db::Database& database, const QString& cheminProfils)
         forms::error(InstallationIncomplete(cheminProfils, e));
         return false;
     }
+}
+
+bool ConnecteProfilsInstalles(db::Database& database, QString& cheminProfils)
+{
+    cheminProfils.clear();
+    if (sys::Settings::keyExists(sys::keys::Pelgar))
+        cheminProfils = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString();
+    if (cheminProfils.trimmed().isEmpty()) {
+        forms::error(QStringLiteral("L'installation de l'application TORVEL est incomplète.\r\n"
+                                    "La référence de la base PROFILS est incorrecte.\r\n"
+                                    "Veuillez contacter votre B.O.M.U."));
+        return false;
+    }
+    return ConnecteBaseProfils(database, cheminProfils);
 }
 
 QString InstallationIncomplete(const QString& path, const std::exception& failure)

@@ -53,6 +53,12 @@ QString InstallationIncomplete(const QString& path, const std::exception& failur
 // false.
 bool ConnecteBaseProfils(db::Database& database, const QString& cheminProfils);
 
+// The programs of a domain: the profiles database named by the installation's setting
+// (HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar, TORVEL) goes into `cheminProfils`, then
+// ConnecteBaseProfils. Without the setting, says that the installation is incomplete and
+// returns false.
+bool ConnecteProfilsInstalles(db::Database& database, QString& cheminProfils);
+
 // The old reversible scrambler of stored passwords. Kept only to read a value stored
 // before passwords were hashed (see PasswordHash.h): a login that matches such a value
 // replaces it with a hash at once.

@@ -12,7 +12,6 @@
 #include "platform/db/Quiet.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Help.h"
-#include "platform/system/Settings.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
@@ -81,17 +80,7 @@ TdmProfils::TdmProfils()
     IBQryAcaProfils.setSelectSql(
         QStringLiteral("select * from academie where aca_code <> 0 order by libelle"));
 
-    globale::gCheminProfils.clear();
-    if (sys::Settings::keyExists(sys::keys::Pelgar))
-        globale::gCheminProfils
-            = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString();
-    if (globale::gCheminProfils.trimmed().isEmpty()) {
-        forms::error(QStringLiteral("L'installation de l'application TORVEL est incomplète.\r\n"
-                                    "La référence de la base PROFILS est incorrecte.\r\n"
-                                    "Veuillez contacter votre B.O.M.U."));
-        throw EndOfRun();
-    }
-    if (!rights::ConnecteBaseProfils(PROFILSDatabase, globale::gCheminProfils))
+    if (!rights::ConnecteProfilsInstalles(PROFILSDatabase, globale::gCheminProfils))
         throw EndOfRun();
 }
 
