@@ -94,6 +94,17 @@ private:
 };
 
 TdmMain::TdmMain(const QString& cheminBase)
+    : TdmMain(cheminBase, SansConnexion {})
+{
+    // Creation: connect to the stock database of the installation row.
+    const QString echec = connecte(cheminBase);
+    if (!echec.isEmpty()) {
+        forms::error(echec);
+        throw EndOfRun();
+    }
+}
+
+TdmMain::TdmMain(const QString&, SansConnexion)
     : ibTransaction1(STOCKDatabase, lookups(), QStringLiteral("ibTransaction1"))
     , ibtParam(STOCKDatabase, family(), QStringLiteral("ibtParam"))
     , ibtEtablissement(STOCKDatabase, family(), QStringLiteral("ibtEtablissement"))
@@ -179,22 +190,43 @@ TdmMain::TdmMain(const QString& cheminBase)
 {
     defineDataSets();
     defineLookups();
-
-    // Creation: connect to the stock database of the installation row.
-    if (!STOCKDatabase.connected()) {
-        STOCKDatabase.setName(cheminBase);
-        try {
-            if (cheminBase.trimmed().isEmpty())
-                db::fail(db::Error::NotConnected, QStringLiteral("Aucune base de données"));
-            STOCKDatabase.attach(db::Credentials::suite());
-        } catch (const std::exception& e) {
-            forms::error(rights::InstallationIncomplete(cheminBase, e));
-            throw EndOfRun();
-        }
-    }
 }
 
 TdmMain::~TdmMain() = default;
+
+QString TdmMain::connecte(const QString& cheminBase)
+{
+    if (STOCKDatabase.connected())
+        return {};
+    STOCKDatabase.setName(cheminBase);
+    try {
+        if (cheminBase.trimmed().isEmpty())
+            db::fail(db::Error::NotConnected, QStringLiteral("Aucune base de données"));
+        STOCKDatabase.attach(db::Credentials::suite());
+        return {};
+    } catch (const std::exception& e) {
+        return rights::InstallationIncomplete(cheminBase, e);
+    }
+}
+
+TdmMainEnAvance::TdmMainEnAvance(const QString& cheminBase)
+    : module_(std::make_unique<TdmMain>(cheminBase, TdmMain::SansConnexion {}))
+    , connexion_(std::make_unique<sys::SideThread>(
+          [this, cheminBase] { echec_ = module_->connecte(cheminBase); }))
+{
+}
+
+TdmMainEnAvance::~TdmMainEnAvance() = default;
+
+std::unique_ptr<TdmMain> TdmMainEnAvance::module()
+{
+    connexion_->join();
+    if (!echec_.isEmpty()) {
+        forms::error(echec_);
+        throw EndOfRun();
+    }
+    return std::move(module_);
+}
 
 void TdmMain::writeWholeRows(
     db::DataSet& ds, const QString& table, const QStringList& keys, bool deleteByKey)

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteStatement.h"
+#include "platform/system/SideThread.h"
 
 namespace stock
 {
@@ -56,9 +57,17 @@ public:
     // database). When the connection is refused, shows "Installation de TORVEL
     // incomplète..." with the path and the reason and throws EndOfRun.
     explicit TdmMain(const QString& cheminBase);
+    // Creation without the connection, which the caller makes with connecte().
+    struct SansConnexion {
+    };
+    TdmMain(const QString& cheminBase, SansConnexion);
     ~TdmMain();
     TdmMain(const TdmMain&) = delete;
     TdmMain& operator=(const TdmMain&) = delete;
+
+    // Connects STOCKDatabase to `cheminBase` unless connected. Shows nothing: the text of
+    // "Installation de TORVEL incomplète..." when refused, empty once connected.
+    QString connecte(const QString& cheminBase);
 
     db::Database STOCKDatabase { QStringLiteral("STOCKDatabase") };
 
@@ -148,6 +157,27 @@ private:
         db::DataSet& ds, const QString& table, const QStringList& keys, bool deleteByKey);
 
     std::vector<std::unique_ptr<WholeRowWrites>> wholeRowWrites_;
+};
+
+// The main data module connected on a side thread while its creator goes on (the start-up
+// reads the profiles database meanwhile). The creator does not touch the module until
+// module() hands it over.
+class TdmMainEnAvance
+{
+public:
+    explicit TdmMainEnAvance(const QString& cheminBase);
+    ~TdmMainEnAvance();
+    TdmMainEnAvance(const TdmMainEnAvance&) = delete;
+    TdmMainEnAvance& operator=(const TdmMainEnAvance&) = delete;
+
+    // Waits for the connection and hands the module over; when it was refused, shows the
+    // message and throws EndOfRun, as TdmMain's creation does.
+    std::unique_ptr<TdmMain> module();
+
+private:
+    std::unique_ptr<TdmMain> module_;
+    QString echec_;
+    std::unique_ptr<sys::SideThread> connexion_;
 };
 
 // The instance of the run, set by its creator (the main form).

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <stdexcept>
 
 #include "rights/toolbox/LaunchToken.h"
 #include "stockcore/app/Lancement.h"
@@ -249,6 +250,60 @@ TEST_F(LaunchLineTest, OnlyALiveTokenOfThatUserInThatEstablishmentVouchesForTheL
         EXPECT_TRUE(globale::gLogin.isEmpty());
         EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
     }
+}
+
+TEST_F(LaunchLineTest, WhileTheWindowIsBuiltTheCheckGivesTheSameAnswerAndTellsItAfterwards)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "a live token of the user", [this] { liveToken(); }, true },
+        { "no token", [] {}, false },
+        { "a token of another user", [this] { liveToken(3, 10); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qunsetenv(rights::kLaunchTokenVariable);
+        c.arrange();
+        globale::gLogin.clear();
+        forms::ModalScript script;
+        if (!c.accepted)
+            script.answer(QMessageBox::Ok);
+        int built = 0;
+        qsizetype boxesWhileBuilding = -1;
+        std::unique_ptr<stock::TdmProfils> module;
+        EXPECT_EQ(stock::VerifieParametresLancement(line(), &module,
+                      [&] {
+                          ++built;
+                          boxesWhileBuilding = script.boxes().size();
+                      }),
+            c.accepted);
+        EXPECT_EQ(built, 1);
+        EXPECT_EQ(boxesWhileBuilding, 0);
+        EXPECT_EQ(script.texts(), c.accepted ? QStringList() : QStringList { kErreurParametres });
+        EXPECT_EQ(bool(module), c.accepted);
+        EXPECT_EQ(globale::gLogin.isEmpty(), !c.accepted);
+        if (module) {
+            EXPECT_TRUE(module->PROFILSDatabase.connected());
+        }
+    }
+}
+
+TEST_F(LaunchLineTest, AWindowThatFailsToBuildEndsTheCheckWithItsError)
+{
+    liveToken();
+    forms::ModalScript script;
+    EXPECT_THROW(stock::VerifieParametresLancement(
+                     line(), nullptr, [] { throw std::runtime_error("window"); }),
+        std::runtime_error);
+    EXPECT_TRUE(script.boxes().empty());
+    // The check ran to its end on its thread: the token is spent.
+    EXPECT_EQ(testing_db::scalar(*profils, QStringLiteral("SELECT COUNT(*) FROM JETON_LANCEMENT"))
+                  .toInt(),
+        0);
 }
 
 TEST_F(LaunchLineTest, TheStartUpReadsThroughTheConnectionTheCheckOpened)
