@@ -75,7 +75,7 @@ bool TfmMain::FormCreate()
         demarrageProfils();
 
         // Connected on a side thread while the profiles database was read.
-        dm_ = std::exchange(stockEnAvance_, nullptr)->module();
+        dm_ = std::exchange(stockAhead_, nullptr)->module();
         dmMain = dm_.get();
         state_.FFormatQuantite = QStringLiteral("########0.000");
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -117,7 +117,7 @@ void TfmMain::demarrageProfils()
         profils.IBTrnProfils.commit();
     profils.IBTrnProfils.start();
     profils.LitInstallation();
-    stockEnAvance_ = std::make_unique<TdmMainEnAvance>(globale::gCheminBase);
+    stockAhead_ = std::make_unique<TdmMainAhead>(globale::gCheminBase);
     const QSet<QString> allowed = profils.DroitsAcces();
     passeDroits([&allowed](const QString& name) { return allowed.contains(name); });
     LoadDisplayOptions(profils);
@@ -337,7 +337,7 @@ void TfmMain::lisEtablissementEtActivite()
 
 void TfmMain::finDemarrage() noexcept
 {
-    stockEnAvance_.reset();
+    stockAhead_.reset();
     if (!dm_)
         return;
     for (db::Transaction* t : dm_->transactions())

@@ -94,17 +94,17 @@ private:
 };
 
 TdmMain::TdmMain(const QString& cheminBase)
-    : TdmMain(cheminBase, SansConnexion {})
+    : TdmMain(cheminBase, Unconnected {})
 {
     // Creation: connect to the stock database of the installation row.
-    const QString echec = connecte(cheminBase);
-    if (!echec.isEmpty()) {
-        forms::error(echec);
+    const QString failure = connect(cheminBase);
+    if (!failure.isEmpty()) {
+        forms::error(failure);
         throw EndOfRun();
     }
 }
 
-TdmMain::TdmMain(const QString&, SansConnexion)
+TdmMain::TdmMain(const QString&, Unconnected)
     : ibTransaction1(STOCKDatabase, lookups(), QStringLiteral("ibTransaction1"))
     , ibtParam(STOCKDatabase, family(), QStringLiteral("ibtParam"))
     , ibtEtablissement(STOCKDatabase, family(), QStringLiteral("ibtEtablissement"))
@@ -194,7 +194,7 @@ TdmMain::TdmMain(const QString&, SansConnexion)
 
 TdmMain::~TdmMain() = default;
 
-QString TdmMain::connecte(const QString& cheminBase)
+QString TdmMain::connect(const QString& cheminBase)
 {
     if (STOCKDatabase.connected())
         return {};
@@ -209,20 +209,37 @@ QString TdmMain::connecte(const QString& cheminBase)
     }
 }
 
-TdmMainEnAvance::TdmMainEnAvance(const QString& cheminBase)
-    : module_(std::make_unique<TdmMain>(cheminBase, TdmMain::SansConnexion {}))
-    , connexion_(std::make_unique<sys::SideThread>(
-          [this, cheminBase] { echec_ = module_->connecte(cheminBase); }))
+TdmMainAhead::TdmMainAhead(const QString& cheminBase)
+    : module_(std::make_unique<TdmMain>(cheminBase, TdmMain::Unconnected {}))
+    , connecting_(std::make_unique<sys::SideThread>([this, cheminBase] {
+        failure_ = module_->connect(cheminBase);
+        if (failure_.isEmpty())
+            prepareFirstRead();
+    }))
 {
 }
 
-TdmMainEnAvance::~TdmMainEnAvance() = default;
-
-std::unique_ptr<TdmMain> TdmMainEnAvance::module()
+// A connection's first statement costs more to prepare than any later one: the engine
+// loads its view of the database then. The start-up's first read, the parameters row, is
+// prepared once here in a transaction of its own while the creator is busy. Its failure
+// is left to that read, which reports it where the start-up expects it.
+void TdmMainAhead::prepareFirstRead() noexcept
 {
-    connexion_->join();
-    if (!echec_.isEmpty()) {
-        forms::error(echec_);
+    try {
+        db::Transaction t(module_->STOCKDatabase, { db::Isolation::Snapshot, false, 0, true });
+        db::Query q(t, module_->ibdsparam.selectSql());
+        q.prepare();
+    } catch (const std::exception&) {
+    }
+}
+
+TdmMainAhead::~TdmMainAhead() = default;
+
+std::unique_ptr<TdmMain> TdmMainAhead::module()
+{
+    connecting_->join();
+    if (!failure_.isEmpty()) {
+        forms::error(failure_);
         throw EndOfRun();
     }
     return std::move(module_);

@@ -57,17 +57,17 @@ public:
     // database). When the connection is refused, shows "Installation de TORVEL
     // incomplète..." with the path and the reason and throws EndOfRun.
     explicit TdmMain(const QString& cheminBase);
-    // Creation without the connection, which the caller makes with connecte().
-    struct SansConnexion {
+    // Creation without the connection, which the caller makes with connect().
+    struct Unconnected {
     };
-    TdmMain(const QString& cheminBase, SansConnexion);
+    TdmMain(const QString& cheminBase, Unconnected);
     ~TdmMain();
     TdmMain(const TdmMain&) = delete;
     TdmMain& operator=(const TdmMain&) = delete;
 
     // Connects STOCKDatabase to `cheminBase` unless connected. Shows nothing: the text of
     // "Installation de TORVEL incomplète..." when refused, empty once connected.
-    QString connecte(const QString& cheminBase);
+    QString connect(const QString& cheminBase);
 
     db::Database STOCKDatabase { QStringLiteral("STOCKDatabase") };
 
@@ -162,22 +162,24 @@ private:
 // The main data module connected on a side thread while its creator goes on (the start-up
 // reads the profiles database meanwhile). The creator does not touch the module until
 // module() hands it over.
-class TdmMainEnAvance
+class TdmMainAhead
 {
 public:
-    explicit TdmMainEnAvance(const QString& cheminBase);
-    ~TdmMainEnAvance();
-    TdmMainEnAvance(const TdmMainEnAvance&) = delete;
-    TdmMainEnAvance& operator=(const TdmMainEnAvance&) = delete;
+    explicit TdmMainAhead(const QString& cheminBase);
+    ~TdmMainAhead();
+    TdmMainAhead(const TdmMainAhead&) = delete;
+    TdmMainAhead& operator=(const TdmMainAhead&) = delete;
 
     // Waits for the connection and hands the module over; when it was refused, shows the
     // message and throws EndOfRun, as TdmMain's creation does.
     std::unique_ptr<TdmMain> module();
 
 private:
+    void prepareFirstRead() noexcept;
+
     std::unique_ptr<TdmMain> module_;
-    QString echec_;
-    std::unique_ptr<sys::SideThread> connexion_;
+    QString failure_;
+    std::unique_ptr<sys::SideThread> connecting_;
 };
 
 // The instance of the run, set by its creator (the main form).

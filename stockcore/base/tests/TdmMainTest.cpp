@@ -452,7 +452,7 @@ TEST(MainModuleCreation, ARefusedConnectionEndsTheRunWithThePathAndTheReason)
             { "at once", [](const QString& path, forms::ModalScript&) { TdmMain m(path); } },
             { "ahead",
                 [](const QString& path, forms::ModalScript& script) {
-                    stock::TdmMainEnAvance ahead(path);
+                    stock::TdmMainAhead ahead(path);
                     EXPECT_TRUE(script.boxes().empty());
                     ahead.module();
                 } },
@@ -475,7 +475,7 @@ TEST(MainModuleCreation, AModuleConnectedAheadIsHandedOverConnectedToItsDatabase
     testing_db::TestDatabases dbs;
     const QString path = dbs.copy(QStringLiteral("stock"));
     forms::ModalScript script;
-    stock::TdmMainEnAvance ahead(path);
+    stock::TdmMainAhead ahead(path);
     const std::unique_ptr<TdmMain> module = ahead.module();
     ASSERT_TRUE(module);
     EXPECT_TRUE(module->STOCKDatabase.connected());
@@ -493,7 +493,7 @@ TEST(MainModuleCreation, AModuleConnectingAheadThatIsNotTakenIsFreedWithItsConne
     const QString path = dbs.copy(QStringLiteral("stock"));
     forms::ModalScript script;
     {
-        stock::TdmMainEnAvance ahead(path); // a start-up that ended before taking it
+        stock::TdmMainAhead ahead(path); // a start-up that ended before taking it
     }
     EXPECT_TRUE(script.boxes().empty());
     // No attachment is left on the file.
