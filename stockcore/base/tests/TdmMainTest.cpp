@@ -496,11 +496,12 @@ TEST(MainModuleCreation, AModuleConnectingAheadThatIsNotTakenIsFreedWithItsConne
         stock::TdmMainAhead ahead(path); // a start-up that ended before taking it
     }
     EXPECT_TRUE(script.boxes().empty());
-    // No attachment is left on the file.
+    // No attachment of a user is left on the file (a server keeps its own).
     auto check = testing_db::attached(path);
     EXPECT_EQ(testing_db::scalar(*check,
                   QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                 "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+                                 "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                 "AND MON$SYSTEM_FLAG = 0"))
                   .toInt(),
         0);
 }
