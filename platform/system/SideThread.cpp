@@ -1,6 +1,6 @@
 #include "platform/system/SideThread.h"
 
-#include <utility>
+#include <system_error>
 
 #ifdef __linux__
 #include <sched.h>
@@ -38,11 +38,15 @@ int currentProcessor()
 } // namespace
 
 SideThread::SideThread(std::function<void()> work)
-    : thread_([busy = currentProcessor(), work = std::move(work)] {
-        leaveProcessor(busy);
-        work();
-    })
 {
+    try {
+        thread_ = std::jthread([busy = currentProcessor(), work] {
+            leaveProcessor(busy);
+            work();
+        });
+    } catch (const std::system_error&) {
+        work(); // no thread to be had: the work is done here, before the caller goes on
+    }
 }
 
 SideThread::~SideThread()

@@ -13,7 +13,8 @@ namespace sys
 class SideThread
 {
 public:
-    // Starts `work` at once; it must not throw.
+    // Starts `work` at once; it must not throw. When the system gives no thread, does the
+    // work before returning.
     explicit SideThread(std::function<void()> work);
     // Waits for the work to end.
     ~SideThread();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
+#include "platform/system/SideThread.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/EndOfRun.h"
 

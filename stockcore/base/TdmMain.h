@@ -9,7 +9,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteStatement.h"
-#include "platform/system/SideThread.h"
+
+namespace sys
+{
+class SideThread;
+}
 
 namespace stock
 {
