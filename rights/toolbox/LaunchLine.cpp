@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
+#include "platform/system/SideThread.h"
 #include "rights/toolbox/LaunchToken.h"
 
 namespace rights
@@ -93,6 +94,13 @@ bool launchIdentityRecognised(db::Database& profiles, const LaunchLine& line)
 std::optional<LaunchLine> checkLaunchLine(const QStringList& arguments,
     const LaunchMessages& messages, const std::function<db::Database*()>& profiles)
 {
+    return checkLaunchLineWhile(arguments, messages, profiles, {});
+}
+
+std::optional<LaunchLine> checkLaunchLineWhile(const QStringList& arguments,
+    const LaunchMessages& messages, const std::function<db::Database*()>& profiles,
+    const std::function<void()>& meanwhile)
+{
     const QString token = takeLaunchToken();
     auto line = readLaunchLine(arguments, messages);
     if (!line)
@@ -101,7 +109,14 @@ std::optional<LaunchLine> checkLaunchLine(const QStringList& arguments,
     db::Database* database = profiles();
     if (!database)
         return std::nullopt;
-    if (!launchIdentityRecognised(*database, *line)) {
+    bool recognised = false;
+    if (meanwhile) {
+        sys::SideThread worker([&] { recognised = launchIdentityRecognised(*database, *line); });
+        meanwhile(); // the worker is joined on the way out, even when this throws
+    } else {
+        recognised = launchIdentityRecognised(*database, *line);
+    }
+    if (!recognised) {
         forms::error(messages.wrongParameters);
         return std::nullopt;
     }

@@ -56,4 +56,13 @@ bool launchIdentityRecognised(db::Database& profiles, const LaunchLine& line);
 std::optional<LaunchLine> checkLaunchLine(const QStringList& arguments,
     const LaunchMessages& messages, const std::function<db::Database*()>& profiles);
 
+// checkLaunchLine for a module that builds its window meanwhile: the same steps, boxes and
+// order, but once the connection is made the identity check runs on a worker thread while
+// `meanwhile` runs on the calling thread, which shows the refusal afterwards. The calling
+// thread does not touch the connection until the worker has ended. Without `meanwhile`,
+// checkLaunchLine itself.
+std::optional<LaunchLine> checkLaunchLineWhile(const QStringList& arguments,
+    const LaunchMessages& messages, const std::function<db::Database*()>& profiles,
+    const std::function<void()>& meanwhile);
+
 } // namespace rights

@@ -14,18 +14,21 @@
 
 namespace stock
 {
-bool VerifieParametresLancement(const QStringList& arguments, std::unique_ptr<TdmProfils>* profils)
+bool VerifieParametresLancement(const QStringList& arguments, std::unique_ptr<TdmProfils>* profils,
+    const std::function<void()>& pendant)
 {
     std::unique_ptr<TdmProfils> module;
-    const auto ligne = rights::checkLaunchLine(
-        arguments, { kErreurNombreParametres, kErreurParametres }, [&module]() -> db::Database* {
+    const auto ligne = rights::checkLaunchLineWhile(
+        arguments, { kErreurNombreParametres, kErreurParametres },
+        [&module]() -> db::Database* {
             try {
                 module = std::make_unique<TdmProfils>();
                 return &module->PROFILSDatabase;
             } catch (const EndOfRun&) {
                 return nullptr; // the profiles module said why
             }
-        });
+        },
+        pendant);
     if (!ligne)
         return false;
     globale::gLogin = ligne->login;

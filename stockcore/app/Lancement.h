@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -27,14 +28,15 @@ inline const QString kErreurParametres
     = QStringLiteral("Erreur lors du lancement du module de gestion des stocks\r\n"
                      "   paramètres de lancement erronés");
 
-// The launch line's check (rights::checkLaunchLine with the messages above) on the profiles
-// database that the settings name (the profiles module shows its own message when the
-// database cannot be reached). On success
-// fills globale::gLogin, gEtabId, gCodeDomaine, gUAJ, gUtilisateurId and returns true;
-// with `profils`, also hands on the profiles module it connected, for the start-up to read
-// through (TfmMain::adopteProfils) without connecting again.
-bool VerifieParametresLancement(
-    const QStringList& arguments, std::unique_ptr<TdmProfils>* profils = nullptr);
+// The launch line's check (rights::checkLaunchLineWhile with the messages above) on the
+// profiles database that the settings name (the profiles module shows its own message when
+// the database cannot be reached). Once connected, the identity is checked on a worker
+// thread while `pendant` runs here (the start-up builds its main window). On success fills
+// globale::gLogin, gEtabId, gCodeDomaine, gUAJ, gUtilisateurId and returns true; with `profils`,
+// also hands on the profiles module it connected, for the start-up to read through
+// (TfmMain::adopteProfils) without connecting again.
+bool VerifieParametresLancement(const QStringList& arguments,
+    std::unique_ptr<TdmProfils>* profils = nullptr, const std::function<void()>& pendant = {});
 
 // The title of the run: globale::gTitreApplication + " " + domain + " " + login + " " +
 // establishment id, written back into gTitreApplication. When a run of the same title and

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <optional>
+
 #include "platform/forms/Translation.h"
 #include "rights/toolbox/Termination.h"
 #include "stockcore/app/Lancement.h"
@@ -22,21 +24,24 @@ int runStock(const QStringList& arguments, const std::function<void()>& whenRead
     QApplication::setApplicationDisplayName(globale::gTitreApplication);
 
     // The profiles database stays connected from the launch check to the end of the
-    // start-up.
+    // start-up. The main window is built while a side thread checks the launch line on it;
+    // a refused start frees the window unseen.
     std::unique_ptr<TdmProfils> profils;
-    if (!VerifieParametresLancement(arguments, &profils))
+    std::optional<TfmMain> fmMain;
+    if (!VerifieParametresLancement(arguments, &profils, [&fmMain] {
+            registerMenuHandlers();
+            fmMain.emplace();
+        }))
         return 0;
     if (!ActiveInstancePrecedente())
         return 0;
 
-    registerMenuHandlers();
-    TfmMain fmMain;
-    fmMain.adopteProfils(std::move(profils));
-    if (!fmMain.FormCreate())
+    fmMain->adopteProfils(std::move(profils));
+    if (!fmMain->FormCreate())
         return 0;
-    fmMain.show();
+    fmMain->show();
     if (whenReady)
-        QTimer::singleShot(0, &fmMain, whenReady);
+        QTimer::singleShot(0, &*fmMain, whenReady);
     const int result = QApplication::exec();
     finInstance();
     return result;

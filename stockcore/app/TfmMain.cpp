@@ -10,6 +10,8 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 
+#include <utility>
+
 #include "budget/data/TDmBudget.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
@@ -72,7 +74,8 @@ bool TfmMain::FormCreate()
         state_.FAppelDepuisArticle = false;
         demarrageProfils();
 
-        dm_ = std::make_unique<TdmMain>(globale::gCheminBase);
+        // Connected on a side thread while the profiles database was read.
+        dm_ = std::exchange(stockAhead_, nullptr)->module();
         dmMain = dm_.get();
         state_.FFormatQuantite = QStringLiteral("########0.000");
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -114,6 +117,7 @@ void TfmMain::demarrageProfils()
         profils.IBTrnProfils.commit();
     profils.IBTrnProfils.start();
     profils.LitInstallation();
+    stockAhead_ = std::make_unique<TdmMainAhead>(globale::gCheminBase);
     const QSet<QString> allowed = profils.DroitsAcces();
     passeDroits([&allowed](const QString& name) { return allowed.contains(name); });
     LoadDisplayOptions(profils);
@@ -333,6 +337,7 @@ void TfmMain::lisEtablissementEtActivite()
 
 void TfmMain::finDemarrage() noexcept
 {
+    stockAhead_.reset();
     if (!dm_)
         return;
     for (db::Transaction* t : dm_->transactions())

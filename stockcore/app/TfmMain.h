@@ -18,6 +18,7 @@ namespace stock
 {
 
 class TdmMain;
+class TdmMainAhead;
 class TdmProfils;
 
 // The stock program's main window (fmMain): the menu mmuALIM, the tool bar pnToolsBarMain,
@@ -126,6 +127,7 @@ private:
 
     WorkingState state_;
     std::unique_ptr<TdmMain> dm_;
+    std::unique_ptr<TdmMainAhead> stockAhead_; // from the installation row to dm_
     std::unique_ptr<TdmProfils> profilsLancement_;
     QHash<QString, QAction*> items_;
     QHash<QString, QString> itemParents_; // component name -> parent component name

@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/forms/Messages.h"
+#include "platform/system/SideThread.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/EndOfRun.h"
 
@@ -94,6 +95,17 @@ private:
 };
 
 TdmMain::TdmMain(const QString& cheminBase)
+    : TdmMain(cheminBase, Unconnected {})
+{
+    // Creation: connect to the stock database of the installation row.
+    const QString failure = connect(cheminBase);
+    if (!failure.isEmpty()) {
+        forms::error(failure);
+        throw EndOfRun();
+    }
+}
+
+TdmMain::TdmMain(const QString&, Unconnected)
     : ibTransaction1(STOCKDatabase, lookups(), QStringLiteral("ibTransaction1"))
     , ibtParam(STOCKDatabase, family(), QStringLiteral("ibtParam"))
     , ibtEtablissement(STOCKDatabase, family(), QStringLiteral("ibtEtablissement"))
@@ -179,22 +191,60 @@ TdmMain::TdmMain(const QString& cheminBase)
 {
     defineDataSets();
     defineLookups();
-
-    // Creation: connect to the stock database of the installation row.
-    if (!STOCKDatabase.connected()) {
-        STOCKDatabase.setName(cheminBase);
-        try {
-            if (cheminBase.trimmed().isEmpty())
-                db::fail(db::Error::NotConnected, QStringLiteral("Aucune base de données"));
-            STOCKDatabase.attach(db::Credentials::suite());
-        } catch (const std::exception& e) {
-            forms::error(rights::InstallationIncomplete(cheminBase, e));
-            throw EndOfRun();
-        }
-    }
 }
 
 TdmMain::~TdmMain() = default;
+
+QString TdmMain::connect(const QString& cheminBase)
+{
+    if (STOCKDatabase.connected())
+        return {};
+    STOCKDatabase.setName(cheminBase);
+    try {
+        if (cheminBase.trimmed().isEmpty())
+            db::fail(db::Error::NotConnected, QStringLiteral("Aucune base de données"));
+        STOCKDatabase.attach(db::Credentials::suite());
+        return {};
+    } catch (const std::exception& e) {
+        return rights::InstallationIncomplete(cheminBase, e);
+    }
+}
+
+TdmMainAhead::TdmMainAhead(const QString& cheminBase)
+    : module_(std::make_unique<TdmMain>(cheminBase, TdmMain::Unconnected {}))
+    , connecting_(std::make_unique<sys::SideThread>([this, cheminBase] {
+        failure_ = module_->connect(cheminBase);
+        if (failure_.isEmpty())
+            prepareFirstRead();
+    }))
+{
+}
+
+// A connection's first statement costs more to prepare than any later one: the engine
+// loads its view of the database then. The start-up's first read, the parameters row, is
+// prepared once here in a transaction of its own while the creator is busy. Its failure
+// is left to that read, which reports it where the start-up expects it.
+void TdmMainAhead::prepareFirstRead() noexcept
+{
+    try {
+        db::Transaction t(module_->STOCKDatabase, { db::Isolation::Snapshot, false, 0, true });
+        db::Query q(t, module_->ibdsparam.selectSql());
+        q.prepare();
+    } catch (const std::exception&) {
+    }
+}
+
+TdmMainAhead::~TdmMainAhead() = default;
+
+std::unique_ptr<TdmMain> TdmMainAhead::module()
+{
+    connecting_->join();
+    if (!failure_.isEmpty()) {
+        forms::error(failure_);
+        throw EndOfRun();
+    }
+    return std::move(module_);
+}
 
 void TdmMain::writeWholeRows(
     db::DataSet& ds, const QString& table, const QStringList& keys, bool deleteByKey)

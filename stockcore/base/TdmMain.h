@@ -10,6 +10,11 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteStatement.h"
 
+namespace sys
+{
+class SideThread;
+}
+
 namespace stock
 {
 
@@ -56,9 +61,17 @@ public:
     // database). When the connection is refused, shows "Installation de TORVEL
     // incomplète..." with the path and the reason and throws EndOfRun.
     explicit TdmMain(const QString& cheminBase);
+    // Creation without the connection, which the caller makes with connect().
+    struct Unconnected {
+    };
+    TdmMain(const QString& cheminBase, Unconnected);
     ~TdmMain();
     TdmMain(const TdmMain&) = delete;
     TdmMain& operator=(const TdmMain&) = delete;
+
+    // Connects STOCKDatabase to `cheminBase` unless connected. Shows nothing: the text of
+    // "Installation de TORVEL incomplète..." when refused, empty once connected.
+    QString connect(const QString& cheminBase);
 
     db::Database STOCKDatabase { QStringLiteral("STOCKDatabase") };
 
@@ -148,6 +161,29 @@ private:
         db::DataSet& ds, const QString& table, const QStringList& keys, bool deleteByKey);
 
     std::vector<std::unique_ptr<WholeRowWrites>> wholeRowWrites_;
+};
+
+// The main data module connected on a side thread while its creator goes on (the start-up
+// reads the profiles database meanwhile). The creator does not touch the module until
+// module() hands it over.
+class TdmMainAhead
+{
+public:
+    explicit TdmMainAhead(const QString& cheminBase);
+    ~TdmMainAhead();
+    TdmMainAhead(const TdmMainAhead&) = delete;
+    TdmMainAhead& operator=(const TdmMainAhead&) = delete;
+
+    // Waits for the connection and hands the module over; when it was refused, shows the
+    // message and throws EndOfRun, as TdmMain's creation does.
+    std::unique_ptr<TdmMain> module();
+
+private:
+    void prepareFirstRead() noexcept;
+
+    std::unique_ptr<TdmMain> module_;
+    QString failure_;
+    std::unique_ptr<sys::SideThread> connecting_;
 };
 
 // The instance of the run, set by its creator (the main form).

@@ -5,6 +5,9 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "rights/toolbox/LaunchToken.h"
 #include "stockcore/app/Lancement.h"
@@ -237,18 +240,41 @@ TEST_F(LaunchLineTest, OnlyALiveTokenOfThatUserInThatEstablishmentVouchesForTheL
                 qputenv(rights::kLaunchTokenVariable, token.toLatin1());
             } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        qunsetenv(rights::kLaunchTokenVariable);
-        c.arrange();
-        globale::gLogin.clear();
-        forms::ModalScript script;
-        script.answer(QMessageBox::Ok);
-        EXPECT_FALSE(stock::VerifieParametresLancement(line()));
-        EXPECT_EQ(script.texts(), QStringList { kErreurParametres });
-        EXPECT_TRUE(globale::gLogin.isEmpty());
-        EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
+    // Checked alone, or on a side thread while the start-up builds its window: the refusal is
+    // told once the window is built.
+    for (const bool whileBuilding : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (whileBuilding ? " (while building)" : ""));
+            qunsetenv(rights::kLaunchTokenVariable);
+            c.arrange();
+            globale::gLogin.clear();
+            forms::ModalScript script;
+            script.answer(QMessageBox::Ok);
+            qsizetype boxesWhileBuilding = -1;
+            std::function<void()> building;
+            if (whileBuilding)
+                building = [&] { boxesWhileBuilding = script.boxes().size(); };
+            EXPECT_FALSE(stock::VerifieParametresLancement(line(), nullptr, building));
+            EXPECT_EQ(boxesWhileBuilding, whileBuilding ? 0 : -1);
+            EXPECT_EQ(script.texts(), QStringList { kErreurParametres });
+            EXPECT_TRUE(globale::gLogin.isEmpty());
+            EXPECT_FALSE(qEnvironmentVariableIsSet(rights::kLaunchTokenVariable));
+        }
     }
+}
+
+TEST_F(LaunchLineTest, AWindowThatFailsToBuildEndsTheCheckWithItsError)
+{
+    liveToken();
+    forms::ModalScript script;
+    EXPECT_THROW(stock::VerifieParametresLancement(
+                     line(), nullptr, [] { throw std::runtime_error("window"); }),
+        std::runtime_error);
+    EXPECT_TRUE(script.boxes().empty());
+    // The check ran to its end on its thread: the token is spent.
+    EXPECT_EQ(testing_db::scalar(*profils, QStringLiteral("SELECT COUNT(*) FROM JETON_LANCEMENT"))
+                  .toInt(),
+        0);
 }
 
 TEST_F(LaunchLineTest, TheStartUpReadsThroughTheConnectionTheCheckOpened)
@@ -257,18 +283,21 @@ TEST_F(LaunchLineTest, TheStartUpReadsThroughTheConnectionTheCheckOpened)
     liveToken();
     forms::ModalScript script;
     std::unique_ptr<stock::TdmProfils> module;
-    ASSERT_TRUE(stock::VerifieParametresLancement(line(), &module));
+    // The window is built while the line is checked, as the program does.
+    std::optional<stock::TfmMain> main;
+    ASSERT_TRUE(stock::VerifieParametresLancement(line(), &module, [&main] { main.emplace(); }));
     ASSERT_TRUE(module);
+    ASSERT_TRUE(main);
     EXPECT_TRUE(module->PROFILSDatabase.connected());
+    EXPECT_EQ(globale::gLogin, QStringLiteral("JDUPONT"));
     // The settings no longer name the profiles database: connecting again would end the run.
     sys::Settings::removeKey(sys::keys::Pelgar);
     welcome(script);
-    stock::TfmMain main;
-    main.adopteProfils(std::move(module));
-    ASSERT_TRUE(main.FormCreate()) << script.texts().join(QLatin1Char('\n')).toStdString();
+    main->adopteProfils(std::move(module));
+    ASSERT_TRUE(main->FormCreate()) << script.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(script.texts(), QStringList());
-    EXPECT_TRUE(main.item(QStringLiteral("mitFArticle"))->isVisible());
-    EXPECT_FALSE(main.item(QStringLiteral("mitGestion"))->isVisible());
+    EXPECT_TRUE(main->item(QStringLiteral("mitFArticle"))->isVisible());
+    EXPECT_FALSE(main->item(QStringLiteral("mitGestion"))->isVisible());
     EXPECT_EQ(globale::gCheminBase, stockName);
 }
 

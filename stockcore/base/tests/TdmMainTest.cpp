@@ -445,14 +445,65 @@ TEST(MainModuleCreation, ARefusedConnectionEndsTheRunWithThePathAndTheReason)
             QStringLiteral("\r\nLe fichier n'est pas une base de données.") },
         { QString(), QString() },
     };
-    for (const auto& [path, reason] : cases) {
-        forms::ModalScript script;
-        script.answer(QMessageBox::Ok);
-        EXPECT_THROW(TdmMain m(path), stock::EndOfRun);
-        ASSERT_EQ(script.boxes().size(), 1u);
-        EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(script.boxes()[0].text, prefix + path + reason);
+    // Created at once, or connected on a side thread and taken over: the same refusal, told
+    // when the module is taken.
+    const std::pair<const char*, std::function<void(const QString&, forms::ModalScript&)>>
+        creations[] = {
+            { "at once", [](const QString& path, forms::ModalScript&) { TdmMain m(path); } },
+            { "ahead",
+                [](const QString& path, forms::ModalScript& script) {
+                    stock::TdmMainAhead ahead(path);
+                    EXPECT_TRUE(script.boxes().empty());
+                    ahead.module();
+                } },
+        };
+    for (const auto& [how, create] : creations) {
+        for (const auto& [path, reason] : cases) {
+            SCOPED_TRACE(how + (": " + path.toStdString()));
+            forms::ModalScript script;
+            script.answer(QMessageBox::Ok);
+            EXPECT_THROW(create(path, script), stock::EndOfRun);
+            ASSERT_EQ(script.boxes().size(), 1u);
+            EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(script.boxes()[0].text, prefix + path + reason);
+        }
     }
+}
+
+TEST(MainModuleCreation, AModuleConnectedAheadIsHandedOverConnectedToItsDatabase)
+{
+    testing_db::TestDatabases dbs;
+    const QString path = dbs.copy(QStringLiteral("stock"));
+    forms::ModalScript script;
+    stock::TdmMainAhead ahead(path);
+    const std::unique_ptr<TdmMain> module = ahead.module();
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(module->STOCKDatabase.connected());
+    EXPECT_EQ(module->STOCKDatabase.name(), path);
+    EXPECT_TRUE(script.boxes().empty());
+    // The module reads on the thread that took it.
+    module->ibtParam.ensureActive();
+    module->ibdsparam.open();
+    EXPECT_FALSE(module->ibdsparam.isEmpty());
+}
+
+TEST(MainModuleCreation, AModuleConnectingAheadThatIsNotTakenIsFreedWithItsConnection)
+{
+    testing_db::TestDatabases dbs;
+    const QString path = dbs.copy(QStringLiteral("stock"));
+    forms::ModalScript script;
+    {
+        stock::TdmMainAhead ahead(path); // a start-up that ended before taking it
+    }
+    EXPECT_TRUE(script.boxes().empty());
+    // No attachment of a user is left on the file (a server keeps its own).
+    auto check = testing_db::attached(path);
+    EXPECT_EQ(testing_db::scalar(*check,
+                  QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                 "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                 "AND MON$SYSTEM_FLAG = 0"))
+                  .toInt(),
+        0);
 }
 
 } // namespace
