@@ -4,6 +4,7 @@
 #include "milkswitch/Statements.h"
 #include "milkswitch/TdmStructureBD.h"
 #include "milkswitch/VersionStates.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 
@@ -17,6 +18,11 @@ template <typename F> void prefixed(const QString& prefix, F&& f)
 {
     try {
         f();
+    } catch (const db::Error& e) {
+        // A row held in limbo goes to the save's recovery as it is.
+        if (e.isRecordInLimbo())
+            throw;
+        throw Failure(prefix, e);
     } catch (const std::exception& e) {
         throw Failure(prefix, e);
     }
@@ -145,14 +151,17 @@ void TdmValidation::CalculeCumuls(db::Save& s) const
 
 void TdmValidation::Valide()
 {
-    db::Save save(database_, QStringLiteral("trMaj"));
-    MajArticles(save);
-    MajMouvements(save);
-    SupprimeAnciennesCategories(save);
-    CalculeCumuls(save);
-    EcritVersion(save, kVersionFinished);
-    TdmStructureBD::SupprimeObjetsTravail(save);
-    save.commit();
+    db::runRecovering(
+        { &database_ },
+        [this](db::Save& save) {
+            MajArticles(save);
+            MajMouvements(save);
+            SupprimeAnciennesCategories(save);
+            CalculeCumuls(save);
+            EcritVersion(save, kVersionFinished);
+            TdmStructureBD::SupprimeObjetsTravail(save);
+        },
+        QStringLiteral("trMaj"));
 }
 
 QString remainingCategoriesQuestion(const QStringList& codes)

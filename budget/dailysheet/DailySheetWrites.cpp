@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace budget
@@ -107,12 +108,10 @@ std::optional<YearRevenue> readRevenue(db::Transaction& t, db::Database& stock)
     return r;
 }
 
-// The FCJ_ID of the sheet of `day`, its row locked when asked.
-std::optional<int> sheetId(db::Transaction& t, db::Database& stock, const QDate& day, bool lock)
+// The FCJ_ID of the sheet of `day`.
+std::optional<int> sheetId(db::Transaction& t, db::Database& stock, const QDate& day)
 {
-    db::Query q(t, stock,
-        QStringLiteral("SELECT FCJ_ID FROM FCJ WHERE FCJ_DATE = :JOUR")
-            + (lock ? QStringLiteral(" WITH LOCK") : QString()),
+    db::Query q(t, stock, QStringLiteral("SELECT FCJ_ID FROM FCJ WHERE FCJ_DATE = :JOUR"),
         QStringLiteral("ibdsmajfcj"));
     q.setParam(kDay, day);
     q.open();
@@ -300,7 +299,7 @@ Dishes readDishes(db::Transaction& read, db::Database& stock, const QDate& day)
 
 std::optional<int> sheetOf(db::Transaction& read, db::Database& stock, const QDate& day)
 {
-    return sheetId(read, stock, day, false);
+    return sheetId(read, stock, day);
 }
 
 bool laterSheetExists(db::Transaction& read, db::Database& stock, const QDate& day)
@@ -468,9 +467,23 @@ std::pair<int, int> realTotals(
     return totals;
 }
 
+// The sheet of `day`, its row locked in the save's lock order.
 std::optional<int> lockedSheetOf(db::Save& save, db::Database& stock, const QDate& day)
 {
-    return sheetId(save.transaction(), stock, day, true);
+    const std::optional<stock::LockedRow> row
+        = stock::RunningFigureLocks(save, stock).feuilleJour(day);
+    if (!row)
+        return std::nullopt;
+    return row->value(QStringLiteral("FCJ_ID")).toInt();
+}
+
+// The establishment, locked first (unless the save holds it already): the movement engine
+// holds it while it changes movement rows and draws their numbers, so a sheet's save and a
+// movement save never overlap.
+void lockEstablishment(db::Save& save, db::Database& stock)
+{
+    if (!stock::LockOrder::of(save).holds(stock::LockOrder::Stage::Establishment))
+        stock::RunningFigureLocks(save, stock).etablissement();
 }
 
 } // namespace
@@ -480,6 +493,7 @@ int storeNewSheet(db::Save& save, db::Database& stock, const SheetInputs& in,
 {
     if (dividesByZero(in.days))
         throw stock::SaveRefused(stock::TexteMessage(QStringLiteral("FCJ_004")));
+    lockEstablishment(save, stock);
     const std::optional<int> existing = lockedSheetOf(save, stock, in.day);
     replaceRealRows(save, stock, in.day, in.activity, headcounts);
     const auto [lunches, dinners] = realTotals(save.transaction(), stock, in.activity, nullptr);
@@ -550,6 +564,14 @@ Confirmation confirmSheet(db::Save& save, db::Database& stock, const QDate& day,
 {
     Confirmation done;
     db::Transaction& t = save.transaction();
+    // Locked before anything is counted: the establishment, the day's sheet, then the month's
+    // real days; a second confirmation of the same day waits here, then finds the day counted.
+    lockEstablishment(save, stock);
+    stock::RunningFigureLocks locks(save, stock);
+    locks.feuilleJour(day);
+    const PeriodPlace place = placeInPeriods(day, readBounds(t, stock));
+    const std::optional<stock::LockedRow> realDays
+        = locks.joursReels(1, place.period, place.monthRank);
     // The day was counted by an earlier confirmation of this date when one of the movements
     // carries its mark: the sheet's date (from 2007), or "O" on a food movement of the day.
     const int marked = count(t, stock,
@@ -559,29 +581,16 @@ Confirmation confirmSheet(db::Save& save, db::Database& stock, const QDate& day,
                              "AND MVT_DATE = :JOUR AND (MVT_TYPESORTIE = '1' OR MVT_TYPESORTIE "
                              "IS NULL) AND ACT_ID = 1"),
         { { kDay, day } }, QStringLiteral("ibdsmvtmaj"));
-    if (marked == 0) {
-        const PeriodPlace place = placeInPeriods(day, readBounds(t, stock));
-        db::Query lock(t, stock,
-            QStringLiteral("SELECT JRF_NBJRMOIS FROM JOURSREELS WHERE ACT_ID = 1 "
-                           "AND JRF_NUMPER = :PER AND JRF_NUMMOIS = :MOI WITH LOCK"),
+    if (marked == 0 && realDays) {
+        const db::Value days = realDays->value(QStringLiteral("JRF_NBJRMOIS"));
+        db::Query update(t, stock,
+            QStringLiteral("UPDATE JOURSREELS SET JRF_NBJRMOIS = :N WHERE ACT_ID = 1 "
+                           "AND JRF_NUMPER = :PER AND JRF_NUMMOIS = :MOI"),
             QStringLiteral("ibdsJoursreels"));
-        lock.setParams({ { QStringLiteral("PER"), place.period },
-            { QStringLiteral("MOI"), place.monthRank } });
-        lock.open();
-        const bool exists = !lock.eof();
-        const int days = exists && !lock.field(0).isNull() ? lock.field(0).toInt() : 0;
-        lock.close();
-        if (exists) {
-            db::Query update(t, stock,
-                QStringLiteral("UPDATE JOURSREELS SET JRF_NBJRMOIS = :N WHERE ACT_ID = 1 "
-                               "AND JRF_NUMPER = :PER AND JRF_NUMMOIS = :MOI"),
-                QStringLiteral("ibdsJoursreels"));
-            update.setParams(
-                { { QStringLiteral("N"), days + 1 }, { QStringLiteral("PER"), place.period },
-                    { QStringLiteral("MOI"), place.monthRank } });
-            update.execute();
-            done.dayCounted = true;
-        }
+        update.setParams({ { QStringLiteral("N"), (days.isNull() ? 0 : days.toInt()) + 1 },
+            { QStringLiteral("PER"), place.period }, { QStringLiteral("MOI"), place.monthRank } });
+        update.execute();
+        done.dayCounted = true;
     }
     {
         db::Query marks(t, stock,
@@ -609,6 +618,7 @@ Confirmation confirmSheet(db::Save& save, db::Database& stock, const QDate& day,
 
 void markPrinted(db::Save& save, db::Database& stock, const std::vector<qint64>& ids)
 {
+    lockEstablishment(save, stock);
     for (const qint64 id : ids) {
         db::Query mark(save.transaction(), stock,
             QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O' WHERE MVT_ID = :ID"),

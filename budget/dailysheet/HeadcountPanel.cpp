@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Layouts.h"
 
@@ -80,9 +81,12 @@ HeadcountPanel::HeadcountPanel(QWidget* parent)
     layout->addLayout(totals);
 
     // tsGrdeffectifsExit, tsGrdeffectifsRowChanged and each edit: the real totals follow.
-    connect(tsGrdeffectifs, &forms::EditGrid::exited, this, [this] { showRealTotals(); });
-    connect(tsGrdeffectifs, &forms::EditGrid::rowChanged, this, [this] { showRealTotals(); });
-    connect(tsGrdeffectifs, &forms::EditGrid::cellChanged, this, [this] { showRealTotals(); });
+    forms::connectHandler(
+        this, tsGrdeffectifs, &forms::EditGrid::exited, [this] { showRealTotals(); });
+    forms::connectHandler(
+        this, tsGrdeffectifs, &forms::EditGrid::rowChanged, [this] { showRealTotals(); });
+    forms::connectHandler(
+        this, tsGrdeffectifs, &forms::EditGrid::cellChanged, [this] { showRealTotals(); });
 }
 
 void HeadcountPanel::load(const std::vector<HeadcountRow>& rows)

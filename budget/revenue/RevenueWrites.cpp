@@ -1,7 +1,9 @@
 #include "budget/revenue/RevenueWrites.h"
 
 #include "budget/data/TDmBudget.h"
+#include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace budget
@@ -117,6 +119,35 @@ void storeRealised(db::Save& save, TDmBudget& dm, const RevenueEntry& e, bool ex
     storeActivity(save, dm,
         { { QStringLiteral("P_RECETTENET"), recetteNette },
             { QStringLiteral("P_DIFFBUDREC"), difference } });
+}
+
+void storeOtherDomainForecast(
+    db::Save& save, db::Database& stock, double amount, const QDate& dateTravail)
+{
+    // Each statement through ExecRequeteMsg: a failure rolls the whole save back and shows its
+    // text once the locks are released.
+    const auto execute = [&](const QString& sql, const QString& component,
+                             const db::Query::Params& params, const QString& failureText) {
+        db::Query q(save.transaction(), stock, sql, component);
+        q.setParams(params);
+        if (rights::ExecRequeteMsg(q, QString()) < 0)
+            throw stock::SaveFailedWith(failureText);
+        return q.rowsAffected();
+    };
+    const db::Query::Params params { { QStringLiteral("P_MBAR"), amount },
+        { QStringLiteral("P_DATE"), dateTravail } };
+    if (execute(QStringLiteral(
+                    "UPDATE BUDGET SET BUD_MBAR = :P_MBAR, BUD_DATE = :P_DATE WHERE BUD_NUM = 0"),
+            QStringLiteral("IBQryMAJBudget"), params,
+            QStringLiteral("Problème de mise à jour dans la table BUDGET - enregistrement 0"))
+        > 0)
+        return;
+    db::Query::Params creation = params;
+    creation.push_back({ QStringLiteral("P_NUM"), 0 });
+    execute(QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_MBAR, BUD_DATE) "
+                           "VALUES (:P_NUM, :P_MBAR, :P_DATE)"),
+        QStringLiteral("IBQryInsBudget"), creation,
+        QStringLiteral("Problème de création dans la table BUDGET - enregistrement 0"));
 }
 
 } // namespace budget

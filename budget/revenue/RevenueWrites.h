@@ -8,8 +8,9 @@
 
 namespace db
 {
+class Database;
 class Save;
-}
+} // namespace db
 
 namespace budget
 {
@@ -48,5 +49,11 @@ void storeForecast(db::Save& save, TDmBudget& dm, const RevenueEntry& entry, boo
 // revenue and its difference to the forecast.
 void storeRealised(db::Save& save, TDmBudget& dm, const RevenueEntry& entry, bool existing,
     double recetteNette, double difference);
+
+// Stores the one-amount forecast of a domain other than food in BUDGET row 0 (its amount
+// BUD_MBAR and the working date): updated, or inserted when no workstation has created the row
+// yet. A failing statement throws its failure text (stock::SaveFailedWith).
+void storeOtherDomainForecast(
+    db::Save& save, db::Database& stock, double amount, const QDate& dateTravail);
 
 } // namespace budget

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "budget/revenue/RevenueFigures.h"
+#include "budget/revenue/RevenueWrites.h"
 #include "budget/revenue/TRbBudgetAutreStock.h"
 #include "platform/db/Query.h"
 #include "platform/db/Quiet.h"
@@ -28,11 +29,6 @@ namespace budget
 namespace
 {
 
-const QString kCreation
-    = QStringLiteral("Problème de création dans la table BUDGET - enregistrement 0");
-const QString kMiseAJour
-    = QStringLiteral("Problème de mise à jour dans la table BUDGET - enregistrement 0");
-
 // The edit holds at most 12 characters: the separator and FNbDecimales decimals leave the
 // rest to the integer part (11, 9 or 8 digits for 0, 2 or 3 decimals).
 constexpr int kLongueur = 12;
@@ -42,18 +38,6 @@ void setColour(QLabel* label, Qt::GlobalColor colour)
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
-}
-
-// Runs one write statement of the save through ExecRequeteMsg: a failure rolls the whole save
-// back and shows `failureText` once the locks are released.
-qint64 execute(db::Save& save, const db::WriteStatement& statement,
-    const db::WriteStatement::Params& params, const QString& failureText)
-{
-    const std::unique_ptr<db::Query> q = statement.in(save);
-    q->setParams(params);
-    if (rights::ExecRequeteMsg(*q, QString()) < 0)
-        throw stock::SaveFailedWith(failureText);
-    return q->rowsAffected();
 }
 
 } // namespace
@@ -67,12 +51,6 @@ TFmBudgetNonAlim::TFmBudgetNonAlim(stock::WorkingState& state, stock::TdmMain& d
           QStringLiteral("IBQryBudget"))
     , IBQryEtablissement(IbTBudget, QStringLiteral("SELECT * FROM ETABLISSEMENT"),
           QStringLiteral("IBQryEtablissement"))
-    , IBQryInsBudget(QStringLiteral("IBQryInsBudget"),
-          QStringLiteral("INSERT INTO BUDGET (BUD_NUM, BUD_MBAR, BUD_DATE) "
-                         "VALUES (:P_NUM, :P_MBAR, :P_DATE)"))
-    , IBQryMAJBudget(QStringLiteral("IBQryMAJBudget"),
-          QStringLiteral(
-              "UPDATE BUDGET SET BUD_MBAR = :P_MBAR, BUD_DATE = :P_DATE WHERE BUD_NUM = 0"))
 {
     setObjectName(QStringLiteral("FmBudgetNonAlim"));
     setWindowTitle(QStringLiteral("Prévisions de recette pour ") + globale::gNomDomaine);
@@ -184,16 +162,8 @@ void TFmBudgetNonAlim::btnOKClick()
         lblMontantBudget->setFocus();
         return;
     }
-    const db::WriteStatement::Params params {
-        { QStringLiteral("P_MBAR"), *montant },
-        { QStringLiteral("P_DATE"), state_.dateTravail() },
-    };
     const stock::SaveOutcome outcome = stock::runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-        if (execute(save, IBQryMAJBudget, params, kMiseAJour) > 0)
-            return;
-        db::WriteStatement::Params creation = params;
-        creation.push_back({ QStringLiteral("P_NUM"), 0 });
-        execute(save, IBQryInsBudget, creation, kCreation);
+        storeOtherDomainForecast(save, dm_.STOCKDatabase, *montant, state_.dateTravail());
     });
     if (outcome != stock::SaveOutcome::Saved)
         return; // nothing stored, the dialog stays open with what was typed

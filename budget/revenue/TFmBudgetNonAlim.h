@@ -3,7 +3,6 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/WriteStatement.h"
 #include "platform/forms/Form.h"
 
 class QLabel;
@@ -65,8 +64,6 @@ private:
     db::Transaction IbTBudget;
     db::Query IBQryBudget;
     db::Query IBQryEtablissement;
-    db::WriteStatement IBQryInsBudget; // :P_NUM, :P_MBAR, :P_DATE
-    db::WriteStatement IBQryMAJBudget; // :P_MBAR, :P_DATE
 };
 
 } // namespace budget

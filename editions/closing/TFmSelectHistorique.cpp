@@ -107,7 +107,7 @@ void TFmSelectHistorique::FormCreate()
     try {
         db::Transaction read(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibtHistorique"));
         years = historyYears(read, state_.FActivite);
-        read.commit();
+        read.rollback(); // a read: nothing to keep
     } catch (const db::Error&) {
         forms::information(QStringLiteral("Problème de lecture de la table HISTORIQUE"));
         setModalResult(forms::mrAbort);

@@ -127,7 +127,7 @@ void TfmFinAnnee::FormCreate()
     try {
         db::Transaction read(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibtMouvement"));
         pending_ = pendingEditions(read, food_);
-        read.commit();
+        read.rollback(); // a read: nothing to keep
     } catch (const db::Error&) {
         forms::information(
             QStringLiteral("Problème lors de l'ouverture de la table ibdsMouvement"));
@@ -147,8 +147,7 @@ bool TfmFinAnnee::othersAttached()
 {
     if (db::otherAttachments(dm_.STOCKDatabase).empty())
         return false;
-    forms::information(QStringLiteral("TRAITEMENT IMPOSSIBLE : D'AUTRES UTILISATEURS SONT "
-                                      "CONNECTES A LA BASE DE STOCK."));
+    forms::information(kOthersAttachedText);
     return true;
 }
 
@@ -221,6 +220,7 @@ bool TfmFinAnnee::maj()
     YearEnd y;
     y.oldYear = state_.FAnneeExercice.toInt();
     y.food = food_;
+    y.alone = true;
     y.keepOrders
         = hasValidatedOrders(dm_.STOCKDatabase, y.oldYear) && confirmed(QStringLiteral("FIN_009"));
     AnnuleTransactions(dm_);

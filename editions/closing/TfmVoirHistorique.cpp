@@ -95,7 +95,7 @@ bool TfmVoirHistorique::load(const QString& orderField)
     try {
         db::Transaction read(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibtHistorique"));
         rows_ = readHistory(read, selection_, orderField);
-        read.commit();
+        read.rollback(); // a read: nothing to keep
     } catch (const db::Error&) {
         forms::information(kReadFailed);
         return false;

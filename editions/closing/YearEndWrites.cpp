@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/db/Attachments.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
+#include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -152,6 +154,10 @@ YearEndCounts rollOverYear(
             step(s);
     };
     YearEndCounts counts;
+    // Held until the commit: every movement save waits, then reads the new year.
+    RunningFigureLocks(save).etablissement();
+    if (y.alone && !db::otherAttachments(save.transaction().database()).empty())
+        throw SaveRefused(kOthersAttachedText);
     tell(QStringLiteral("Valorisation du stock"));
     recomputeStockTotals(save);
 
@@ -193,12 +199,59 @@ YearEndCounts rollOverYear(
     return counts;
 }
 
+const QString kOthersAttachedText = QStringLiteral(
+    "TRAITEMENT IMPOSSIBLE : D'AUTRES UTILISATEURS SONT CONNECTES A LA BASE DE STOCK.");
+
 void setYearEndGenerators(db::Database& database, const YearEnd& y)
 {
     database.setGenerator(QStringLiteral("GEN_MOUVEMENT_ID"), 0);
     if (y.food)
         database.setGenerator(QStringLiteral("GEN_FCJ_ID"), 0);
     database.setGenerator(QStringLiteral("GEN_COMMANDE_ID"), qint64(y.newYear()) * 100000);
+}
+
+namespace
+{
+
+// The generators a started year without movement or sheet leaves above 0, as `t` sees them.
+QStringList generatorsToRepair(db::Database& database, db::Transaction& t)
+{
+    QStringList names;
+    if (!anyRow(t,
+            QStringLiteral("SELECT PAR_DEBUTANNEE FROM PARAMETRE WHERE PAR_DEBUTANNEE = 'O'"), {},
+            {}))
+        return names;
+    const std::pair<const char*, const char*> generators[] = {
+        { "GEN_MOUVEMENT_ID", "SELECT FIRST 1 MVT_ID FROM MOUVEMENT" },
+        { "GEN_FCJ_ID", "SELECT FIRST 1 FCJ_ID FROM FCJ" },
+    };
+    for (const auto& [generator, firstRow] : generators) {
+        const QString name = QString::fromLatin1(generator);
+        if (!anyRow(t, QString::fromLatin1(firstRow), {}, {}) && database.generatorValue(name) != 0)
+            names << name;
+    }
+    return names;
+}
+
+} // namespace
+
+bool repairYearStartGenerators(db::Database& database)
+{
+    {
+        // Most starts have nothing to repair: they look without locking anything.
+        db::Transaction look(database, freshRead(), QStringLiteral("ibtGenerateurs"));
+        const bool any = !generatorsToRepair(database, look).isEmpty();
+        look.commit();
+        if (!any)
+            return false;
+    }
+    db::Save save(database, QStringLiteral("ibtGenerateurs"));
+    RunningFigureLocks(save).etablissement();
+    const QStringList names = generatorsToRepair(database, save.transaction());
+    for (const QString& name : names)
+        database.setGenerator(name, 0);
+    save.commit();
+    return !names.isEmpty();
 }
 
 QStringList deleteOrderFiles(const QString& folder, const QString& uaj, const QString& codeDomaine,

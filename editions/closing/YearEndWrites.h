@@ -15,8 +15,11 @@ class Save;
 // The roll-over of the stock database into a new year, as one save: the stock totals valued
 // again, every movement of the year archived into HISTORIQUE and then deleted, the
 // parameters, activities, articles, establishment, suppliers and milk-subsidy quantities
-// carried over, the yearly tables emptied, the orders kept or deleted. The generators are
-// set once the save committed (setYearEndGenerators). A failure leaves the year as it was.
+// carried over, the yearly tables emptied, the orders kept or deleted. The save holds the
+// establishment's row from its start: a movement save of another workstation waits for it,
+// then finds the new year and refuses its movement of the old one. The generators are set
+// once the save committed (setYearEndGenerators); a run that ended in between leaves them to
+// the next start (repairYearStartGenerators). A failure leaves the year as it was.
 namespace stock
 {
 
@@ -24,6 +27,9 @@ struct YearEnd {
     int oldYear = 0;
     bool food = true; // the food domain "GAL"
     bool keepOrders = false; // keep the old year's validated orders
+    // Refuse the roll-over when another connection is attached to the database, checked
+    // again inside the save once the establishment is held.
+    bool alone = false;
     int newYear() const { return oldYear + 1; }
     QDate newYearStart() const { return QDate(newYear(), 1, 1); }
 };
@@ -48,13 +54,23 @@ struct YearEndCounts {
 };
 
 // The whole roll-over in `save`. `step` is told each step as it starts. Throws
-// SaveRefused when a movement has no article or unit to archive it with.
+// SaveRefused when a movement has no article or unit to archive it with, and with `y.alone`
+// when another connection is attached (kOthersAttachedText).
 YearEndCounts rollOverYear(
     db::Save& save, const YearEnd& y, const std::function<void(const QString&)>& step = {});
+
+extern const QString kOthersAttachedText;
 
 // After the commit: GEN_MOUVEMENT_ID to 0, in the food domain GEN_FCJ_ID to 0, and
 // GEN_COMMANDE_ID to the new year × 100000. Safe to run again.
 void setYearEndGenerators(db::Database& database, const YearEnd& y);
+
+// At start-up: a year started (PAR_DEBUTANNEE "O") with no movement yet has its movement
+// generator at 0, and with no daily sheet yet its sheet generator at 0 (a closing that ended
+// between its commit and setYearEndGenerators left them running on). Done in a save that
+// holds the establishment, which every save drawing a movement or sheet number holds too;
+// returns whether a generator was set. Throws db::Error.
+bool repairYearStartGenerators(db::Database& database);
 
 // Deletes the purchase-order PDF files of `folder` made for establishment `uaj` and domain
 // `codeDomaine`, except those of the orders `keptOrders`. Returns the files deleted.

@@ -1,22 +1,64 @@
 #include "platform/db/Save.h"
 
+#include "platform/db/Error.h"
+#include "platform/db/Limbo.h"
+
 namespace db
 {
+namespace
+{
+
+thread_local int openSaves = 0;
+
+} // namespace
+
+int Save::openOnThisThread()
+{
+    return openSaves;
+}
+
+void Save::close()
+{
+    if (open_) {
+        open_ = false;
+        --openSaves;
+    }
+}
+
+void runRecovering(const std::vector<Database*>& databases, const std::function<void(Save&)>& write,
+    const QString& componentName)
+{
+    for (bool recovered = false;;) {
+        try {
+            Save save(databases, componentName);
+            write(save);
+            save.commit();
+            return;
+        } catch (const Error& e) {
+            // Once resolved, once again.
+            if (recovered || !(recovered = recoverLimbo(e, databases)))
+                throw;
+        }
+    }
+}
 
 Save::Save(Database& db, const QString& componentName)
     : transaction_(db, TransactionOptions::save(), componentName)
 {
     transaction_.start();
+    ++openSaves;
 }
 
 Save::Save(std::vector<Database*> databases, const QString& componentName)
     : transaction_(std::move(databases), TransactionOptions::save(), componentName)
 {
     transaction_.start();
+    ++openSaves;
 }
 
 Save::~Save()
 {
+    close();
     // The transaction rolls back what was not committed; the participants keep their edits.
     if (!committed_)
         for (SaveParticipant* p : participants_)
@@ -33,6 +75,7 @@ void Save::commit()
 {
     transaction_.commit();
     committed_ = true;
+    close();
     for (SaveParticipant* p : participants_)
         p->saveCommitted();
     participants_.clear();
@@ -45,6 +88,7 @@ void Save::rollback()
     participants_.clear();
     if (transaction_.active())
         transaction_.rollback();
+    close();
 }
 
 } // namespace db

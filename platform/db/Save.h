@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "platform/db/Transaction.h"
@@ -49,10 +50,24 @@ public:
     bool committed() const { return committed_; }
     bool completionPending() const { return transaction_.completionPending(); }
 
+    // The saves of this thread not yet committed nor rolled back: they may hold row locks,
+    // so no window may wait for the user meanwhile (the modal seam refuses to open one).
+    static int openOnThisThread();
+
 private:
+    void close();
+
     Transaction transaction_;
     std::vector<SaveParticipant*> participants_;
     bool committed_ = false;
+    bool open_ = true;
 };
+
+// Runs `write` in a new save over `databases` and commits it. A save that meets a row left
+// in limbo by a process that died between the prepare and the commit of a two-phase save is
+// rolled back, the limbo resolved (recoverLimbo), and run once more in a new save: `write`
+// must be ready to run again. Any other failure is thrown after the rollback.
+void runRecovering(const std::vector<Database*>& databases, const std::function<void(Save&)>& write,
+    const QString& componentName = QStringLiteral("Save"));
 
 } // namespace db

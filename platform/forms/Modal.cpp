@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+
+#include "platform/db/Save.h"
 
 namespace forms
 {
@@ -26,6 +29,18 @@ ModalHandler* gHandler = nullptr;
 bool nobodyCanAnswer()
 {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+// A save of this thread holds its row locks until it ends: every other workstation's save
+// that wants them would wait for the user. Questions are asked before the save, or between a
+// save rolled back and the one that writes.
+void refuseWhileSaving(const QString& what)
+{
+    if (db::Save::openOnThisThread() > 0)
+        throw std::logic_error(
+            QStringLiteral("fenêtre modale ouverte pendant un enregistrement : %1")
+                .arg(what)
+                .toStdString());
 }
 
 QWidget* boxParent()
@@ -51,6 +66,7 @@ ModalHandler* modalHandler()
 
 int execModal(QDialog& dialog)
 {
+    refuseWhileSaving(QStringLiteral("dialogue « %1 »").arg(dialog.objectName()));
     if (gHandler)
         return gHandler->dialog(dialog);
     if (nobodyCanAnswer())
@@ -61,6 +77,7 @@ int execModal(QDialog& dialog)
 
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request)
 {
+    refuseWhileSaving(QStringLiteral("message « %1 »").arg(request.text));
     if (gHandler)
         return gHandler->messageBox(request);
     if (nobodyCanAnswer())

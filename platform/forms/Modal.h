@@ -34,13 +34,16 @@ ModalHandler* setModalHandler(ModalHandler* handler);
 ModalHandler* modalHandler();
 
 // Every modal exec of the suite goes through this function: dialogs, file, print and preview
-// dialogs. Returns the dialog's result. With a handler installed the handler drives the
-// dialog; without one, on a platform where nobody can answer (offscreen), the program stops
-// with a message instead of waiting for ever.
+// dialogs. Returns the dialog's result. No modal window opens while a save of this thread is
+// open (db::Save::openOnThisThread()): that is a programming error (std::logic_error), since
+// the save's locks would make every other workstation wait for the user. With a handler installed
+// the handler drives the dialog; without one, on a platform where nobody can answer (offscreen),
+// the program stops with a message instead of waiting for ever.
 int execModal(QDialog& dialog);
 
 // Shows a message box through the seam and returns the button chosen. The box's parent is
-// the active modal window, else the active window.
+// the active modal window, else the active window. Refused as execModal is while a save is
+// open.
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& box);
 
 } // namespace forms

@@ -3,6 +3,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "stockcore/base/RunningFigureLocks.h"
 
 namespace stock
 {
@@ -29,14 +30,29 @@ std::vector<ContractPeriod> periods(db::Query& q)
 } // namespace
 
 std::vector<ContractPeriod> familyPeriods(
-    db::Transaction& transaction, db::Database& stock, const QString& code, bool lock)
+    db::Transaction& transaction, db::Database& stock, const QString& code)
 {
     db::Query q(transaction, stock,
         QStringLiteral("select mar_id, mar_debut, mar_fin from marche where mar_code = :marcod "
-                       "order by mar_id")
-            + (lock ? QStringLiteral(" with lock") : QString()));
+                       "order by mar_id"));
     q.setParam(QStringLiteral("marcod"), db::Value(code));
     return periods(q);
+}
+
+std::vector<ContractPeriod> lockedFamilyPeriods(
+    db::Save& save, db::Database& stock, const QString& code)
+{
+    std::vector<qint64> ids;
+    for (const ContractPeriod& p : familyPeriods(save.transaction(), stock, code))
+        ids.push_back(p.id);
+    std::vector<ContractPeriod> locked;
+    for (const LockedRow& row : RunningFigureLocks(save, stock).marches(ids))
+        // A row whose code changed meanwhile has left the family.
+        if (row.value(QStringLiteral("MAR_CODE")).toString() == code)
+            locked.push_back({ row.value(QStringLiteral("MAR_ID")).toInt64(),
+                row.value(QStringLiteral("MAR_DEBUT")).toDate(),
+                row.value(QStringLiteral("MAR_FIN")).toDate() });
+    return locked;
 }
 
 ContractRow readContract(db::Transaction& transaction, db::Database& stock, qint64 id)

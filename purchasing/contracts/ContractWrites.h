@@ -29,10 +29,13 @@ struct ContractRow {
     QDate fin;
 };
 
-// The contracts of family `code` by MAR_ID; with `lock`, their rows are locked (the save of a
-// new period of the family waits for another workstation's).
+// The contracts of family `code` by MAR_ID.
 std::vector<ContractPeriod> familyPeriods(
-    db::Transaction& transaction, db::Database& stock, const QString& code, bool lock = false);
+    db::Transaction& transaction, db::Database& stock, const QString& code);
+// The same in `save`, their rows locked by increasing MAR_ID in the save's lock order (the
+// save of a new period of the family waits for another workstation's).
+std::vector<ContractPeriod> lockedFamilyPeriods(
+    db::Save& save, db::Database& stock, const QString& code);
 // The contract `id`, read again (id 0 when it is gone).
 ContractRow readContract(db::Transaction& transaction, db::Database& stock, qint64 id);
 // Whether a contract bears `code`.

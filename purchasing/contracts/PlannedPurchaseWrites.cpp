@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -24,17 +25,11 @@ db::Value dateOrNull(const QDate& d)
 // The bought quantity of a line, locked; nothing when there is no such line.
 std::optional<double> lockedLine(db::Save& save, db::Database& stock, qint64 marId, qint64 artId)
 {
-    db::Query q(save.transaction(), stock,
-        QStringLiteral(
-            "select paa_cumulqte from paa where mar_id = :mar and art_id = :art with lock"));
-    q.setParams({ { QStringLiteral("mar"), db::Value(marId) },
-        { QStringLiteral("art"), db::Value(artId) } });
-    q.open();
-    std::optional<double> cumul;
-    if (!q.eof())
-        cumul = q.field(0).toDouble();
-    q.close();
-    return cumul;
+    const std::optional<LockedRow> line = RunningFigureLocks(save, stock).ligneMarche(marId, artId);
+    if (!line)
+        return std::nullopt;
+    const db::Value cumul = line->value(QStringLiteral("PAA_CUMULQTE"));
+    return cumul.isNull() ? 0.0 : cumul.toDouble();
 }
 
 } // namespace
@@ -79,6 +74,11 @@ void savePlannedPurchase(db::Save& save, db::Database& stock, const ContractRow&
     const PlannedPurchase& read, const PlannedPurchase& edited)
 {
     const bool creation = read.artId == 0;
+    // Both lines locked by increasing article (the save's lock order): the line edited and
+    // the one of the article it moves to.
+    if (!creation && edited.artId != read.artId && edited.artId < read.artId
+        && lockedLine(save, stock, contract.id, edited.artId))
+        throw SaveRefused(TexteMessage(QStringLiteral("MAR_018")));
     if (!creation) {
         const std::optional<double> cumul = lockedLine(save, stock, contract.id, read.artId);
         if (!cumul || *cumul != read.cumulQte)
@@ -87,7 +87,7 @@ void savePlannedPurchase(db::Save& save, db::Database& stock, const ContractRow&
         if (read.used() && (edited.artId != read.artId || edited.fouId != read.fouId))
             throw SaveRefused(TexteMessage(QStringLiteral("MAR_011")));
     }
-    if ((creation || edited.artId != read.artId)
+    if ((creation || edited.artId > read.artId)
         && lockedLine(save, stock, contract.id, edited.artId))
         throw SaveRefused(TexteMessage(QStringLiteral("MAR_018")));
     if (plannedElsewhere(articleContracts(save.transaction(), stock, contract.id, edited.artId),

@@ -268,8 +268,7 @@ void TfmModifierMarche::btnOKClick()
         db::Database& stock = dm_.STOCKDatabase;
         if (creation() && contractCodeTaken(save.transaction(), stock, row.code))
             throw SaveRefused(TexteMessage(QStringLiteral("MAR_004")));
-        const std::vector<ContractPeriod> family
-            = familyPeriods(save.transaction(), stock, row.code, true);
+        const std::vector<ContractPeriod> family = lockedFamilyPeriods(save, stock, row.code);
         if (const std::optional<QString> code = familyOverlap(family, selfId, row.debut, row.fin))
             throw SaveRefused(TexteMessage(*code));
         if (modification()) {

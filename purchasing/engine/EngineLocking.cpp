@@ -94,6 +94,12 @@ void MovementEngine::Impl::begin()
     establishment.onSheet.load(q.field(3));
     establishment.notOnSheet.load(q.field(4));
     q.close();
+    // A year-end closing holds the establishment for its whole roll-over: the year read now is
+    // the one the database is in, whatever the year this run started with.
+    db::Query& year = query(ExerciseYear);
+    year.open();
+    exerciseYear = year.eof() || year.field(0).isNull() ? 0 : year.field(0).toInt();
+    year.close();
 }
 
 ArticleRow& MovementEngine::Impl::article(qint64 id)

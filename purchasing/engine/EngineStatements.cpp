@@ -107,6 +107,9 @@ const char* const Sql[StmtCount] = {
     "WHERE ART_ID = :ART AND MVT_ID >= :FROM ORDER BY MVT_ID",
     // ReplayUpdate
     nullptr,
+    // ExerciseYear: read once the establishment is held, so after any year-end closing that
+    // held it has committed.
+    "SELECT PAR_ANNEE FROM PARAMETRE",
 };
 
 // The replay writes the stock before of up to ReplayBatch movements per execution of one

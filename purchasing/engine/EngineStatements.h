@@ -44,6 +44,7 @@ enum Stmt {
     PreviousMovement,
     ReplaySelect,
     ReplayUpdate,
+    ExerciseYear,
     StmtCount
 };
 

@@ -1,6 +1,7 @@
 #include "purchasing/engine/MovementEngineImpl.h"
 
 #include "platform/db/Query.h"
+#include "stockcore/ui/FormRoutines.h"
 
 // The movement engine, write-back: the MOUVEMENT rows an operation inserts, changes or
 // removes, and one UPDATE per held row whose figures moved.
@@ -9,8 +10,15 @@ namespace purchasing
 
 using namespace detail;
 
+void MovementEngine::Impl::checkYear(const Movement& m) const
+{
+    if (exerciseYear != 0 && m.date.year() != exerciseYear)
+        throw stock::SaveRefused(kClosedYearText);
+}
+
 qint64 MovementEngine::Impl::insertMovement(const Movement& m)
 {
+    checkYear(m);
     db::Query& q = query(InsertMovement);
     MovementRecord::bind(q, m);
     q.execute();
@@ -21,6 +29,7 @@ qint64 MovementEngine::Impl::insertMovement(const Movement& m)
 
 void MovementEngine::Impl::updateMovement(const Movement& m)
 {
+    checkYear(m);
     db::Query& q = query(UpdateMovement);
     MovementRecord::bind(q, m);
     q.setParam(QStringLiteral("MVT_ID"), m.id);

@@ -35,7 +35,9 @@ struct WorkingState;
 //     std::logic_error. A row another workstation holds makes the lock wait (with the save's
 //     lock timeout); a conflict, deadlock or timeout is a db::Error (isLockConflict) and the
 //     caller rolls the save back. A movement row changed or removed by another workstation
-//     meanwhile is a db::Error of code ModifiedElsewhere.
+//     meanwhile is a db::Error of code ModifiedElsewhere. Once the establishment is held it
+//     reads PARAMETRE's exercise year: a row dated in another year is refused
+//     (stock::SaveRefused, kClosedYearText), as after a year-end closing made elsewhere.
 //  2. computes the new figures from the locked values, following the table of
 //     StockEffects.h, and writes them back with one UPDATE per row;
 //  3. writes its MOUVEMENT rows and replays the running stock (MVT_STOCKINI) of the
@@ -53,6 +55,11 @@ struct WorkingState;
 // would miss the first movement after a failed save.
 namespace purchasing
 {
+
+// The refusal of a movement dated outside the exercise year that PARAMETRE holds when the
+// operation runs: the year was closed by another workstation since this run started.
+inline const QString kClosedYearText = QStringLiteral(
+    "L'exercice a été clôturé sur un autre poste : veuillez relancer le programme.");
 
 // The working state an operation needs.
 struct WorkingState {

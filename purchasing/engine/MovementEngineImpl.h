@@ -43,6 +43,9 @@ struct MovementEngine::Impl {
     std::map<qint64, detail::OrderRow> orders;
     std::map<int, detail::ActivityRow> activities;
     bool firstMovement = false;
+    // PARAMETRE's exercise year as the operation found it under the establishment's lock (0
+    // when the parameters hold none yet): every row written is dated in it.
+    int exerciseYear = 0;
     // Rows whose effects the operation takes back, and rows it inserts: never the newest entry.
     std::vector<qint64> ownRows;
 
@@ -83,6 +86,8 @@ struct MovementEngine::Impl {
     qint64 otherOpenLines(const OrderLineKey& k);
 
     // Write-back (EngineWriteBack.cpp).
+    // Refuses a row dated outside the exercise year (stock::SaveRefused, kClosedYearText).
+    void checkYear(const Movement& m) const;
     qint64 insertMovement(const Movement& m);
     void updateMovement(const Movement& m);
     void deleteMovement(qint64 id);

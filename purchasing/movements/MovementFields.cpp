@@ -131,11 +131,11 @@ ArticleLists::ArticleLists(
     , byLabel_(byLabel)
     , picked_(std::move(picked))
 {
-    QObject::connect(byCode_, &QComboBox::activated, byCode_, [this] {
+    forms::connectHandler(byCode_, byCode_, &QComboBox::activated, [this] {
         follow(byCode_, byLabel_);
         picked_(current());
     });
-    QObject::connect(byLabel_, &QComboBox::activated, byLabel_, [this] {
+    forms::connectHandler(byLabel_, byLabel_, &QComboBox::activated, [this] {
         follow(byLabel_, byCode_);
         picked_(current());
     });
@@ -270,10 +270,11 @@ bool fillJustifications(db::Database& stock, QListWidget* list, QLineEdit* field
     list->addItems(*labels);
     if (list->count() > 0)
         list->setCurrentRow(0);
-    QObject::connect(list, &QListWidget::itemClicked, list, [list, field](QListWidgetItem* item) {
-        field->setText(item->text());
-        list->hide();
-    });
+    forms::connectHandler(
+        list, list, &QListWidget::itemClicked, [list, field](QListWidgetItem* item) {
+            field->setText(item->text());
+            list->hide();
+        });
     return true;
 }
 

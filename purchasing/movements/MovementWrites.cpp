@@ -177,10 +177,13 @@ Movement removeEntryChecked(db::Save& save, const WorkingState& state, qint64 id
     return removed;
 }
 
-CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& state,
-    qint64 correctedId, const Movement& correction, const PriceConfirmation& confirm)
+namespace
 {
-    MovementEngine engine(save, state);
+
+// The correction posted with its stock checks.
+EntryCorrection postCorrection(
+    MovementEngine& engine, db::Save& save, qint64 correctedId, const Movement& correction)
+{
     const EntryCorrection posted = engine.postEntryCorrection(correctedId, correction);
     const PriceCheck& check = posted.priceCheck;
     requireSupplier(save, correction.supplierId);
@@ -189,14 +192,41 @@ CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& st
     const double chosenStock = lockedStock(save, check.chosenArticleId);
     refuseWith(stockLimitRefusal(chosenStock, 0));
     refuseWith(adjustmentRefusal(chosenStock, 0));
-    if (check.needed && confirm) {
-        if (const std::optional<ConfirmedPrices> prices = confirm(check)) {
-            if (prices->correctedArticle && !check.sameArticle)
-                engine.setWeightedAveragePrice(check.correctedArticleId,
-                    core::roundToValuePrecision(*prices->correctedArticle, state.nbDecimales));
-            engine.setWeightedAveragePrice(check.chosenArticleId,
-                core::roundToValuePrecision(prices->chosenArticle, state.nbDecimales));
-        }
+    return posted;
+}
+
+bool sameCheck(const PriceCheck& a, const PriceCheck& b)
+{
+    return a.needed == b.needed && a.sameArticle == b.sameArticle
+        && a.correctedArticleId == b.correctedArticleId
+        && a.correctedArticlePrice == b.correctedArticlePrice
+        && a.chosenArticleId == b.chosenArticleId && a.chosenArticlePrice == b.chosenArticlePrice;
+}
+
+} // namespace
+
+PriceCheck entryCorrectionPriceCheck(
+    db::Save& save, const WorkingState& state, qint64 correctedId, const Movement& correction)
+{
+    MovementEngine engine(save, state);
+    return postCorrection(engine, save, correctedId, correction).priceCheck;
+}
+
+CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& state,
+    qint64 correctedId, const Movement& correction, const PriceCheck& asked,
+    const std::optional<ConfirmedPrices>& prices)
+{
+    MovementEngine engine(save, state);
+    const EntryCorrection posted = postCorrection(engine, save, correctedId, correction);
+    const PriceCheck& check = posted.priceCheck;
+    if (!sameCheck(check, asked))
+        throw PricesChanged();
+    if (check.needed && prices) {
+        if (prices->correctedArticle && !check.sameArticle)
+            engine.setWeightedAveragePrice(check.correctedArticleId,
+                core::roundToValuePrecision(*prices->correctedArticle, state.nbDecimales));
+        engine.setWeightedAveragePrice(check.chosenArticleId,
+            core::roundToValuePrecision(prices->chosenArticle, state.nbDecimales));
     }
     return posted.rows;
 }

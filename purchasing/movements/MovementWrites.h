@@ -8,6 +8,7 @@
 
 #include "purchasing/engine/MovementEngine.h"
 #include "purchasing/movements/MovementChecks.h"
+#include "stockcore/ui/FormRoutines.h"
 
 namespace db
 {
@@ -86,15 +87,32 @@ struct ConfirmedPrices {
     std::optional<double> correctedArticle;
     double chosenArticle = 0;
 };
-// Shows the price check of a correction; nothing keeps the recomputed prices.
-using PriceConfirmation = std::function<std::optional<ConfirmedPrices>(const PriceCheck&)>;
 
-// Posts the correction of the entry `correctedId`, checks the stock of both articles (the
-// corrected article not below 0: MVT_009; the chosen one under 1000000: MVT_003), then,
-// when the prices moved, asks `confirm` and writes the prices confirmed, rounded to the
-// value precision. Returns the rows inserted.
+// The price check of the correction of the entry `correctedId` as its save would find it:
+// the correction posted in `save` and the stock of both articles checked (the corrected
+// article not below 0: MVT_009; the chosen one under 1000000: MVT_003). The caller rolls
+// `save` back (stock::runTrialSave) and asks about the prices with no lock held.
+PriceCheck entryCorrectionPriceCheck(
+    db::Save& save, const WorkingState& state, qint64 correctedId, const Movement& correction);
+
+// The prices of a price check moved by another workstation between the check and the save.
+inline const QString kPricesChangedText
+    = QStringLiteral("Les prix moyens pondérés ont été modifiés sur un autre poste entre-temps : "
+                     "veuillez les vérifier à nouveau.");
+struct PricesChanged : stock::SaveRefused {
+    PricesChanged()
+        : stock::SaveRefused(kPricesChangedText)
+    {
+    }
+};
+
+// Posts the correction as entryCorrectionPriceCheck did, then writes the prices confirmed
+// for the check `asked`, rounded to the value precision (none when `prices` is empty: the
+// recomputed ones stay). A check that no longer matches `asked` refuses the save with
+// PricesChanged: the user is asked again. Returns the rows inserted.
 CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& state,
-    qint64 correctedId, const Movement& correction, const PriceConfirmation& confirm);
+    qint64 correctedId, const Movement& correction, const PriceCheck& asked,
+    const std::optional<ConfirmedPrices>& prices);
 
 // The order lines a modified or removed entry may redeliver (MovementEngine::
 // qualifyingOrderLines), read in a short save of their own that writes nothing.

@@ -395,14 +395,37 @@ void TfmCorrectionEntree::BtnOKClick()
     editors_->fill(m);
     m.date = *mskDate->date();
     m.observation = dbedtJustificatif->text();
+    // The prices to confirm are computed in a save rolled back, asked with no lock held, then
+    // written in the correction's save; figures another workstation moved meanwhile are asked
+    // again.
+    const purchasing::WorkingState engineState = purchasing::engineWorkingState(state_);
     purchasing::CorrectionRows rows;
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-        rows = purchasing::postEntryCorrectionChecked(save, purchasing::engineWorkingState(state_),
-            corrected_->id, m,
-            [this](const purchasing::PriceCheck& check) { return confirmPrices(check); });
-    });
-    if (outcome != SaveOutcome::Saved)
-        return;
+    for (;;) {
+        purchasing::PriceCheck check;
+        if (runTrialSave({ &dm_.STOCKDatabase },
+                [&](db::Save& save) {
+                    check = purchasing::entryCorrectionPriceCheck(
+                        save, engineState, corrected_->id, m);
+                })
+            != SaveOutcome::Saved)
+            return;
+        const std::optional<purchasing::ConfirmedPrices> prices
+            = check.needed ? confirmPrices(check) : std::nullopt;
+        bool changed = false;
+        const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+            try {
+                rows = purchasing::postEntryCorrectionChecked(
+                    save, engineState, corrected_->id, m, check, prices);
+            } catch (const purchasing::PricesChanged&) {
+                changed = true;
+                throw;
+            }
+        });
+        if (outcome == SaveOutcome::Saved)
+            break;
+        if (!changed)
+            return;
+    }
     savedId_ = rows.correctionId;
     closeCompleted(forms::mrOk, BtnOK);
 }

@@ -63,7 +63,7 @@ void TfmEntrees::showDetail()
         lblReferences->setText(row->observation);
         lblPU->setText(price);
     }
-    t.commit();
+    t.rollback(); // a read: nothing to keep
 }
 
 void TfmEntrees::rdbEntreesClick()
@@ -230,7 +230,7 @@ void TfmEntrees::btnSupprimerClick()
     {
         db::Transaction t(dm_.STOCKDatabase, freshRead());
         row = purchasing::readMovement(t, id);
-        t.commit();
+        t.rollback(); // a read: nothing to keep
     }
     if (!row) {
         forms::showMessage(forms::kSaveConflictText);

@@ -189,7 +189,7 @@ void TfmModifierSortie::build()
         if (on)
             rdbSortieAutreClick();
     });
-    connect(dbgrdNatureSortie, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    on(dbgrdNatureSortie, &QListWidget::itemClicked, [this](QListWidgetItem* item) {
         dbedtNatureSortie->setText(item->text());
         dbgrdNatureSortie->hide();
     });

@@ -60,7 +60,7 @@ TfmSelectLigneCde::TfmSelectLigneCde(
         }
         q.close();
     }
-    t.commit();
+    t.rollback(); // a read: nothing to keep
     tsDBgrdLignesCde->resizeColumnsToContents();
     forms::showAllColumns(tsDBgrdLignesCde);
     tsDBgrdLignesCde->setCurrentCell(0, 0);

@@ -1,11 +1,14 @@
 #include "purchasing/orders/OrderWrites.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "purchasing/orders/TrbBonCommande.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -28,15 +31,11 @@ struct Header {
 };
 Header lockedHeader(db::Save& save, db::Database& stock, qint64 cdeId)
 {
-    db::Query q(save.transaction(), stock,
-        QStringLiteral("select fou_id, cde_etat, cde_compte1, cde_compte2 from commande "
-                       "where cde_id = :cde with lock"));
-    q.setParam(QStringLiteral("cde"), db::Value(cdeId));
-    q.open();
     Header h;
-    if (!q.eof())
-        h = { cdeId, q.field(0).toInt64(), q.field(1).toString(), q.field(2), q.field(3) };
-    q.close();
+    if (const std::optional<LockedRow> row = RunningFigureLocks(save, stock).commande(cdeId))
+        h = { cdeId, row->value(QStringLiteral("FOU_ID")).toInt64(),
+            row->value(QStringLiteral("CDE_ETAT")).toString(),
+            row->value(QStringLiteral("CDE_COMPTE1")), row->value(QStringLiteral("CDE_COMPTE2")) };
     return h;
 }
 
@@ -188,6 +187,29 @@ void deleteOrder(db::Save& save, db::Database& stock, qint64 cdeId)
         save.transaction(), stock, QStringLiteral("delete from commande where cde_id = :cde"));
     q.setParam(QStringLiteral("cde"), db::Value(cdeId));
     q.execute();
+}
+
+void validatePrintedOrders(
+    db::Save& save, db::Database& stock, const std::vector<PrintedLine>& lines)
+{
+    db::Query line(save.transaction(), stock,
+        QStringLiteral("update lignecde set lig_etat = 'V' where cde_id = :cde and art_id = :art "
+                       "and lig_date = :dat and lig_etat = 'A'"));
+    std::set<qint64> orders;
+    for (const PrintedLine& l : lines) {
+        line.setParams({ { QStringLiteral("cde"), db::Value(l.cdeId) },
+            { QStringLiteral("art"), db::Value(l.artId) },
+            { QStringLiteral("dat"), db::Value(l.ligDate) } });
+        line.execute();
+        orders.insert(l.cdeId);
+    }
+    db::Query order(save.transaction(), stock,
+        QStringLiteral(
+            "update commande set cde_etat = 'V' where cde_id = :cde and cde_etat = 'A'"));
+    for (qint64 cdeId : orders) {
+        order.setParam(QStringLiteral("cde"), db::Value(cdeId));
+        order.execute();
+    }
 }
 
 } // namespace stock

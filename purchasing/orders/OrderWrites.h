@@ -61,4 +61,11 @@ void deleteOrder(db::Save& save, db::Database& stock, qint64 cdeId);
 // The text of a repeated order line.
 QString duplicateOrderLineText();
 
+struct PrintedLine;
+// Validates the lines printed and their orders (pending ones only: "A" becomes "V"), lines
+// first, in the save of the user action. Lines and orders read after the print are left
+// as they are.
+void validatePrintedOrders(
+    db::Save& save, db::Database& stock, const std::vector<PrintedLine>& lines);
+
 } // namespace stock

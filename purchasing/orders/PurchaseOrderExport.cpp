@@ -1,9 +1,6 @@
 #include "purchasing/orders/PurchaseOrderExport.h"
 
-#include <set>
-
 #include "platform/db/Query.h"
-#include "platform/db/Save.h"
 #include "stockcore/base/PurchaseOrderFiles.h"
 
 namespace stock
@@ -41,29 +38,6 @@ ExportOutcome exportPurchaseOrders(WorkingState& state, TdmMain& dm,
     if (step)
         step(count, count);
     return outcome;
-}
-
-void validatePrintedOrders(
-    db::Save& save, db::Database& stock, const std::vector<PrintedLine>& lines)
-{
-    db::Query line(save.transaction(), stock,
-        QStringLiteral("update lignecde set lig_etat = 'V' where cde_id = :cde and art_id = :art "
-                       "and lig_date = :dat and lig_etat = 'A'"));
-    std::set<qint64> orders;
-    for (const PrintedLine& l : lines) {
-        line.setParams({ { QStringLiteral("cde"), db::Value(l.cdeId) },
-            { QStringLiteral("art"), db::Value(l.artId) },
-            { QStringLiteral("dat"), db::Value(l.ligDate) } });
-        line.execute();
-        orders.insert(l.cdeId);
-    }
-    db::Query order(save.transaction(), stock,
-        QStringLiteral(
-            "update commande set cde_etat = 'V' where cde_id = :cde and cde_etat = 'A'"));
-    for (qint64 cdeId : orders) {
-        order.setParam(QStringLiteral("cde"), db::Value(cdeId));
-        order.execute();
-    }
 }
 
 } // namespace stock

@@ -1,17 +1,12 @@
 #pragma once
-// The purchase orders written as PDF files, one file per order, and their validation once a
-// printout has been confirmed.
+// The purchase orders written as PDF files, one file per order (their validation once a
+// printout has been confirmed is OrderWrites' validatePrintedOrders).
 #include <QString>
 
 #include <functional>
 #include <vector>
 
 #include "purchasing/orders/TrbBonCommande.h"
-
-namespace db
-{
-class Save;
-}
 
 namespace stock
 {
@@ -29,11 +24,5 @@ struct ExportOutcome {
 ExportOutcome exportPurchaseOrders(WorkingState& state, TdmMain& dm,
     const std::vector<qint64>& numbers, const QString& etat, const QString& folder,
     const QString& uaj, const QString& codeDomaine, const std::function<bool(int, int)>& step = {});
-
-// Validates the lines printed and their orders (pending ones only: "A" becomes "V"), lines
-// first, in the save of the user action. Lines and orders read after the print are left
-// as they are.
-void validatePrintedOrders(
-    db::Save& save, db::Database& stock, const std::vector<PrintedLine>& lines);
 
 } // namespace stock

@@ -21,6 +21,7 @@
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/orders/OrderAmounts.h"
+#include "purchasing/orders/OrderWrites.h"
 #include "purchasing/orders/PurchaseOrderExport.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"

@@ -3,6 +3,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "stockcore/base/RunningFigureLocks.h"
 
 namespace stock
 {
@@ -24,14 +25,10 @@ bool found(db::Save& save, db::Database& stock, const QString& sql, qint64 fouId
 QStringList supplierReferences(db::Save& save, db::Database& stock, qint64 fouId)
 {
     QStringList codes;
-    db::Query supplier(save.transaction(), stock,
-        QStringLiteral("select fou_caht from fournisseur where fou_id = :fou with lock"));
-    supplier.setParam(QStringLiteral("fou"), db::Value(fouId));
-    supplier.open();
-    const bool exists = !supplier.eof();
-    const double caht = exists ? supplier.field(0).toDouble() : 0.0;
-    supplier.close();
-    if (!exists)
+    const std::optional<LockedRow> supplier = RunningFigureLocks(save, stock).fournisseur(fouId);
+    const db::Value turnover = supplier ? supplier->value(QStringLiteral("FOU_CAHT")) : db::Value();
+    const double caht = turnover.isNull() ? 0.0 : turnover.toDouble();
+    if (!supplier)
         throw db::Error(db::Error::ModifiedElsewhere, 0,
             QStringLiteral("FOURNISSEUR : le fournisseur a été supprimé par un autre poste"));
 

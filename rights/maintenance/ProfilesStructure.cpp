@@ -46,12 +46,15 @@ QStringList upgradeProfilesStructure(db::Database& profiles)
     for (const Step& step : kSteps) {
         if (tableExists(profiles, step.table))
             continue;
-        db::Save save(profiles, QStringLiteral("ibtStructure"));
-        for (const QString& sql : step.statements) {
-            db::Query q(save.transaction(), sql);
-            q.execute();
-        }
-        save.commit();
+        db::runRecovering(
+            { &profiles },
+            [&](db::Save& save) {
+                for (const QString& sql : step.statements) {
+                    db::Query q(save.transaction(), sql);
+                    q.execute();
+                }
+            },
+            QStringLiteral("ibtStructure"));
         added << step.table;
     }
     return added;

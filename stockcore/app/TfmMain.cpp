@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "budget/data/TDmBudget.h"
+#include "editions/closing/YearEndWrites.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Error.h"
@@ -284,11 +285,13 @@ void TfmMain::accueilEtDateTravail()
 
     // Generators live outside transactions: the order numbers of the year start at
     // year × 100000 once the year is stored, and a start that finds the generator below
-    // (a new database, or a run that ended between the two writes) sets it.
+    // (a new database, or a run that ended between the two writes) sets it; the movement and
+    // sheet numbers of a year started without any start again at 1.
     try {
         const qint64 premierNumero = premierNumeroCommande(annee);
         if (dm_->STOCKDatabase.generatorValue(QStringLiteral("GEN_COMMANDE_ID")) < premierNumero)
             dm_->ibqryGenCdeid.set(premierNumero);
+        repairYearStartGenerators(dm_->STOCKDatabase);
     } catch (const std::exception&) {
         forms::showMessage(kAnomalie);
         throw EndOfRun();

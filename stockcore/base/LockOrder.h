@@ -30,9 +30,12 @@ namespace stock
 //   8. milk-subsidy rows (ONILAIT) by LAI_ID;
 //   9. the parameters (PARAMETRE, one row);
 //  10. order lines (LIGNECDE) by CDE_ID, ART_ID, LIG_DATE;
-//  11. orders (COMMANDE) by CDE_ID.
-// The order lines and orders come last so that the writes that follow an engine's operation
-// in its save (a delivery's line and order) may still lock them.
+//  11. orders (COMMANDE) by CDE_ID;
+//  12. daily sheets (FCJ) by FCJ_DATE (its Julian day);
+//  13. real operating days (JOURSREELS) by ACT_ID, JRF_NUMPER, JRF_NUMMOIS.
+// The order lines and orders come late so that the writes that follow an engine's operation
+// in its save (a delivery's line and order) may still lock them; the daily sheet's rows
+// last, after the establishment that a confirmation holds while it marks movements.
 // Both lockers used this order before they shared it: RunningFigureLocks stages 1, 3, 4, 5,
 // 7, 8, 10, 11, the engine every stage. Only the movement rows are not taken by key: their keys
 // are known only by reading one another, and every save that locks a movement row (the
@@ -59,6 +62,8 @@ public:
         Parameters,
         OrderLine,
         Order,
+        Sheet,
+        RealDays,
     };
     using Key = std::vector<qint64>;
 

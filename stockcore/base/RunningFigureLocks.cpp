@@ -90,6 +90,24 @@ std::optional<LockedRow> RunningFigureLocks::fournisseur(qint64 fouId)
         { { QStringLiteral("FOU_ID"), fouId } });
 }
 
+std::optional<LockedRow> RunningFigureLocks::marche(qint64 marId)
+{
+    return lock(LockOrder::Stage::Contract, { marId },
+        QStringLiteral("SELECT * FROM MARCHE WHERE MAR_ID = :MAR_ID WITH LOCK"),
+        { { QStringLiteral("MAR_ID"), marId } });
+}
+
+std::vector<LockedRow> RunningFigureLocks::marches(std::vector<qint64> marIds)
+{
+    std::sort(marIds.begin(), marIds.end());
+    marIds.erase(std::unique(marIds.begin(), marIds.end()), marIds.end());
+    std::vector<LockedRow> rows;
+    for (qint64 id : marIds)
+        if (std::optional<LockedRow> r = marche(id))
+            rows.push_back(std::move(*r));
+    return rows;
+}
+
 std::optional<LockedRow> RunningFigureLocks::ligneMarche(qint64 marId, qint64 artId)
 {
     return lock(LockOrder::Stage::ContractLine, { marId, artId },
@@ -119,6 +137,22 @@ std::optional<LockedRow> RunningFigureLocks::commande(qint64 cdeId)
     return lock(LockOrder::Stage::Order, { cdeId },
         QStringLiteral("SELECT * FROM COMMANDE WHERE CDE_ID = :CDE_ID WITH LOCK"),
         { { QStringLiteral("CDE_ID"), cdeId } });
+}
+
+std::optional<LockedRow> RunningFigureLocks::feuilleJour(const QDate& day)
+{
+    return lock(LockOrder::Stage::Sheet, { day.toJulianDay() },
+        QStringLiteral("SELECT * FROM FCJ WHERE FCJ_DATE = :FCJ_DATE WITH LOCK"),
+        { { QStringLiteral("FCJ_DATE"), day } });
+}
+
+std::optional<LockedRow> RunningFigureLocks::joursReels(qint64 actId, int period, int month)
+{
+    return lock(LockOrder::Stage::RealDays, { actId, period, month },
+        QStringLiteral("SELECT * FROM JOURSREELS WHERE ACT_ID = :ACT_ID AND JRF_NUMPER = :PER "
+                       "AND JRF_NUMMOIS = :MOI WITH LOCK"),
+        { { QStringLiteral("ACT_ID"), actId }, { QStringLiteral("PER"), period },
+            { QStringLiteral("MOI"), month } });
 }
 
 } // namespace stock

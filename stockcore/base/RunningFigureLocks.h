@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -34,9 +35,10 @@ private:
 //
 // Every save locks its rows in one order, the save's LockOrder (LockOrder.h), which the
 // movement engine of the same save shares: the establishment, activities by ACT_ID, articles
-// by ART_ID, suppliers by FOU_ID, contract lines (PAA) by MAR_ID, ART_ID, milk-subsidy rows
-// (ONILAIT) by LAI_ID, order lines (LIGNECDE) by CDE_ID, ART_ID, LIG_DATE, orders (COMMANDE)
-// by CDE_ID.
+// by ART_ID, suppliers by FOU_ID, contracts (MARCHE) by MAR_ID, contract lines (PAA) by
+// MAR_ID, ART_ID, milk-subsidy rows (ONILAIT) by LAI_ID, order lines (LIGNECDE) by CDE_ID,
+// ART_ID, LIG_DATE, orders (COMMANDE) by CDE_ID, the daily sheet (FCJ) of a date, the real
+// operating days (JOURSREELS) of a month.
 // A lock asked out of that order is a programming error (std::logic_error); reading the row
 // last locked again is allowed. A row that does not exist gives nothing.
 class RunningFigureLocks
@@ -53,11 +55,18 @@ public:
     // the rows come back in that order, missing articles left out.
     std::vector<LockedRow> articles(std::vector<qint64> artIds);
     std::optional<LockedRow> fournisseur(qint64 fouId);
+    std::optional<LockedRow> marche(qint64 marId);
+    // The contracts `marIds` (any order), locked by increasing MAR_ID; missing ones left out.
+    std::vector<LockedRow> marches(std::vector<qint64> marIds);
     std::optional<LockedRow> ligneMarche(qint64 marId, qint64 artId);
     std::optional<LockedRow> onilait(qint64 laiId);
     std::optional<LockedRow> ligneCommande(qint64 cdeId, qint64 artId, const QDateTime& ligDate);
     // The order (COMMANDE), after its lines.
     std::optional<LockedRow> commande(qint64 cdeId);
+    // The daily sheet (FCJ) of `day`, after the orders.
+    std::optional<LockedRow> feuilleJour(const QDate& day);
+    // The real operating days (JOURSREELS) of a month of a period, after the daily sheet.
+    std::optional<LockedRow> joursReels(qint64 actId, int period, int month);
 
 private:
     std::optional<LockedRow> lock(LockOrder::Stage stage, const LockOrder::Key& key,

@@ -1,5 +1,6 @@
 #include "stockcore/demo/DemoDailySheet.h"
 
+#include <functional>
 #include <vector>
 
 #include "budget/dailysheet/DailySheetWrites.h"
@@ -122,38 +123,50 @@ void foodExit(db::Save& save, db::Database& stock, const WorkingState& state, qi
     purchasing::MovementEngine(save, purchasing::engineWorkingState(food)).addExit(sortie);
 }
 
-// The past month's sheets and the day's exit, on a database without any sheet.
+// The past month's sheets and the day's exit, on a database without any sheet: each day's exit
+// and sheet in a save of its own (a save locks one day's sheet and real days).
 void sheetsAndDayExit(TdmMain& dm, const WorkingState& state, const QDate& today)
 {
     db::Database& stock = dm.STOCKDatabase;
     const int year = state.FAnneeExercice.toInt();
-    db::Save save(stock);
-    db::Transaction& t = save.transaction();
-    const db::Value art
-        = firstValue(t, stock, QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
+    qint64 artId = 0;
+    std::vector<QDate> days;
+    {
+        db::Transaction t(stock);
+        const db::Value art = firstValue(t, stock,
+            QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
             { { QStringLiteral("CODE"), kDemoArticleCode } });
-    if (art.isNull()
-        || firstValue(t, stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0)
-        return;
-    const qint64 artId = art.toInt64();
-    RunningFigureLocks locks(save);
-    locks.etablissement();
-    locks.activite(kFood);
-    locks.article(artId);
-    for (const QDate& day : previousMonthDays(t, stock, today)) {
-        foodExit(save, stock, state, artId, day, kDailyExit);
-        const budget::SheetInputs inputs = budget::readSheetInputs(t, stock, day, kFood, year);
-        auto rows = budget::readHeadcounts(t, stock, kFood, day);
-        for (auto& row : rows) {
-            // Every pupil of the flat rate came, but a few.
-            row.realLunch = QString::number(row.theoreticalLunch * 9 / 10);
-            row.realDinner = QString::number(row.theoreticalDinner * 9 / 10);
-        }
-        budget::storeNewSheet(save, stock, inputs, rows, budget::emptyDishes());
-        budget::confirmSheet(save, stock, day, year);
+        if (art.isNull()
+            || firstValue(t, stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0)
+            return;
+        artId = art.toInt64();
+        days = previousMonthDays(t, stock, today);
+        t.rollback();
     }
-    foodExit(save, stock, state, artId, today, kDailyExit);
-    save.commit();
+    const auto inSave = [&](const std::function<void(db::Save&)>& write) {
+        db::Save save(stock);
+        RunningFigureLocks locks(save);
+        locks.etablissement();
+        locks.activite(kFood);
+        locks.article(artId);
+        write(save);
+        save.commit();
+    };
+    for (const QDate& day : days)
+        inSave([&](db::Save& save) {
+            db::Transaction& t = save.transaction();
+            foodExit(save, stock, state, artId, day, kDailyExit);
+            const budget::SheetInputs inputs = budget::readSheetInputs(t, stock, day, kFood, year);
+            auto rows = budget::readHeadcounts(t, stock, kFood, day);
+            for (auto& row : rows) {
+                // Every pupil of the flat rate came, but a few.
+                row.realLunch = QString::number(row.theoreticalLunch * 9 / 10);
+                row.realDinner = QString::number(row.theoreticalDinner * 9 / 10);
+            }
+            budget::storeNewSheet(save, stock, inputs, rows, budget::emptyDishes());
+            budget::confirmSheet(save, stock, day, year);
+        });
+    inSave([&](db::Save& save) { foodExit(save, stock, state, artId, today, kDailyExit); });
 }
 
 } // namespace

@@ -90,8 +90,13 @@ std::optional<QDate> pickDate(
     return picker.Calend->selectedDate();
 }
 
-SaveOutcome runSave(const std::vector<db::Database*>& databases,
-    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries)
+namespace
+{
+
+// The one save of a user action, committed or, for a trial, rolled back once written.
+SaveOutcome runOneSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries,
+    bool commit)
 {
     // The fields of the dialog that saves are checked once more, whatever its OK handler did.
     if (auto* form = dynamic_cast<forms::Form*>(forms::handlerWindow());
@@ -106,7 +111,10 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
         try {
             db::Save save(databases);
             write(save);
-            save.commit();
+            if (commit)
+                save.commit();
+            else
+                save.rollback();
             return SaveOutcome::Saved;
         } catch (const SaveRefused& r) {
             refused = r.text;
@@ -150,13 +158,30 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
     }
 }
 
+SaveFailureTeller plainTeller(const QString& failureText)
+{
+    const QString text = failureText.isNull() ? TexteMessage(QStringLiteral("G_003")) : failureText;
+    return [text](const std::exception&) { forms::showMessage(text); };
+}
+
+} // namespace
+
+SaveOutcome runSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries)
+{
+    return runOneSave(databases, write, tell, uniqueRetries, true);
+}
+
 SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText, int uniqueRetries)
 {
-    const QString text = failureText.isNull() ? TexteMessage(QStringLiteral("G_003")) : failureText;
-    return runSave(
-        databases, write, [&text](const std::exception&) { forms::showMessage(text); },
-        uniqueRetries);
+    return runOneSave(databases, write, plainTeller(failureText), uniqueRetries, true);
+}
+
+SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const QString& failureText)
+{
+    return runOneSave(databases, write, plainTeller(failureText), 0, false);
 }
 
 void runReporting(const QString& failureText, const std::function<void()>& write)

@@ -94,6 +94,13 @@ SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText = {},
     int uniqueRetries = 0);
 
+// A save run as runSave runs it, failures told the same way, but rolled back once written:
+// what a question shows is computed in it, the question asked after it has released its
+// locks, and the answer saved in a new save that checks the figures again. Saved means the
+// writes went through (and were rolled back).
+SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
+    const std::function<void(db::Save&)>& write, const QString& failureText = {});
+
 // Runs one write statement of a save; a failure other than a conflict or a character the
 // databases cannot hold is reported with `failureText` (SaveFailedWith).
 void runReporting(const QString& failureText, const std::function<void()>& write);

@@ -1,7 +1,12 @@
 // The daily sheet in a real stock database: the figures of a new sheet and its storing in one
 // save, the checks before it, the confirmation that marks the movements and counts the day
 // once per date, and the correction of a past sheet's real headcounts.
+#include <atomic>
+#include <latch>
+#include <thread>
+
 #include "budget/dailysheet/tests/DailySheetFixture.h"
+#include "platform/db/Error.h"
 
 using namespace dailysheettest;
 
@@ -229,6 +234,45 @@ TEST_F(DailySheetWrites, ADayWhoseSheetMarkedNoMovementOfItsDateIsStillCountedOn
     EXPECT_TRUE(confirm(d(13, 3)).dayCounted);
     EXPECT_FALSE(confirm(d(13, 3)).dayCounted);
     EXPECT_EQ(realDays(1, 3), 1);
+}
+
+// Two workstations confirm the sheet of one day at the same moment, day after day: each day
+// is counted once, whichever saves first; the other one finds it counted, or meets the first
+// one's lock and is rolled back.
+TEST_F(DailySheetWrites, TwoWorkstationsConfirmingOneSheetTogetherCountItsDayOnce)
+{
+    std::vector<QDate> days;
+    for (int day = 2; day <= 13; ++day) {
+        days.push_back(d(day, 3));
+        movement(d(day, 3), "S", 1, 2);
+        sheet(d(day, 3));
+    }
+    const auto one = testing_db::attached(stockName, QStringLiteral("poste1"));
+    const auto two = testing_db::attached(stockName, QStringLiteral("poste2"));
+    for (const QDate& day : days) {
+        std::latch start(2);
+        std::atomic<int> saved { 0 };
+        const auto confirmOn = [&](db::Database* workstation) {
+            start.arrive_and_wait();
+            try {
+                db::Save save(*workstation);
+                budget::confirmSheet(save, *workstation, day, 2026);
+                save.commit();
+                ++saved;
+            } catch (const db::Error& e) {
+                if (!e.isLockConflict())
+                    ADD_FAILURE() << e.text().toStdString();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        };
+        std::thread a(confirmOn, one.get());
+        std::thread b(confirmOn, two.get());
+        a.join();
+        b.join();
+        EXPECT_GE(saved.load(), 1) << day.toString().toStdString();
+    }
+    EXPECT_EQ(realDays(1, 3), int(days.size()));
 }
 
 TEST_F(DailySheetWrites, ExerciseYear2006MarksWithoutDatingAndLeavesOtherExits)

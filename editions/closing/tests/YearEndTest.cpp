@@ -2,12 +2,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <latch>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "editions/closing/YearEndWrites.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
+#include "purchasing/engine/MovementEngine.h"
 #include "stockcore/testing/StockTest.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -91,6 +96,12 @@ protected:
         return outcome;
     }
     QDate date(const QString& sql) { return scalar(sql).toDate(); }
+    qint64 generator(const char* name)
+    {
+        return scalar(
+            QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(name)))
+            .toInt64();
+    }
     void expectNothingChangedWhenRefused(const QString& table, const QString& event)
     {
         const auto before = snapshot();
@@ -237,6 +248,118 @@ TEST_F(YearEndTest, AMovementThatCannotBeArchivedRefusesTheClosing)
     script.answer(QMessageBox::Ok);
     EXPECT_EQ(close(true), stock::SaveOutcome::Refused);
     EXPECT_EQ(snapshot(), before);
+}
+
+// Another workstation started in 2026 posts an exit of 1 June: after the closing committed,
+// or while the closing holds the establishment. It lands neither in 2027 nor in the archive.
+TEST_F(YearEndTest, AnExitOfTheClosedYearFromAnotherWorkstationNeverLandsInTheNewYear)
+{
+    for (const bool whileClosing : { false, true }) {
+        SCOPED_TRACE(whileClosing);
+        if (whileClosing) {
+            TearDown();
+            SetUp();
+        }
+        const auto closing = attached(stockName, QStringLiteral("poste1"));
+        const auto other = attached(stockName, QStringLiteral("poste2"));
+        const qint64 archived = count(QStringLiteral("HISTORIQUE"));
+        const qint64 movements = count(QStringLiteral("MOUVEMENT"));
+        std::latch held(1);
+        std::optional<stock::YearEnd> closed;
+        std::thread closer([&] {
+            stock::YearEnd y { 2026, true, true };
+            db::Save save(*closing);
+            stock::rollOverYear(save, y);
+            held.count_down();
+            if (whileClosing)
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            save.commit();
+            stock::setYearEndGenerators(*closing, y);
+            closed = y;
+        });
+        if (!whileClosing)
+            closer.join();
+        held.wait();
+        purchasing::WorkingState engineState;
+        engineState.domain = QStringLiteral("GAL");
+        QString refusal;
+        bool conflict = false;
+        try {
+            db::Save save(*other);
+            purchasing::Movement exit;
+            exit.date = QDate(2026, 6, 1);
+            exit.articleId = 1;
+            exit.quantity = 1;
+            exit.unitPrice = 0.9;
+            exit.exitType = QStringLiteral("1");
+            purchasing::MovementEngine(save, engineState).addExit(exit);
+            save.commit();
+        } catch (const stock::SaveRefused& r) {
+            refusal = r.text;
+        } catch (const db::Error& e) {
+            // Waiting on the closing's lock may end in a conflict: nothing saved either.
+            conflict = whileClosing && e.isLockConflict();
+            if (!conflict)
+                ADD_FAILURE() << e.text().toStdString();
+        }
+        if (closer.joinable())
+            closer.join();
+        ASSERT_TRUE(closed);
+        if (!conflict)
+            EXPECT_EQ(refusal, purchasing::kClosedYearText);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).toInt(), 2027);
+        EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 0);
+        EXPECT_EQ(count(QStringLiteral("HISTORIQUE")), archived + movements);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE")).toDouble(), 10);
+    }
+}
+
+// The closing run from its window wants the database for itself: another connection that
+// attached after the window's own check refuses the roll-over inside its save.
+TEST_F(YearEndTest, AnotherConnectionAttachedRefusesTheRollOverInsideItsSave)
+{
+    const auto before = snapshot();
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    stock::YearEnd y { 2026, true, true };
+    y.alone = true;
+    EXPECT_EQ(stock::runSave(
+                  { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); }),
+        stock::SaveOutcome::Refused);
+    EXPECT_EQ(script.texts(), QStringList { stock::kOthersAttachedText });
+    EXPECT_EQ(snapshot(), before);
+    // Alone, it goes through.
+    const QString name = stockName;
+    stock.reset();
+    EXPECT_EQ(stock::runSave(
+                  { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); }),
+        stock::SaveOutcome::Saved);
+    stock = attached(name);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).toInt(), 2027);
+}
+
+// A run that ended between the roll-over's commit and its generators: the next start sets
+// the movement and sheet numbers back to 1, and only while the year has neither.
+TEST_F(YearEndTest, TheNextStartRepairsTheGeneratorsAClosingLeftRunningOn)
+{
+    exec({ QStringLiteral("SET GENERATOR GEN_MOUVEMENT_ID TO 40"),
+        QStringLiteral("SET GENERATOR GEN_FCJ_ID TO 12") });
+    EXPECT_FALSE(stock::repairYearStartGenerators(dm->STOCKDatabase)); // the year has begun
+    stock::YearEnd y { 2026, true, true };
+    ASSERT_EQ(stock::runSave(
+                  { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); }),
+        stock::SaveOutcome::Saved);
+    EXPECT_EQ(generator("GEN_MOUVEMENT_ID"), 40);
+    EXPECT_TRUE(stock::repairYearStartGenerators(dm->STOCKDatabase));
+    EXPECT_EQ(generator("GEN_MOUVEMENT_ID"), 0);
+    EXPECT_EQ(generator("GEN_FCJ_ID"), 0);
+    EXPECT_FALSE(stock::repairYearStartGenerators(dm->STOCKDatabase));
+    // The first sheet of the new year drawn: the sheet generator is left alone.
+    exec({ QStringLiteral("INSERT INTO FCJ (FCJ_DATE) VALUES ('2027-01-04')"),
+        QStringLiteral("SET GENERATOR GEN_MOUVEMENT_ID TO 3") });
+    EXPECT_TRUE(stock::repairYearStartGenerators(dm->STOCKDatabase));
+    EXPECT_EQ(generator("GEN_MOUVEMENT_ID"), 0);
+    EXPECT_EQ(generator("GEN_FCJ_ID"), 1);
 }
 
 TEST(YearEndRulesTest, OutsideTheFoodDomainOnlyTheCommonRulesRun)

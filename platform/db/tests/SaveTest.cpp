@@ -310,6 +310,61 @@ TEST_F(SaveTest, ConcurrentLockingSavesFromThreadsAddUpExactly)
     EXPECT_EQ(stockOf(*stock), 110.0);
 }
 
+// The saves made outside a dialog's runSave (the launch token, the profiles upgrade,
+// milkswitch's validation) recover from a row left in limbo as runSave does.
+TEST_F(SaveTest, ASaveThatMeetsARowInLimboIsRunAgainOnceTheLimboIsResolved)
+{
+    const QString profilesName = profiles->name();
+    // Another workstation dies between the prepare and the commit of a save of the article;
+    // this one stays attached to the stock database.
+    ASSERT_EQ(runWorker({ QStringLiteral("die-after-prepare"), stock->name(), profilesName,
+                  QString::number(article) }),
+        3);
+    ASSERT_EQ(stock->limboTransactions().size(), 1u);
+    sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
+    int runs = 0;
+    runRecovering({ stock.get() }, [&](Save& save) {
+        ++runs;
+        exec(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = ART_STOCKQTE - 1 WHERE ART_ID = %1")
+                .arg(article));
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(stock->limboTransactions().empty());
+    EXPECT_EQ(stockOf(*stock), 9.0);
+
+    // Any other failure is the caller's, after the rollback, without a second run.
+    runs = 0;
+    EXPECT_THROW(
+        runRecovering({ stock.get() },
+            [&](Save& save) {
+                ++runs;
+                exec(save.transaction(), QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 0"));
+                exec(save.transaction(), QStringLiteral("UPDATE NOTHING SET X = 1"));
+            }),
+        Error);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(stockOf(*stock), 9.0);
+}
+
+TEST_F(SaveTest, OnlyTheSavesNotYetEndedCountAsOpen)
+{
+    EXPECT_EQ(Save::openOnThisThread(), 0);
+    {
+        Save committed(*stock);
+        Save rolledBack(*stock);
+        EXPECT_EQ(Save::openOnThisThread(), 2);
+        committed.commit();
+        rolledBack.rollback();
+        EXPECT_EQ(Save::openOnThisThread(), 0);
+        Save left(*stock);
+        EXPECT_EQ(Save::openOnThisThread(), 1);
+        // Another thread's saves are its own.
+        std::thread([] { EXPECT_EQ(Save::openOnThisThread(), 0); }).join();
+    }
+    EXPECT_EQ(Save::openOnThisThread(), 0);
+}
+
 TEST_F(SaveTest, TwoProcessesShareOneDatabase)
 {
     // This process keeps the database attached while another one writes to it.

@@ -3,6 +3,7 @@
 // correction row removed from the list.
 #include <QLineEdit>
 
+#include "platform/core/NumberFormat.h"
 #include "purchasing/movements/TfmCorrectionEntree.h"
 #include "purchasing/movements/tests/EntriesFixture.h"
 
@@ -151,6 +152,49 @@ TEST_F(CorrectionTest, ACorrectionToAnotherArticleConfirmsBothPricesOrKeepsTheRe
         base.expectConsistentRunningStock(beurre);
         base.expectConsistentRunningStock(carottes);
     }
+}
+
+// The price check is asked with no lock held: another workstation posts its entry of the
+// same article while the question is open, and the correction asks again with the new
+// figures before it saves.
+TEST_F(CorrectionTest, AnotherWorkstationSavesWhileThePricesAreAskedAndTheyAreAskedAgain)
+{
+    TfmEntrees list(state, *dm);
+    list.rdbEditees->click();
+    QStringList shown;
+    qint64 other = 0;
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            type(d, QStringLiteral("dbedtJustificatif"), QStringLiteral("ERREUR DE PRIX"));
+            type(d, QStringLiteral("dbedtPU"), QStringLiteral("4,11"));
+            click(d, QStringLiteral("BtnOK"));
+        })
+        .dialog([&](QDialog& d) {
+            shown << child<QLineEdit>(d, "edtPMP2")->text();
+            // 10 BEURRE at 5 on the other workstation: stock 30 at (20 × 2.5 + 50) / 30.
+            EXPECT_NO_THROW(other = recordEntry(beurre, 10, 5));
+            click(d, QStringLiteral("btnOK"));
+        })
+        .answer(QMessageBox::Ok)
+        .dialog([&](QDialog& d) {
+            // Without the corrected entry: (30 × 3.333 − 30) / 20; with the correction:
+            // (20 × 3.5 + 41.1) / 30.
+            shown << child<QLineEdit>(d, "edtPMP2")->text();
+            click(d, QStringLiteral("btnOK"));
+        });
+    select(list, corrected);
+    list.btnCorriger->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(), QStringList { purchasing::kPricesChangedText });
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("3,055"));
+    EXPECT_NE(shown[1], shown[0]);
+    EXPECT_GT(other, 0);
+    EXPECT_EQ(movements(), 4);
+    EXPECT_DOUBLE_EQ(article(beurre, "ART_STOCKQTE"), 30);
+    EXPECT_NEAR(article(beurre, "ART_PMP"), core::parseNumber(shown[1]).value_or(-1), 1e-9);
+    base.expectConsistentRunningStock(beurre);
 }
 
 } // namespace

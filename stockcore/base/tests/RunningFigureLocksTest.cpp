@@ -106,4 +106,40 @@ TEST_F(RunningFigureLocksTest, TheLocksOfOneSaveShareItsOrder)
     EXPECT_TRUE(again.etablissement());
 }
 
+// The daily sheet's rows come last: after the orders, the day's sheet by date, then the
+// month's real days; a confirmation that comes back to an earlier row throws as any locker.
+TEST_F(RunningFigureLocksTest, TheDailySheetAndTheRealDaysComeAfterTheOrders)
+{
+    testing_db::exec(*stock,
+        { QStringLiteral("INSERT INTO FCJ (FCJ_DATE) VALUES ('2026-03-02')"),
+            QStringLiteral("INSERT INTO FCJ (FCJ_DATE) VALUES ('2026-03-03')"),
+            QStringLiteral("INSERT INTO JOURSREELS (ACT_ID, JRF_NUMPER, JRF_NUMMOIS, "
+                           "JRF_NBJRMOIS) VALUES (1, 1, 3, 4)") });
+    db::Save save(*stock);
+    RunningFigureLocks locks(save);
+    EXPECT_TRUE(locks.etablissement());
+    EXPECT_FALSE(locks.commande(202600001));
+    EXPECT_TRUE(locks.feuilleJour(QDate(2026, 3, 3)));
+    EXPECT_THROW(locks.feuilleJour(QDate(2026, 3, 2)), std::logic_error);
+    const auto days = locks.joursReels(1, 1, 3);
+    ASSERT_TRUE(days);
+    EXPECT_EQ(days->value(QStringLiteral("JRF_NBJRMOIS")).toInt(), 4);
+    EXPECT_THROW(locks.feuilleJour(QDate(2026, 3, 3)), std::logic_error);
+    EXPECT_THROW(locks.commande(202600001), std::logic_error);
+    EXPECT_THROW(locks.marche(1), std::logic_error);
+    save.rollback();
+
+    // Another workstation waits for the day's sheet the first one holds.
+    db::Save first(*stock);
+    RunningFigureLocks mine(first);
+    ASSERT_TRUE(mine.feuilleJour(QDate(2026, 3, 2)));
+    db::Save second(*other);
+    try {
+        RunningFigureLocks(second).feuilleJour(QDate(2026, 3, 2));
+        FAIL() << "a locked sheet was read";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.text().toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,47 @@
+// No window waits for the user while a save holds its locks: the modal seam refuses to open a
+// box or a dialog while a save of the thread is open, before and after which it opens.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include <stdexcept>
+
+#include "platform/db/Save.h"
+#include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
+#include "platform/forms/testing/ModalScript.h"
+#include "platform/forms/tests/StockFixture.h"
+
+namespace
+{
+
+using ModalWhileSaving = StockFixture;
+
+TEST_F(ModalWhileSaving, NoBoxNorDialogOpensWhileASaveIsOpen)
+{
+    forms::ModalScript script;
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("fmQuestion"));
+    {
+        db::Save save(*stock);
+        db::Query change(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKMINI = 9 WHERE ART_CODE = 'LAI01'"));
+        change.execute();
+        EXPECT_THROW(forms::confirm(QStringLiteral("Enregistrer ?")), std::logic_error);
+        EXPECT_THROW(forms::execModal(dialog), std::logic_error);
+        save.rollback();
+        // Once the save has ended, the question may be asked.
+        script.answer(QMessageBox::Yes);
+        EXPECT_TRUE(forms::confirm(QStringLiteral("Enregistrer ?")));
+    }
+    db::Save committed(*stock);
+    committed.commit();
+    script.dialog(QStringLiteral("fmQuestion"), [](QDialog& d) { d.accept(); });
+    EXPECT_EQ(forms::execModal(dialog), QDialog::Accepted);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE WHERE ART_CODE = 'LAI01'"))
+                  .toDouble(),
+        2.5);
+}
+
+} // namespace
