@@ -44,6 +44,22 @@ void setMountPoint(const QString& letter, const QString& folder)
     sys::Settings::setValue(DrivesKey, bareLetter(letter), folder, sys::Settings::Layer::Machine);
 }
 
+QString letterForFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    for (const QString& name : sys::Settings::valueNames(DrivesKey))
+        if (QDir::cleanPath(mountPoint(name)) == clean)
+            return bareLetter(name) + QLatin1Char(':');
+    for (char l = 'D'; l <= 'Z'; ++l) {
+        const QString letter(QLatin1Char { l });
+        if (mountPoint(letter).isEmpty()) {
+            setMountPoint(letter, clean);
+            return letter + QLatin1Char(':');
+        }
+    }
+    return {};
+}
+
 QString onDrive(const QString& letter, const QString& relative)
 {
     const QString mount = mountPoint(letter);
@@ -176,14 +192,14 @@ bool ParamInstall::save(const QString& path)
     };
     value("SourceMDP", sourceMdp);
     value("HostIBServer", host);
-    value("HostIBPath", hostPath);
+    value("HostIBPath", interbasePath());
     value("HostPlateforme", platform);
     out << QString() << QStringLiteral("[Etablissements]");
     for (const QString& code : std::as_const(establishments))
         out << QStringLiteral("Code: ") + code;
     out << QString() << QStringLiteral("[Unites]");
     for (const Drive& d : drives)
-        out << QStringLiteral("Lettre: %1; CheminLocal: %2").arg(d.letter, d.localPath);
+        out << QStringLiteral("Lettre: %1; CheminLocal: %2").arg(d.letter, serverFolder(d.letter));
     out << QString() << QStringLiteral("[Groupes]");
     for (const Group& g : groups)
         out << QStringLiteral("Groupe: %1; Unite: %2").arg(g.name, g.drive);
@@ -255,6 +271,13 @@ QString ParamInstall::serverFolder(const QString& letter) const
     if (platform == QLatin1String("LINUX"))
         return QStringLiteral("/data/pelgar");
     return {};
+}
+
+QString ParamInstall::interbasePath() const
+{
+    if (hostPath.trimmed().isEmpty() && platform == QLatin1String("LINUX"))
+        return QStringLiteral("/usr/interbase");
+    return hostPath;
 }
 
 QString ParamInstall::serverName(const QString& letter, const QString& relative) const

@@ -15,6 +15,10 @@ namespace deploy
 // that folder. Empty when the letter has no alias.
 QString mountPoint(const QString& letter);
 void setMountPoint(const QString& letter, const QString& folder);
+// The drive "X:" that stands for a folder: the letter whose mount point it is, else the
+// first free letter from D to Z, which the folder becomes the mount point of. Empty when
+// every letter is taken.
+QString letterForFolder(const QString& folder);
 // The path under a drive's mount point of a relative Windows path ("\WinData\Svg").
 QString onDrive(const QString& letter, const QString& relative);
 
@@ -30,7 +34,8 @@ inline const QString AnswerToolKey
 //   [Unites] "Lettre: X:; CheminLocal: /srv/pelgar" lines
 //   [Groupes] "Groupe: GESTION; Unite: X:" lines
 // The platform must be "WINDOWS" (a remote Windows server) or "LINUX"; a file without it
-// or with "NOVELL" is refused. Paths keep their case.
+// or with "NOVELL" is refused. Paths keep their case. A file is written with the defaults
+// applied: HostIBPath of a Linux server, and each drive's CheminLocal (its server folder).
 class ParamInstall
 {
 public:
@@ -77,6 +82,9 @@ public:
     // Kind 0 path of a drive: its CheminLocal, else its mount point without a server,
     // "/data/pelgar" on a Linux server, else empty.
     QString serverFolder(const QString& letter) const;
+    // The installation folder of the database server: HostIBPath, or "/usr/interbase" when
+    // it is blank on a Linux server.
+    QString interbasePath() const;
     // The name under which the database server knows a file of a drive (relative path
     // "\WinData\APP\BASE.FDB"): "host:" + the server folder + the path with "/".
     QString serverName(const QString& letter, const QString& relative) const;

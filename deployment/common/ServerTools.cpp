@@ -143,7 +143,8 @@ bool ServerTools::bringOnline(const QString& database)
         QStringLiteral("Remise en service de la base de données"));
 }
 
-bool ServerTools::restore(const QString& image, const QString& database, int pageSize)
+bool ServerTools::restore(
+    const QString& image, const QString& database, int pageSize, bool oneAtATime)
 {
     if (database.trimmed().isEmpty())
         return fail(
@@ -166,6 +167,8 @@ bool ServerTools::restore(const QString& image, const QString& database, int pag
     if (pageSize == 1024 || pageSize == 2048 || pageSize == 4096 || pageSize == 8192
         || pageSize == 16384)
         arguments << QStringLiteral("-p") << QString::number(pageSize);
+    if (oneAtATime)
+        arguments << QStringLiteral("-one_at_a_time");
     // Through a server, creating a database is an administrator's right.
     if (!host_.isEmpty())
         arguments << QStringLiteral("-role") << QStringLiteral("RDB$ADMIN");

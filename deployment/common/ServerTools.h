@@ -50,8 +50,9 @@ public:
     // Restores `image` over `database`: the image is first restored into a new file
     // beside the database; only once that file is complete, and when nobody is attached
     // to the database any more, does it replace the database. A failure at any step leaves
-    // the database as it was, online.
-    bool restore(const QString& image, const QString& database, int pageSize = 0);
+    // the database as it was, online. `oneAtATime` commits each table as it is restored.
+    bool restore(
+        const QString& image, const QString& database, int pageSize = 0, bool oneAtATime = false);
     // gfix full shutdown: waiting at most a second for the users to leave (it fails while
     // anyone is attached), or forcing them out.
     bool shutdown(const QString& database, bool force);

@@ -25,8 +25,9 @@ TFormModeExpert::TFormModeExpert(QWidget* parent)
     setObjectName(QStringLiteral("TFormModeExpert"));
     setWindowTitle(QStringLiteral("Activation du mode expert"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(
-        new QLabel(QStringLiteral("Accès protégé\npar mot de passe"), this), 0, 0, 1, 2);
+    auto* access = new QLabel(QStringLiteral("Accès protégé\npar mot de passe"), this);
+    access->setObjectName(QStringLiteral("LabelAcces"));
+    grid->addWidget(access, 0, 0, 1, 2);
     auto* info = new QLabel(QStringLiteral("Veuillez contacter un technicien du BOMU en lui "
                                            "indiquant le code suivant :"),
         this);

@@ -71,6 +71,35 @@ void removeEmptyFolders(QString folder)
         folder = QFileInfo(folder).absolutePath();
 }
 
+QString refusal(const QString& path)
+{
+    return QStringLiteral("La base de données suivante n'a pas pu être supprimée :\r\n%1\r\n"
+                          "vérifiez que tous les utilisateurs sont bien déconnectés de "
+                          "l'application\r\navant de refaire une nouvelle tentative")
+        .arg(path);
+}
+
+// A database file that may go: nobody attached to it, and its folder lets it be deleted. A
+// file that is not a database we can open goes as any file.
+bool removable(const QString& path, const QString& host)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return false;
+    try {
+        db::Database probe;
+        probe.attach(
+            host.isEmpty() ? path : host + QLatin1Char(':') + path, db::Credentials::suite());
+        const bool used = !db::otherAttachments(probe).empty();
+        probe.detach();
+        return !used;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 } // namespace
 
 QString kindValue(InstallKind kind)
@@ -176,8 +205,10 @@ bool Uninstaller::loadList(bool expert, QString* error)
     return true;
 }
 
-bool Uninstaller::uninstall(int index, QString* error)
+bool Uninstaller::uninstall(int index, QString* error, bool* removed)
 {
+    if (removed)
+        *removed = false;
     if (index < 0 || index >= int(apps_.size())) {
         *error = QStringLiteral("index hors limite");
         return false;
@@ -217,6 +248,8 @@ bool Uninstaller::uninstall(int index, QString* error)
                              .arg(own);
                 return false;
             }
+            if (removed)
+                *removed = true;
             return true;
         }
     }
@@ -252,33 +285,22 @@ bool Uninstaller::uninstall(int index, QString* error)
         }
         server = &clientSet;
     }
+    const QString host = server ? server->host : QString();
+    // Nothing is removed unless every database can go: on Linux a file held open can be
+    // deleted under its users, so each one is looked at first.
+    for (const QString& path : std::as_const(bases))
+        if (!removable(path, host)) {
+            *error = refusal(path);
+            return false;
+        }
     for (const QString& c : std::as_const(app.before))
         if (!runIn(work, c, error))
             return false;
-    const QString host = server ? server->host : QString();
     for (qsizetype i = bases.size() - 1; i >= 0; --i) {
         const QString& path = bases.at(i);
-        const QString refused
-            = QStringLiteral("La base de données suivante n'a pas pu être supprimée :\r\n%1\r\n"
-                             "vérifiez que tous les utilisateurs sont bien déconnectés de "
-                             "l'application\r\navant de refaire une nouvelle tentative")
-                  .arg(path);
+        const QString refused = refusal(path);
         if (QFileInfo::exists(path)) {
-            // On Linux a file held open can be deleted under its users: look first.
-            try {
-                db::Database probe;
-                probe.attach(host.isEmpty() ? path : host + QLatin1Char(':') + path,
-                    db::Credentials::suite());
-                const bool used = !db::otherAttachments(probe).empty();
-                probe.detach();
-                if (used) {
-                    *error = refused;
-                    return false;
-                }
-            } catch (const std::exception&) {
-                // Not a database we can open: the file goes as any file.
-            }
-            if (!QFile::remove(path) || QFileInfo::exists(path)) {
+            if (!removable(path, host) || !QFile::remove(path) || QFileInfo::exists(path)) {
                 *error = refused;
                 return false;
             }
@@ -322,6 +344,8 @@ bool Uninstaller::uninstall(int index, QString* error)
             return false;
     zip.close();
     QFile::remove(app.zip);
+    if (removed)
+        *removed = true;
     return true;
 }
 

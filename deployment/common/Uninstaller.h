@@ -57,8 +57,10 @@ public:
     bool loadList(bool expert, QString* error);
     const std::vector<RemovableApp>& apps() const { return apps_; }
     // Removes the application; false with the French text of the step that failed (what
-    // was done before it stays done).
-    bool uninstall(int index, QString* error);
+    // was done before it stays done). Every database of the removal is checked before
+    // anything is removed: one in use or that cannot be deleted refuses the whole removal.
+    // `removed` tells whether the removal went to its end (not when the user said No).
+    bool uninstall(int index, QString* error, bool* removed = nullptr);
 
 private:
     InstallKind kind_;

@@ -135,6 +135,8 @@ bool ZipContainer::storeFile(const QString& file, const QString& folder)
     ok = ok && writer.addFile(prefix + name, file, &why) && writer.commit(&why);
     if (!ok)
         return fail(QStringLiteral("Echec stockage du fichier %1").arg(file));
+    // The archive may hold the kit's secrets: its owner alone reads it.
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     archive::ZipReader reader;
     if (reader.open(path_))
         entries_ = reader.entries();

@@ -10,7 +10,8 @@ namespace deploy
 
 // An uninstall archive: the installation stores files into it (each store is written at
 // once), the uninstaller looks for entries and extracts them. A missing archive opens empty;
-// an archive left without entries is deleted when it is closed. Single extractions go to a
+// an archive left without entries is deleted when it is closed. The archive is written
+// readable by its owner only (0600). Single extractions go to a
 // working folder of the container's own, removed with it.
 class ZipContainer
 {

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "deployment/common/ProgramVersion.h"
-#include "deployment/common/TFormModeExpert.h"
+#include "deployment/removaldesk/TFormModeExpertUnst.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/system/Settings.h"
@@ -138,7 +138,7 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
     connect(SpeedButtonRetour, &QPushButton::clicked, this, [this] { SpeedButtonRetourClick(); });
     connect(btQuitter, &QPushButton::clicked, this, [this] { reject(); });
 
-    expert_ = expert ? *expert : deploy::TFormModeExpert::unlock(this);
+    expert_ = expert ? *expert : TFormModeExpertUnst::unlock(this);
     LabelModeExpert->setVisible(expert_);
     setWindowTitle(QStringLiteral("Désinstallation des applications du Pelgar - v")
         + deploy::shortProgramVersion());
@@ -187,8 +187,18 @@ void TFormUnInstall::SpeedButtonKindClick(InstallKind kind)
     LabelKind->setText(kindButton(kind)->text());
     LabelInstructions->setText(instruction(kind));
     params_ = deploy::ParamInstall();
-    if (!params_.loadForKind(kind == InstallKind::Server)) {
-        forms::error(params_.error);
+    const bool network = kind == InstallKind::Server;
+    const QString drive = sys::Settings::value(
+        deploy::SetupKey, network ? QStringLiteral("Reseau") : QStringLiteral("Local"))
+                              .toString()
+                              .trimmed();
+    if (drive.isEmpty()) {
+        forms::error(QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres"));
+        return;
+    }
+    if (!params_.loadForKind(network)) {
+        forms::error(
+            QStringLiteral("Impossible de charger le fichier de paramètre sur l'unité ") + drive);
         return;
     }
     uninstaller_
@@ -227,9 +237,14 @@ void TFormUnInstall::ButtonUnInstallClick()
     ButtonUnInstall->setEnabled(false);
     const int row = ListBoxAppli->currentRow();
     if (row >= 0 && uninstaller_) {
+        const QString name = ListBoxAppli->item(row)->text();
         QString error;
-        if (!uninstaller_->uninstall(row, &error))
+        bool removed = false;
+        if (!uninstaller_->uninstall(row, &error, &removed))
             forms::error(error);
+        else if (removed)
+            forms::information(
+                QStringLiteral("Désinstallation de l'application \"%1\" terminée.").arg(name));
         refreshList();
     }
     ButtonUnInstall->setEnabled(true);

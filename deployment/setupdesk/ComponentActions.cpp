@@ -124,6 +124,7 @@ QString maskedAction(const QString& action)
 
 ComponentActions::ComponentActions(Catalogue& catalogue)
     : kitFolder(QCoreApplication::applicationDirPath())
+    , programsFolder(QCoreApplication::applicationDirPath())
     , catalogue_(catalogue)
 {
 }
@@ -164,8 +165,14 @@ bool ComponentActions::execute(Component& component)
             QString line = action;
             const bool namesPlace = (line.size() > 1 && line.at(1) == QLatin1Char(':'))
                 || line.startsWith(QStringLiteral("\\\\")) || line.startsWith(QLatin1Char('/'));
-            if (!namesPlace)
-                line = QDir(kitFolder).filePath(line);
+            if (!namesPlace) {
+                const QString program = sys::Process::split(line).value(0);
+                const QString suite = QDir(programsFolder).filePath(program);
+                const bool installed = !program.isEmpty()
+                    && program == QFileInfo(program).fileName() && QFileInfo(suite).isExecutable()
+                    && QFileInfo(suite).isFile();
+                line = QDir(installed ? programsFolder : kitFolder).filePath(line);
+            }
             ok = runCommand(component, line, &error);
             if (!ok)
                 error = QStringLiteral("Echec lancement de la commande ") + line;
@@ -288,7 +295,8 @@ bool ComponentActions::restore(Component& component, const QString& action, QStr
                 QStringLiteral("Pas de lecteur réseau associé au groupe ") + component.app->group);
         // The restored file replaces the database only once it is complete.
         ServerTools tools(host);
-        if (!tools.restore(image, database, w.pageSize.toInt()))
+        tools.onLine = onRestoreLine;
+        if (!tools.restore(image, database, w.pageSize.toInt(), w.oneByOne))
             return fail(tools.lastError());
         if (w.unst && !component.app->workFolder.isEmpty())
             addToRemovalList(

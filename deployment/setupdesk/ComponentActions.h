@@ -49,12 +49,17 @@ class ComponentActions
 public:
     explicit ComponentActions(Catalogue& catalogue);
 
-    // The folder in front of a command that names no place: the kit's.
+    // The folder in front of a command that names no place: the kit's. A command that names
+    // a program of the suite ("appgate") runs the one installed in `programsFolder`
+    // (setupdesk's own folder), never a copy the kit would carry.
     QString kitFolder;
+    QString programsFolder;
     // Added to the environment of every command.
     std::map<QString, QString> environment;
     // A warning box (the safekeep registration that failed).
     std::function<void(const QString&)> warning;
+    // Each line the restore tool prints while a kit's database is restored.
+    std::function<void(const QString&)> onRestoreLine;
 
     // Every action of the component, stopping at the first that fails (logged); true at
     // once for an unselected component.

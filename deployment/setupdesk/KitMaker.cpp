@@ -12,10 +12,12 @@ namespace deploy
 namespace
 {
 
+const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 bool writeText(const QString& path, const QString& text, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.setPermissions(OwnerOnly)
         || file.write(text.toUtf8()) != text.toUtf8().size()) {
         *error = QStringLiteral("Le fichier \"%1\" n'a pas pu être créé").arg(path);
         return false;
@@ -28,7 +30,8 @@ bool writeText(const QString& path, const QString& text, QString* error)
 bool makeKit(const QString& folder, const KitSource& source, QString* error)
 {
     const QDir kit(folder);
-    if (!QDir().mkpath(folder)) {
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner)) {
         *error = QStringLiteral("Impossible de créer le répertoire %1").arg(folder);
         return false;
     }
@@ -37,7 +40,9 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
         { std::pair { source.stockDatabase, QStringLiteral("gal.gbk") },
             std::pair { source.safekeepDatabase, QStringLiteral("safekeep.gbk") },
             std::pair { source.profilesDatabase, QStringLiteral("profils.gbk") } })
-        if (!database.isEmpty() && !tools.backup(database, kit.filePath(image))) {
+        if (!database.isEmpty()
+            && (!tools.backup(database, kit.filePath(image))
+                || !QFile::setPermissions(kit.filePath(image), OwnerOnly))) {
             *error = tools.lastError();
             return false;
         }
@@ -54,20 +59,20 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
                          "[Administrateur]\nComposants=BASE\n")
               .arg(kit.filePath(QStringLiteral("safekeep.gbk")));
     QString gal = QStringLiteral(
-        "[Variables]\nNom: KIT; Valeur: %1\nNom: MOTDEPASSE; Valeur: %3; Register: O\n"
+        "[Variables]\nNom: KIT; Valeur: %1\nNom: MOTDEPASSE; Valeur: %2; Register: O\n"
         "[Application]\nNom=GAL\nNomLong=Stock alimentaire\nVersion=5.0\nSupprLibre=O\n"
         "Desc=Gestion des stocks de denrées<CRLF>et du budget de la restauration scolaire\n"
         "PourVersion=\"\";5.0\n"
         "[Composants]\n"
         "Nom: BASE; NomLong: Base de données; "
         "Action: RESTAUREDB /UNST {KIT}/gal.gbk {Unite}\\WinData\\GAL\\gal.fdb, SAUVEGARDEDB\n"
-        "Nom: PROG; NomLong: Programmes; Action: %2 {KIT}/pose.vnt; "
+        "Nom: PROG; NomLong: Programmes; Action: appgate {KIT}/pose.vnt; "
         "Signature: {Unite}\\WinAppli\\GAL\\gal.txt\n"
         "[Serveur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
         "[Monoposte]\nComposants=BASE,PROG\nTaille=40 Mo\n"
         "[Administrateur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
         "[Client]\nComposants=PROG\nTaille=20 Mo\n")
-                      .arg(folder, source.appgate, source.kitPassword);
+                      .arg(folder, source.kitPassword);
     if (!source.profilesDatabase.isEmpty()) {
         // The profiles database goes with the application's base, on the same kinds.
         gal.replace(

@@ -10,14 +10,15 @@ namespace deploy
 // the safekeep database (GDB_SVG) and of the stock application (GAL), the backups of their
 // databases taken from the given database files, and the appgate script that installs the
 // application's programs (it reads the session's temporary values to find the group's
-// drive). The stock application's database is restored for every kind but the client one.
+// drive); the script runs the appgate installed with setupdesk. The stock application's
+// database is restored for every kind but the client one. The kit's folder is its owner's
+// alone (0700), and its files, which hold its password and users' password hashes, 0600.
 struct KitSource {
     QString stockDatabase; // a stock database file to ship
     QString safekeepDatabase; // an empty safekeep database file to ship
     // A profiles database to ship with the application (its path then goes into the
     // settings entry TORVEL); none when empty.
     QString profilesDatabase;
-    QString appgate; // the appgate program that runs the kit's script
     QString host; // the server that reads the database files; empty: embedded
     // A password of the kit, given to its script through the temporary values.
     QString kitPassword = QStringLiteral("Kit-Secret-9");

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -33,6 +34,9 @@ namespace deploy
 
 namespace
 {
+
+const QFileDevice::Permissions OwnerOnlyFolder
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 const QString Contact
     = QStringLiteral("\r\nVeuillez contacter le service d'assistance pour obtenir des instructions "
@@ -78,6 +82,48 @@ DomainFiles domainFiles(const QString& domain)
 }
 
 } // namespace
+
+QByteArray removalDescription(const QByteArray& inf)
+{
+    static const QStringList read = { QStringLiteral("APPLICATION"), QStringLiteral("SERVEUR"),
+        QStringLiteral("CLIENT"), QStringLiteral("MONOPOSTE"), QStringLiteral("ADMINISTRATEUR") };
+    const QStringList lines = QString::fromUtf8(inf).split(QLatin1Char('\n'));
+    const auto sectionOf = [](const QString& line) {
+        const QString t = line.trimmed();
+        return t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))
+            ? t.mid(1, t.size() - 2).trimmed().toUpper()
+            : QString();
+    };
+    QString section;
+    QString used; // the text of the sections the uninstaller reads
+    for (const QString& line : lines) {
+        const QString s = sectionOf(line);
+        if (!s.isEmpty())
+            section = s;
+        else if (read.contains(section))
+            used += line + QLatin1Char('\n');
+    }
+    static const QRegularExpression name(QStringLiteral("(?:^|;)\\s*Nom\\s*:\\s*([^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList kept;
+    section.clear();
+    for (const QString& line : lines) {
+        const QString s = sectionOf(line);
+        if (!s.isEmpty())
+            section = s;
+        else if (section == QLatin1String("VARIABLES") && !line.trimmed().isEmpty()
+            && !line.trimmed().startsWith(QLatin1Char(';'))) {
+            const QRegularExpressionMatch m = name.match(line);
+            const QString variable = m.hasMatch() ? m.captured(1).trimmed() : QString();
+            if (variable.isEmpty()
+                || !used.contains(
+                    QLatin1Char('{') + variable + QLatin1Char('}'), Qt::CaseInsensitive))
+                continue;
+        }
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n')).toUtf8();
+}
 
 QString uninstallFolderOf(const Catalogue& catalogue)
 {
@@ -138,6 +184,8 @@ Session::Session(Catalogue& catalogue, ComponentActions& actions)
 bool Session::install()
 {
     catalogue_.stopRequested = false;
+    if (!programsSource.isEmpty())
+        actions_.programsFolder = programsSource;
     catalogue_.toBackUp.clear();
     catalogue_.journal.clear();
     catalogue_.log(catalogue_.sessionCode.isEmpty()
@@ -358,12 +406,14 @@ bool Session::installApp(Application& app, QString* error)
         return fail(QStringLiteral("Impossible de déterminer le répertoire de stockage"));
     if (!QDir().mkpath(store))
         return fail(QStringLiteral("Echec création du répertoire de stockage :\r\n") + store);
+    QFile::setPermissions(store, OwnerOnlyFolder);
 
     catalogue_.log(QStringLiteral("Création du répertoire temporaire Temp/setupdesk/"));
     const QString work = QDir(QDir::tempPath()).filePath(QStringLiteral("setupdesk"));
     QDir(work).removeRecursively();
     if (!QDir().mkpath(work))
         return fail(QStringLiteral("Echec création du répertoire temporaire :\r\n") + work);
+    QFile::setPermissions(work, OwnerOnlyFolder);
     app.workFolder = work;
     struct Cleanup {
         Catalogue& catalogue;
@@ -466,7 +516,7 @@ bool Session::installApp(Application& app, QString* error)
         catalogue_.log(QStringLiteral("Stockage du fichier d'information de l'application"));
         QFile inf(app.infFile);
         if (!inf.open(QIODevice::ReadOnly)
-            || !topLevel(app.name + QStringLiteral(".inf"), inf.readAll()))
+            || !topLevel(app.name + QStringLiteral(".inf"), removalDescription(inf.readAll())))
             return false;
     }
     if (app.freeRemoval && catalogue_.kind == InstallKind::SingleUser
@@ -481,9 +531,8 @@ bool Session::installApp(Application& app, QString* error)
 bool Session::registerRights(Application& app, const QString& profiles, QString* error)
 {
     catalogue_.log(QStringLiteral("Initialisation de l'établissement dans la base des profils"));
-    const QString establishment = !catalogue_.sessionCode.isEmpty() ? catalogue_.sessionCode
-        : catalogue_.parameters ? catalogue_.parameters->establishments.value(0)
-                                : QString();
+    // The session's code, asked when the parameter file holds several or none.
+    const QString establishment = catalogue_.establishmentCode();
     if (establishment.isEmpty()) {
         *error = QStringLiteral("Aucun établissement n'est désigné pour cette installation");
         return false;

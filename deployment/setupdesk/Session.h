@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,10 @@ inline const QString UninstallEntryKey = UninstallEntry;
 // The folder of the uninstall archives of a kind: the parameter file's drive for the
 // server kind, the drive of the setting "Local" for the others; empty when unknown.
 QString uninstallFolderOf(const Catalogue& catalogue);
+
+// The description of an application as its uninstall archive keeps it: the variables that
+// the uninstaller does not read (the kit's passwords among them) are left out.
+QByteArray removalDescription(const QByteArray& inf);
 
 // Whether the database engine this kind needs is there: the Firebird 3 client library, or
 // for a single-user machine the embedded engine and the suite's firebird.conf. Empty when

@@ -17,6 +17,7 @@
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ProgramVersion.h"
+#include "deployment/setupdesk/ParamDialogs.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "platform/forms/Messages.h"
 #include "platform/report/Pipeline.h"
@@ -113,6 +114,7 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     pages_->addWidget(welcome);
 
     auto* kindPage = new QWidget(pages_);
+    kindPage->setObjectName(QStringLiteral("FrameInstallKind"));
     auto* k = new QVBoxLayout(kindPage);
     k->addWidget(label(kindPage, QStringLiteral("Type d'installation")));
     k->addWidget(label(kindPage,
@@ -136,26 +138,29 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     pages_->addWidget(kindPage);
 
     auto* listPage = new QWidget(pages_);
+    listPage->setObjectName(QStringLiteral("FrameListAppli"));
     auto* l = new QGridLayout(listPage);
+    LabelInstallKindList = label(listPage, {}, "LabelInstallKind");
     LabelInstallKindComment1 = label(listPage, {}, "LabelInstallKindComment1");
     LabelEts = label(listPage, {}, "LabelEts");
-    l->addWidget(LabelInstallKindComment1, 0, 0, 1, 2);
-    l->addWidget(LabelEts, 1, 0, 1, 2);
-    l->addWidget(label(listPage, QStringLiteral("Liste des modules disponibles :")), 2, 0);
+    l->addWidget(LabelInstallKindList, 0, 0, 1, 2);
+    l->addWidget(LabelInstallKindComment1, 1, 0, 1, 2);
+    l->addWidget(LabelEts, 2, 0, 1, 2);
+    l->addWidget(label(listPage, QStringLiteral("Liste des modules disponibles :")), 3, 0);
     CheckListBoxAppli = new QListWidget(listPage);
     CheckListBoxAppli->setObjectName(QStringLiteral("CheckListBoxAppli"));
-    l->addWidget(CheckListBoxAppli, 3, 0);
+    l->addWidget(CheckListBoxAppli, 4, 0);
     MemoDesc = new QPlainTextEdit(listPage);
     MemoDesc->setObjectName(QStringLiteral("MemoDesc"));
     MemoDesc->setReadOnly(true);
-    l->addWidget(MemoDesc, 3, 1);
-    l->addWidget(label(listPage, QStringLiteral("Espace disque nécessaire :")), 4, 0);
+    l->addWidget(MemoDesc, 4, 1);
+    l->addWidget(label(listPage, QStringLiteral("Espace disque nécessaire :")), 5, 0);
     LabelTaille = label(listPage, {}, "LabelTaille");
-    l->addWidget(LabelTaille, 4, 1);
+    l->addWidget(LabelTaille, 5, 1);
     l->addWidget(label(listPage,
                      QStringLiteral("Certains modules sont obligatoires et ne "
                                     "peuvent donc être désélectionnés.")),
-        5, 0, 1, 2);
+        6, 0, 1, 2);
     pages_->addWidget(listPage);
     connect(CheckListBoxAppli, &QListWidget::currentRowChanged, this,
         [this](int row) { showDescription(row); });
@@ -167,6 +172,9 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     auto* summary = new QWidget(pages_);
     auto* s = new QVBoxLayout(summary);
     s->addWidget(label(summary, QStringLiteral("Prêt pour l'installation")));
+    s->addWidget(label(summary,
+        QStringLiteral("Le programme est maintenant prêt à lancer l'installation des "
+                       "applications que vous avez sélectionnées.")));
     RichEditResume = new QTextEdit(summary);
     RichEditResume->setObjectName(QStringLiteral("RichEditResume"));
     RichEditResume->setReadOnly(true);
@@ -178,12 +186,14 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     auto* pw = new QFormLayout(GroupBoxMotPasseTorvel);
     pw->addRow(label(GroupBoxMotPasseTorvel,
         QStringLiteral("Laissez ces zones vides pour conserver le mot de passe livré avec les "
-                       "applications.")));
+                       "applications. Le mot de passe compte %1 caractères au plus.")
+            .arg(rights::kPasswordMaxLength),
+        "LabelMotPasseTorvel"));
+    // A longer password is refused with its reason rather than cut silently.
     const auto passwordEdit = [this](const char* name) {
         auto* e = new QLineEdit(GroupBoxMotPasseTorvel);
         e->setObjectName(QString::fromLatin1(name));
         e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(rights::kPasswordMaxLength);
         return e;
     };
     EditMotPasseTorvel = passwordEdit("EditMotPasseTorvel");
@@ -236,6 +246,9 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     host.warning = [](const QString& t) { forms::warning(t); };
     host.error = [](const QString& t) { forms::error(t); };
     host.confirm = [](const QString& t) { return forms::confirm(t); };
+    host.askCode = [this](const QStringList& codes) {
+        return codes.isEmpty() ? DemandeCodeEts(this) : ChoisitEtablissement(codes, this);
+    };
     catalogue_.onJournal = [this](const QString& line) {
         RichEditLog->appendPlainText(line);
         QApplication::processEvents();
@@ -251,7 +264,13 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     session_.programsTarget = options_.programsTarget;
     session_.checkEngine = options_.checkEngine;
     session_.confirm = [](const QString& t) { return forms::confirm(t); };
-    if (!catalogue_.load(options_.catalogue))
+    if (!QFileInfo(options_.catalogue).isFile())
+        forms::error(QStringLiteral("Le catalogue des applications à installer est introuvable "
+                                    ":\r\n")
+            + options_.catalogue
+            + QStringLiteral("\r\n\r\nLancez le programme depuis le dossier du kit "
+                             "d'installation, ou indiquez son fichier catalog.inf."));
+    else if (!catalogue_.load(options_.catalogue))
         forms::error(catalogue_.error);
     catalogue_.kind = InstallKind::SingleUser;
     singleUserOnly_ = catalogue_.singleUserOnly();
@@ -289,6 +308,7 @@ void TFormMain::KindButtonClick(InstallKind kind)
         b->setChecked(false);
         kindChosen_ = false;
         LabelInstallKind->clear();
+        LabelInstallKindList->clear();
         LabelInstallKindComment->setText(QStringLiteral("Sélectionnez un type d'installation"));
         return;
     }
@@ -297,6 +317,7 @@ void TFormMain::KindButtonClick(InstallKind kind)
     kindChosen_ = true;
     b->setChecked(true);
     LabelInstallKind->setText(b->text());
+    LabelInstallKindList->setText(b->text());
     LabelInstallKindComment->setText(kindText(kind).comment);
     LabelInstallKindComment1->setText(
         QStringLiteral("Veuillez sélectionner ci-dessous les modules à installer sur %1.")
@@ -310,21 +331,46 @@ bool TFormMain::validateKind()
         return false;
     const InstallKind kind = catalogue_.kind;
     const bool network = kind == InstallKind::Server || kind == InstallKind::Client;
-    parameters_ = deploy::ParamInstall();
-    if (!parameters_.loadForKind(network)) {
-        forms::error(parameters_.error);
-        return false;
-    }
-    catalogue_.parameters = &parameters_;
-    if (kind == InstallKind::Admin) {
-        hostParameters_ = deploy::ParamInstall();
-        if (!hostParameters_.loadForKind(true)) {
-            forms::error(hostParameters_.error);
+    // A kind's parameter file is made on its first run, through the dialogs.
+    const auto fileOf = [this](bool onNetwork, deploy::ParamInstall& set) {
+        QString why;
+        if (!DetermineUniteParametres(onNetwork, &why, this)) {
+            forms::error(why.isEmpty()
+                    ? QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres")
+                    : why);
             return false;
         }
+        set = deploy::ParamInstall();
+        if (!set.loadForKind(onNetwork)) {
+            forms::error(set.error);
+            return false;
+        }
+        return true;
+    };
+    if (!fileOf(network, parameters_))
+        return false;
+    catalogue_.parameters = &parameters_;
+    if (kind == InstallKind::Admin) {
+        if (!fileOf(true, hostParameters_))
+            return false;
         catalogue_.hostParameters = &hostParameters_;
     } else
         catalogue_.hostParameters = &parameters_;
+    // The main establishment code, from which the server's administrator password derives.
+    deploy::ParamInstall& host = *catalogue_.hostParameters;
+    if (host.sourceMdp.trimmed().isEmpty()) {
+        host.sourceMdp = catalogue_.establishmentCode();
+        if (host.sourceMdp.isEmpty()) {
+            forms::error(QStringLiteral(
+                "Aucun code établissement renseigné pour changer le mot de passe de SYSDBA"));
+            return false;
+        }
+        if (!host.save()) {
+            forms::error(
+                QStringLiteral("Echec de l'enregistrement du code établissement principal"));
+            return false;
+        }
+    }
     bool asked = false;
     for (const auto& entry : catalogue_.entries()) {
         if (entry->tool || entry->componentCount() == 0 || entry->group.isEmpty()
@@ -338,6 +384,9 @@ bool TFormMain::validateKind()
         return false;
     }
     fillList();
+    if (kind == InstallKind::Server)
+        LabelInstallKindList->setText(
+            QStringLiteral("Installation du serveur %1 (%2)").arg(host.host, host.platform));
     return true;
 }
 
@@ -452,6 +501,10 @@ bool TFormMain::takeLauncherPassword()
         EditMotPasseTorvel->setFocus();
         return false;
     };
+    if (typed.size() > rights::kPasswordMaxLength)
+        return refuse(QStringLiteral("Le mot de passe de l'utilisateur TORVEL compte %1 "
+                                     "caractères au plus.")
+                          .arg(rights::kPasswordMaxLength));
     if (!rights::CaracteresMotPasseValides(typed.toUpper()))
         return refuse(rights::invalidPasswordCharactersMessage());
     if (typed.toUpper() != confirmation.toUpper())
@@ -475,8 +528,12 @@ void TFormMain::BTNsuivantClick()
             showPage(List);
         return;
     case List:
-        if (catalogue_.chosenComponents() == 0)
+        if (catalogue_.chosenComponents() == 0) {
+            forms::information(QStringLiteral("Aucun module n'est sélectionné : cochez les "
+                                              "modules à installer sur %1.")
+                                   .arg(kindText(catalogue_.kind).where));
             return;
+        }
         fillSummary();
         showPage(Summary);
         return;

@@ -80,6 +80,7 @@ private:
     QPushButton* BTNParam;
     QPushButton* kindButtons_[4];
     QLabel* LabelInstallKind;
+    QLabel* LabelInstallKindList; // the list page's LabelInstallKind
     QLabel* LabelInstallKindComment;
     QLabel* LabelInstallKindComment1;
     QLabel* LabelEts;

@@ -279,7 +279,7 @@ void TFormParamInstall::BitBtnChangeDriveIniClick()
                       .arg(parameters_.host)
                 : QStringLiteral("Veuillez indiquer le disque local où le programme pourra "
                                  "enregistrer les paramètres pour ce type d'installation."),
-        this);
+        network, this);
     if (drive.isEmpty() || drive == former)
         return;
     const QString target = deploy::ParamInstall::fileOnDrive(drive);
@@ -306,53 +306,6 @@ void TFormParamInstall::BitBtnChangeDriveIniClick()
         forms::error(QStringLiteral("Impossible de supprimer le répertoire ") + former
             + QStringLiteral("\\WinAppli\\setupdesk"));
     LabelDriveIni->setText(drive);
-}
-
-QString DemandeCodeEts(QWidget* parent)
-{
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("TFormCodeEts"));
-    dialog.setWindowTitle(QStringLiteral("Code établissement"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* edit = named(new QLineEdit(&dialog), "MaskEditCodeEts");
-    edit->setMaxLength(8);
-    auto* caption = new QLabel(QStringLiteral("Code établissement :"), &dialog);
-    caption->setBuddy(edit);
-    layout->addWidget(caption);
-    layout->addWidget(edit);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton* ok = box->button(QDialogButtonBox::Ok);
-    ok->setEnabled(false);
-    QObject::connect(edit, &QLineEdit::textChanged, &dialog,
-        [ok](const QString& text) { ok->setEnabled(deploy::validCode(text.trimmed().toUpper())); });
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(box);
-    if (forms::execModal(dialog) != QDialog::Accepted)
-        return {};
-    // A click reaches OK even when the code was refused: check it again.
-    const QString code = edit->text().trimmed().toUpper();
-    return deploy::validCode(code) ? code : QString();
-}
-
-QString DemandeUnite(const QStringList& drives, const QString& prompt, QWidget* parent)
-{
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("TFormDemandeUnite"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* text = new QLabel(prompt, &dialog);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* combo = named(new QComboBox(&dialog), "ComboBoxUnite");
-    combo->addItems(drives);
-    layout->addWidget(combo);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(box);
-    if (forms::execModal(dialog) != QDialog::Accepted)
-        return {};
-    return combo->currentText();
 }
 
 bool DemandeUniteGroupe(deploy::ParamInstall& parameters, const QString& group, bool local)

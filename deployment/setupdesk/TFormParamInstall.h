@@ -5,6 +5,7 @@
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Uninstaller.h"
+#include "deployment/setupdesk/ParamDialogs.h"
 
 class QComboBox;
 class QLabel;
@@ -70,13 +71,6 @@ private:
 
 // Asks the drive of a group that has none (the drives of the set); with one drive, it is
 // taken without asking. False when none was chosen.
-// Asks an establishment code ("TFormCodeEts"): OK is enabled while the code typed is
-// valid. Empty when the dialog is cancelled.
-QString DemandeCodeEts(QWidget* parent = nullptr);
-
-// Asks a drive among `drives` ("TFormDemandeUnite") with `prompt`; empty when cancelled.
-QString DemandeUnite(const QStringList& drives, const QString& prompt, QWidget* parent = nullptr);
-
 bool DemandeUniteGroupe(deploy::ParamInstall& parameters, const QString& group, bool local);
 
 } // namespace setupdesk

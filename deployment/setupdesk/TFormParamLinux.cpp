@@ -35,7 +35,7 @@ TFormParamLinux::TFormParamLinux(deploy::ParamInstall& parameters, QWidget* pare
     auto* folderBox
         = new QGroupBox(QStringLiteral(" Répertoire d'installation d'Interbase "), this);
     auto* folderLayout = new QVBoxLayout(folderBox);
-    EditRepInterbase = new QLineEdit(parameters.hostPath, folderBox);
+    EditRepInterbase = new QLineEdit(parameters.interbasePath(), folderBox);
     EditRepInterbase->setObjectName(QStringLiteral("EditRepInterbase"));
     folderLayout->addWidget(EditRepInterbase);
     layout->addWidget(folderBox);

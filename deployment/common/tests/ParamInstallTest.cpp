@@ -40,10 +40,55 @@ TEST(ParamInstall, AFileReadIsWrittenBackInTheSameLayout)
     EXPECT_EQ(p.group("gestion")->drive, "P:");
     EXPECT_TRUE(p.group("OUTILS")->drive.isEmpty());
 
+    // A drive without a local path is written with the path the Linux server gives it.
     const QString copy = dir.filePath("copie.ini");
     ASSERT_TRUE(p.save(copy));
-    EXPECT_EQ(QString::fromUtf8(readFile(copy)), QString::fromUtf8(Sample));
+    EXPECT_EQ(QString::fromUtf8(readFile(copy)),
+        QString::fromUtf8(QByteArray(Sample).replace(
+            "Lettre: Q:; CheminLocal: \r\n", "Lettre: Q:; CheminLocal: /data/pelgar\r\n")));
     EXPECT_EQ(p.file, copy);
+}
+
+// The defaults written: the server's installation folder on Linux, and each drive's local
+// path as the server sees it (the drive's own folder on a machine without server).
+TEST(ParamInstall, AFileIsWrittenWithTheDefaultsOfItsPlatform)
+{
+    QTemporaryDir dir;
+    deploy::setMountPoint("X", dir.filePath("x"));
+    struct Case {
+        const char* host;
+        const char* platform;
+        const char* hostPath;
+        const char* localPath;
+        QString interbase, general, drive;
+    };
+    const Case cases[] = {
+        { "srv", "LINUX", "", "", "/usr/interbase",
+            "HostIBServer=srv\r\nHostIBPath=/usr/interbase\r\nHostPlateforme=LINUX",
+            "/data/pelgar" },
+        { "srv", "LINUX", "/opt/firebird", "/srv/p", "/opt/firebird",
+            "HostIBServer=srv\r\nHostIBPath=/opt/firebird\r\nHostPlateforme=LINUX", "/srv/p" },
+        { "srv", "WINDOWS", "", "", "", "HostIBServer=srv\r\nHostPlateforme=WINDOWS", "" },
+        { "srv", "WINDOWS", "", "D:\\Partage", "", "HostIBServer=srv\r\nHostPlateforme=WINDOWS",
+            "D:\\Partage" },
+        { "", "LINUX", "", "", "/usr/interbase",
+            "HostIBPath=/usr/interbase\r\nHostPlateforme=LINUX", dir.filePath("x") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " " + c.platform + " " + c.localPath);
+        ParamInstall p;
+        p.host = QString::fromUtf8(c.host);
+        p.platform = QString::fromUtf8(c.platform);
+        p.hostPath = QString::fromUtf8(c.hostPath);
+        p.addDrive("X:");
+        p.drives.front().localPath = QString::fromUtf8(c.localPath);
+        EXPECT_EQ(p.interbasePath(), c.interbase);
+        ASSERT_TRUE(p.save(dir.filePath("p.ini")));
+        EXPECT_EQ(QString::fromUtf8(readFile(dir.filePath("p.ini"))),
+            "[General]\r\n" + c.general
+                + "\r\n\r\n[Etablissements]\r\n\r\n[Unites]\r\nLettre: X:; CheminLocal: " + c.drive
+                + "\r\n\r\n[Groupes]\r\n");
+    }
 }
 
 TEST(ParamInstall, AFileWithoutAServedPlatformIsRefusedByName)

@@ -134,7 +134,8 @@ TEST_F(Uninstall, ADatabaseSomeoneIsAttachedToIsNeverDeleted)
     }
     EXPECT_TRUE(QFileInfo::exists(base));
     EXPECT_TRUE(QFileInfo::exists(folder + "/GAL.zip"));
-    EXPECT_TRUE(QFileInfo::exists(dbs.pathOf("avant.txt"))); // the commands before ran
+    // Refused before anything is done: not even the commands before ran.
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("avant.txt")));
     EXPECT_EQ(actif(), "");
     ASSERT_EQ(questions.size(), 2);
     EXPECT_EQ(questions[1],

@@ -51,9 +51,12 @@ protected:
     }
 
     QString database() const { return dbs.pathOf("x/WinData/GAL/gal.fdb"); }
+    QString profiles() const { return dbs.pathOf("x/WinData/TORVEL/profils.fdb"); }
 };
 
-TEST_F(InstalledMachine, ADatabaseInUseIsKeptAndTheNextRemovalLeavesNothing)
+// With one of its databases in use, nothing of the application is removed: every database
+// is looked at before the first goes.
+TEST_F(InstalledMachine, ADatabaseInUseKeepsTheWholeApplicationAndTheNextRemovalLeavesNothing)
 {
     forms::ModalScript script;
     removaldesk::TFormUnInstall window(false);
@@ -73,14 +76,18 @@ TEST_F(InstalledMachine, ADatabaseInUseIsKeptAndTheNextRemovalLeavesNothing)
     EXPECT_TRUE(script.texts().at(2).startsWith(
         "La base de données suivante n'a pas pu être supprimée :\r\n" + database()));
     EXPECT_TRUE(QFile::exists(database()));
+    EXPECT_TRUE(QFile::exists(profiles()));
     ASSERT_EQ(list->count(), 1);
     user.detach();
 
     list->setCurrentRow(0);
-    script.answer(QMessageBox::Yes).answer(QMessageBox::Yes);
+    script.answer(QMessageBox::Yes).answer(QMessageBox::Yes).answer(QMessageBox::Ok);
     window.findChild<QPushButton*>("ButtonUnInstall")->click();
     EXPECT_TRUE(script.done());
+    // The removal ends with its message.
+    EXPECT_EQ(script.texts().last(), "Désinstallation de l'application \"GAL\" terminée.");
     EXPECT_FALSE(QFile::exists(database()));
+    EXPECT_FALSE(QFile::exists(profiles()));
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(QDir(dbs.pathOf("x/WinData/GAL")).exists());
     EXPECT_TRUE(QDir(uninstallFolder(InstallKind::SingleUser, &params))
@@ -98,7 +105,7 @@ TEST_F(InstalledMachine, TheUninstallEntryGoesWithTheLastKind)
         forms::ModalScript script;
         removaldesk::TFormUnInstall window(false);
         window.findChild<QListWidget*>("ListBoxAppli")->setCurrentRow(0);
-        script.answer(QMessageBox::Yes).answer(QMessageBox::Yes);
+        script.answer(QMessageBox::Yes).answer(QMessageBox::Yes).answer(QMessageBox::Ok);
         window.findChild<QPushButton*>("ButtonUnInstall")->click();
         EXPECT_TRUE(sys::Settings::keyExists(UninstallEntry)); // until the window goes
     }
@@ -121,10 +128,32 @@ TEST_F(InstalledMachine, AnApplicationsOwnUninstallerKeepsItsArchive)
     forms::ModalScript script;
     removaldesk::TFormUnInstall window(false);
     window.findChild<QListWidget*>("ListBoxAppli")->setCurrentRow(0);
-    window.findChild<QPushButton*>("ButtonUnInstall")->click(); // no question without expert mode
+    script.answer(QMessageBox::Ok); // no question without expert mode, only the end
+    window.findChild<QPushButton*>("ButtonUnInstall")->click();
     EXPECT_TRUE(QFile::exists(dbs.pathOf("home/propre-desinstallation")));
     EXPECT_TRUE(QFile::exists(archive));
     EXPECT_TRUE(QFile::exists(database()));
+}
+
+// The uninstall archive is its owner's alone and keeps no kit password: removal does not
+// need it.
+TEST_F(InstalledMachine, TheUninstallArchiveIsPrivateAndHoldsNoKitPassword)
+{
+    const QString folder = uninstallFolder(InstallKind::SingleUser, &params);
+    const QString archive = QDir(folder).filePath("GAL.zip");
+    // Neither the group nor the others have any right.
+    EXPECT_EQ(QFile::permissions(archive).toInt() & 0x00FF, 0);
+    EXPECT_EQ(QFile::permissions(folder).toInt() & 0x00FF, 0);
+    ZipContainer zip;
+    ASSERT_TRUE(zip.open(archive));
+    QString inf;
+    ASSERT_TRUE(zip.extractEntry("GAL.inf", &inf));
+    QFile f(inf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("[Application]"));
+    EXPECT_FALSE(text.contains("MOTDEPASSE"));
+    EXPECT_FALSE(text.contains("Kit-Secret-9"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// torvel-demo-kit KIT STOCK SAFEKEEP APPGATE [PROFILES]: the demo's single-user kit, made in
-// the folder KIT from the stock and safekeep database files (and the profiles database, which
-// its session then registers the establishment in), its script run by APPGATE.
+// torvel-demo-kit KIT STOCK SAFEKEEP [PROFILES]: the demo's single-user kit, made in the
+// folder KIT from the stock and safekeep database files (and the profiles database, which its
+// session then registers the establishment in); its script runs the appgate installed beside
+// setupdesk.
 // torvel-demo-kit --machine PREFIX [CODE]: a new single-user machine in PREFIX (its drive
 // X: is PREFIX/x, with the parameter file naming the establishment CODE).
 #include <QCoreApplication>
@@ -37,17 +38,15 @@ int main(int argc, char** argv)
         QTextStream(stdout) << drive << Qt::endl;
         return 0;
     }
-    if (args.size() != 4 && args.size() != 5) {
-        err << "usage: torvel-demo-kit KIT STOCK SAFEKEEP APPGATE [PROFILES] | --machine PREFIX "
-               "[CODE]"
+    if (args.size() != 3 && args.size() != 4) {
+        err << "usage: torvel-demo-kit KIT STOCK SAFEKEEP [PROFILES] | --machine PREFIX [CODE]"
             << Qt::endl;
         return 2;
     }
     deploy::KitSource source;
     source.stockDatabase = args[1];
     source.safekeepDatabase = args[2];
-    source.appgate = args[3];
-    source.profilesDatabase = args.value(4);
+    source.profilesDatabase = args.value(3);
     QString error;
     if (!deploy::makeKit(args[0], source, &error)) {
         err << error << Qt::endl;

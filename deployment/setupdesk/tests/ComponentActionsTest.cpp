@@ -177,6 +177,23 @@ TEST_F(ActionKit, ACommandsResultFileIsLoggedAndItsWitnessMustFollowEachCommand)
     EXPECT_TRUE(log().contains("Lancement de la commande : " + dbs.pathOf("x/kit/absent.sh")));
 }
 
+// A program of the suite that a kit names runs as installed beside setupdesk, never a copy
+// the kit carries; the kit's own commands run from the kit.
+TEST_F(ActionKit, ASuiteProgramNamedByTheKitIsTheInstalledOne)
+{
+    script("appgate", "echo kit > ../lanceur");
+    script("propre.sh", "echo kit > ../propre");
+    const QString installed
+        = writeFile(dbs.pathOf("programmes/appgate"), "#!/bin/sh\necho installe > \"$1\"\n");
+    QFile::setPermissions(
+        installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    actions.programsFolder = dbs.pathOf("programmes");
+    component.action = "appgate " + dbs.pathOf("x/lanceur") + ", propre.sh";
+    ASSERT_TRUE(actions.execute(component)) << log().toStdString();
+    EXPECT_EQ(readFile(dbs.pathOf("x/lanceur")), "installe\n");
+    EXPECT_EQ(readFile(dbs.pathOf("x/propre")), "kit\n");
+}
+
 TEST_F(ActionKit, UserActionsCheckTheirWordsAndBackupsAreAskedOnce)
 {
     struct Case {
@@ -244,6 +261,26 @@ TEST_F(ActionKit, ARestoredDatabaseIsRegisteredAndAnExistingOneKeptWithoutReplac
     EXPECT_FALSE(actions.execute(component));
     EXPECT_TRUE(log().contains("Fichier GBK à restaurer introuvable\r\n(X:\\kit\\absente.gbk)"));
     EXPECT_FALSE(log().contains("secret")) << log().toStdString();
+}
+
+// "-O" of a kit's restore reaches the tool: each table is committed as it is restored.
+TEST_F(ActionKit, ARestoreOneTableAtATimeCommitsEachTable)
+{
+    dbs.copy(QStringLiteral("platform"), QStringLiteral("source.fdb"));
+    ServerTools tools(host());
+    ASSERT_TRUE(tools.backup(dbs.pathOf("source.fdb"), dbs.pathOf("x/kit/base.gbk")))
+        << tools.lastError().toStdString();
+    for (const bool oneAtATime : { false, true }) {
+        const QString target = dbs.pathOf(oneAtATime ? "une.fdb" : "tout.fdb");
+        ASSERT_TRUE(tools.restore(dbs.pathOf("x/kit/base.gbk"), target, 0, oneAtATime))
+            << tools.lastError().toStdString();
+        EXPECT_EQ(tools.output().join('\n').contains("committing data for table"), oneAtATime);
+    }
+    // The session hands the word to the tool.
+    component.action = "RESTAUREDB -O X:\\kit\\base.gbk X:\\WinData\\GAL\\gal.fdb";
+    actions.onRestoreLine = [&](const QString& line) { cat.log(line); };
+    ASSERT_TRUE(actions.execute(component)) << log().toStdString();
+    EXPECT_TRUE(log().contains("committing data for table")) << log().toStdString();
 }
 
 } // namespace

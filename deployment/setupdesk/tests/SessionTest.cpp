@@ -72,12 +72,12 @@ protected:
         source.profilesDatabase = dbs.pathOf("profils.fdb");
         source.stockDatabase = dbs.pathOf("stock.fdb");
         source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
-        source.appgate = QStringLiteral(TORVEL_APPGATE);
         source.host = serverHost();
         QString error;
         ASSERT_TRUE(makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
         executable(dbs.pathOf("bin/removaldesk"), "exit 0");
-        executable(dbs.pathOf("bin/appgate"), "exit 0");
+        // The kit runs the appgate installed beside setupdesk.
+        QFile::link(QStringLiteral(TORVEL_APPGATE), dbs.pathOf("bin/appgate"));
         QFile::link(QStringLiteral(TORVEL_RIGHTSINIT), dbs.pathOf("bin/rightsinit"));
         // appgate's trace goes to its user's home folder.
         qputenv("HOME", QFile::encodeName(dbs.pathOf("home")));
@@ -208,6 +208,32 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
     EXPECT_FALSE(QFile::exists(archive));
+}
+
+// The kit holds its password and the users' password hashes: its folder and files are its
+// owner's alone, and its script runs the appgate installed beside setupdesk.
+TEST_F(SessionKit, TheKitIsPrivateAndNamesNoProgramOutsideTheInstallation)
+{
+    const QString kit = dbs.pathOf("kit");
+    EXPECT_EQ(QFile::permissions(kit).toInt() & 0x00FF, 0);
+    for (const char* file : { "catalog.inf", "gal.inf", "profils.gbk", "gal.gbk", "pose.vnt" })
+        EXPECT_EQ(QFile::permissions(QDir(kit).filePath(file)).toInt() & 0x00FF, 0) << file;
+    const QString gal = QString::fromUtf8(readFile(QDir(kit).filePath("gal.inf")));
+    EXPECT_TRUE(gal.contains("Action: appgate {KIT}/pose.vnt;")) << gal.toStdString();
+    EXPECT_FALSE(gal.contains(QStringLiteral(TORVEL_APPGATE)));
+}
+
+// The description kept in an uninstall archive leaves out the variables its uninstaller
+// does not read.
+TEST(RemovalDescription, OnlyTheVariablesTheUninstallerReadsAreKept)
+{
+    const QByteArray inf = "[Variables]\nNom: KIT; Valeur: /kit\nNom: MOTDEPASSE; Valeur: s3cret; "
+                           "Register: O\nNom: AVANT; Valeur: arret.sh\n"
+                           "[Application]\nNom=GAL\n[Composants]\nNom: P; Action: {KIT}/a\n"
+                           "[Monoposte]\nAvantUnst={AVANT}\n";
+    EXPECT_EQ(removalDescription(inf),
+        "[Variables]\nNom: AVANT; Valeur: arret.sh\n[Application]\nNom=GAL\n[Composants]\n"
+        "Nom: P; Action: {KIT}/a\n[Monoposte]\nAvantUnst={AVANT}\n");
 }
 
 TEST_F(SessionKit, EveryNetworkKindInstallsThroughTheServerAndIsRemoved)

@@ -45,7 +45,6 @@ protected:
         source.stockDatabase = dbs.pathOf("stock.fdb");
         source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
         source.profilesDatabase = dbs.pathOf("profiles.fdb");
-        source.appgate = QStringLiteral(TORVEL_APPGATE);
         QString error;
         ASSERT_TRUE(deploy::makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
     }

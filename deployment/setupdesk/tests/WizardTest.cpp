@@ -50,6 +50,14 @@ protected:
         return o;
     }
 
+    static bool hasLabel(QWidget& w, const QString& text)
+    {
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            if (l->text() == text)
+                return true;
+        return false;
+    }
+
     template <typename T> static T* child(QWidget& w, const char* name)
     {
         T* found = w.findChild<T*>(QString::fromLatin1(name));
@@ -76,21 +84,29 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     auto* list = child<QListWidget>(wizard, "CheckListBoxAppli");
     ASSERT_EQ(list->count(), 1); // GDB_SVG is never listed
     EXPECT_EQ(list->item(0)->text(), "Stock alimentaire");
-    child<QPushButton>(wizard, "BTNsuivant")->click(); // nothing selected
+    script.answer(QMessageBox::Ok);
+    child<QPushButton>(wizard, "BTNsuivant")->click(); // nothing selected: says why
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+    EXPECT_EQ(script.texts().last(),
+        "Aucun module n'est sélectionné : cochez les modules à installer sur ce poste.");
     list->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(child<QLabel>(wizard, "LabelTaille")->text(), "40,0 Mo");
     child<QPushButton>(wizard, "BTNsuivant")->click();
     ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
+    EXPECT_TRUE(hasLabel(wizard,
+        "Le programme est maintenant prêt à lancer l'installation des applications que vous "
+        "avez sélectionnées."));
 
     // The launcher's TORVEL password: refused pairs keep the summary page.
     auto* password = child<QLineEdit>(wizard, "EditMotPasseTorvel");
     auto* confirmation = child<QLineEdit>(wizard, "EditConfirmationTorvel");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    // No longer than the launcher's login takes.
-    EXPECT_EQ(password->maxLength(), 8);
-    EXPECT_EQ(confirmation->maxLength(), 8);
+    // No longer than the launcher's login takes: the box says so, and a longer one is
+    // refused rather than cut.
+    EXPECT_TRUE(child<QLabel>(wizard, "LabelMotPasseTorvel")
+                    ->text()
+                    .contains("Le mot de passe compte 8 caractères au plus."));
     struct Refused {
         const char* typed;
         const char* confirmed;
@@ -100,6 +116,8 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
         { "Lanc-7", "Lanc-8",
             "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie." },
         { "Lanc 7", "Lanc 7", "Caractère[s] invalide[s] dans votre mot de passe." },
+        { "Lanc-7890", "Lanc-7890",
+            "Le mot de passe de l'utilisateur TORVEL compte 8 caractères au plus." },
         { "", "Lanc-7",
             "La confirmation de votre mot de passe est erronée.\r\nRecommencez votre saisie." },
     };
@@ -243,7 +261,7 @@ TEST_F(NewMachine, ChangingTheCodeWritesOnlyTheCodeOfTheServersSetAtOnce)
         setupdesk::TFormParamInstall dialog(set, set, c.kind);
         auto* code = child<QListWidget>(dialog, "ListBoxCodeEts");
         code->addItem(QStringLiteral("0750003") + deploy::checkLetter(750003)); // not saved
-        script.dialog("TFormCodeEts", typeCode(c.typed));
+        script.dialog("TFormCreateEts", typeCode(c.typed));
         if (!c.box.isEmpty())
             script.answer(QMessageBox::Ok);
         child<QPushButton>(dialog, "BitBtnSourceMDP")->click();
@@ -264,7 +282,7 @@ TEST_F(NewMachine, TheParameterFileMovesToAnotherDriveOnlyBeforeAnyInstallation)
     ASSERT_TRUE(params.save());
     const QString moved = ParamInstall::fileOnDrive("Y:");
     const auto chooseY = [](QDialog& d) {
-        auto* combo = d.findChild<QComboBox*>("ComboBoxUnite");
+        auto* combo = d.findChild<QComboBox*>("ComboBoxDrive");
         combo->setCurrentIndex(combo->findText("Y:"));
         d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     };
@@ -296,7 +314,7 @@ TEST_F(NewMachine, TheParameterFileMovesToAnotherDriveOnlyBeforeAnyInstallation)
     forms::ModalScript script;
     setupdesk::TFormParamInstall dialog(params);
     EXPECT_EQ(child<QLabel>(dialog, "LabelDriveIni")->text(), "X:");
-    script.answer(QMessageBox::Yes).dialog("TFormDemandeUnite", chooseY);
+    script.answer(QMessageBox::Yes).dialog("TFormSelectUnite", chooseY);
     child<QPushButton>(dialog, "BitBtnChangeDriveIni")->click();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts().first(),
@@ -351,6 +369,12 @@ TEST_F(NewMachine, TheLinuxDialogStoresTheServersPathsOnlyOnOkAndWritesNothing)
         EXPECT_EQ(edited.drives.at(1).localPath, "");
         EXPECT_EQ(readFile(params.file), before);
     }
+
+    // A Linux server without its folder shows the default one.
+    ParamInstall noFolder = params;
+    noFolder.hostPath.clear();
+    setupdesk::TFormParamLinux shown(noFolder);
+    EXPECT_EQ(child<QLineEdit>(shown, "EditRepInterbase")->text(), "/usr/interbase");
 
     // The parameters dialog offers it only for a Linux server.
     for (const char* platform : { "LINUX", "WINDOWS" }) {
