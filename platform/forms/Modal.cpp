@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include "platform/forms/Layouts.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +53,7 @@ ModalHandler* modalHandler()
 
 int execModal(QDialog& dialog)
 {
+    fitInsideScreen(&dialog);
     if (gHandler)
         return gHandler->dialog(dialog);
     if (nobodyCanAnswer())
