@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -76,17 +77,36 @@ void widenFields(QWidget* container)
     container->installEventFilter(new WidenOnShow(container));
 }
 
-void showAllColumns(QTableView* grid)
+namespace
 {
-    const QHeaderView* header = grid->horizontalHeader();
-    int width = 2 * grid->frameWidth()
-        + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    if (grid->verticalHeader()->isVisible())
-        width += grid->verticalHeader()->sizeHint().width();
+
+// The width of the columns that the header shows, the frame and a vertical scroll bar around.
+int columnsWidth(const QAbstractItemView* view, const QHeaderView* header)
+{
+    int width = 2 * view->frameWidth()
+        + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     for (int c = 0; c < header->count(); ++c)
         if (!header->isSectionHidden(c))
             width += header->sectionSize(c);
+    return width;
+}
+
+} // namespace
+
+void showAllColumns(QTableView* grid)
+{
+    int width = columnsWidth(grid, grid->horizontalHeader());
+    if (grid->verticalHeader()->isVisible())
+        width += grid->verticalHeader()->sizeHint().width();
     grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
+}
+
+void showAllColumns(QTreeView* list)
+{
+    for (int c = 0; c < list->header()->count(); ++c)
+        if (!list->isColumnHidden(c))
+            list->resizeColumnToContents(c);
+    list->setMinimumWidth(std::max(list->minimumWidth(), columnsWidth(list, list->header())));
 }
 
 namespace

@@ -24,6 +24,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/system/Settings.h"
@@ -63,8 +64,10 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     forms::ModalScript script;
     setupdesk::TFormMain wizard(options());
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Welcome);
+    forms::expectNothingClipped(&wizard); // each page as it comes, whole and on the screen
     child<QPushButton>(wizard, "BTNsuivant")->click();
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
+    forms::expectNothingClipped(&wizard);
     child<QPushButton>(wizard, "BTNsuivant")->click(); // no kind chosen yet
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
     child<QPushButton>(wizard, "SpeedButtonMonoposte")->click();
@@ -76,6 +79,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     auto* list = child<QListWidget>(wizard, "CheckListBoxAppli");
     ASSERT_EQ(list->count(), 1); // GDB_SVG is never listed
     EXPECT_EQ(list->item(0)->text(), "Stock alimentaire");
+    forms::expectNothingClipped(&wizard);
     child<QPushButton>(wizard, "BTNsuivant")->click(); // nothing selected
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
     list->item(0)->setCheckState(Qt::Checked);
@@ -83,6 +87,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     EXPECT_EQ(child<QLabel>(wizard, "LabelTaille")->text(), "40,0 Mo");
     child<QPushButton>(wizard, "BTNsuivant")->click();
     ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
+    forms::expectNothingClipped(&wizard);
 
     // The launcher's TORVEL password: refused pairs keep the summary page.
     auto* password = child<QLineEdit>(wizard, "EditMotPasseTorvel");
