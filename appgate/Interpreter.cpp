@@ -292,6 +292,7 @@ Value Interpreter::evaluate(Tokeniser& t)
         const Value right = operand(t);
         if (right.type != result.type)
             fail("Calcul ou concaténation sur des types différents (%1)");
+        result.secret = result.secret || right.secret;
         if (result.isInteger()) {
             result.number = checkedSum(
                 plus ? qint64(result.number) + right.number : qint64(result.number) - right.number);
@@ -312,16 +313,13 @@ bool Interpreter::condition(Tokeniser& t)
     if (left.type != right.type)
         fail("Types d'opérandes incompatibles (%1)");
     int order;
-    QString shown;
     if (left.isInteger()) {
         order = left.number < right.number ? -1 : left.number > right.number ? 1 : 0;
-        shown = QStringLiteral("%1 %2 %3").arg(left.number).arg(op).arg(right.number);
     } else {
         const int c = QString::compare(left.text, right.text, Qt::CaseSensitive);
         order = c < 0 ? -1 : c > 0 ? 1 : 0;
-        shown = QLatin1Char('"') + left.text + QLatin1String("\" ") + op + QLatin1String(" \"")
-            + right.text + QLatin1Char('"');
     }
+    const QString shown = traced(left) + QLatin1Char(' ') + op + QLatin1Char(' ') + traced(right);
     bool result;
     if (op == QLatin1String("="))
         result = order == 0;
@@ -340,6 +338,13 @@ bool Interpreter::condition(Tokeniser& t)
     log(QStringLiteral("Evaluation Condition %1 = %2")
             .arg(shown, result ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
     return result;
+}
+
+QString traced(const Value& v)
+{
+    if (v.secret)
+        return QStringLiteral("****");
+    return v.isInteger() ? QString::number(v.number) : QLatin1Char('"') + v.text + QLatin1Char('"');
 }
 
 void Interpreter::log(const QString& line)

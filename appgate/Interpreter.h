@@ -15,6 +15,9 @@ namespace appgate
 class Tokeniser;
 class Call;
 
+// A value as the trace shows it: a number, a quoted string, or "****" for a secret.
+QString traced(const Value& v);
+
 struct Options {
     // appgate's own command line: the program, the script, then what the script reads.
     QStringList arguments;

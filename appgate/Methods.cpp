@@ -17,9 +17,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace appgate
 {
@@ -47,7 +49,7 @@ public:
         const Value v = argument();
         if (v.isInteger())
             in_.fail("Paramètre de type incorrect (%1)");
-        shown << QLatin1Char('"') + v.text + QLatin1Char('"');
+        shown << traced(v);
         return v.text;
     }
 
@@ -56,7 +58,7 @@ public:
         const Value v = argument();
         if (!v.isInteger())
             in_.fail("Paramètre de type incorrect (%1)");
-        shown << QString::number(v.number);
+        shown << traced(v);
         return v.number;
     }
 
@@ -71,6 +73,20 @@ public:
         return QString::fromLatin1(kMethodNames[std::size_t(number_ - 1)].display);
     }
 
+    // Shows argument i as the method takes it; a secret stays masked.
+    void reshow(int i, const QString& value)
+    {
+        if (!secretArguments_.at(i))
+            shown[i] = traced(Value::string(value));
+    }
+
+    // Whether an argument read so far is secret: the result is then secret too.
+    bool secret() const
+    {
+        return std::find(secretArguments_.begin(), secretArguments_.end(), true)
+            != secretArguments_.end();
+    }
+
     QStringList shown;
     QString separator = QStringLiteral(",");
 
@@ -81,7 +97,9 @@ private:
             in_.fail("Paramètre manquant (%1)");
         first_ = false;
         try {
-            return in_.evaluate(t_);
+            Value v = in_.evaluate(t_);
+            secretArguments_.push_back(v.secret);
+            return v;
         } catch (const ScriptError& e) {
             if (e.limit)
                 throw;
@@ -93,6 +111,7 @@ private:
     Tokeniser& t_;
     int number_;
     bool first_ = true;
+    std::vector<bool> secretArguments_;
 };
 
 namespace
@@ -259,11 +278,6 @@ QString storedValueName(const QString& name)
     return name.isEmpty() ? QStringLiteral("@") : name;
 }
 
-QString format(const Value& v)
-{
-    return v.isInteger() ? QString::number(v.number) : QLatin1Char('"') + v.text + QLatin1Char('"');
-}
-
 } // namespace
 
 void Interpreter::note(Call& call, const QString& text)
@@ -314,8 +328,9 @@ Value Interpreter::callMethod(int number, Tokeniser& t)
         call.open();
         result = dispatch(number, call);
     }
+    result.secret = result.secret || call.secret();
     log(QStringLiteral("Exécution méthode ") + call.display() + QLatin1Char('(')
-        + call.shown.join(call.separator) + QStringLiteral(") = ") + format(result));
+        + call.shown.join(call.separator) + QStringLiteral(") = ") + traced(result));
     return result;
 }
 
@@ -670,9 +685,9 @@ Value Interpreter::delTree(Call& call)
         fail("Extension de fichier non spécifiée (%1)");
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    call.shown[0] = QLatin1Char('"') + folder + QLatin1Char('"');
-    call.shown[2] = QLatin1Char('"') + upper(recurse) + QLatin1Char('"');
-    call.shown[3] = QLatin1Char('"') + upper(remove) + QLatin1Char('"');
+    call.reshow(0, folder);
+    call.reshow(2, upper(recurse));
+    call.reshow(3, upper(remove));
     const std::optional<QString> path = localPath(folder);
     if (!path || !canEnter(*path))
         return text(kNotAvailable);
@@ -691,7 +706,7 @@ Value Interpreter::execute(Call& call)
     const QString command = call.text();
     const QString wait = call.text();
     call.end();
-    call.shown[1] = QLatin1Char('"') + upper(wait) + QLatin1Char('"');
+    call.reshow(1, upper(wait));
     if (!exec_)
         return text(QStringLiteral("0"));
     if (!options_.sandbox.isEmpty()) {
@@ -798,9 +813,12 @@ Value Interpreter::registry(int number, Call& call)
         const QString read = v.typeId() == QMetaType::QStringList
             ? v.toStringList().join(QStringLiteral(", "))
             : v.toString();
-        if (secretValue(path, name))
+        Value value = text(read);
+        if (secretValue(path, name)) {
             addSecret(read);
-        return text(read);
+            value.secret = true;
+        }
+        return value;
     }
     case Method::GetRegInteger: {
         const QVariant v = sys::Settings::value(path, stored);
@@ -849,10 +867,10 @@ Value Interpreter::network(int number, Call& call)
         ok = drives.disconnect(first, isTrue(second), isTrue(third), &why);
     }
     if (method == Method::NetAddConnection) {
-        call.shown[2] = QLatin1Char('"') + upper(third) + QLatin1Char('"');
+        call.reshow(2, upper(third));
     } else {
-        call.shown[1] = QLatin1Char('"') + upper(second) + QLatin1Char('"');
-        call.shown[2] = QLatin1Char('"') + upper(third) + QLatin1Char('"');
+        call.reshow(1, upper(second));
+        call.reshow(2, upper(third));
     }
     if (!ok)
         note(call, why);

@@ -1,5 +1,6 @@
 #include "appgate/TraceLog.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace appgate
@@ -40,16 +41,18 @@ QStringList TraceLog::lines() const
 
 bool TraceLog::save(const QString& path, QString* error) const
 {
+    // The trace tells what a run did on this machine: for its owner's eyes only.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    bool ok = file.open(QIODevice::WriteOnly);
+    bool ok = file.open(QIODevice::WriteOnly) && file.setPermissions(ownerOnly);
     for (const QString& line : lines()) {
         if (!ok)
             break;
         const QByteArray bytes = line.toUtf8() + '\n';
         ok = file.write(bytes) == bytes.size();
     }
-    ok = ok && file.commit();
+    ok = ok && file.commit() && QFile::setPermissions(path, ownerOnly);
     if (!ok && error)
         *error = QStringLiteral("%1 : écriture impossible (%2)").arg(path, file.errorString());
     return ok;

@@ -17,7 +17,8 @@ public:
 
     void add(const QString& line);
     QStringList lines() const;
-    // Replaces the file with the lines, one per line of text, in UTF-8.
+    // Replaces the file with the lines, one per line of text, in UTF-8; only its owner may
+    // read it.
     bool save(const QString& path, QString* error = nullptr) const;
 
 private:

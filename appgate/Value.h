@@ -4,13 +4,16 @@
 namespace appgate
 {
 
-// The value of a script expression: a string or a 32-bit signed integer.
+// The value of a script expression: a string or a 32-bit signed integer. A value read from a
+// secret, or computed from one (a part of it, its length, a method's result over it), is
+// itself secret: the trace shows "****" in its place.
 struct Value {
     enum class Type { String, Integer };
 
     Type type = Type::String;
     QString text;
     qint32 number = 0;
+    bool secret = false;
 
     static Value string(QString s) { return Value { Type::String, std::move(s), 0 }; }
     static Value integer(qint32 n) { return Value { Type::Integer, {}, n }; }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -22,6 +21,8 @@
 #include "milkswitch/VersionStates.h"
 #include "milkswitch/kit/MessageDovren.h"
 #include "milkswitch/kit/ModeleDetail.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateFormat.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/ShowHelp.h"
@@ -169,7 +170,7 @@ bool TMainForm::FormCreate()
         }
     }
     panelUtilisateur->setText(QStringLiteral("Utilisateur : ") + globale::gLogin);
-    panelDate->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    panelDate->setText(core::formatDate(core::Clock::today()));
     panelBase->setText(dm_.IBDatabase.name());
     return true;
 }

@@ -39,7 +39,7 @@ TfrmVisuBasculeArticle::TfrmVisuBasculeArticle(db::Database& database, QWidget* 
         QStringLiteral("&Aide"), parent)
 {
     setObjectName(QStringLiteral("frmVisuBasculeArticle"));
-    MainMenu->setTitle(QStringLiteral("Bascule par article"));
+    MainMenu->setTitle(QStringLiteral("&Bascule par article"));
     addHelpAction();
     forms::connectHandler(this, ActionAide, &QAction::triggered, [] { forms::showHelp(3); });
     ColumnToResize = 1;

@@ -29,7 +29,7 @@ TfrmVisuBasculeCategorie::TfrmVisuBasculeCategorie(db::Database& database, QWidg
         QStringLiteral("&Aide     "), parent)
 {
     setObjectName(QStringLiteral("frmVisuBasculeCategorie"));
-    MainMenu->setTitle(QStringLiteral("Bascule par catégorie"));
+    MainMenu->setTitle(QStringLiteral("&Bascule par catégorie"));
     ActionModifier->setStatusTip(QStringLiteral("Modifier un article"));
     ActionValider = new QAction(QStringLiteral("&Valider les catégories"), this);
     ActionValider->setObjectName(QStringLiteral("ActionValider"));

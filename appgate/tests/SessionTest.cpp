@@ -62,6 +62,23 @@ TEST_F(appgate_Session, TheTraceLogOfALoop)
     EXPECT_EQ(r.log.join(QLatin1Char('\n')) + QLatin1Char('\n'), expected);
 }
 
+TEST_F(appgate_Session, OnlyItsOwnerMayReadTheLog)
+{
+    const auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    run(QStringLiteral("$TRACE ON\n"));
+    const QString log = path(QStringLiteral("Vantor.log"));
+    ASSERT_TRUE(QFile::exists(log));
+    EXPECT_EQ(QFile::permissions(log) & othersMay, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(log) & QFileDevice::ReadOwner);
+    // A log left readable by an earlier run is replaced by one that is not.
+    QFile::setPermissions(log,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+    run(QStringLiteral("$TRACE ON\n"));
+    EXPECT_EQ(QFile::permissions(log) & othersMay, QFileDevice::Permissions());
+}
+
 TEST_F(appgate_Session, TheLogIsWrittenOnlyWhenTraceIsOnAtTheEnd)
 {
     write(QStringLiteral("Vantor.log"), "ancien journal\n");

@@ -448,6 +448,29 @@ TEST_F(appgate_Registry, TheTraceNeverShowsAPassword)
     }
 }
 
+TEST_F(appgate_Registry, WhatIsComputedFromASecretIsNeverTraced)
+{
+    const QString secret = QStringLiteral("Site-Pass-0123456789-xyz");
+    sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Kit"),
+        QStringLiteral("Password"), secret, sys::Settings::Layer::Machine);
+    const Outcome r = run(QStringLiteral(
+        "$TRACE ON\nVAR P\nVAR S\nVAR U\nVAR N\nVAR M\n"
+        "P = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Kit\", \"Password\")\n"
+        "S = SUBSTR(P, 2, 12)\nU = UPPER(S) + \"-\"\nN = LENGTH(P)\nM = ADD(N, 1000)\n"
+        "IF S <> \"\"\nENDIF\nIF M > 0\nENDIF\nIF \"abc\" <> \"\"\nENDIF\n"));
+    EXPECT_EQ(text("S"), secret.mid(1, 12));
+    EXPECT_EQ(value("M").number, 1024);
+    const QString trace = r.log.join('\n');
+    for (const QString& part : { secret.mid(1, 12), secret.mid(1, 12).toUpper(), secret.mid(3, 4),
+             QStringLiteral("1024") })
+        EXPECT_FALSE(trace.contains(part)) << part.toStdString() << "\n" << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("Exécution méthode SubStr(****,2,12) = ****")))
+        << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("Evaluation Condition **** > 0 = TRUE")));
+    // What owes nothing to the secret is traced as before.
+    EXPECT_TRUE(trace.contains(QStringLiteral("Evaluation Condition \"abc\" <> \"\" = TRUE")));
+}
+
 TEST_F(appgate_Processes, ExecuteWaitsAndGivesTheExitCode)
 {
     const Outcome r = run(QStringLiteral("VAR A\nVAR B\nVAR C\n"

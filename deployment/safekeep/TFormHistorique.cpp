@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 
@@ -150,8 +151,13 @@ void TFormHistorique::Recharge()
             forms::error(QString::fromUtf8(e.what()));
         }
     }
-    for (QTreeWidget* list : lists_)
+    for (QTreeWidget* list : lists_) {
         list->header()->setSortIndicatorShown(false);
+        // Every column whole, and some twelve lines in sight.
+        forms::showAllColumns(list);
+        list->setMinimumHeight(list->header()->sizeHint().height()
+            + 12 * list->fontMetrics().height() * 3 / 2 + 2 * list->frameWidth());
+    }
 }
 
 void TFormHistorique::sortBy(QTreeWidget* list, int column)

@@ -12,8 +12,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "milkswitch/kit/NumberEdit.h"
 #include "platform/db/DataSet.h"
@@ -167,7 +170,10 @@ TfrmModeleVisu::~TfrmModeleVisu() = default;
 void TfrmModeleVisu::SetFormMode(TFormMode mode)
 {
     formMode_ = mode;
-    for (QAction* a : actions())
+    // The template's own actions only: what a list adds (its validation, its help) stays.
+    for (QAction* a :
+        { ActionAjouter, ActionModifier, ActionSupprimer, ActionSeparateur1, ActionVisualiser,
+            ActionSeparateur2, ActionImprimer, ActionSeparateur3, ActionActualiser })
         a->setVisible(a == ActionModifier || a == ActionSeparateur1);
 }
 
@@ -191,6 +197,11 @@ void TfrmModeleVisu::setGrid(db::DataSet& dataSet, const std::vector<forms::Grid
         DBGrid_VisuListe->setDataSource(dsGrilleVisu_.get());
     }
     DBGrid_VisuListe->setColumns(columns);
+    // A column is never narrower than its title.
+    QHeaderView* header = DBGrid_VisuListe->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
     fitColumnToResize();
 }
 
@@ -286,6 +297,19 @@ TfrmModeleVisu* openListWindow(
     return nullptr;
 }
 
+void mergeMenu(forms::MainFrame& main, QMdiSubWindow* sub, QMenu* menu)
+{
+    // Before the last menu of the bar (the help menu); the menu goes with its window.
+    const QList<QAction*> bar = main.menuBar()->actions();
+    main.menuBar()->insertMenu(bar.isEmpty() ? nullptr : bar.constLast(), menu);
+    // The current child, also while the application itself is not the active one.
+    QMdiArea* area = main.mdiArea();
+    auto follow
+        = [area, sub, menu] { menu->menuAction()->setVisible(area->currentSubWindow() == sub); };
+    QObject::connect(area, &QMdiArea::subWindowActivated, menu, follow);
+    follow();
+}
+
 void showListWindow(forms::MainFrame& main, TfrmModeleVisu* window, const QString& caption,
     TFormMode mode, unsigned options)
 {
@@ -293,6 +317,7 @@ void showListWindow(forms::MainFrame& main, TfrmModeleVisu* window, const QStrin
     window->SetFormMode(mode);
     window->SetVisuOptions(options);
     QMdiSubWindow* sub = main.addChild(window);
+    mergeMenu(main, sub, window->MainMenu);
     sub->showMaximized();
 }
 

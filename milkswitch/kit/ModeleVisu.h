@@ -11,6 +11,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QMdiSubWindow;
 class QMenu;
 class QPlainTextEdit;
 
@@ -43,7 +44,8 @@ public:
     ~TfrmModeleVisu() override;
 
     TFormMode FormMode() const { return formMode_; }
-    // Whatever the mode, only "Modifier" (and the separator after it) stays visible.
+    // Whatever the mode, of the template's actions only "Modifier" (and the separator after
+    // it) stays visible; the actions a list adds keep theirs.
     void SetFormMode(TFormMode mode);
     unsigned VisuOptions() const { return visuOptions_; }
     void SetVisuOptions(unsigned options);
@@ -115,6 +117,9 @@ T* OuvreFenetreVisu(forms::MainFrame& main, const QString& caption, TFormMode mo
 // forward; nullptr when there is none.
 TfrmModeleVisu* openListWindow(
     forms::MainFrame& main, const std::function<bool(TfrmModeleVisu*)>& isOfClass);
+// The window's menu on the main window's menu bar, before its last menu, shown while the
+// window's frame is the active child.
+void mergeMenu(forms::MainFrame& main, QMdiSubWindow* sub, QMenu* menu);
 // Shows a new list window as a child of the main window.
 void showListWindow(forms::MainFrame& main, TfrmModeleVisu* window, const QString& caption,
     TFormMode mode, unsigned options);

@@ -16,7 +16,11 @@
 #include "milkswitch/TdmStructureBD.h"
 #include "milkswitch/TfrmValidation.h"
 #include "milkswitch/VersionStates.h"
+#include "milkswitch/kit/ModeleVisu.h"
+#include "milkswitch/tests/Menus.h"
 #include "milkswitch/tests/OlderStock.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/SingleInstance.h"
 
@@ -209,6 +213,82 @@ TEST_F(Startup, stepsFollowTheStateReadWhenChosen)
     script.answer(QMessageBox::Ok);
     main->close();
     EXPECT_FALSE(main->isVisible());
+    window.reset();
+}
+
+TEST_F(Startup, everyActionOfAStepIsOnItsWindowsMenus)
+{
+    using milkswitchtest::barMenu;
+    using milkswitchtest::barTitles;
+    using milkswitchtest::reachable;
+    milkswitchtest::seedArticles(*d);
+    TdmStructureBD(*d).InitialiseBascule();
+    d->detach();
+    TdmMain dm;
+    TMainForm* main = nullptr;
+    ASSERT_TRUE(start(dm, main));
+    main->show();
+    EXPECT_EQ(barTitles(*main), QStringList({ "Bascule Onilait", "&?" }));
+
+    // Step 1: its menu on the bar, before the help menu, and the same items on the grid.
+    main->ActionParCategorie->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barTitles(*main), QStringList({ "Bascule Onilait", "&Bascule par catégorie", "&?" }));
+    const QStringList step1 { "&Modifier...", "&Valider les catégories", "&Aide     " };
+    EXPECT_EQ(reachable(barMenu(*main, "&Bascule par catégorie")), step1);
+    auto* categories = main->mdiArea()->subWindowList().value(0)->widget();
+    auto* list = dynamic_cast<TfrmModeleVisu*>(categories);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(reachable(list->PopupMenu), step1);
+
+    // Step 2 in place of step 1 (the state "9.0" first asks whether to do step 1).
+    forms::ModalScript script;
+    script.answer(QMessageBox::No);
+    main->ActionParArticle->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barTitles(*main), QStringList({ "Bascule Onilait", "&Bascule par article", "&?" }));
+    const QStringList step2 { "&Modifier...", "&Aide" };
+    EXPECT_EQ(reachable(barMenu(*main, "&Bascule par article")), step2);
+    list = dynamic_cast<TfrmModeleVisu*>(main->mdiArea()->subWindowList().value(0)->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(reachable(list->PopupMenu), step2);
+    script.answer(QMessageBox::Ok);
+    main->close();
+    window.reset();
+}
+
+TEST_F(Startup, everyWindowShowsItsTextsWhole)
+{
+    milkswitchtest::seedArticles(*d);
+    TdmStructureBD(*d).InitialiseBascule();
+    MajVersion(*d, kVersionMappingValidated);
+    d->detach();
+    TdmMain dm;
+    TMainForm* main = nullptr;
+    ASSERT_TRUE(start(dm, main));
+    main->show();
+    forms::expectNothingClipped(main);
+    main->ActionParCategorie->trigger();
+    forms::expectNothingClipped(main);
+    main->ActionParArticle->trigger();
+    forms::expectNothingClipped(main);
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    main->close();
+    window.reset();
+}
+
+TEST_F(Startup, theStatusBarShowsTheSuitesDate)
+{
+    milkswitchtest::seedArticles(*d);
+    d->detach();
+    core::Clock::setFixed(QDateTime(QDate(2008, 1, 5), QTime(10, 30)));
+    TdmMain dm;
+    TMainForm* main = nullptr;
+    const bool started = start(dm, main);
+    core::Clock::reset();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(main->panelDate->text(), "05/01/2008");
     window.reset();
 }
 

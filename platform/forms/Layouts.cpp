@@ -1,13 +1,18 @@
 #include "platform/forms/Layouts.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -72,17 +77,102 @@ void widenFields(QWidget* container)
     container->installEventFilter(new WidenOnShow(container));
 }
 
-void showAllColumns(QTableView* grid)
+namespace
 {
-    const QHeaderView* header = grid->horizontalHeader();
-    int width = 2 * grid->frameWidth()
-        + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    if (grid->verticalHeader()->isVisible())
-        width += grid->verticalHeader()->sizeHint().width();
+
+// The width of the columns that the header shows, the frame and a vertical scroll bar around.
+int columnsWidth(const QAbstractItemView* view, const QHeaderView* header)
+{
+    int width = 2 * view->frameWidth()
+        + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     for (int c = 0; c < header->count(); ++c)
         if (!header->isSectionHidden(c))
             width += header->sectionSize(c);
+    return width;
+}
+
+} // namespace
+
+void showAllColumns(QTableView* grid)
+{
+    int width = columnsWidth(grid, grid->horizontalHeader());
+    if (grid->verticalHeader()->isVisible())
+        width += grid->verticalHeader()->sizeHint().width();
     grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
+}
+
+void showAllColumns(QTreeView* list)
+{
+    for (int c = 0; c < list->header()->count(); ++c)
+        if (!list->isColumnHidden(c))
+            list->resizeColumnToContents(c);
+    list->setMinimumWidth(std::max(list->minimumWidth(), columnsWidth(list, list->header())));
+}
+
+namespace
+{
+
+// The frame that the user moves: the MDI frame of a child, else the top-level window.
+QWidget* movedFrame(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        return sub;
+    return window->window();
+}
+
+QRect screenArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+QRect openingArea(const QWidget* window)
+{
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        if (const QMdiArea* area = sub->mdiArea(); area && area->isVisible())
+            return area->viewport()->rect();
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(window))
+        if (const QMdiArea* area = sub->mdiArea(); area && area->isVisible())
+            return area->viewport()->rect();
+    return screenArea(window);
+}
+
+void fitInsideScreen(QWidget* window)
+{
+    QWidget* frame = movedFrame(window);
+    const QRect area = openingArea(frame);
+    if (area.isEmpty())
+        return;
+    frame->ensurePolished();
+    // A window not yet resized by anyone opens at its layout's size.
+    const QSize size = frame->testAttribute(Qt::WA_Resized) || frame->isVisible()
+        ? frame->size()
+        : frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    // The title bar and borders around a top-level window, once the window system drew them.
+    const QSize margins = frame->isWindow() && frame->isVisible()
+        ? frame->frameGeometry().size() - frame->size()
+        : QSize(0, 0);
+    const QSize room = area.size() - margins;
+    if (size.width() > room.width() || size.height() > room.height())
+        frame->resize(size.boundedTo(room).expandedTo(frame->minimumSize()));
+    if (!frame->isVisible())
+        return;
+    const QRect outer = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+    QPoint shift(0, 0);
+    if (outer.right() > area.right())
+        shift.rx() = area.right() - outer.right();
+    if (outer.bottom() > area.bottom())
+        shift.ry() = area.bottom() - outer.bottom();
+    if (outer.left() + shift.x() < area.left())
+        shift.rx() = area.left() - outer.left();
+    if (outer.top() + shift.y() < area.top())
+        shift.ry() = area.top() - outer.top();
+    if (!shift.isNull())
+        frame->move(frame->pos() + shift);
 }
 
 } // namespace forms

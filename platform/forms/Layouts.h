@@ -1,7 +1,9 @@
 #pragma once
 
 class QPushButton;
+class QRect;
 class QTableView;
+class QTreeView;
 class QTabWidget;
 class QWidget;
 
@@ -21,5 +23,15 @@ inline constexpr int kFieldChars = 20;
 void widenFields(QWidget* container);
 // The grid is at least as wide as its visible columns, as they are sized now.
 void showAllColumns(QTableView* grid);
+// The list's columns take the width of their contents and titles, and the list is at least as
+// wide as them.
+void showAllColumns(QTreeView* list);
+
+// Where a window may open: the visible part of the MDI area for a child of the main window,
+// else the available area of the window's screen (without the task bars).
+QRect openingArea(const QWidget* window);
+// A window larger than its opening area is brought down to it (never below what its layout
+// needs), and moved inside it.
+void fitInsideScreen(QWidget* window);
 
 } // namespace forms

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include "platform/forms/Layouts.h"
+
 namespace forms
 {
 
@@ -42,6 +44,7 @@ QMdiSubWindow* MainFrame::addChild(QWidget* child)
         },
         Qt::QueuedConnection);
     child->show();
+    fitInsideScreen(child);
     return sub;
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Layouts.h"
 
 namespace forms
 {
@@ -67,6 +68,7 @@ ModalHandler* modalHandler()
 int execModal(QDialog& dialog)
 {
     refuseWhileSaving(QStringLiteral("dialogue « %1 »").arg(dialog.objectName()));
+    fitInsideScreen(&dialog);
     if (gHandler)
         return gHandler->dialog(dialog);
     if (nobodyCanAnswer())

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace sys
 {
@@ -24,6 +25,28 @@ Help::Opener& opener()
 QString anchor(int context)
 {
     return QStringLiteral("contexte-%1").arg(context);
+}
+
+// The desktop hands a document to its viewer (a page to the browser) through xdg-open: without
+// it, no browser or viewer is there to show the help.
+bool viewerInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+}
+
+// Why the help did not show, and where the user finds it.
+QString notOpened(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (viewerInstalled())
+        return QStringLiteral("Le fichier d'aide « %1 » n'a pas pu être ouvert.").arg(shown);
+    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("L'aide ne peut pas s'afficher : aucun lecteur de documents PDF "
+                              "n'est installé sur ce poste.\r\nLe document d'aide est « %1 ».")
+            .arg(shown);
+    return QStringLiteral("L'aide ne peut pas s'afficher : aucun navigateur n'est installé sur "
+                          "ce poste.\r\nLa page d'aide est « %1 ».")
+        .arg(shown);
 }
 
 } // namespace
@@ -68,8 +91,7 @@ bool Help::showContext(int context, QString* error)
     const QUrl url = contextUrl(path, context);
     const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
     if (!opened && error)
-        *error = QStringLiteral("Le fichier d'aide « %1 » n'a pas pu être ouvert.")
-                     .arg(QDir::toNativeSeparators(path));
+        *error = notOpened(path);
     return opened;
 }
 

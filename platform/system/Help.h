@@ -23,7 +23,8 @@ public:
     static QUrl contextUrl(const QString& file, int context);
 
     // Opens the help file at a context, or at its beginning (the contents). False, with a
-    // French reason, when no help file is set, the file does not exist, or no viewer starts.
+    // French reason, when no help file is set, the file does not exist, or no viewer starts
+    // (when none is installed, the reason says so and where the file is).
     static bool showContext(int context, QString* error = nullptr);
     static bool showContents(QString* error = nullptr);
 

@@ -1,4 +1,5 @@
-// main() of every test program: offscreen Qt, a settings file and a clock per test.
+// main() of every test program: offscreen Qt on a 1280×800 screen, a settings file and a clock
+// per test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,7 +39,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Windows open on a screen of a known size, so that a test can check they fit in it.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TORVEL_TEST_SCREEN);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);

@@ -208,14 +208,19 @@ void TFm_DroitAcces::cocheProfils(int utilisateur)
 
 // The question when the ticks of the user of `row` are unsaved; false when they must stay
 // (a refused save).
-bool TFm_DroitAcces::questionModifies(int row)
+bool TFm_DroitAcces::questionModifies(int row, bool changementTri)
 {
     if (!btnOK->isEnabled() || row < 1 || row > tsUtils->rowCount())
         return true;
+    // Leaving the row names the user by name then first name, changing the sort the other
+    // way round.
+    const QString nom = tsUtils->cell(1, row);
+    const QString prenom = tsUtils->cell(2, row);
     const QString text = QStringLiteral("Les profils associés à l'utilisateur ")
-        + tsUtils->cell(1, row) + QStringLiteral(" ") + tsUtils->cell(2, row)
+        + (changementTri ? prenom + QStringLiteral(" ") + nom : nom + QStringLiteral(" ") + prenom)
         + QStringLiteral(" ont été modifiés.") + QStringLiteral("\r\n")
-        + QStringLiteral("Voulez-vous sauvegarder ces changements ?");
+        + (changementTri ? QStringLiteral("Voulez-vous sauvegarder les changements ?")
+                         : QStringLiteral("Voulez-vous sauvegarder ces changements ?"));
     if (forms::ask(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         std::vector<std::pair<int, bool>> coches;
         for (int r = 1; r <= tsProfils->rowCount(); ++r)
@@ -284,7 +289,7 @@ void TFm_DroitAcces::btnAnnulerClick()
 
 void TFm_DroitAcces::rbTriClick()
 {
-    if (!questionModifies(tsUtils->currentRow()))
+    if (!questionModifies(tsUtils->currentRow(), true))
         return;
     lblRecherche->setText(rbNom->isChecked() ? rbNom->text() : rbLogin->text());
     const int courant = utilisateurCourant();

@@ -63,7 +63,7 @@ private:
     bool chargeUtilisateurs();
     bool chargeProfils();
     void cocheProfils(int utilisateur);
-    bool questionModifies(int row);
+    bool questionModifies(int row, bool changementTri = false);
     void modifie(bool on);
     void activeUtilisateurs(bool on);
     void lanceDialogue(int utilisateur);

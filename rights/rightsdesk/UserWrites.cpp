@@ -227,9 +227,12 @@ bool supprimeUtilisateurEtab(TDm_Main& dm, int etabId, int utilisateurId)
 }
 
 ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisateurId,
-    const SaisieUtilisateur& saisie, const Question& question, int& utilisateurSel,
+    const SaisieUtilisateur& entree, const Question& question, int& utilisateurSel,
     Homonyme* homonyme)
 {
+    // Logins are kept in upper case, as the launcher reads them, however they were entered.
+    SaisieUtilisateur saisie = entree;
+    saisie.login = saisie.login.toUpper();
     ResultatUtilisateur abandon = ResultatUtilisateur::Refuse;
     int selection = utilisateurSel;
     Ecriture ecriture(dm, kMiseAJour);

@@ -81,7 +81,8 @@ struct Homonyme {
 };
 
 // The save of the user dialog. `utilisateurId` is -1 for a new user, else the user
-// modified. Sets `utilisateurSel` to the user saved (the new one, or the namesake kept).
+// modified. The login is stored in upper case. Sets `utilisateurSel` to the user saved (the new
+// one, or the namesake kept).
 ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisateurId,
     const SaisieUtilisateur& saisie, const Question& question, int& utilisateurSel,
     Homonyme* homonyme = nullptr);

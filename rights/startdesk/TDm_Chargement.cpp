@@ -54,7 +54,10 @@ QString FichierAide(const QString& programPath)
 
 TDm_Chargement::TDm_Chargement(const QString& programPath)
     : IBQryVerificationPasse(IBTrnChangePasse,
-        QStringLiteral("SELECT UTILISATEUR_ID, MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = :LOGIN"),
+        // Whatever the case it was stored in (older rows may hold a lower-case login): :LOGIN
+        // in upper case.
+        QStringLiteral("SELECT UTILISATEUR_ID, MOT_DE_PASSE, LOGIN FROM UTILISATEUR "
+                       "WHERE UPPER(LOGIN) = :LOGIN ORDER BY UTILISATEUR_ID"),
         QStringLiteral("IBQryVerificationPasse"))
     , IBQryMajMotPasse(IBTrnChangePasse,
           QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD "

@@ -133,6 +133,7 @@ void TFm_ChangePasse::btbOKClick()
         closeCancelled(forms::mrCancel);
         return;
     }
+    forms::information(QStringLiteral("Votre mot de passe a été modifié."));
     closeCompleted(forms::mrOk, btbOK);
 }
 

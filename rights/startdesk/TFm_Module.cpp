@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -39,6 +40,9 @@ const QString kErreurListeEtab
     = QStringLiteral("Impossible d'accéder à la liste des établissements.\r\n"
                      "*** erreur accès table ETAB ou UTI_ETAB\r\n"
                      " Si l'erreur se reproduit, contactez votre B.O.M.U.");
+// The domains up to this identifier come with the suite: their names stay.
+constexpr int kDernierDomaineFixe = 5;
+
 const QString kStyleLibelle = QStringLiteral("color: black; background: white;");
 const QString kStyleLibelleChoisi = QStringLiteral("color: white; background: navy;");
 
@@ -119,6 +123,9 @@ TFm_Module::TFm_Module(const QString& programPath, QWidget* parent)
     Modifierlenomdudomaine->setObjectName(QStringLiteral("Modifierlenomdudomaine"));
     forms::connectHandler(this, Modifierlenomdudomaine, &QAction::triggered,
         &TFm_Module::ModifierlenomdudomaineClick);
+    PpMnIcone = new QMenu(this);
+    PpMnIcone->setObjectName(QStringLiteral("PpMnIcone"));
+    PpMnIcone->addAction(Modifierlenomdudomaine);
 
     imMilkswitch = new QLabel(this);
     imMilkswitch->setObjectName(QStringLiteral("imMilkswitch"));
@@ -271,9 +278,18 @@ void TFm_Module::ajouteIcone(const QPixmap& picture, const QString& nom, int id,
     icone.Libelle->setText(LibelleIcone(nom, version));
     icone.Libelle->adjustSize();
     icone.Libelle->installEventFilter(this);
-    if (popup) {
+    // Only a domain that can be renamed offers it (the first ones belong to the suite).
+    if (popup && id > kDernierDomaineFixe) {
         icone.Libelle->addAction(Modifierlenomdudomaine);
-        icone.Libelle->setContextMenuPolicy(Qt::ActionsContextMenu);
+        // The menu acts on the domain of the caption it opens on.
+        icone.Libelle->setContextMenuPolicy(Qt::CustomContextMenu);
+        QLabel* libelle = icone.Libelle;
+        forms::connectHandler(
+            this, libelle, &QWidget::customContextMenuRequested, [this, libelle](const QPoint& at) {
+                if (const int i = iconeDe(libelle); i != gIconeCourante)
+                    SelectionneIcone(i);
+                PpMnIcone->popup(libelle->mapToGlobal(at));
+            });
     }
     icone.FichierExe = fichierExe;
     icone.ParamsLancement
@@ -414,7 +430,7 @@ void TFm_Module::LanceModule(int icone)
 void TFm_Module::ModifierlenomdudomaineClick()
 {
     if (gIconeCourante < 0 || gIconeCourante >= gIdsDomaines.size()
-        || gIdsDomaines.at(gIconeCourante) <= 5) {
+        || gIdsDomaines.at(gIconeCourante) <= kDernierDomaineFixe) {
         forms::information(QStringLiteral("Ce domaine n'est pas modifiable"));
         return;
     }

@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace startdesk
 {
@@ -60,7 +61,9 @@ public:
     bool gIgnoreClic = false;
     bool FDomaineGAL = false;
 
+    // Offered on the captions of the domains the administrator may rename.
     QAction* Modifierlenomdudomaine;
+    QMenu* PpMnIcone;
     QLabel* imMilkswitch;
 
     TDm_Chargement* dm() const { return dm_.get(); }

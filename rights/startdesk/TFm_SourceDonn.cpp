@@ -25,7 +25,7 @@ TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent)
     setCloseQuestion({});
     setHelpContext(3);
 
-    auto* group = new QGroupBox(QStringLiteral(" Sélection de l'établissemnt "), this);
+    auto* group = new QGroupBox(QStringLiteral(" Sélection de l'établissement "), this);
     lstEtab = new QListWidget(group);
     lstEtab->setObjectName(QStringLiteral("lstEtab"));
     auto* groupLayout = new QVBoxLayout(group);

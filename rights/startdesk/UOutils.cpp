@@ -16,19 +16,27 @@ struct Stored {
     bool found = false;
     int id = 0;
     QString value;
+    QString login; // as stored
 };
 
+// The user of the login whatever its case; the one stored exactly so first.
 Stored read(TDm_Chargement& dm, const QString& login)
 {
     db::Query& q = dm.IBQryVerificationPasse;
     q.close();
-    q.setParam(QStringLiteral("LOGIN"), login);
+    q.setParam(QStringLiteral("LOGIN"), login.toUpper());
     q.open();
     Stored s;
-    if (!q.eof()) {
+    for (; !q.eof(); q.next()) {
+        const QString stored = q.field(QStringLiteral("LOGIN")).toString();
+        if (s.found && stored != login)
+            continue;
         s.found = true;
         s.id = q.field(QStringLiteral("UTILISATEUR_ID")).toInt();
         s.value = q.field(QStringLiteral("MOT_DE_PASSE")).toString();
+        s.login = stored;
+        if (stored == login)
+            break;
     }
     q.close();
     return s;
@@ -64,6 +72,8 @@ bool VerifieMotPasse(TDm_Chargement& dm, const QString& login, const QString& pa
                 continue;
             gMotPasseCode = stored;
             gUtilisateurId = s.id;
+            // The statements that follow name the user by its login as stored.
+            gLogin = s.login;
             return true;
         }
         return false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -178,6 +179,29 @@ TEST_F(Startdesk, LoginComparesTheTrimmedPasswordWithoutRegardToCase)
     }
 }
 
+TEST_F(Startdesk, ALoginStoredInLowerCaseIsFoundAndNamesTheUserAfterwards)
+{
+    // A row of an older administration, which kept logins as typed.
+    const qint64 martin = exec(QStringLiteral("INSERT INTO UTILISATEUR (NOM, PRENOM, LOGIN, "
+                                              "MOT_DE_PASSE) VALUES ('MARTIN', 'LUC', 'lmartin', "
+                                              ":M) RETURNING UTILISATEUR_ID"),
+        { { "M", rights::hashPassword(QStringLiteral("Mdp-3")) } })
+                              .toInt64();
+    attachUser(martin, etabA);
+    exec(QStringLiteral(
+             "INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
+        { { "P", profil }, { "U", martin }, { "E", etabA } });
+    ModalScript script;
+    script.dialog(QStringLiteral("Fm_Connexion"),
+        typeLogin(QStringLiteral("lmartin"), QStringLiteral("mdp-3")));
+    auto w = start();
+    ASSERT_TRUE(w->started());
+    EXPECT_TRUE(script.boxes().empty());
+    EXPECT_EQ(startdesk::gUtilisateurId, martin);
+    EXPECT_EQ(startdesk::gLogin, QStringLiteral("lmartin"));
+    EXPECT_EQ(w->gIdsDomaines, QList<int> { int(gal) });
+}
+
 TEST_F(Startdesk, TheLoginDialogEnablesItsButtonsFromWhatIsTyped)
 {
     ModalScript script;
@@ -239,9 +263,12 @@ TEST_F(Startdesk, APasswordChangeStoresTheNewHashAndFillsTheLoginDialog)
         child<QLineEdit>(d, "edtConfirmation")->setText(QStringLiteral("NOUV-2_X"));
         click(d, "btbOK");
     });
+    script.answer(QMessageBox::Ok);
     auto w = start();
     ASSERT_TRUE(w->started());
-    EXPECT_TRUE(script.boxes().empty());
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(script.boxes()[0].text, QStringLiteral("Votre mot de passe a été modifié."));
     EXPECT_TRUE(rights::passwordMatches(stored(user), QStringLiteral("nouv-2_x")));
     EXPECT_FALSE(rights::passwordMatches(stored(user), QStringLiteral("Sec-1")));
     EXPECT_EQ(startdesk::gMotPasseCode, stored(user));
@@ -310,6 +337,10 @@ TEST_F(Startdesk, SeveralEstablishmentsAreOfferedInCodeOrder)
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("0750001A"));
         EXPECT_EQ(list->item(1)->text(), QStringLiteral("0750002B"));
         EXPECT_EQ(list->currentRow(), 0);
+        auto* group = list->parentWidget();
+        ASSERT_TRUE(group->inherits("QGroupBox"));
+        EXPECT_EQ(
+            group->property("title").toString(), QStringLiteral(" Sélection de l'établissement "));
         list->setCurrentRow(1);
         click(d, "btbOK");
     });
@@ -624,15 +655,39 @@ protected:
     qint64 torvel = 0, gs1 = 0;
 };
 
-TEST_F(Renommage, OnlyTheAdministratorsCaptionsCarryThePopupAndSmallIdsStay)
+TEST_F(Renommage, OnlyTheAdministratorsCaptionsOfRenamableDomainsCarryThePopup)
 {
     ModalScript script;
     auto w = startTorvel(script);
-    for (const auto& i : w->gIcones)
-        EXPECT_EQ(i.Libelle->actions(), QList<QAction*> { w->Modifierlenomdudomaine });
+    // GAL (2) and PRO (1) come with the suite; GS1 may be renamed.
+    for (std::size_t i = 0; i < w->gIcones.size(); ++i) {
+        const bool renamable = w->gIdsDomaines.at(int(i)) == int(gs1);
+        EXPECT_EQ(w->gIcones[i].Libelle->actions(),
+            renamable ? QList<QAction*> { w->Modifierlenomdudomaine } : QList<QAction*> {})
+            << i;
+    }
     script.answer(QMessageBox::Ok);
     w->Modifierlenomdudomaine->trigger(); // the first icon (GAL, id 2) before any selection
     EXPECT_EQ(script.texts(), QStringList { QStringLiteral("Ce domaine n'est pas modifiable") });
+    // The popup of a caption acts on its own domain.
+    QLabel* libelle = w->gIcones.at(1).Libelle;
+    Q_EMIT libelle->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_EQ(w->gIconeCourante, 1);
+    EXPECT_TRUE(w->PpMnIcone->isVisible());
+    w->PpMnIcone->hide();
+}
+
+TEST_F(Renommage, WhereNoDomainCanBeRenamedNoCaptionOffersIt)
+{
+    exec(QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND PROFIL_ID <> 1"),
+        { { "U", torvel } });
+    ModalScript script;
+    script.dialog(typeLogin(QStringLiteral("TORVEL"), QStringLiteral("admin")));
+    auto w = start();
+    ASSERT_TRUE(w->started());
+    ASSERT_FALSE(w->gIcones.empty());
+    for (const auto& i : w->gIcones)
+        EXPECT_TRUE(i.Libelle->actions().isEmpty());
 }
 
 TEST_F(Renommage, ARenameKeepsTheHeadAndRefusesAnExistingName)

@@ -18,6 +18,7 @@
 #include "deployment/setupdesk/Session.h"
 #include "deployment/setupdesk/tests/SingleUserMachine.h"
 #include "platform/db/Database.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
@@ -60,6 +61,7 @@ TEST_F(InstalledMachine, ADatabaseInUseKeepsTheWholeApplicationAndTheNextRemoval
 {
     forms::ModalScript script;
     removaldesk::TFormUnInstall window(false);
+    forms::expectNothingClipped(&window);
     // Without expert mode the single-user kind alone, chosen at once.
     EXPECT_FALSE(window.findChild<QPushButton*>("SpeedButtonServeur")->isEnabled());
     EXPECT_TRUE(window.findChild<QPushButton*>("SpeedButtonMonoposte")->isEnabled());

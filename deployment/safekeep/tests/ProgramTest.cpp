@@ -26,6 +26,7 @@
 #include "deployment/safekeep/Task.h"
 #include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Settings.h"
@@ -287,6 +288,7 @@ TEST_F(Installation, TheHistorySortsByColumnShowsEachOperationAndForgetsRemovedA
     forms::ModalScript script;
     const std::vector<deploy::ParamInstall> sets { set };
     safekeep::TFormHistorique form(sets);
+    forms::expectNothingClipped(&form); // every column and title whole, inside the screen
     auto* backups = form.findChild<QTreeWidget*>("ListViewSvg");
     auto* restores = form.findChild<QTreeWidget*>("ListViewRst");
     ASSERT_EQ(numbers(backups), (QStringList { "10", "9", "2" })); // newest number first
@@ -391,6 +393,7 @@ TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
     sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, "secret du site");
     forms::ModalScript script;
     safekeep::TFormMain window(CommandLine::parse({}));
+    forms::expectNothingClipped(&window);
     auto* tree = window.findChild<QTreeWidget*>("tvLstApp");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "Stock alimentaire");

@@ -24,6 +24,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/system/Settings.h"
@@ -71,8 +72,10 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     forms::ModalScript script;
     setupdesk::TFormMain wizard(options());
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Welcome);
+    forms::expectNothingClipped(&wizard); // each page as it comes, whole and on the screen
     child<QPushButton>(wizard, "BTNsuivant")->click();
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
+    forms::expectNothingClipped(&wizard);
     child<QPushButton>(wizard, "BTNsuivant")->click(); // no kind chosen yet
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
     child<QPushButton>(wizard, "SpeedButtonMonoposte")->click();
@@ -84,6 +87,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     auto* list = child<QListWidget>(wizard, "CheckListBoxAppli");
     ASSERT_EQ(list->count(), 1); // GDB_SVG is never listed
     EXPECT_EQ(list->item(0)->text(), "Stock alimentaire");
+    forms::expectNothingClipped(&wizard);
     script.answer(QMessageBox::Ok);
     child<QPushButton>(wizard, "BTNsuivant")->click(); // nothing selected: says why
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
@@ -97,6 +101,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     EXPECT_TRUE(hasLabel(wizard,
         "Le programme est maintenant prêt à lancer l'installation des applications que vous "
         "avez sélectionnées."));
+    forms::expectNothingClipped(&wizard);
 
     // The launcher's TORVEL password: refused pairs keep the summary page.
     auto* password = child<QLineEdit>(wizard, "EditMotPasseTorvel");

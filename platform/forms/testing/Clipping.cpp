@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+
+#include "platform/forms/Layouts.h"
 
 namespace forms
 {
@@ -298,12 +301,33 @@ void settle(QWidget* window)
     QApplication::sendPostedEvents();
 }
 
+// The window as opened lies inside the area it opens in: the screen's available area, or the
+// MDI area for a child of the main window.
+void checkFitsScreen(QWidget* window, QStringList& cut)
+{
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget()
+                                                                          : window->window();
+    const QRect area = openingArea(frame);
+    const QRect outer = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+    if (area.isEmpty() || area.contains(outer))
+        return;
+    cut << QStringLiteral("%1 : fenêtre de %2×%3 px en %4,%5 hors de l'écran disponible %6×%7 px")
+               .arg(describe(frame, frame->windowTitle()))
+               .arg(outer.width())
+               .arg(outer.height())
+               .arg(outer.x())
+               .arg(outer.y())
+               .arg(area.width())
+               .arg(area.height());
+}
+
 } // namespace
 
 QStringList clippedParts(QWidget* window)
 {
     QStringList cut;
     settle(window);
+    checkFitsScreen(window, cut);
     checkShown(window, cut);
     // The pages out of sight, one after the other.
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {

@@ -7,8 +7,9 @@ class QWidget;
 namespace forms
 {
 
-// What is cut in a window as laid out now: a tab bar that scrolls or elides, a button or
-// label narrower than its text, a grid header section narrower than its caption. Each entry
+// What is cut in a window as laid out now: a window that does not fit inside the available
+// area of its screen (or of the MDI area it opens in), a tab bar that scrolls or elides, a button
+// or label narrower than its text, a grid header section narrower than its caption. Each entry
 // names the widget, its text, and the width it has against the width it needs. Every page of
 // every tab widget is looked at; the current pages are restored.
 QStringList clippedParts(QWidget* window);

@@ -2,10 +2,14 @@
 
 #include <QDialog>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -13,6 +17,7 @@
 #include <functional>
 
 #include "platform/forms/Layouts.h"
+#include "platform/forms/MainFrame.h"
 #include "platform/forms/testing/Clipping.h"
 
 namespace
@@ -148,6 +153,74 @@ TEST(Clipping, AFieldNamedByItsPlaceNeedsNoLabel)
     const QStringList cut = forms::clippedParts(&d);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     EXPECT_EQ(t->currentWidget(), page);
+}
+
+// A window opened larger than the screen, or partly outside it, is said; the kit brings it
+// inside the screen's available area, down to what its layout needs.
+TEST(Clipping, AWindowOpensInsideTheAvailableScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QSize size;
+        QPoint at;
+    };
+    const Case cases[] = {
+        { "wider than the screen", { screen.width() + 57, 400 }, { 0, 0 } },
+        { "taller than the screen", { 500, screen.height() + 1 }, { 0, 0 } },
+        { "partly past the right edge", { 600, 400 }, { screen.width() - 300, 10 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog d;
+        auto* layout = new QVBoxLayout(&d);
+        layout->addWidget(new QLabel(QStringLiteral("Historique"), &d));
+        d.resize(c.size);
+        d.move(c.at);
+        d.show();
+        const QStringList cut = forms::clippedParts(&d);
+        ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+        EXPECT_TRUE(cut.front().contains(QStringLiteral("hors de l'écran disponible")))
+            << cut.front().toStdString();
+
+        forms::fitInsideScreen(&d);
+        EXPECT_TRUE(forms::clippedParts(&d).isEmpty())
+            << forms::clippedParts(&d).join(u'\n').toStdString();
+    }
+}
+
+// What the layout needs is kept: a window that cannot be made small enough stays said.
+TEST(Clipping, AWindowThatNeedsMoreThanTheScreenStaysSaid)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* wide = new QLabel(QStringLiteral("Mouvements"), &d);
+    wide->setMinimumWidth(screen.width() + 100);
+    layout->addWidget(wide);
+    forms::fitInsideScreen(&d);
+    d.show();
+    EXPECT_GE(d.width(), screen.width() + 100);
+    EXPECT_FALSE(forms::clippedParts(&d).isEmpty());
+}
+
+// A child of the main window opens inside the MDI area, whatever size it asked for.
+TEST(Clipping, AChildOfTheMainWindowOpensInsideItsArea)
+{
+    forms::MainFrame frame;
+    frame.resize(1024, 700);
+    frame.show();
+    auto* child = new QWidget;
+    child->setObjectName(QStringLiteral("frmHistorique"));
+    auto* layout = new QVBoxLayout(child);
+    layout->addWidget(new QLabel(QStringLiteral("Historique"), child));
+    child->resize(1337, 900);
+    QMdiSubWindow* sub = frame.addChild(child);
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry()))
+        << sub->width() << "×" << sub->height() << " in " << area.width() << "×" << area.height();
+    EXPECT_TRUE(forms::clippedParts(child).isEmpty())
+        << forms::clippedParts(child).join(u'\n').toStdString();
 }
 
 } // namespace

@@ -76,4 +76,37 @@ TEST_F(HelpTest, AMissingFileIsReportedClearly)
         QStringLiteral("Aucun fichier d'aide n'est défini pour cette installation."));
 }
 
+TEST_F(HelpTest, WithoutABrowserItSaysSoAndWhereThePageIs)
+{
+    const QString html = makeFile(QStringLiteral("aide.html"));
+    const QString pdf = makeFile(QStringLiteral("aide.pdf"));
+    sys::Help::setOpener([](const QUrl&) { return false; });
+    // A search path where no program hands documents to a viewer.
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    sys::Help::setFile(html);
+    forms::showHelp(3);
+    sys::Help::setFile(pdf);
+    forms::showHelpContents();
+    // The viewer is there but failed.
+    QFile xdgOpen(QDir(dir.path()).filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(xdgOpen.open(QIODevice::WriteOnly));
+    xdgOpen.close();
+    xdgOpen.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    sys::Help::setFile(html);
+    forms::showHelp(3);
+    qputenv("PATH", searchPath);
+    EXPECT_EQ(script.texts(),
+        QStringList({ QStringLiteral("L'aide ne peut pas s'afficher : aucun navigateur n'est "
+                                     "installé sur ce poste.\r\nLa page d'aide est « %1 ».")
+                          .arg(QDir::toNativeSeparators(html)),
+            QStringLiteral("L'aide ne peut pas s'afficher : aucun lecteur de documents PDF n'est "
+                           "installé sur ce poste.\r\nLe document d'aide est « %1 ».")
+                .arg(QDir::toNativeSeparators(pdf)),
+            QStringLiteral("Le fichier d'aide « %1 » n'a pas pu être ouvert.")
+                .arg(QDir::toNativeSeparators(html)) }));
+}
+
 } // namespace

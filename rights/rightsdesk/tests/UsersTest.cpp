@@ -366,3 +366,35 @@ TEST_F(RightsdeskUsers, TheDialogTurnsWhatIsTypedToUpperCaseAndHoldsEightPasswor
             .toString(),
         QStringLiteral("abcdefgh")));
 }
+
+TEST_F(RightsdeskUsers, ALoginIsStoredInUpperCaseHoweverItWasEntered)
+{
+    forms::ModalScript script;
+    // Pasted into the dialog: the key rule never saw it.
+    {
+        TFm_MAJUtil dialog(dm);
+        script.dialog(QStringLiteral("Fm_MAJUtil"), [&](QDialog&) {
+            dialog.edtNom->setText(QStringLiteral("MARTIN"));
+            dialog.edtPrenom->setText(QStringLiteral("LUC"));
+            dialog.edtLogin->setText(QStringLiteral("lmartin"));
+            dialog.edtMotPasse->setText(QStringLiteral("MDP-2"));
+            dialog.edtConfirmation->setText(QStringLiteral("MDP-2"));
+            dialog.btnOK->click();
+        });
+        forms::showIfReady(dialog);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN FROM UTILISATEUR WHERE NOM = 'MARTIN'")),
+        QStringList { QStringLiteral("LMARTIN") });
+    // Modified through the save itself.
+    const int id = scalar(QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE NOM = "
+                                         "'MARTIN'"))
+                       .toInt();
+    ASSERT_EQ(save(id,
+                  { QStringLiteral("MARTIN"), QStringLiteral("LUC"), QStringLiteral("Luc.m"),
+                      QString() }),
+        ResultatUtilisateur::Enregistre);
+    EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+                  { { "U", id } }),
+        QStringList { QStringLiteral("LUC.M") });
+    EXPECT_TRUE(script.boxes().empty());
+}

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/testing/Clipping.h"
 #include "rights/rightsdesk/ProfileWrites.h"
 #include "rights/rightsdesk/TFm_DroitAcces.h"
 #include "rights/rightsdesk/TFm_GesProfil.h"
@@ -278,4 +279,34 @@ TEST_F(RightsdeskWindows, TheAboutBoxNamesTheProgramAndItsVersion)
     });
     main->Aproposde->trigger();
     EXPECT_TRUE(script.done());
+}
+
+TEST_F(RightsdeskWindows, ChangingTheSortWithUnsavedTicksAsksByFirstNameThenName)
+{
+    forms::ModalScript script;
+    main->Droits_acces->trigger();
+    TFm_DroitAcces* w = main->fenetreDroits();
+    ASSERT_TRUE(w);
+    w->tsProfilsClick(rowOf(*w->tsProfils, 2, QStringLiteral("CUISINE")));
+    script.answer(QMessageBox::Yes);
+    w->rbLogin->click();
+    EXPECT_EQ(script.texts(),
+        QStringList { QStringLiteral("Les profils associés à l'utilisateur JEANNE DUPONT ont été "
+                                     "modifiés.\r\nVoulez-vous sauvegarder les changements ?") });
+    EXPECT_EQ(
+        heldBy(dupont), (QStringList { QStringLiteral("CUISINE"), QStringLiteral("MAGASIN") }));
+}
+
+TEST_F(RightsdeskWindows, EveryWindowShowsItsTextsWholeOnTheScreen)
+{
+    forms::ModalScript script;
+    main->show();
+    forms::expectNothingClipped(main.get());
+    main->Droits_acces->trigger();
+    forms::expectNothingClipped(main->fenetreDroits());
+    main->Profils->trigger();
+    TFm_GesProfil* profils = main->fenetreProfils();
+    ASSERT_TRUE(profils);
+    profils->tsProEtab->setCurrentCell(1, rowOf(*profils->tsProEtab, 1, QStringLiteral("CUISINE")));
+    forms::expectNothingClipped(profils);
 }

@@ -21,10 +21,18 @@
 #include "milkswitch/TfrmValidation.h"
 #include "milkswitch/TfrmVisuBasculeCategorie.h"
 #include "milkswitch/VersionStates.h"
+#include "milkswitch/tests/Menus.h"
 #include "stockcore/app/tests/StartupTestSupport.h"
 
 namespace
 {
+
+// Runs a menu item a user can choose.
+void choose(QAction* item)
+{
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+}
 
 class MilkswitchHandOver : public startuptest::StartupFixture
 {
@@ -77,32 +85,38 @@ TEST_F(MilkswitchHandOver, stockOpensTheDatabaseOnceSwitchedOverStepByStep)
             QTest::keyClicks(detail.cbNewCode->lineEdit(), "IA");
             QTest::mouseClick(detail.BtOk, Qt::LeftButton);
         });
-        main->ActionParCategorie->trigger();
+        // Every step through the menus a user sees: the bar, then the list's own menu.
+        using milkswitchtest::barMenu;
+        using milkswitchtest::item;
+        QMenu* bascule = barMenu(*main, QStringLiteral("Bascule Onilait"));
+        choose(item(bascule, QStringLiteral("Etape 1 : Par &Catégorie ...")));
         auto* list = dynamic_cast<milkswitch::TfrmVisuBasculeCategorie*>(
             main->mdiArea()->subWindowList().at(0)->widget());
         ASSERT_NE(list, nullptr);
         list->Positionne(1);
-        list->ActionModifier->trigger();
+        choose(item(list->PopupMenu, QStringLiteral("&Modifier...")));
         script.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
-        list->ActionValider->trigger();
+        choose(item(barMenu(*main, QStringLiteral("&Bascule par catégorie")),
+            QStringLiteral("&Valider les catégories")));
         // Step 2: the milk article kept as it came from the mapping.
         script.dialog("frmDetailArticle", [](QDialog& d) {
             auto& detail = static_cast<milkswitch::TfrmDetailArticle&>(d);
             EXPECT_EQ(detail.cbNewcode->currentText(), "IA - Lait nature traité thermiquement");
             QTest::mouseClick(detail.BtOk, Qt::LeftButton);
         });
-        main->ActionParArticle->trigger();
+        choose(item(bascule, QStringLiteral("Etape 2 : Par &Article ...")));
         auto* articles = dynamic_cast<milkswitch::TfrmModeleVisu*>(
             main->mdiArea()->subWindowList().at(0)->widget());
         ASSERT_NE(articles, nullptr);
-        articles->ActionModifier->trigger();
+        choose(item(barMenu(*main, QStringLiteral("&Bascule par article")),
+            QStringLiteral("&Modifier...")));
         // Step 3.
         script.dialog("frmValidation", [](QDialog& d) {
             QTest::mouseClick(
                 static_cast<milkswitch::TfrmValidation&>(d).btValider, Qt::LeftButton);
         });
         script.answer(QMessageBox::Ok);
-        main->ActionValidation->trigger();
+        choose(item(bascule, QStringLiteral("Etape 3 : &Validation bascule  ...")));
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.texts().last(), "Validation terminée.");
         EXPECT_FALSE(main->isVisible());
