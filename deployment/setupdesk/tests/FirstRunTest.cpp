@@ -227,6 +227,29 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
     EXPECT_TRUE(setupdesk::DetermineUniteParametres(true, &error));
 }
 
+// The list page of a server's installation names the server and its platform.
+TEST_F(FirstRun, TheServersListPageNamesTheServer)
+{
+    params.host = "srv";
+    params.file = ParamInstall::fileOnDrive("X:");
+    ASSERT_TRUE(params.save());
+    sys::Settings::setValue(SetupKey, "Reseau", "X:", sys::Settings::Layer::Machine);
+    forms::ModalScript script;
+    setupdesk::TFormMain wizard(options());
+    click(wizard, "BTNsuivant");
+    click(wizard, "SpeedButtonServeur");
+    click(wizard, "BTNsuivant");
+    ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::List)
+        << script.texts().join("\n").toStdString();
+    auto* page = wizard.findChild<QWidget*>("FrameListAppli");
+    EXPECT_EQ(page->findChild<QLabel*>("LabelInstallKind")->text(),
+        "Installation du serveur srv (LINUX)");
+    EXPECT_EQ(wizard.findChild<QWidget*>("FrameInstallKind")
+                  ->findChild<QLabel*>("LabelInstallKind")
+                  ->text(),
+        "Installation d'un poste serveur");
+}
+
 TEST_F(FirstRun, WithoutItsCatalogueTheWizardSaysWhichIsMissing)
 {
     forms::ModalScript script;
