@@ -80,7 +80,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
     list->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(child<QLabel>(wizard, "LabelTaille")->text(), "40,0 Mo");
+    EXPECT_EQ(child<QLabel>(wizard, "LabelTaille")->text(), "40.0 Mo");
     child<QPushButton>(wizard, "BTNsuivant")->click();
     ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
 
