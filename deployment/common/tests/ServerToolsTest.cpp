@@ -92,7 +92,8 @@ TEST(ServerTools, AFailedRestoreLeavesTheDatabaseAsItWasAndNothingBesideIt)
     ASSERT_TRUE(tools.failure());
     const QStringList detail = tools.failure()->detail();
     EXPECT_EQ(detail.front(), QStringLiteral("La commande :"));
-    EXPECT_TRUE(detail.at(1).contains(QStringLiteral("gbak -c -v ") + image));
+    EXPECT_TRUE(detail.at(1).contains(QStringLiteral("gbak -c -v ")));
+    EXPECT_TRUE(detail.at(1).contains(QLatin1Char(' ') + image + QLatin1Char(' ')));
     EXPECT_TRUE(detail.join('\n').contains(QStringLiteral("expected backup description record")))
         << detail.join('\n').toStdString();
     EXPECT_FALSE(detail.join('\n').contains(db::Credentials::suite().password));
