@@ -1,8 +1,7 @@
 #pragma once
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
-
-#include <QLockFile>
 
 #include <functional>
 #include <map>
@@ -26,6 +25,18 @@ namespace deploy
 void runAlone(db::Database& database, const QString& sql, const db::Query::Params& params = {},
     bool paramCheck = true);
 
+// A failed run of a tool, as the failure window shows it.
+struct ToolFailure {
+    QString title; // "Restauration d'une base de données"…
+    QString command;
+    QStringList output;
+    // The lines of the failure window's detail pane.
+    QStringList detail() const;
+};
+
+// The French reason of a tool's failed run, from its title and its output.
+QString toolFailureReason(const QString& title, const QStringList& output);
+
 // The database server's own tools, gbak and gfix of Firebird 3, run as child processes on
 // a database file: backup, restore, shutdown. They are found in the folder of the setting
 // HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Firebird "BinPath", never by searching. The login
@@ -40,19 +51,6 @@ void runAlone(db::Database& database, const QString& sql, const db::Query::Param
 // tool also leaves its command (no password ever is on it) and its output in failure(),
 // for the failure window and the traces. The tool's output lines go to onLine as they come
 // and stay in output().
-
-// A failed run of a tool, as the failure window shows it.
-struct ToolFailure {
-    QString title; // "Restauration d'une base de données"…
-    QString command;
-    QStringList output;
-    // The lines of the failure window's detail pane.
-    QStringList detail() const;
-};
-
-// The French reason of a tool's failed run, from its title and its output.
-QString toolFailureReason(const QString& title, const QStringList& output);
-
 class ServerTools
 {
 public:

@@ -393,9 +393,10 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
         step(QStringLiteral("Extraction de %1").arg(entry));
         if (!reader.extract(entry, file, &error, [this] { return !keepGoing || keepGoing(); })) {
             check();
-            raise(QStringLiteral(
-                "Image de sauvegarde non valide, \r\nEchec de l'extraction du fichier %1")
-                      .arg(entry));
+            // The archive's own reason (an unreadable entry, a full disk) on a line of its own.
+            raise(QStringLiteral("Image de sauvegarde non valide, \r\nEchec de l'extraction du "
+                                 "fichier %1\r\n%2")
+                      .arg(entry, error));
         }
         const QString target = imageTarget(module.appli, entry, common);
         const RegisteredBase* base = nullptr;
