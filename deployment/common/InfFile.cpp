@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <limits>
+
 #include "platform/core/Win1252.h"
 
 namespace deploy
@@ -70,27 +72,80 @@ bool InfFile::loadText(const QString& text, const QString& name)
         }
         filling->append(line);
     }
-    // Each variable in turn, in every line but its own definition.
+    return expandVariables(name);
+}
+
+namespace
+{
+
+// The longest line (or variable value) that the variables may make: beyond it the file is
+// refused rather than let grow (values that repeat each other double at every line).
+constexpr qsizetype LongestExpansion = 64 * 1024;
+
+} // namespace
+
+bool InfFile::expandVariables(const QString& name)
+{
     const auto vars = sections_.find(QStringLiteral("VARIABLES"));
-    if (vars != sections_.end()) {
-        for (qsizetype v = 0; v < vars->second.size(); ++v) {
-            const QString definition = vars->second.at(v);
-            const QString tag = QLatin1Char('{')
-                + foldedName(fieldOf(definition, QStringLiteral("Nom"))) + QLatin1Char('}');
-            if (tag.size() == 2)
+    if (vars == sections_.end())
+        return true;
+    // Each name's first definition gives its value: the value written on that line, in which
+    // the references to the variables defined on earlier lines are replaced by theirs. A
+    // reference is replaced once: the text put in its place is not searched again, so a
+    // file that refers to itself stays as long as it is written.
+    struct Variable {
+        qsizetype line;
+        QString value;
+    };
+    std::map<QString, Variable> defined; // folded name
+    const auto expand = [&](const QString& text, qsizetype ownLine, qsizetype before,
+                            QString* out) {
+        const QString f = foldedName(text); // once per line: positions are the same
+        out->clear();
+        qsizetype from = 0;
+        for (qsizetype open = f.indexOf(QLatin1Char('{')); open >= 0;
+             open = f.indexOf(QLatin1Char('{'), from)) {
+            const qsizetype close = f.indexOf(QLatin1Char('}'), open + 1);
+            if (close < 0)
+                break;
+            const auto it = defined.find(f.mid(open + 1, close - open - 1));
+            if (it == defined.end() || it->second.line == ownLine || it->second.line >= before) {
+                out->append(QStringView(text).mid(from, open + 1 - from));
+                from = open + 1;
                 continue;
-            const QString replacement = fieldOf(definition, QStringLiteral("Valeur"));
-            for (auto& [section, lines] : sections_)
-                for (qsizetype i = 0; i < lines.size(); ++i) {
-                    if (&lines == &vars->second && i == v)
-                        continue;
-                    QString& line = lines[i];
-                    for (qsizetype at = foldedName(line).indexOf(tag); at >= 0;
-                         at = foldedName(line).indexOf(tag, at + replacement.size()))
-                        line.replace(at, tag.size(), replacement);
-                }
+            }
+            out->append(QStringView(text).mid(from, open - from));
+            out->append(it->second.value);
+            from = close + 1;
+            if (out->size() > LongestExpansion)
+                return false;
         }
+        out->append(QStringView(text).mid(from));
+        return out->size() <= LongestExpansion;
+    };
+    const auto refuse = [&] {
+        sections_.clear();
+        error_ = QStringLiteral("Fichier %1 refusé : ses variables y donnent un texte trop long")
+                     .arg(name);
+        return false;
+    };
+    QString expanded;
+    for (qsizetype v = 0; v < vars->second.size(); ++v) {
+        const QString& definition = vars->second.at(v);
+        const QString key = foldedName(fieldOf(definition, QStringLiteral("Nom")));
+        if (key.isEmpty() || defined.count(key))
+            continue;
+        if (!expand(fieldOf(definition, QStringLiteral("Valeur")), -1, v, &expanded))
+            return refuse();
+        defined[key] = Variable { v, expanded };
     }
+    const auto limit = std::numeric_limits<qsizetype>::max();
+    for (auto& [section, lines] : sections_)
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!expand(lines.at(i), &lines == &vars->second ? i : -1, limit, &expanded))
+                return refuse();
+            lines[i] = expanded;
+        }
     return true;
 }
 

@@ -12,7 +12,9 @@ namespace deploy
 // parameter file): sections of lines, each line either a value line "Key=value" or a line
 // of fields "Key: value; Other: value". Section names and keys compare folded (upper case
 // without accents). The section "Variables" defines, by lines "Nom: X; Valeur: Y", the
-// replacement of "{X}" everywhere else in the file, in the order of its lines.
+// replacement of "{X}" everywhere else in the file; a value may use the variables of the
+// lines above it. Replaced text is not searched again, and a file whose variables would
+// make a line longer than 64 KiB is refused.
 //
 // A line before the first section that is neither blank nor a comment (";" in the first
 // column) refuses the file.
@@ -40,6 +42,8 @@ public:
     static QString fieldOf(const QString& line, const QString& key, const QString& fallback = {});
 
 private:
+    bool expandVariables(const QString& name);
+
     std::map<QString, QStringList> sections_;
     const QStringList* current_ = nullptr;
     QString error_;

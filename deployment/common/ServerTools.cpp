@@ -4,11 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThread>
 
+#include <fcntl.h>
+#include <ibase.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/db/Database.h"
 #include "platform/db/Environment.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Process.h"
@@ -29,7 +35,79 @@ QString literal(const QString& text)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+// Any of the texts, without regard to case.
+bool mentions(const QStringList& output, std::initializer_list<const char*> texts)
+{
+    for (const QString& line : output)
+        for (const char* t : texts)
+            if (line.contains(QLatin1String(t), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
+// The restore's files beside a database: its lock, and the pattern of its new files.
+QString lockPath(const QString& database)
+{
+    const QFileInfo target(database);
+    return target.absoluteDir().filePath(target.fileName() + QStringLiteral("-restauration.lock"));
+}
+
+QString freshPattern(const QString& database)
+{
+    return QFileInfo(database).completeBaseName() + QStringLiteral("-restauration-*.tmp");
+}
+
+// Exchanges two files in one step when the file system can (the former file then stands
+// at the other name); else the new file replaces the former one, which is gone.
+bool exchange(const QString& fresh, const QString& database, bool* exchanged)
+{
+    const QByteArray from = QFile::encodeName(fresh);
+    const QByteArray to = QFile::encodeName(database);
+    *exchanged = false;
+#ifdef RENAME_EXCHANGE
+    if (QFileInfo::exists(database)) {
+        if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+            *exchanged = true;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+    }
+#endif
+    return std::rename(from.constData(), to.constData()) == 0;
+}
+
 } // namespace
+
+QStringList ToolFailure::detail() const
+{
+    return QStringList { QStringLiteral("La commande :"), command, QString(),
+        QStringLiteral("a retourné le message suivant :") }
+    + output;
+}
+
+QString toolFailureReason(const QString& title, const QStringList& output)
+{
+    if (mentions(output, { "No space left", "disk full", "not enough space", "Disk quota" }))
+        return QStringLiteral("%1 impossible : le disque est plein.").arg(title);
+    if (mentions(output,
+            { "expected backup", "unexpected end of file on backup", "backup file is corrupt",
+                "Invalid backup", "not a valid backup", "wrong length record",
+                "error reading from backup", "while reading from backup", "cannot open backup",
+                "bad attribute for", "unsupported backup version" }))
+        return QStringLiteral("%1 impossible : l'image de sauvegarde est illisible ou "
+                              "endommagée.")
+            .arg(title);
+    if (mentions(output, { "Permission denied", "Access is denied", "no permission" }))
+        return QStringLiteral("%1 impossible : l'accès au fichier ou à son dossier est refusé.")
+            .arg(title);
+    if (mentions(output, { "in use", "lock time-out", "shutdown unsuccessful" }))
+        return QStringLiteral("%1 impossible : la base de données est en cours d'utilisation.")
+            .arg(title);
+    if (mentions(output, { "shutdown" }))
+        return QStringLiteral("%1 impossible : la base de données est arrêtée.").arg(title);
+    return QStringLiteral("%1 : l'opération n'a pas abouti (voir le détail).").arg(title);
+}
 
 void runAlone(
     db::Database& database, const QString& sql, const db::Query::Params& params, bool paramCheck)
@@ -83,10 +161,16 @@ bool ServerTools::fail(const QString& text)
     return false;
 }
 
+ServerTools::~ServerTools()
+{
+    endRestore();
+}
+
 bool ServerTools::run(const QString& tool, const QStringList& arguments, const QString& title)
 {
     db::prepareEnvironment();
     output_.clear();
+    failure_.reset();
     const QString program = QDir(toolsFolder()).filePath(tool);
     const db::Credentials login = db::Credentials::suite();
     sys::Process::Options options;
@@ -105,8 +189,10 @@ bool ServerTools::run(const QString& tool, const QStringList& arguments, const Q
         return fail(QStringLiteral("%1 : %2").arg(title, r.error));
     if (r.cancelled)
         return fail(QStringLiteral("%1 : opération annulée").arg(title));
-    if (!succeeded(r.exitCode, output_))
-        return fail(QStringLiteral("L'action \"%1\" n'a pas abouti").arg(command));
+    if (!succeeded(r.exitCode, output_)) {
+        failure_ = ToolFailure { title, command, output_ };
+        return fail(toolFailureReason(title, output_));
+    }
     return true;
 }
 
@@ -143,26 +229,101 @@ bool ServerTools::bringOnline(const QString& database)
         QStringLiteral("Remise en service de la base de données"));
 }
 
-bool ServerTools::restore(
-    const QString& image, const QString& database, int pageSize, bool oneAtATime)
+bool ServerTools::isShutDown(const QString& database) const
+{
+    db::prepareEnvironment();
+    // A shutdown under way (its gfix may be ending) is waited for, 10 s at most.
+    for (int tries = 0;; ++tries) {
+        try {
+            db::Database d;
+            d.attach(nameForTools(database), db::Credentials::suite());
+            return false;
+        } catch (const db::Error& e) {
+            if (e.gdsCode() != isc_shutinprog || tries == 100)
+                return e.isShutDown();
+        }
+        QThread::msleep(100);
+    }
+}
+
+bool ServerTools::lock(const QString& database, bool* killed)
+{
+    if (locks_.count(database))
+        return true;
+    const QString path = lockPath(database);
+    *killed = QFileInfo::exists(path);
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a lock whose process is gone (on this machine) is stale, whatever its age.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return fail(QStringLiteral("Une restauration de la base de données %1 est déjà en "
+                                       "cours")
+                            .arg(database));
+        return fail(QStringLiteral("Impossible de créer un fichier dans %1")
+                        .arg(QFileInfo(database).absolutePath()));
+    }
+    locks_[database] = std::move(lock);
+    // Holding the lock, what lies beside the database of a restore was left by a killed one.
+    const QDir folder = QFileInfo(database).absoluteDir();
+    for (const QString& name : folder.entryList({ freshPattern(database) }, QDir::Files))
+        QFile::remove(folder.filePath(name));
+    return true;
+}
+
+bool ServerTools::beginRestore(const QString& database)
 {
     if (database.trimmed().isEmpty())
         return fail(
             QStringLiteral("Base de données à restaurer non précisée\r\n(%1)").arg(database));
-    if (!QFileInfo::exists(image))
-        return fail(QStringLiteral("Image de sauvegarde introuvable\r\n(%1)").arg(image));
+    bool killed = false;
+    if (!lock(database, &killed))
+        return false;
+    // A restore stopped between the shutdown and the replacement left the database shut down.
+    if (QFileInfo::exists(database) && isShutDown(database) && !bringOnline(database)) {
+        const QString why = lastError_;
+        return fail(QStringLiteral("La base de données %1 est arrêtée et n'a pas pu être remise "
+                                   "en service.\r\n%2")
+                        .arg(database, why));
+    }
+    return true;
+}
+
+void ServerTools::recoverKilledRestore(const QString& database)
+{
+    bool killed = false;
+    const bool mine = locks_.count(database) != 0;
+    if (mine || !lock(database, &killed))
+        return;
+    if (killed && QFileInfo::exists(database) && isShutDown(database))
+        bringOnline(database);
+    locks_.erase(database);
+}
+
+QString ServerTools::restoreToFresh(
+    const QString& image, const QString& database, int pageSize, bool oneAtATime)
+{
+    bool killed = false;
+    if (!lock(database, &killed))
+        return {};
+    if (!QFileInfo::exists(image)) {
+        fail(QStringLiteral("Image de sauvegarde introuvable\r\n(%1)").arg(image));
+        return {};
+    }
     // The new file beside the database, so that replacing it is one rename on one disk.
     const QFileInfo target(database);
     QString fresh;
     {
         QTemporaryFile name(target.absoluteDir().filePath(
             target.completeBaseName() + QStringLiteral("-restauration-XXXXXX.tmp")));
-        if (!name.open())
-            return fail(QStringLiteral("Impossible de créer un fichier dans %1")
-                            .arg(target.absolutePath()));
+        if (!name.open()) {
+            fail(QStringLiteral("Impossible de créer un fichier dans %1")
+                     .arg(target.absolutePath()));
+            return {};
+        }
         fresh = name.fileName();
     } // gbak creates the file itself
-    const auto dropFresh = [&] { QFile::remove(fresh); };
+    fresh_ << fresh;
     QStringList arguments { QStringLiteral("-c"), QStringLiteral("-v") };
     if (pageSize == 1024 || pageSize == 2048 || pageSize == 4096 || pageSize == 8192
         || pageSize == 16384)
@@ -175,29 +336,82 @@ bool ServerTools::restore(
     arguments << image << nameForTools(fresh);
     if (!run(QStringLiteral("gbak"), arguments,
             QStringLiteral("Restauration d'une base de données"))) {
-        dropFresh();
-        return false;
+        QFile::remove(fresh);
+        fresh_.removeAll(fresh);
+        return {};
     }
     QFile::setPermissions(fresh,
-        QFileInfo(database).exists() ? QFileInfo(database).permissions()
-                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString restoredError = lastError_;
-    if (QFileInfo::exists(database)) {
-        // Nobody may still work in the file that goes (on Linux a file held open can be
-        // replaced under its users): a full shutdown succeeds only once every user left.
+        target.exists() ? target.permissions() : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return fresh;
+}
+
+bool ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase)
+{
+    // Nobody may still work in a file that goes (on Linux a file held open can be replaced
+    // under its users): a full shutdown succeeds only once every user left.
+    QStringList down;
+    const auto online = [&] {
+        for (const QString& database : std::as_const(down))
+            bringOnline(database);
+    };
+    for (const auto& [fresh, database] : freshAndDatabase) {
+        if (!QFileInfo::exists(database))
+            continue;
         if (!shutdown(database, false)) {
-            dropFresh();
-            return false;
+            const QString why = lastError_;
+            online();
+            return fail(why);
         }
+        down << database;
     }
-    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(database).constData())
-        != 0) {
-        bringOnline(database);
-        dropFresh();
-        return fail(QStringLiteral("Impossible de remplacer la base de données %1").arg(database));
+    struct Swapped {
+        QString fresh, database;
+        bool existed, exchanged;
+    };
+    std::vector<Swapped> swapped;
+    for (const auto& [fresh, database] : freshAndDatabase) {
+        const bool existed = QFileInfo::exists(database);
+        bool exchanged = false;
+        if (!exchange(fresh, database, &exchanged)) {
+            // The former files back in place, where they can come back.
+            for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
+                bool again = false;
+                if (it->exchanged)
+                    exchange(it->fresh, it->database, &again);
+                else if (!it->existed)
+                    std::rename(QFile::encodeName(it->database).constData(),
+                        QFile::encodeName(it->fresh).constData());
+            }
+            online();
+            return fail(
+                QStringLiteral("Impossible de remplacer la base de données %1").arg(database));
+        }
+        swapped.push_back({ fresh, database, existed, exchanged });
     }
-    lastError_ = restoredError;
+    // The former files, shut down, now stand at the new files' names.
+    for (const Swapped& s : swapped) {
+        QFile::remove(s.fresh);
+        fresh_.removeAll(s.fresh);
+    }
     return true;
+}
+
+void ServerTools::endRestore()
+{
+    for (const QString& fresh : std::as_const(fresh_))
+        QFile::remove(fresh);
+    fresh_.clear();
+    locks_.clear();
+}
+
+bool ServerTools::restore(
+    const QString& image, const QString& database, int pageSize, bool oneAtATime)
+{
+    const QString fresh
+        = beginRestore(database) ? restoreToFresh(image, database, pageSize, oneAtATime) : QString();
+    const bool ok = !fresh.isEmpty() && swapIn({ { fresh, database } });
+    endRestore();
+    return ok;
 }
 
 void ServerTools::createUser(db::Database& admin, const QString& user, const QString& password,

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <type_traits>
 
-#include "deployment/common/ServerTools.h"
 #include "platform/archive/Zip.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/IniFile.h"
@@ -156,6 +156,18 @@ void writeTrace(const QString& folder, const QString& prefix, const QStringList&
         QFile::remove(QDir(folder).filePath(names.takeFirst()));
 }
 
+Failure::Failure(const QString& text, std::optional<deploy::ToolFailure> t)
+    : std::runtime_error(text.toStdString())
+    , tool(std::move(t))
+{
+}
+
+QString optimisationInUse()
+{
+    return QStringLiteral("Désolé ! L'optimisation n'a pu avoir lieu car l'application que vous "
+                          "souhaitez optimiser, est en cours d'utilisation.");
+}
+
 Engine::Engine(SafekeepDb& safekeep, deploy::ServerTools& tools)
     : safekeep_(safekeep)
     , tools_(tools)
@@ -165,8 +177,56 @@ Engine::Engine(SafekeepDb& safekeep, deploy::ServerTools& tools)
 
 void Engine::step(const QString& text)
 {
+    journal_ << QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss ")) + text;
     if (onStep)
         onStep(text);
+}
+
+void Engine::toolFailed(const QString& text)
+{
+    throw Failure(text, tools_.failure());
+}
+
+template <typename Work> auto Engine::traced(const QString& title, Work work)
+{
+    if (depth_++ == 0)
+        journal_.clear();
+    journal_ << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss "))
+            + title;
+    const auto finish = [this](const QStringList& end) {
+        journal_ << end;
+        if (--depth_ == 0)
+            writeTrace(
+                journalFolder, QStringLiteral("DMSvg"), journal_, true, QStringLiteral(".log"));
+    };
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            finish({ title + QStringLiteral(" : terminé") });
+        } else {
+            auto result = work();
+            finish({ title + QStringLiteral(" : terminé (%1)").arg(result) });
+            return result;
+        }
+    } catch (const Cancelled&) {
+        finish({ title + QStringLiteral(" : interrompu par l'utilisateur") });
+        throw;
+    } catch (const Failure& f) {
+        QStringList end { title + QStringLiteral(" : échec : ") + QString::fromUtf8(f.what()) };
+        if (f.tool)
+            end << f.tool->detail();
+        finish(end);
+        throw;
+    } catch (const std::exception& e) {
+        finish({ title + QStringLiteral(" : échec : ") + QString::fromUtf8(e.what()) });
+        throw;
+    }
+}
+
+void Engine::recoverKilledRestores(const Module& module, deploy::ServerTools& tools)
+{
+    for (const RegisteredBase& b : module.bases)
+        tools.recoverKilledRestore(b.path);
 }
 
 void Engine::check()
@@ -176,6 +236,13 @@ void Engine::check()
 }
 
 QString Engine::backup(const Module& module, const QString& folder, const QString& comment,
+    bool defaultPlace, bool historyAsOptimisation)
+{
+    return traced(QStringLiteral("Sauvegarde de %1 dans %2").arg(module.appli, folder),
+        [&] { return backupNow(module, folder, comment, defaultPlace, historyAsOptimisation); });
+}
+
+QString Engine::backupNow(const Module& module, const QString& folder, const QString& comment,
     bool defaultPlace, bool historyAsOptimisation)
 {
     QStringList paths;
@@ -198,8 +265,8 @@ QString Engine::backup(const Module& module, const QString& folder, const QStrin
         writeTrace(traceFolder, QStringLiteral("SVG "), tools_.output());
         if (!backedUp) {
             check();
-            raise(QStringLiteral("Erreur lors du backup de la base %1\r\n%2")
-                      .arg(b.path, tools_.lastError()));
+            toolFailed(QStringLiteral("Erreur lors du backup de la base %1\r\n%2")
+                           .arg(b.path, tools_.lastError()));
         }
         images.emplace_back(entry, image);
     }
@@ -292,6 +359,13 @@ std::vector<ArchiveInfo> Engine::archives(
 void Engine::restore(const Module& module, const QString& zip, const QStringList& selection,
     const QString& comment, bool defaultPlace, bool historyAsOptimisation)
 {
+    traced(QStringLiteral("Restauration de %1 depuis %2").arg(module.appli, zip),
+        [&] { restoreNow(module, zip, selection, comment, defaultPlace, historyAsOptimisation); });
+}
+
+void Engine::restoreNow(const Module& module, const QString& zip, const QStringList& selection,
+    const QString& comment, bool defaultPlace, bool historyAsOptimisation)
+{
     QStringList paths;
     for (const RegisteredBase& b : module.bases)
         paths << b.path;
@@ -319,9 +393,10 @@ void Engine::restore(const Module& module, const QString& zip, const QStringList
         step(QStringLiteral("Extraction de %1").arg(entry));
         if (!reader.extract(entry, file, &error, [this] { return !keepGoing || keepGoing(); })) {
             check();
-            raise(QStringLiteral(
-                "Image de sauvegarde non valide, \r\nEchec de l'extraction du fichier %1")
-                      .arg(entry));
+            // The archive's own reason (an unreadable entry, a full disk) on a line of its own.
+            raise(QStringLiteral("Image de sauvegarde non valide, \r\nEchec de l'extraction du "
+                                 "fichier %1\r\n%2")
+                      .arg(entry, error));
         }
         const QString target = imageTarget(module.appli, entry, common);
         const RegisteredBase* base = nullptr;
@@ -334,30 +409,76 @@ void Engine::restore(const Module& module, const QString& zip, const QStringList
                       .arg(common + target));
         jobs.emplace_back(file, base->path);
     }
+    // Each database's restore lock: what killed restores left beside it goes, and a database
+    // that one left shut down comes back online.
+    struct Release {
+        deploy::ServerTools& tools;
+        ~Release() { tools.endRestore(); }
+    } release { tools_ };
+    for (const auto& [image, database] : jobs)
+        if (!tools_.beginRestore(database))
+            toolFailed(tools_.lastError());
+    // Every image into its new file; a failure drops them all and touches no database.
+    std::vector<std::pair<QString, QString>> fresh;
     for (const auto& [image, database] : jobs) {
         check();
         step(QStringLiteral("Restauration de %1").arg(database));
-        const bool restored = tools_.restore(image, database);
+        const QString made = tools_.restoreToFresh(image, database);
         writeTrace(traceFolder, QStringLiteral("RST "), tools_.output());
-        if (!restored) {
+        if (made.isEmpty()) {
             check();
-            raise(tools_.lastError());
+            toolFailed(tools_.lastError());
         }
+        fresh.emplace_back(made, database);
     }
+    check();
+    // From here on the databases are replaced, all of them: no cancel any more.
+    step(QStringLiteral("Remplacement des bases de données"));
+    const std::function<bool()> cancel = tools_.keepGoing;
+    tools_.keepGoing = [this] {
+        if (keepGoing)
+            keepGoing();
+        return true;
+    };
+    const bool swapped = tools_.swapIn(fresh);
+    tools_.keepGoing = cancel;
+    if (!swapped)
+        toolFailed(tools_.lastError());
     const QString suffix = historyAsOptimisation ? QStringLiteral(" - Restauration") : QString();
     safekeep_.addHistory(module.appli, QLatin1Char('R'), defaultPlace, comment + suffix, zip);
 }
 
 QString Engine::optimise(const Module& module, const QString& folder)
 {
-    const QString comment = QStringLiteral("Mode optimisation");
-    const QString zip = backup(module, folder, comment, true, true);
-    restore(module, zip, {}, comment, true, true);
-    QFileInfoList kept = QDir(folder).entryInfoList(
-        { QStringLiteral("*.zip") }, QDir::Files, QDir::Time); // newest first
-    for (qsizetype i = 5; i < kept.size(); ++i)
-        QFile::remove(kept[i].absoluteFilePath());
-    return zip;
+    return traced(QStringLiteral("Optimisation de %1").arg(module.appli), [&] {
+        {
+            // Nobody may be attached: a shutdown that waits for nobody tells it (under the
+            // restore's lock, so that a kill leaves nothing shut down for good), and the
+            // database comes back online at once.
+            struct Release {
+                deploy::ServerTools& tools;
+                ~Release() { tools.endRestore(); }
+            } release { tools_ };
+            for (const RegisteredBase& b : module.bases) {
+                check();
+                step(QStringLiteral("Recherche des utilisateurs de %1").arg(b.path));
+                if (!tools_.beginRestore(b.path))
+                    toolFailed(tools_.lastError());
+                if (!tools_.shutdown(b.path, false))
+                    toolFailed(optimisationInUse());
+                if (!tools_.bringOnline(b.path))
+                    toolFailed(tools_.lastError());
+            }
+        }
+        const QString comment = QStringLiteral("Mode optimisation");
+        const QString zip = backup(module, folder, comment, true, true);
+        restore(module, zip, {}, comment, true, true);
+        QFileInfoList kept = QDir(folder).entryInfoList(
+            { QStringLiteral("*.zip") }, QDir::Files, QDir::Time); // newest first
+        for (qsizetype i = 5; i < kept.size(); ++i)
+            QFile::remove(kept[i].absoluteFilePath());
+        return zip;
+    });
 }
 
 } // namespace safekeep

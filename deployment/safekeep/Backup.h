@@ -5,14 +5,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
+#include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/SafekeepDb.h"
-
-namespace deploy
-{
-class ServerTools;
-}
 
 namespace safekeep
 {
@@ -61,8 +59,21 @@ QString optimisationFolder(const QString& host, const QString& appli);
 void writeTrace(const QString& folder, const QString& prefix, const QStringList& lines,
     bool compact = false, const QString& extension = QStringLiteral(".txt"));
 
+// A failed operation: its French text, and the server tool's failed run behind it when
+// there is one (its command and output, for the failure window).
+class Failure : public std::runtime_error
+{
+public:
+    Failure(const QString& text, std::optional<deploy::ToolFailure> tool);
+    std::optional<deploy::ToolFailure> tool;
+};
+
+// The words of an optimisation refused because the application is in use.
+QString optimisationInUse();
+
 // Backups, restores and optimisations of an application's databases. Failures raise a
-// std::runtime_error with the French text to show; a cancel raises Cancelled.
+// std::runtime_error with the French text to show (a Failure when a server tool failed);
+// a cancel raises Cancelled.
 class Engine
 {
 public:
@@ -78,6 +89,9 @@ public:
     std::function<bool()> keepGoing;
     // Where each gbak run leaves its output ("SVG …" and "RST …" files); none when empty.
     QString traceFolder;
+    // Where each operation leaves its own trace, its steps and its end ("DMSvg….log", the
+    // 10 newest kept); none when empty.
+    QString journalFolder;
 
     // Backs up every database of the module into a new archive of `folder` (created when
     // missing) and records it in the history. Returns the archive's path.
@@ -88,19 +102,35 @@ public:
     std::vector<ArchiveInfo> archives(
         const QString& appli, const QString& folder, QStringList* notes = nullptr);
     // Restores the selected images of an archive (all when the selection is empty) over
-    // the module's databases, and records it in the history.
+    // the module's databases, and records it in the history. All or nothing: every image is
+    // restored into a new file beside its database first; only when all succeeded are the
+    // databases shut down and replaced, else none is touched.
     void restore(const Module& module, const QString& zip, const QStringList& selection,
         const QString& comment, bool defaultPlace, bool historyAsOptimisation = false);
     // A backup then a restore of every database, which rebuilds the files; the folder keeps
-    // its 5 newest archives. Returns the archive's path.
+    // its 5 newest archives. Refused, before anything is backed up, while anybody is
+    // attached to one of the databases. Returns the archive's path.
     QString optimise(const Module& module, const QString& folder);
 
+    // What restores of the module's databases killed before left: their files removed, a
+    // database they left shut down back online (safekeep does it at its start).
+    static void recoverKilledRestores(const Module& module, deploy::ServerTools& tools);
+
 private:
+    QString backupNow(const Module& module, const QString& folder, const QString& comment,
+        bool defaultPlace, bool historyAsOptimisation);
+    void restoreNow(const Module& module, const QString& zip, const QStringList& selection,
+        const QString& comment, bool defaultPlace, bool historyAsOptimisation);
     void step(const QString& text);
     void check();
+    [[noreturn]] void toolFailed(const QString& text);
+    // Runs an operation with its trace: the outermost one writes it, whatever its end.
+    template <typename Work> auto traced(const QString& title, Work work);
 
     SafekeepDb& safekeep_;
     deploy::ServerTools& tools_;
+    QStringList journal_;
+    int depth_ = 0;
 };
 
 } // namespace safekeep

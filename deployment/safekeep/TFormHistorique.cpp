@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "deployment/common/Routines.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -61,22 +62,6 @@ private:
 };
 
 } // namespace
-
-QString sizeAsText(qint64 bytes)
-{
-    double x = double(bytes) / 1024;
-    if (x < 10)
-        return QString::number(x, 'f', 1) + QStringLiteral(" Ko");
-    if (x < 900)
-        return QString::number(x, 'f', 0) + QStringLiteral(" Ko");
-    const char* units[] = { " Mo", " Go", " To" };
-    for (int i = 0; i < 3; ++i) {
-        x /= 1024;
-        if (x < 900)
-            return QString::number(x, 'f', i + 1) + QString::fromLatin1(units[i]);
-    }
-    return {};
-}
 
 TFormHistorique::TFormHistorique(const std::vector<deploy::ParamInstall>& sets, QWidget* parent)
     : QDialog(parent)
@@ -240,7 +225,7 @@ TFormDetailOperation::TFormDetailOperation(
         { "Opération N° :", QString::number(op.id) },
         { "Sauvegarde :", op.zip },
         { "Taille du fichier :",
-            !op.zip.isEmpty() && archive.isFile() ? sizeAsText(archive.size())
+            !op.zip.isEmpty() && archive.isFile() ? deploy::sizeAsText(archive.size())
                                                   : QStringLiteral("information non disponible") },
         { "Commentaires : ", op.comment },
     };

@@ -53,9 +53,4 @@ public:
         const Operation& op, const QString& place, const QString& type, QWidget* parent = nullptr);
 };
 
-// A file size as the detail shows it: kilobytes with one decimal below 10, none below 900,
-// then megabytes (one decimal), gigabytes (two), terabytes (three) below 900 of each;
-// empty beyond.
-QString sizeAsText(qint64 bytes);
-
 } // namespace safekeep

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/common/ServerTools.h"
+#include "deployment/common/TFormIbErrorMessage.h"
 #include "deployment/common/TFormModeExpert.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/TFormHistorique.h"
@@ -57,7 +59,9 @@ TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Autre emplacement :"), this), 2, 0);
     EditRepDest = new QLineEdit(this);
     EditRepDest->setObjectName(QStringLiteral("EditRepDest"));
-    EditRepDest->setPlaceholderText(QStringLiteral("Emplacement par défaut"));
+    // Local mode has no default location: its backups go to a folder the user chooses.
+    EditRepDest->setPlaceholderText(line_.network ? QStringLiteral("Emplacement par défaut")
+                                                  : QStringLiteral("Dossier existant"));
     grid->addWidget(EditRepDest, 2, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Description :"), this), 3, 0);
     EditDesc = new QLineEdit(this);
@@ -79,8 +83,27 @@ TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     connect(BitBtnOptimise, &QPushButton::clicked, this, [this] { BitBtnOptimiseClick(); });
     connect(btQuitter, &QPushButton::clicked, this, [this] { reject(); });
 
+    connect(EditRepDest, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+
     sets_ = parameterSets(line_.network, [](const QString& why) { forms::error(why); });
+    recoverKilledRestores(sets_);
     reload();
+    updateButtons();
+}
+
+QString TFormMain::chosenFolder(const QString& appli) const
+{
+    const QString other = EditRepDest->text().trimmed();
+    if (line_.network)
+        return other.isEmpty() ? defaultBackupFolder(appli) : other;
+    return QFileInfo(other).isDir() ? other : QString();
+}
+
+void TFormMain::updateButtons()
+{
+    const bool place = line_.network || QFileInfo(EditRepDest->text().trimmed()).isDir();
+    BitBtnSauve->setEnabled(place);
+    BitBtnRestor->setEnabled(place);
 }
 
 void TFormMain::reload()
@@ -142,6 +165,7 @@ template <typename Operation> bool TFormMain::underProgress(const QString& title
     deploy::ServerTools tools(s->set->host);
     Engine engine(safekeep, tools);
     engine.traceFolder = toolsTraceFolder(*s->set);
+    engine.journalFolder = safekeepTraceFolder(*s->set);
     engine.onStep = [&](const QString& step) {
         progress.setLabelText(step);
         QApplication::processEvents();
@@ -157,22 +181,41 @@ template <typename Operation> bool TFormMain::underProgress(const QString& title
     } catch (const Engine::Cancelled&) {
         progress.close();
         forms::information(QStringLiteral("Traitement interrompu par l'utilisateur"));
+    } catch (const Failure& f) {
+        progress.close();
+        failed_ = true;
+        if (f.tool)
+            deploy::TFormIbErrorMessage::showFailure(QString::fromUtf8(f.what()), *f.tool, this);
+        else
+            forms::error(QString::fromUtf8(f.what()));
     } catch (const std::exception& e) {
         progress.close();
+        failed_ = true;
         forms::error(QString::fromUtf8(e.what()));
     }
     return false;
 }
 
+namespace
+{
+
+const QString NoDefaultPlace = QStringLiteral(
+    "En mode local, l'emplacement par défaut n'est pas disponible : indiquez un dossier existant.");
+
+} // namespace
+
 void TFormMain::BitBtnSauveClick()
 {
-    const QString other = EditRepDest->text().trimmed();
     const QString comment = EditDesc->text().trimmed();
+    const bool defaultPlace = EditRepDest->text().trimmed().isEmpty();
+    if (chosenFolder({}).isEmpty()) {
+        failed_ = true;
+        forms::error(NoDefaultPlace);
+        return;
+    }
     if (underProgress(QStringLiteral("Sauvegarde des bases de données"),
             [&](Engine& engine, const Selection& s) {
-                engine.backup(s.module,
-                    other.isEmpty() ? defaultBackupFolder(s.module.appli) : other, comment,
-                    other.isEmpty());
+                engine.backup(s.module, chosenFolder(s.module.appli), comment, defaultPlace);
             }))
         forms::information(QStringLiteral("Sauvegarde effectuée."));
 }
@@ -184,10 +227,15 @@ void TFormMain::BitBtnRestorClick()
         forms::information(QStringLiteral("Sélectionnez une application."));
         return;
     }
+    const QString other = EditRepDest->text().trimmed();
+    const QString folder = chosenFolder(s->module.appli);
+    if (folder.isEmpty()) {
+        failed_ = true;
+        forms::error(NoDefaultPlace);
+        return;
+    }
     if (!deploy::TFormModeExpert::unlock(this))
         return;
-    const QString other = EditRepDest->text().trimmed();
-    const QString folder = other.isEmpty() ? defaultBackupFolder(s->module.appli) : other;
     SafekeepDb none;
     deploy::ServerTools tools(s->set->host);
     QStringList notes;
@@ -198,6 +246,7 @@ void TFormMain::BitBtnRestorClick()
             QStringLiteral("Les fichiers suivant n'ont pas pu être pris en compte :\r\n")
             + notes.join(QStringLiteral("\r\n")));
     if (found.empty()) {
+        failed_ = true;
         forms::error(QStringLiteral("Aucune image de sauvegarde valide n'a été trouvée sur '%1'")
                          .arg(folder));
         return;

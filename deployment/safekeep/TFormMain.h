@@ -36,16 +36,23 @@ public:
     };
     std::optional<Selection> selected() const;
     void reload();
+    // Whether an operation of the window failed (the exit code of an unattended task).
+    bool failed() const { return failed_; }
 
 private:
     // Runs an operation of the engine under a progress window; false after a failure
     // (already shown) or a cancel.
     template <typename Operation> bool underProgress(const QString& title, Operation op);
+    // The folder the user typed, or the default one; in local mode, where there is no
+    // default folder, only a folder that exists (else empty).
+    QString chosenFolder(const QString& appli) const;
+    void updateButtons();
 
     CommandLine line_;
     std::vector<deploy::ParamInstall> sets_;
     std::vector<Module> modules_; // the data of the tree's application nodes
     std::vector<size_t> setOf_;
+    bool failed_ = false;
     QTreeWidget* tvLstApp;
     QLineEdit* EditRepDest;
     QLineEdit* EditDesc;

@@ -90,12 +90,13 @@ QString onModule(const deploy::ParamInstall& set, const QString& appli,
     deploy::ServerTools tools(set.host);
     Engine engine(safekeep, tools);
     engine.traceFolder = toolsTraceFolder(set);
+    engine.journalFolder = safekeepTraceFolder(set);
     return work(engine, *module);
 }
 
-} // namespace
-
-QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
+// The set of an unattended task: the only one, or the one of the command line's host.
+const deploy::ParamInstall& setOf(
+    const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
 {
     const deploy::ParamInstall* set = sets.size() == 1 ? &sets.front() : nullptr;
     if (!set)
@@ -104,6 +105,45 @@ QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::Pa
                 set = &p;
     if (!set)
         throw std::runtime_error("Impossible de déterminer le fichier de paramètres à utiliser");
+    return *set;
+}
+
+} // namespace
+
+QString backupUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
+{
+    if (!line.network)
+        throw std::runtime_error(
+            "En mode local, la sauvegarde se fait dans un dossier choisi depuis la fenêtre de "
+            "safekeep : l'emplacement par défaut n'est pas disponible");
+    return onModule(setOf(line, sets), line.appli, [](Engine& engine, const Module& module) {
+        return engine.backup(module, defaultBackupFolder(module.appli), QString(), true);
+    });
+}
+
+QString restoreNeedsAWindow()
+{
+    return QStringLiteral("La restauration demande le code du mode expert et une confirmation : "
+                          "elle ne peut se faire que depuis la fenêtre de safekeep");
+}
+
+void recoverKilledRestores(const std::vector<deploy::ParamInstall>& sets)
+{
+    for (const deploy::ParamInstall& set : sets) {
+        try {
+            SafekeepDb safekeep;
+            safekeep.connect(set.safekeepDatabase());
+            deploy::ServerTools tools(set.host);
+            for (const Module& module : safekeep.applications())
+                Engine::recoverKilledRestores(module, tools);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
+{
+    const deploy::ParamInstall* set = &setOf(line, sets);
     return onModule(*set, line.appli, [set](Engine& engine, const Module& module) {
         return engine.optimise(module, optimisationFolder(set->host, module.appli));
     });

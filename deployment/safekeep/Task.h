@@ -36,6 +36,21 @@ std::vector<deploy::ParamInstall> parameterSets(
 // text on failure. Returns the archive's path.
 QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets);
 
+// The unattended backup of the command line's application, without a window, into its
+// default folder: on the only set, or the set of the command line's host. Local mode has no
+// default folder (its backups go where the user chooses): refused there. Raises
+// std::runtime_error with the French text on failure. Returns the archive's path.
+QString backupUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets);
+
+// The refusal of a restore asked without a display: it needs the expert-mode code and a
+// confirmation.
+QString restoreNeedsAWindow();
+
+// At start-up, for every application of every set: what restores killed before left beside
+// its databases goes, and a database such a restore left shut down comes back online.
+// Failures are ignored (a set that cannot be read is told elsewhere).
+void recoverKilledRestores(const std::vector<deploy::ParamInstall>& sets);
+
 // The backup of an application just installed, into its optimisation folder at the default
 // place. Raises std::runtime_error with the French text on failure. Returns the archive's
 // path.

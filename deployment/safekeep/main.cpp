@@ -1,10 +1,12 @@
 // safekeep: backups, restores and optimisations of the databases of the installed
 // applications, from its window or, with a task and an application on its command line,
-// unattended (errors to standard error, exit code 1).
+// unattended (errors to standard error, exit code 1). Without a display (a scheduler runs
+// it), an optimisation or a backup runs without any window.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 #include <cstdio>
@@ -17,8 +19,16 @@
 namespace
 {
 
-// The unattended optimisation: no window, so no display either (a scheduler runs it).
-int optimise(const safekeep::CommandLine& line)
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// A task without a window: its failure goes to standard error and to the trace of every
+// set's drive, and the exit code says it.
+int unattended(const safekeep::CommandLine& line)
 {
     QTextStream err(stderr);
     QStringList refused;
@@ -28,15 +38,33 @@ int optimise(const safekeep::CommandLine& line)
             err << why << Qt::endl;
             refused << why;
         });
-        safekeep::optimiseUnattended(line, sets);
+        safekeep::recoverKilledRestores(sets);
+        if (line.appli.isEmpty())
+            throw std::runtime_error("Aucune application n'est indiquée (APPLI=code)");
+        switch (line.task) {
+        case safekeep::CommandLine::Task::Optimise:
+            safekeep::optimiseUnattended(line, sets);
+            break;
+        case safekeep::CommandLine::Task::Backup:
+            safekeep::backupUnattended(line, sets);
+            break;
+        default:
+            throw std::runtime_error(safekeep::restoreNeedsAWindow().toStdString());
+        }
         return 0;
     } catch (const std::exception& e) {
         const QString why = QString::fromUtf8(e.what());
+        QStringList lines = refused + QStringList { why };
         err << why << Qt::endl;
-        // The failure also goes to the trace of every set's drive.
+        if (const auto* failure = dynamic_cast<const safekeep::Failure*>(&e);
+            failure && failure->tool)
+            for (const QString& line : failure->tool->detail()) {
+                err << line << Qt::endl;
+                lines << line;
+            }
         for (const deploy::ParamInstall& set : sets)
-            safekeep::writeTrace(safekeep::safekeepTraceFolder(set), QStringLiteral("DMSvg"),
-                refused + QStringList { why }, true, QStringLiteral(".log"));
+            safekeep::writeTrace(safekeep::safekeepTraceFolder(set), QStringLiteral("DMSvg"), lines,
+                true, QStringLiteral(".log"));
         return 1;
     }
 }
@@ -49,9 +77,12 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const safekeep::CommandLine line = safekeep::CommandLine::parse(arguments);
-    if (line.unattended() && line.task == safekeep::CommandLine::Task::Optimise) {
+    const bool windowless = line.task != safekeep::CommandLine::Task::None
+        && (!hasDisplay()
+            || (line.unattended() && line.task == safekeep::CommandLine::Task::Optimise));
+    if (windowless) {
         QCoreApplication app(argc, argv);
-        return optimise(line);
+        return unattended(line);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Sauvegarde et restauration"));
@@ -61,13 +92,13 @@ int main(int argc, char** argv)
     switch (line.task) {
     case safekeep::CommandLine::Task::Backup:
         window.BitBtnSauveClick();
-        return 0;
+        return window.failed() ? 1 : 0;
     case safekeep::CommandLine::Task::Restore:
         window.BitBtnRestorClick();
-        return 0;
+        return window.failed() ? 1 : 0;
     case safekeep::CommandLine::Task::Optimise:
         window.BitBtnOptimiseClick();
-        return 0;
+        return window.failed() ? 1 : 0;
     case safekeep::CommandLine::Task::None:
         break;
     }

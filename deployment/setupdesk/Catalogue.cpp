@@ -148,19 +148,6 @@ qint64 sizeOfText(const QString& text)
     return ok ? static_cast<qint64>(std::trunc(value * factor)) : 0;
 }
 
-QString sizeAsText(qint64 bytes)
-{
-    const char* units[] = { "Ko", "Mo", "Go" };
-    double value = static_cast<double>(bytes) / 1024.0;
-    int unit = 0;
-    while (unit < 2 && value >= 1024.0) {
-        value /= 1024.0;
-        ++unit;
-    }
-    return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))
-        + QLatin1Char(' ') + QLatin1String(units[unit]);
-}
-
 bool versionReaches(const QString& installed, const QString& required)
 {
     return sys::compareVersions(installed, required) >= 0;

@@ -53,8 +53,6 @@ bool evalCondition(const QString& condition, const std::function<bool(const QStr
 
 // Disk space of a kind ("12,5 Mo"), in bytes; 0 for an unknown unit.
 qint64 sizeOfText(const QString& text);
-// The space in the unit that suits it ("12,5 Mo").
-QString sizeAsText(qint64 bytes);
 
 // Whether an installed version reaches the required one, compared as numbers (5.10 comes
 // after 5.9).

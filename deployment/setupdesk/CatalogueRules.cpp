@@ -6,6 +6,7 @@
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/Routines.h"
 #include "deployment/setupdesk/Catalogue.h"
 
 namespace deploy
@@ -394,7 +395,7 @@ QString Catalogue::chosenSize()
     for (const auto& entry : entries_)
         if (entry->selectionState() != 0)
             total += entry->current().size;
-    return sizeAsText(total);
+    return deploy::sizeAsText(total);
 }
 
 void Catalogue::dropUninstallable()

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtDebug>
+
+#include <cerrno>
 
 #include <zip.h>
 
@@ -19,18 +22,42 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-QString zipError(zip_t* z)
+// libzip's own English text goes to the log; the user reads the French reason.
+QString logged(const QString& reason, const char* english)
 {
-    return QString::fromLocal8Bit(zip_strerror(z));
+    qWarning().noquote() << "Archive :" << reason << "-" << QString::fromLocal8Bit(english);
+    return reason;
 }
 
-QString openError(int code)
+// The reason of a libzip error: its system part is an errno only for system errors.
+QString reasonOf(const zip_error_t* e)
+{
+    zip_error_t* error = const_cast<zip_error_t*>(e);
+    return archive::errorReason(zip_error_code_zip(error),
+        zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0);
+}
+
+QString zipError(zip_t* z)
+{
+    return logged(reasonOf(zip_get_error(z)), zip_strerror(z));
+}
+
+QString openError(int code, int systemCode)
 {
     zip_error_t e;
     zip_error_init_with_code(&e, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
+    const QString text = logged(
+        archive::errorReason(code, zip_error_system_type(&e) == ZIP_ET_SYS ? systemCode : 0),
+        zip_error_strerror(&e));
     zip_error_fini(&e);
     return text;
+}
+
+// The reason of a failed write or open of a file of ours, from errno.
+QString fileError(const QFileDevice& file, int systemCode)
+{
+    return logged(archive::errorReason(ZIP_ER_WRITE, systemCode),
+        file.errorString().toLocal8Bit().constData());
 }
 
 QByteArray entryBytes(const QString& name)
@@ -47,6 +74,60 @@ struct Progress {
 };
 
 } // namespace
+
+QString errorReason(int zipCode, int systemCode)
+{
+    switch (systemCode) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("le disque est plein");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral(
+            "le dossier ou le fichier n'est pas accessible (droits insuffisants)");
+    case ENOENT:
+    case ENOTDIR:
+        if (zipCode != ZIP_ER_NOENT)
+            return QStringLiteral("le dossier ou le fichier est introuvable");
+        break;
+    default:
+        break;
+    }
+    switch (zipCode) {
+    case ZIP_ER_NOENT:
+        return QStringLiteral("le fichier est introuvable");
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_MULTIDISK:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("l'archive est illisible ou endommagée");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("la mémoire est insuffisante");
+    case ZIP_ER_CANCELLED:
+        return QStringLiteral("opération annulée");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("l'écriture sur le disque a échoué");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("le fichier ne peut pas être ouvert");
+    default:
+        return QStringLiteral("erreur interne de l'archive (code %1)").arg(zipCode);
+    }
+}
 
 bool safeEntryName(const QString& name)
 {
@@ -75,11 +156,14 @@ bool ZipWriter::open(const QString& path, Mode mode, QString* error)
     discard();
     int code = 0;
     const int flags = mode == Mode::Create ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE;
+    errno = 0;
     zip_ = zip_open(QFile::encodeName(path).constData(), flags, &code);
-    if (!zip_)
+    if (!zip_) {
+        const int systemCode = errno;
         return fail(error,
             QStringLiteral("%1 : ouverture de l'archive impossible (%2)")
-                .arg(path, openError(code)));
+                .arg(path, openError(code, systemCode)));
+    }
     path_ = path;
     return true;
 }
@@ -182,10 +266,13 @@ bool ZipReader::open(const QString& path, QString* error)
 {
     close();
     int code = 0;
+    errno = 0;
     zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!zip_)
-        return fail(
-            error, QStringLiteral("%1 : archive illisible (%2)").arg(path, openError(code)));
+    if (!zip_) {
+        const int systemCode = errno;
+        return fail(error,
+            QStringLiteral("%1 : archive illisible (%2)").arg(path, openError(code, systemCode)));
+    }
     path_ = path;
     return true;
 }
@@ -229,9 +316,10 @@ bool readEntry(zip_t* z, const QString& entryName, QString* error, Sink sink)
     for (;;) {
         const zip_int64_t n = zip_fread(f, block.data(), zip_uint64_t(block.size()));
         if (n < 0) {
+            const zip_error_t* e = zip_file_get_error(f);
             ok = fail(error,
                 QStringLiteral("%1 : %2").arg(
-                    entryName, QString::fromLocal8Bit(zip_file_strerror(f))));
+                    entryName, logged(reasonOf(e), zip_file_strerror(f))));
             break;
         }
         if (n == 0)
@@ -262,26 +350,38 @@ bool ZipReader::extract(const QString& entryName, const QString& destinationFile
     const std::function<bool()>& keepGoing) const
 {
     QSaveFile out(destinationFile);
-    if (!out.open(QIODevice::WriteOnly))
+    errno = 0;
+    // Unbuffered: a failed write says why (errno) at once.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error,
             QStringLiteral("%1 : écriture impossible (%2)")
-                .arg(destinationFile, out.errorString()));
+                .arg(destinationFile, fileError(out, errno)));
     bool stopped = false;
+    int writeError = 0;
     const bool read = readEntry(zip_, entryName, error, [&](const char* p, qsizetype n) {
         if (keepGoing && !keepGoing()) {
             stopped = true;
             return false;
         }
-        return out.write(p, n) == n;
+        errno = 0;
+        if (out.write(p, n) == n)
+            return true;
+        writeError = errno ? errno : EIO;
+        return false;
     });
     if (stopped)
         return fail(error, QStringLiteral("opération annulée"));
+    if (writeError)
+        return fail(error,
+            QStringLiteral("%1 : écriture impossible (%2)")
+                .arg(destinationFile, fileError(out, writeError)));
     if (!read)
         return false;
+    errno = 0;
     if (!out.commit())
         return fail(error,
             QStringLiteral("%1 : écriture impossible (%2)")
-                .arg(destinationFile, out.errorString()));
+                .arg(destinationFile, fileError(out, errno ? errno : EIO)));
     return true;
 }
 

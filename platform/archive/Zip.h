@@ -11,6 +11,11 @@ struct zip;
 namespace archive
 {
 
+// Why an archive operation failed, in French for the user ("le disque est plein"), from
+// libzip's error code and the system's (errno, 0 when none). Every failure text of this
+// file ends with such a reason; libzip's own English text goes to the log only.
+QString errorReason(int zipCode, int systemCode);
+
 // Whether an entry name may be extracted under a folder: a relative path ("/" separated,
 // "\" counting as one too) with no empty, "." or ".." part and no drive.
 bool safeEntryName(const QString& name);

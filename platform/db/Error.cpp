@@ -68,12 +68,17 @@ bool Error::hasAnyOf(std::initializer_list<long> codes) const
 bool Error::isConnectionLost() const
 {
     return hasAnyOf({ isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
-        isc_att_shutdown, isc_shutdown });
+        isc_att_shutdown });
+}
+
+bool Error::isShutDown() const
+{
+    return hasCode(isc_shutdown);
 }
 
 bool Error::isConnection() const
 {
-    return isConnectionLost()
+    return isConnectionLost() || isShutDown()
         || hasAnyOf({ isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
             isc_io_error, isc_bad_db_format, isc_unavailable })
         || isLoginRefused();
@@ -100,6 +105,9 @@ QString Error::connectionReason() const
     // A file the engine can only read is refused as "no permission for read-write access".
     if (osError_ == EACCES || osError_ == EPERM || osError_ == EROFS || hasCode(isc_no_priv))
         return QStringLiteral("Accès refusé au fichier de la base de données.");
+    if (isShutDown())
+        return QStringLiteral("La base de données est arrêtée : elle n'accepte aucune connexion "
+                              "tant qu'elle n'a pas été remise en service.");
     if (isConnectionLost())
         return QStringLiteral("La connexion au serveur de bases de données a été perdue.");
     if (hasAnyOf({ isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,

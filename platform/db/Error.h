@@ -38,13 +38,16 @@ public:
     // The connection went while working (the server stopped, the network failed, the
     // attachment was shut down).
     bool isConnectionLost() const;
+    // The database itself is shut down (by its administrator's tools, or by a restore that
+    // stopped before its end): it accepts no attachment until it is brought back online.
+    bool isShutDown() const;
     bool isLoginRefused() const;
     // A row is held by a transaction that a process left prepared and never ended ("in
     // limbo"): the limbo recovery of Limbo.h ends it.
     bool isRecordInLimbo() const;
     // Why the database could not be opened, in French for the user: the file missing, not a
-    // database, access refused, the server unreachable, the password refused, the connection
-    // lost. Empty when the error is none of these.
+    // database, access refused, the server unreachable, the password refused, the database
+    // shut down, the connection lost. Empty when the error is none of these.
     QString connectionReason() const;
 
     // Codes of our own, for failures detected in this layer.

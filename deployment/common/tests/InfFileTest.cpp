@@ -67,6 +67,40 @@ TEST(InfFile, VariablesReplaceTheirReferencesInTheOrderOfTheirLines)
     EXPECT_EQ(inf.field(0, "Valeur"), "/srv/X"); // its own definition stays
 }
 
+// Variables that refer to themselves or double each other line after line: a reference is
+// replaced once, and a file that would grow beyond reason is refused.
+TEST(InfFile, VariablesAreExpandedOnceAndAFileTheyWouldBlowUpIsRefused)
+{
+    const QDir corpus(QStringLiteral(TORVEL_FUZZ_CORPUS));
+    InfFile self;
+    ASSERT_TRUE(self.load(corpus.filePath(QStringLiteral("auto-reference.inf"))))
+        << self.error().toStdString();
+    ASSERT_TRUE(self.selectSection("Appli"));
+    EXPECT_EQ(self.field(0, "Chemin"), "{A}{A}/x");
+    EXPECT_EQ(self.field(0, "Base"), "{A}{A}{A}{A}");
+    ASSERT_TRUE(self.selectSection("Variables"));
+    EXPECT_EQ(self.field(0, "Valeur"), "{A}{A}"); // its own definition stays
+    EXPECT_EQ(self.field(7, "Valeur"), "{A}{A}{A}{A}"); // the first definition's value
+
+    const QString doubling = corpus.filePath(QStringLiteral("doublements.inf"));
+    InfFile refused;
+    EXPECT_FALSE(refused.load(doubling));
+    EXPECT_EQ(refused.error(),
+        QStringLiteral("Fichier %1 refusé : ses variables y donnent un texte trop long")
+            .arg(doubling));
+    EXPECT_TRUE(refused.sections().isEmpty());
+
+    // Fewer doublings stay below the limit: 2 × 2^14 characters.
+    InfFile kept;
+    QString text = QStringLiteral("[Variables]\nNom: V0; Valeur: xx\n");
+    for (int i = 1; i <= 14; ++i)
+        text += QStringLiteral("Nom: V%1; Valeur: {V%2}{V%2}\n").arg(i).arg(i - 1);
+    ASSERT_TRUE(kept.loadText(text + QStringLiteral("[Appli]\nChemin={v14}\n"), "kept.inf"))
+        << kept.error().toStdString();
+    ASSERT_TRUE(kept.selectSection("Appli"));
+    EXPECT_EQ(kept.value("Chemin"), QString(2 << 14, QLatin1Char('x')));
+}
+
 TEST(InfFile, ALineBeforeAnySectionRefusesTheFile)
 {
     QTemporaryDir dir;

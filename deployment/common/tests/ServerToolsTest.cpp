@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
 #include "deployment/common/ServerTools.h"
 #include "platform/db/Database.h"
@@ -83,15 +85,112 @@ TEST(ServerTools, AFailedRestoreLeavesTheDatabaseAsItWasAndNothingBesideIt)
     const QString image = testing_files::writeFile(
         dbs.pathOf(QStringLiteral("faux.gbk")), QByteArray("pas une image gbak").repeated(100));
     EXPECT_FALSE(tools.restore(image, base));
-    EXPECT_TRUE(tools.lastError().startsWith(QStringLiteral("L'action \"")));
-    EXPECT_TRUE(tools.lastError().endsWith(QStringLiteral("\" n'a pas abouti")));
-    EXPECT_FALSE(tools.lastError().contains(db::Credentials::suite().password));
+    EXPECT_EQ(tools.lastError(),
+        QStringLiteral("Restauration d'une base de données impossible : l'image de sauvegarde "
+                       "est illisible ou endommagée."));
+    // The failure window's detail: the command and gbak's own words, never the password.
+    ASSERT_TRUE(tools.failure());
+    const QStringList detail = tools.failure()->detail();
+    EXPECT_EQ(detail.front(), QStringLiteral("La commande :"));
+    EXPECT_TRUE(detail.at(1).contains(QStringLiteral("gbak -c -v ")));
+    EXPECT_TRUE(detail.at(1).contains(QLatin1Char(' ') + image + QLatin1Char(' ')));
+    EXPECT_TRUE(detail.join('\n').contains(QStringLiteral("expected backup description record")))
+        << detail.join('\n').toStdString();
+    EXPECT_FALSE(detail.join('\n').contains(db::Credentials::suite().password));
     EXPECT_EQ(QDir(dbs.pathOf(QStringLiteral("base"))).entryList(QDir::Files),
         QStringList { QStringLiteral("gal.fdb") });
     db::Database d;
     d.attach(tools.nameForTools(base), db::Credentials::suite());
     EXPECT_EQ(
         testing_db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt64(), 1);
+}
+
+TEST(ServerTools, AFailureSaysInFrenchWhatFailed)
+{
+    const QString title = QStringLiteral("Restauration d'une base de données");
+    struct Case {
+        QStringList output;
+        QString reason;
+    };
+    const Case cases[] = {
+        { { "gbak: ERROR:I/O error during \"write\" operation for file \"/d/x.tmp\"",
+              "gbak: ERROR:    Error while trying to write to file",
+              "gbak: ERROR:    No space left on device" },
+            title + " impossible : le disque est plein." },
+        { { "gbak:opened file x.gbk", "gbak: ERROR:expected backup description record" },
+            title + " impossible : l'image de sauvegarde est illisible ou endommagée." },
+        { { "gbak: ERROR:    Error while trying to create file",
+              "gbak: ERROR:    Permission denied" },
+            title + " impossible : l'accès au fichier ou à son dossier est refusé." },
+        { { "lock time-out on wait transaction", "object /d/gal.fdb is in use" },
+            title + " impossible : la base de données est en cours d'utilisation." },
+        { { "gbak: ERROR:database /d/gal.fdb shutdown" },
+            title + " impossible : la base de données est arrêtée." },
+        { { "gbak:writing data for table UNITE" },
+            title + " : l'opération n'a pas abouti (voir le détail)." },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(deploy::toolFailureReason(title, c.output), c.reason)
+            << c.output.join('|').toStdString();
+}
+
+// Restores killed before their end leave their new file, their lock and maybe the database
+// shut down: the next restore (or the start-up's recovery) removes the files and brings the
+// database back online, but never touches the files of a restore still running.
+TEST(ServerTools, WhatAKilledRestoreLeftIsCleanedAndARunningRestoreIsLeftAlone)
+{
+    testing_db::TestDatabases dbs;
+    const QString host = testing_db::TestDatabases::serverMode()
+        ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+        : QString();
+    const QString folder = dbs.pathOf(QStringLiteral("base"));
+    const QString base = folder + QStringLiteral("/gal.fdb");
+    QDir().mkpath(folder);
+    QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), base);
+    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+
+    // A killed run: its partial file, its lock naming a process that is gone, and the
+    // database it shut down.
+    ServerTools killed(host);
+    ASSERT_TRUE(killed.shutdown(base, true)) << killed.lastError().toStdString();
+    EXPECT_TRUE(killed.isShutDown(base));
+    testing_files::writeFile(folder + "/gal-restauration-Ab12Cd.tmp", QByteArray(4096, 'x'));
+    // QLockFile's lines: the process, the program, the machine.
+    testing_files::writeFile(folder + "/gal.fdb-restauration.lock",
+        "999999\nsafekeep\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    {
+        ServerTools again(host);
+        again.recoverKilledRestore(base);
+    }
+    EXPECT_EQ(files(), QStringList { "gal.fdb" });
+    EXPECT_FALSE(killed.isShutDown(base));
+
+    // A database shut down by hand stays so at start-up, but a restore brings it online.
+    ASSERT_TRUE(killed.shutdown(base, true));
+    {
+        ServerTools start(host);
+        start.recoverKilledRestore(base);
+        EXPECT_TRUE(start.isShutDown(base));
+        ServerTools restore(host);
+        EXPECT_TRUE(restore.beginRestore(base)) << restore.lastError().toStdString();
+        EXPECT_FALSE(restore.isShutDown(base));
+    }
+
+    // A restore under way: its new file is kept, and another restore waits for its end.
+    ServerTools running(host);
+    ASSERT_TRUE(running.beginRestore(base));
+    const QString fresh = folder + "/gal-restauration-En0Cours.tmp";
+    testing_files::writeFile(fresh, "en cours");
+    ServerTools other(host);
+    EXPECT_FALSE(other.beginRestore(base));
+    EXPECT_EQ(other.lastError(),
+        QStringLiteral("Une restauration de la base de données %1 est déjà en cours").arg(base));
+    other.recoverKilledRestore(base);
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    running.endRestore();
+    EXPECT_TRUE(other.beginRestore(base));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 TEST(ServerUsers, AServerUserIsCreatedChangedAndDroppedByTorvelWithTheAdminRole)

@@ -3,10 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <iostream>
+#include <memory>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/Backup.h"
@@ -16,6 +26,7 @@
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
+#include "platform/testing/TextFiles.h"
 
 namespace
 {
@@ -174,6 +185,158 @@ TEST_F(Backup, AnOptimisationRebuildsEveryDatabaseAndKeepsFiveArchives)
     EXPECT_EQ(h.optimisations.size(), 11u);
     EXPECT_TRUE(h.backups.empty());
     EXPECT_EQ(h.optimisations.front().comment, "Mode optimisation - Restauration");
+}
+
+// The files beside the application's databases, sub-folder included.
+QStringList filesBeside(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+const QStringList OnlyTheDatabases { "BDD/caisse.fdb", "gal.fdb" };
+
+// An archive of two databases whose second image cannot be read: neither database is
+// replaced, both stay online, and nothing is left beside them; the operation's trace tells
+// gbak's own words.
+TEST_F(Backup, ARestoreOfTwoDatabasesReplacesNeitherWhenTheSecondImageIsUnreadable)
+{
+    Engine engine(sk, tools);
+    engine.journalFolder = dbs.pathOf(QStringLiteral("traces"));
+    const QString zip = engine.backup(module, dbs.pathOf(QStringLiteral("svg")), "", false);
+    archive::ZipWriter w;
+    ASSERT_TRUE(w.open(zip, archive::ZipWriter::Mode::Update));
+    ASSERT_TRUE(w.addData("BDD/caisse.gbk", QByteArray("pas une image gbak ").repeated(2000)));
+    ASSERT_TRUE(w.commit());
+    addUnit(first);
+    addUnit(second);
+    const qint64 a = units(first);
+    const qint64 b = units(second);
+
+    try {
+        engine.restore(module, zip, {}, "", false);
+        ADD_FAILURE() << "restored from an unreadable image";
+    } catch (const safekeep::Failure& f) {
+        EXPECT_EQ(QString::fromUtf8(f.what()),
+            QStringLiteral("Restauration d'une base de données impossible : l'image de "
+                           "sauvegarde est illisible ou endommagée."));
+        ASSERT_TRUE(f.tool);
+        EXPECT_TRUE(f.tool->command.contains(QStringLiteral("caisse")));
+    }
+    EXPECT_EQ(units(first), a);
+    EXPECT_EQ(units(second), b);
+    EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
+    EXPECT_TRUE(sk.history().restores.empty());
+
+    const QDir traces(engine.journalFolder);
+    const QStringList logs = traces.entryList({ "DMSvg*.log" }, QDir::Files, QDir::Name);
+    ASSERT_EQ(logs.size(), 2); // the backup's, the restore's
+    const QString restoreLog = QString::fromUtf8(testing_files::readFile(traces.filePath(logs[1])));
+    EXPECT_TRUE(restoreLog.contains(QStringLiteral("Restauration de GAL depuis ") + zip));
+    EXPECT_TRUE(restoreLog.contains(QStringLiteral("expected backup description record")))
+        << restoreLog.toStdString();
+    EXPECT_FALSE(restoreLog.contains(db::Credentials::suite().password));
+}
+
+TEST_F(Backup, AnOptimisationIsRefusedBeforeAnyBackupWhileAnybodyIsAttached)
+{
+    const qint64 rows = units(first);
+    Engine engine(sk, tools);
+    const QString folder = safekeep::optimisationFolder(serverHost(), "GAL");
+    {
+        db::Database user;
+        user.attach(nameOf(second), db::Credentials::suite());
+        try {
+            engine.optimise(module, folder);
+            ADD_FAILURE() << "optimised under an attached user";
+        } catch (const safekeep::Failure& f) {
+            EXPECT_EQ(QString::fromUtf8(f.what()), safekeep::optimisationInUse());
+            ASSERT_TRUE(f.tool);
+            EXPECT_TRUE(f.tool->command.contains(QStringLiteral("gfix -shut full -attach 1")));
+        }
+    }
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(sk.history().backups.empty() && sk.history().optimisations.empty());
+    EXPECT_EQ(units(first), rows);
+    EXPECT_EQ(units(second), rows);
+    EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
+}
+
+// The worker of the test below, started as a process of its own: one restore of the archive
+// its environment names.
+TEST(RestoreWorker, RestoresTheArchiveItsEnvironmentNames)
+{
+    const QStringList job = qEnvironmentVariable("TORVEL_RESTORE_WORKER").split('\n');
+    if (job.size() != 2)
+        GTEST_SKIP() << "only run by the killed restores' test";
+    safekeep::SafekeepDb sk;
+    sk.connect(job[0]);
+    deploy::ServerTools tools(serverHost());
+    Engine engine(sk, tools);
+    engine.restore(*sk.module(QStringLiteral("GAL")), job[1], {}, "", false);
+}
+
+// Restores killed at random moments (the program and its tools at once, as a power cut
+// would): once the next start has recovered, each database holds its rows, online, and
+// nothing is left beside them.
+TEST_F(Backup, RestoresKilledAtRandomMomentsLeaveTheDatabasesAsTheyWereAndOnline)
+{
+    addUnit(first);
+    const qint64 a = units(first);
+    const qint64 b = units(second);
+    Engine engine(sk, tools);
+    const QString zip = engine.backup(module, dbs.pathOf(QStringLiteral("svg")), "", false);
+    const auto start = [&] {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+        p->setArguments({ "--gtest_filter=RestoreWorker.RestoresTheArchiveItsEnvironmentNames" });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TORVEL_RESTORE_WORKER", sk.database().name() + '\n' + zip);
+        p->setProcessEnvironment(env);
+        p->setChildProcessModifier([] { ::setpgid(0, 0); });
+        p->start();
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    };
+    // One whole run, to know how long a restore lasts.
+    QElapsedTimer timer;
+    timer.start();
+    auto whole = start();
+    whole->waitForFinished(-1);
+    ASSERT_EQ(whole->exitCode(), 0) << whole->readAll().toStdString();
+    const qint64 lasts = timer.elapsed();
+    QRandomGenerator random(20261216);
+    int leftovers = 0; // runs killed while their files lay beside the databases
+    for (int run = 0; run < 20; ++run) {
+        const int after = int(random.bounded(lasts));
+        SCOPED_TRACE(QStringLiteral("run %1 killed after %2 of %3 ms")
+                         .arg(run)
+                         .arg(after)
+                         .arg(lasts)
+                         .toStdString());
+        auto p = start();
+        const pid_t group = pid_t(p->processId()); // none any more once it ended
+        ASSERT_GT(group, 0);
+        p->waitForFinished(after);
+        ::kill(-group, SIGKILL);
+        p->waitForFinished(-1);
+        // The tools it ran end too (a new start comes later than that).
+        for (int wait = 0; wait < 200 && ::kill(-group, 0) == 0; ++wait)
+            QThread::msleep(50);
+        if (filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))) != OnlyTheDatabases)
+            ++leftovers;
+        deploy::ServerTools next(serverHost());
+        Engine::recoverKilledRestores(module, next);
+        EXPECT_EQ(units(first), a);
+        EXPECT_EQ(units(second), b);
+        EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
+    }
+    std::cout << leftovers << " runs of 20 left files to recover" << std::endl;
+    EXPECT_GT(leftovers, 0);
 }
 
 // DOVREN2002 keeps its database in its folder's "BDD" subfolder; an archive of the older

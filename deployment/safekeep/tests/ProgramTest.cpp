@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -157,9 +158,16 @@ protected:
             sk.registerBase("GESTION", "Gestion", "GAL", "Stock alimentaire", "", false,
                 mount + "/WinData/GAL/" + name, "");
     }
-    std::pair<int, QString> runSafekeep(const QStringList& arguments)
+    // Without `display`, as on a machine without any: no display variable at all.
+    std::pair<int, QString> runSafekeep(const QStringList& arguments, bool display = true)
     {
         QProcess p;
+        if (!display) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+                env.remove(QString::fromLatin1(name));
+            p.setProcessEnvironment(env);
+        }
         p.setProgram(QStringLiteral(SAFEKEEP_PROGRAM));
         p.setArguments(arguments);
         p.start();
@@ -197,14 +205,23 @@ TEST_F(Installation, TheCommandLineOptimisesWithoutAWindowAndFailsWithCodeOneWhe
     for (const QString& run : runs)
         EXPECT_FALSE(testing_files::readFile(tools.filePath(run)).contains(password.toUtf8()));
 
+    // The optimisation's own trace tells its steps and its end.
+    const QDir trace(dbs.pathOf("X/WinTmp/safekeep"));
+    QStringList logs = trace.entryList({ "DMSvg*.log" }, QDir::Files, QDir::Name);
+    ASSERT_EQ(logs.size(), 1);
+    const QString steps = QString::fromUtf8(testing_files::readFile(trace.filePath(logs.front())));
+    EXPECT_TRUE(steps.contains(QStringLiteral("Optimisation de GAL : terminé")))
+        << steps.toStdString();
+    EXPECT_TRUE(
+        steps.contains(QStringLiteral("Restauration de ") + dbs.pathOf("X/WinData/GAL/gal.fdb")));
+
     const auto [unknown, why] = runSafekeep({ "APPLI=AUTRE", "TACHE=OPT" });
     EXPECT_EQ(unknown, 1);
     EXPECT_EQ(why.trimmed(), QStringLiteral("Module \"AUTRE\" inconnu"));
     // The failure is in safekeep's trace too.
-    const QDir trace(dbs.pathOf("X/WinTmp/safekeep"));
-    const QStringList logs = trace.entryList({ "DMSvg*.log" }, QDir::Files);
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_TRUE(QString::fromUtf8(testing_files::readFile(trace.filePath(logs.front())))
+    logs = trace.entryList({ "DMSvg*.log" }, QDir::Files, QDir::Name);
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_TRUE(QString::fromUtf8(testing_files::readFile(trace.filePath(logs.back())))
                     .contains(QStringLiteral("Module \"AUTRE\" inconnu")));
 
     // Two network sets and no HOST: which to optimise is unknown.
@@ -214,6 +231,30 @@ TEST_F(Installation, TheCommandLineOptimisesWithoutAWindowAndFailsWithCodeOneWhe
     EXPECT_EQ(two, 1);
     EXPECT_EQ(message.trimmed(),
         QStringLiteral("Impossible de déterminer le fichier de paramètres à utiliser"));
+}
+
+// A scheduler starts safekeep on a machine without a display: a backup runs without any
+// window into the default folder and its exit code says whether it failed; local mode,
+// without a default folder, and a restore, which needs the expert code, are refused.
+TEST_F(Installation, ABackupWithoutADisplayRunsWithoutAWindowAndItsExitCodeSaysFailure)
+{
+    addDrive("Y", host);
+    const auto [code, err] = runSafekeep({ "MODE=RESEAU", "APPLI=GAL", "TACHE=SVG" }, false);
+    EXPECT_EQ(code, 0) << err.toStdString();
+    EXPECT_EQ(QDir(safekeep::defaultBackupFolder("GAL")).entryList({ "*.zip" }).size(), 1);
+
+    QFile::remove(dbs.pathOf("Y/WinData/GAL/caisse.fdb"));
+    const auto [failed, why] = runSafekeep({ "MODE=RESEAU", "APPLI=GAL", "TACHE=SVG" }, false);
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(why.trimmed().isEmpty());
+    EXPECT_EQ(QDir(safekeep::defaultBackupFolder("GAL")).entryList({ "*.zip" }).size(), 1);
+
+    const auto [local, noPlace] = runSafekeep({ "MODE=LOCAL", "APPLI=GAL", "TACHE=SVG" }, false);
+    EXPECT_EQ(local, 1);
+    EXPECT_TRUE(noPlace.startsWith(QStringLiteral("En mode local"))) << noPlace.toStdString();
+    const auto [restore, expert] = runSafekeep({ "MODE=RESEAU", "APPLI=GAL", "TACHE=RST" }, false);
+    EXPECT_EQ(restore, 1);
+    EXPECT_EQ(expert.trimmed(), safekeep::restoreNeedsAWindow());
 }
 
 TEST_F(Installation, TheBackupAfterInstallationWritesOneArchiveAndSaysWhyItCannot)
@@ -366,28 +407,6 @@ TEST_F(Installation, TheHistorySortsByColumnShowsEachOperationAndForgetsRemovedA
             question, question }));
 }
 
-TEST(SafekeepHistory, SizesAreWrittenInTheLargestFittingUnit)
-{
-    struct Case {
-        qint64 bytes;
-        const char* text;
-    };
-    const qint64 k = 1024;
-    const Case cases[] = {
-        { 0, "0.0 Ko" },
-        { 5632, "5.5 Ko" },
-        { 10 * k, "10 Ko" },
-        { 900 * k - 1, "900 Ko" },
-        { 900 * k, "0.9 Mo" },
-        { 200 * k * k, "200.0 Mo" },
-        { 900 * k * k, "0.88 Go" },
-        { 900 * k * k * k, "0.879 To" },
-        { 900 * k * k * k * k, "" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(safekeep::sizeAsText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
-}
-
 TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
 {
     sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, "secret du site");
@@ -397,6 +416,14 @@ TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
     auto* tree = window.findChild<QTreeWidget*>("tvLstApp");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "Stock alimentaire");
+    // Local mode has no default location: the buttons wait for an existing folder.
+    auto* place = window.findChild<QLineEdit*>("EditRepDest");
+    EXPECT_FALSE(window.findChild<QPushButton*>("BitBtnSauve")->isEnabled());
+    place->setText(dbs.pathOf("absent"));
+    EXPECT_FALSE(window.findChild<QPushButton*>("BitBtnRestor")->isEnabled());
+    QDir().mkpath(dbs.pathOf("svg"));
+    place->setText(dbs.pathOf("svg"));
+    EXPECT_TRUE(window.findChild<QPushButton*>("BitBtnSauve")->isEnabled());
     window.findChild<QLineEdit*>("EditDesc")->setText("avant la clôture");
     script.answer(QMessageBox::Ok);
     window.findChild<QPushButton*>("BitBtnSauve")->click();
@@ -447,6 +474,37 @@ TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
     EXPECT_EQ(h.restores.front().comment, "avant la clôture");
 }
 
+// A failed server tool shows the failure window: what failed in French, then, behind
+// "Détail >>", the command and the tool's output.
+TEST_F(Installation, AnOptimisationOfAnApplicationInUseShowsTheFailureWindow)
+{
+    db::Database user;
+    user.attach(set.serverName("X:", "/WinData/GAL/caisse.fdb"), db::Credentials::suite());
+    forms::ModalScript script;
+    safekeep::TFormMain window(CommandLine::parse({}));
+    QString description, detail;
+    bool hidden = false;
+    script.dialog("TFormIbErrorMessage", [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>("LabelAction")->text(), "Echec de l'opération");
+        description = d.findChild<QLabel*>("LabelDesc")->text();
+        auto* pane = d.findChild<QPlainTextEdit*>("RichEditLog");
+        hidden = pane->isHidden();
+        d.findChild<QPushButton*>("SpeedButtonDetail")->click();
+        EXPECT_FALSE(pane->isHidden());
+        detail = pane->toPlainText();
+        d.findChild<QPushButton*>("BitBtnOk")->click();
+    });
+    window.findChild<QPushButton*>("BitBtnOptimise")->click();
+    EXPECT_EQ(description, safekeep::optimisationInUse());
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(detail.startsWith("La commande :\n")) << detail.toStdString();
+    EXPECT_TRUE(detail.contains("gfix -shut full -attach 1"));
+    EXPECT_TRUE(detail.contains("a retourné le message suivant :"));
+    EXPECT_FALSE(detail.contains(db::Credentials::suite().password));
+    EXPECT_TRUE(window.failed());
+    EXPECT_TRUE(history().optimisations.empty());
+}
+
 TEST_F(Installation, AnArchiveFromAnotherFolderIsRestoredOnlyOnceConfirmed)
 {
     sys::Settings::setValue(sys::keys::Database, sys::keys::CipherSecret, "secret du site");
@@ -466,6 +524,7 @@ TEST_F(Installation, AnArchiveFromAnotherFolderIsRestoredOnlyOnceConfirmed)
 
     forms::ModalScript script;
     safekeep::TFormMain window(CommandLine::parse({}));
+    window.findChild<QLineEdit*>("EditRepDest")->setText(safekeep::defaultBackupFolder("GAL"));
     script
         .dialog("TFormModeExpert",
             [](QDialog& d) {

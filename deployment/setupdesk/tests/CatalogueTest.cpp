@@ -65,7 +65,6 @@ TEST(CatalogueSize, AKindsSizeIsANumberAndAUnit)
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizeOfText(QString::fromUtf8(c.text)), c.bytes) << c.text;
-    EXPECT_EQ(sizeAsText(13107200), QStringLiteral("12,5 Mo"));
 }
 
 // A kit folder with its catalogue; the drive X: is a temporary folder, a file's version is

@@ -95,7 +95,7 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
         "Aucun module n'est sélectionné : cochez les modules à installer sur ce poste.");
     list->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(child<QLabel>(wizard, "LabelTaille")->text(), "40,0 Mo");
+    EXPECT_EQ(child<QLabel>(wizard, "LabelTaille")->text(), "40.0 Mo");
     child<QPushButton>(wizard, "BTNsuivant")->click();
     ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
     EXPECT_TRUE(hasLabel(wizard,

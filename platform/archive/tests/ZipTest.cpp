@@ -8,9 +8,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "platform/archive/Zip.h"
+
+#include <zip.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace
 {
@@ -19,6 +28,16 @@ using archive::ZipReader;
 using archive::ZipWriter;
 using testing_files::readFile;
 using testing_files::writeFile;
+
+// Bytes that do not compress.
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& b : bytes)
+        b = char(generator.bounded(256));
+    return bytes;
+}
 
 // `unzip -t`'s exit code and output.
 std::pair<int, QString> unzipTest(const QString& archive)
@@ -89,6 +108,79 @@ TEST(Zip, AStoppedOrDiscardedArchiveLeavesNoFileAndAnUnreadableOneSaysSo)
     EXPECT_FALSE(
         r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("archive illisible"))) << error.toStdString();
+}
+
+// A full disk, a folder that cannot be written and an archive that cannot be read: each
+// failure says why in French, never in libzip's English.
+TEST(Zip, FailuresSayWhyInFrench)
+{
+    const QString full = QStringLiteral("le disque est plein");
+    const QString refused
+        = QStringLiteral("le dossier ou le fichier n'est pas accessible (droits insuffisants)");
+    const QString unreadable = QStringLiteral("l'archive est illisible ou endommagée");
+    struct Case {
+        int zipCode;
+        int systemCode;
+        QString reason;
+    };
+    const Case cases[] = {
+        { ZIP_ER_WRITE, ENOSPC, full },
+        { ZIP_ER_CLOSE, EDQUOT, full },
+        { ZIP_ER_TMPOPEN, EACCES, refused },
+        { ZIP_ER_OPEN, EROFS, refused },
+        { ZIP_ER_NOZIP, 0, unreadable },
+        { ZIP_ER_INCONS, 0, unreadable },
+        { ZIP_ER_CRC, 0, unreadable },
+        { ZIP_ER_NOENT, 0, QStringLiteral("le fichier est introuvable") },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(archive::errorReason(c.zipCode, c.systemCode), c.reason) << c.zipCode;
+
+    QTemporaryDir dir;
+    QString error;
+    ZipReader r;
+    EXPECT_FALSE(
+        r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip"), &error));
+    EXPECT_TRUE(error.endsWith(unreadable + QLatin1Char(')'))) << error.toStdString();
+
+    // A folder nobody may write into (root may write anywhere but in /sys).
+    const QString locked = dir.filePath(QStringLiteral("verrouillé"));
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString folder = geteuid() == 0 ? QStringLiteral("/sys") : locked;
+    const QString source = writeFile(dir.filePath(QStringLiteral("a.gbk")), randomBytes(1 << 20));
+    ZipWriter w;
+    bool ok = w.open(folder + QStringLiteral("/svg.zip"), ZipWriter::Mode::Create, &error)
+        && w.addFile(QStringLiteral("a.gbk"), source, &error) && w.commit(&error);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains(refused)) << error.toStdString();
+    QFile::setPermissions(
+        locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A disk that fills up while an archive is written or extracted: the files of this
+    // process may not grow beyond 64 KiB for a moment.
+    const QString sound = dir.filePath(QStringLiteral("bon.zip"));
+    ASSERT_TRUE(w.open(sound, ZipWriter::Mode::Create) && w.addFile("a.gbk", source) && w.commit());
+    ASSERT_TRUE(r.open(sound));
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString zipPath = dir.filePath(QStringLiteral("plein.zip"));
+    ok = w.open(zipPath, ZipWriter::Mode::Create, &error)
+        && w.addFile(QStringLiteral("a.gbk"), source, &error) && w.commit(&error);
+    QString extractError;
+    const bool extracted = r.extract("a.gbk", dir.filePath(QStringLiteral("a.out")), &extractError);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.endsWith(full)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(zipPath));
+    EXPECT_FALSE(extracted);
+    EXPECT_TRUE(extractError.endsWith(full + QLatin1Char(')'))) << extractError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.out"))));
 }
 
 TEST(Zip, ExtractionRefusesNamesThatLeaveTheDestination)

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <ibase.h>
 
 #include <functional>
 
+#include "platform/db/Environment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
 #include "platform/db/tests/DbTestSupport.h"
+#include "platform/system/Settings.h"
 
 using namespace db;
 
@@ -21,6 +25,8 @@ const QString Refused = QStringLiteral("Accès refusé au fichier de la base de 
 const QString Unreachable = QStringLiteral("Le serveur de bases de données est injoignable.");
 const QString WrongPassword = QStringLiteral("Nom d'utilisateur ou mot de passe refusé.");
 const QString Lost = QStringLiteral("La connexion au serveur de bases de données a été perdue.");
+const QString ShutDown = QStringLiteral("La base de données est arrêtée : elle n'accepte aucune "
+                                        "connexion tant qu'elle n'a pas été remise en service.");
 
 // The error of an attach to the name that `prepare` gives.
 Error attachFailure(const std::function<QString(testing_db::TestDatabases&)>& prepare,
@@ -81,6 +87,32 @@ TEST(ConnectionFailure, TheEnginesRefusalsAreClassedAndToldInFrench)
     }
 }
 
+TEST(ConnectionFailure, ADatabaseShutDownByTheServersToolIsToldApartFromALostConnection)
+{
+    const Error e = attachFailure([](testing_db::TestDatabases& dbs) {
+        const QString name = dbs.copy(QStringLiteral("platform"));
+        prepareEnvironment();
+        QProcess gfix;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), Credentials::suite().user);
+        env.insert(QStringLiteral("ISC_PASSWORD"), Credentials::suite().password);
+        gfix.setProcessEnvironment(env);
+        gfix.start(QDir(sys::Settings::value(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/"
+                                                            "Firebird"),
+                            QStringLiteral("BinPath"))
+                            .toString())
+                       .filePath(QStringLiteral("gfix")),
+            { QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"),
+                QStringLiteral("0"), name });
+        EXPECT_TRUE(gfix.waitForFinished(-1));
+        EXPECT_EQ(gfix.exitCode(), 0) << gfix.readAll().toStdString();
+        return name;
+    });
+    EXPECT_TRUE(e.isShutDown()) << e.text().toStdString();
+    EXPECT_FALSE(e.isConnectionLost());
+    EXPECT_EQ(e.connectionReason(), ShutDown);
+}
+
 TEST(ConnectionFailure, AWrongPasswordIsToldAsSuch)
 {
     if (!testing_db::TestDatabases::serverMode())
@@ -126,6 +158,12 @@ TEST(ConnectionFailure, TheCodesOfALostConnectionAreConnectionFailures)
         EXPECT_TRUE(e.isConnectionLost()) << codes.back();
         EXPECT_EQ(e.connectionReason(), Lost) << codes.back();
     }
+    // A database shut down is no lost connection: it says so.
+    const Error down({ isc_shutdown }, -902, QStringLiteral("database /d/gal.fdb shutdown"));
+    EXPECT_TRUE(down.isConnection());
+    EXPECT_TRUE(down.isShutDown());
+    EXPECT_FALSE(down.isConnectionLost());
+    EXPECT_EQ(down.connectionReason(), ShutDown);
     const Error unique({ isc_unique_key_violation }, -803, QStringLiteral("violation"));
     EXPECT_FALSE(unique.isConnection());
     EXPECT_TRUE(unique.connectionReason().isEmpty());
