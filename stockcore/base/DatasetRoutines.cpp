@@ -109,6 +109,8 @@ bool ValideTable(db::Save& save, db::DataSet& dataSet, bool /*prepare*/)
         q.execute();
         return true;
     } catch (const std::exception&) {
+        // The box waits for the user: the save's locks are released first.
+        save.rollback();
         forms::information(QStringLiteral("Problème lors de la mise à jour de la table ")
             + dataSet.componentName());
         return false;

@@ -45,8 +45,9 @@ bool OuvreQuery(db::Query& query, bool prepare = false);
 
 // Executes the statement that a feature put in the dataset's select statement (an update
 // or a delete, with the dataset's parameters) in the save of the user action, without
-// opening a result. On failure: the information box "Problème lors de la mise à jour de la
-// table " followed by the component name, and false; the caller decides to roll back.
+// opening a result. On failure: the save rolled back (a box never waits while a save holds its
+// locks), then the information box "Problème lors de la mise à jour de la table " followed by
+// the component name, and false.
 bool ValideTable(db::Save& save, db::DataSet& dataSet, bool prepare = false);
 
 // Puts back the design select statement of the main data module's shared datasets, after a

@@ -36,10 +36,11 @@ namespace stock
 // The order lines and orders come late so that the writes that follow an engine's operation
 // in its save (a delivery's line and order) may still lock them; the daily sheet's rows
 // last, after the establishment that a confirmation holds while it marks movements.
-// Both lockers used this order before they shared it: RunningFigureLocks stages 1, 3, 4, 5,
-// 7, 8, 10, 11, the engine every stage. Only the movement rows are not taken by key: their keys
-// are known only by reading one another, and every save that locks a movement row (the
-// engine) holds the establishment first, which keeps two of them apart.
+// RunningFigureLocks takes every stage but the movement rows and the parameters, the engine
+// stages 1 to 11; the writes of the purchasing features and of the daily sheet lock through
+// RunningFigureLocks. Only the movement rows are not taken by key: their keys are known only
+// by reading one another, and every save that locks or marks a movement row (the engine, a
+// sheet's confirmation) holds the establishment first, which keeps two of them apart.
 //
 // Asking a row that comes before the last row asked is a programming error
 // (std::logic_error); asking the last row again is allowed. A locker that comes back to a row

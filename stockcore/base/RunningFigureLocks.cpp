@@ -7,6 +7,23 @@
 
 namespace stock
 {
+namespace
+{
+
+// The rows of `ids` (any order, repeats allowed) locked one by one by increasing key; the rows
+// come back in that order, missing ones left out.
+template <typename Lock> std::vector<LockedRow> byIncreasingKey(std::vector<qint64> ids, Lock lock)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<LockedRow> rows;
+    for (qint64 id : ids)
+        if (std::optional<LockedRow> r = lock(id))
+            rows.push_back(std::move(*r));
+    return rows;
+}
+
+} // namespace
 
 LockedRow::LockedRow(QStringList names, std::vector<db::Value> values)
     : names_(std::move(names))
@@ -74,13 +91,7 @@ std::optional<LockedRow> RunningFigureLocks::article(qint64 artId)
 
 std::vector<LockedRow> RunningFigureLocks::articles(std::vector<qint64> artIds)
 {
-    std::sort(artIds.begin(), artIds.end());
-    artIds.erase(std::unique(artIds.begin(), artIds.end()), artIds.end());
-    std::vector<LockedRow> rows;
-    for (qint64 id : artIds)
-        if (std::optional<LockedRow> r = article(id))
-            rows.push_back(std::move(*r));
-    return rows;
+    return byIncreasingKey(std::move(artIds), [this](qint64 id) { return article(id); });
 }
 
 std::optional<LockedRow> RunningFigureLocks::fournisseur(qint64 fouId)
@@ -99,13 +110,7 @@ std::optional<LockedRow> RunningFigureLocks::marche(qint64 marId)
 
 std::vector<LockedRow> RunningFigureLocks::marches(std::vector<qint64> marIds)
 {
-    std::sort(marIds.begin(), marIds.end());
-    marIds.erase(std::unique(marIds.begin(), marIds.end()), marIds.end());
-    std::vector<LockedRow> rows;
-    for (qint64 id : marIds)
-        if (std::optional<LockedRow> r = marche(id))
-            rows.push_back(std::move(*r));
-    return rows;
+    return byIncreasingKey(std::move(marIds), [this](qint64 id) { return marche(id); });
 }
 
 std::optional<LockedRow> RunningFigureLocks::ligneMarche(qint64 marId, qint64 artId)
