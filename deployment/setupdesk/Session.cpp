@@ -81,6 +81,12 @@ DomainFiles domainFiles(const QString& domain)
     return { domain.toLower(), domain.toLower() + QStringLiteral(".html") };
 }
 
+void removeTempValues()
+{
+    sys::Settings::removeKey(TempKey, sys::Settings::Layer::User);
+    sys::Settings::removeKey(TempKey, sys::Settings::Layer::Machine);
+}
+
 } // namespace
 
 QByteArray removalDescription(const QByteArray& inf)
@@ -424,7 +430,7 @@ bool Session::installApp(Application& app, QString* error)
             if (keyWritten) {
                 catalogue.log(QStringLiteral(
                     "Suppression des variables temporaires dans la base de registre"));
-                sys::Settings::removeKey(TempKey, sys::Settings::Layer::Machine);
+                removeTempValues();
             }
             catalogue.log(QStringLiteral("Suppression du répertoire temporaire ") + app.workFolder);
             QDir(app.workFolder).removeRecursively();
@@ -441,9 +447,11 @@ bool Session::installApp(Application& app, QString* error)
 
     catalogue_.log(QStringLiteral("Ecriture des variables temporaires dans la base de registre"));
     cleanup.keyWritten = true;
-    sys::Settings::removeKey(TempKey, sys::Settings::Layer::Machine);
+    removeTempValues();
+    // The values may hold the kit's passwords: they go to the user's own settings file, which
+    // the commands read first, never to the machine file every user reads.
     const auto setTemp = [](const QString& name, const QString& value) {
-        sys::Settings::setValue(TempKey, name, value, sys::Settings::Layer::Machine);
+        sys::Settings::setValue(TempKey, name, value, sys::Settings::Layer::User);
     };
     const QString drive = app.driveLetter();
     QString profiles;

@@ -14,7 +14,7 @@ class Application;
 class ComponentActions;
 
 // The key of the values a kit's commands read while an application installs; it exists
-// only while that application's components run.
+// only while that application's components run, in the user's own settings file.
 inline const QString TempKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp");
 // Our own uninstall entry: the program that removes the installation.
 inline const QString UninstallEntryKey = UninstallEntry;

@@ -223,6 +223,25 @@ TEST_F(SessionKit, TheKitIsPrivateAndNamesNoProgramOutsideTheInstallation)
     EXPECT_FALSE(gal.contains(QStringLiteral(TORVEL_APPGATE)));
 }
 
+// The kit's password reaches its commands through the user's own settings file, never
+// through the machine file that every user reads.
+TEST_F(SessionKit, TheKitsPasswordNeverReachesTheMachineFile)
+{
+    executable(dbs.pathOf("kit/copie.sh"),
+        "cp \"$TORVEL_MACHINE_REGISTRY\" \"$HOME/machine.ini\"; cp \"$TORVEL_REGISTRY\" "
+        "\"$HOME/user.ini\"");
+    load();
+    Application* gal = cat.find("GAL");
+    ASSERT_TRUE(gal);
+    gal->component("PROG")->action += ", copie.sh";
+    gal->select(1);
+    ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
+    ASSERT_TRUE(QFile::exists(dbs.pathOf("home/machine.ini")));
+    EXPECT_FALSE(readFile(dbs.pathOf("home/machine.ini")).contains("Kit-Secret-9"));
+    EXPECT_TRUE(readFile(dbs.pathOf("home/user.ini")).contains("Kit-Secret-9"));
+    EXPECT_FALSE(readFile(sys::Settings::filePath()).contains("Kit-Secret-9"));
+}
+
 // The description kept in an uninstall archive leaves out the variables its uninstaller
 // does not read.
 TEST(RemovalDescription, OnlyTheVariablesTheUninstallerReadsAreKept)
