@@ -76,7 +76,10 @@ void widenFields(QWidget* container)
     container->installEventFilter(new WidenOnShow(container));
 }
 
-void showAllColumns(QTableView* grid)
+namespace
+{
+
+int neededWidth(const QTableView* grid)
 {
     const QHeaderView* header = grid->horizontalHeader();
     int width = 2 * grid->frameWidth()
@@ -86,7 +89,43 @@ void showAllColumns(QTableView* grid)
     for (int c = 0; c < header->count(); ++c)
         if (!header->isSectionHidden(c))
             width += header->sectionSize(c);
-    grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
+    return width;
+}
+
+int neededHeight(const QTableView* grid)
+{
+    const QHeaderView* rows = grid->verticalHeader();
+    int height = 2 * grid->frameWidth()
+        + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    if (!grid->horizontalHeader()->isHidden())
+        height += grid->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < rows->count(); ++r)
+        if (!rows->isSectionHidden(r))
+            height += rows->sectionSize(r);
+    return height;
+}
+
+} // namespace
+
+void showAllColumns(QTableView* grid)
+{
+    grid->setMinimumWidth(std::max(grid->minimumWidth(), neededWidth(grid)));
+}
+
+void showAllRows(QTableView* grid)
+{
+    grid->setMinimumHeight(std::max(grid->minimumHeight(), neededHeight(grid)));
+}
+
+void openToShowAll(QWidget* window, QTableView* grid)
+{
+    window->ensurePolished();
+    const QSize around = window->sizeHint() - grid->sizeHint();
+    QSize size = around + QSize(neededWidth(grid), neededHeight(grid));
+    const QRect area = openingArea(window);
+    if (!area.isEmpty())
+        size = size.boundedTo(area.size());
+    window->resize(size.expandedTo(window->minimumSizeHint()));
 }
 
 namespace

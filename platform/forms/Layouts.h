@@ -22,6 +22,12 @@ inline constexpr int kFieldChars = 20;
 void widenFields(QWidget* container);
 // The grid is at least as wide as its visible columns, as they are sized now.
 void showAllColumns(QTableView* grid);
+// The grid is at least as tall as its heading and its rows as they are now, with room for a
+// horizontal scroll bar.
+void showAllRows(QTableView* grid);
+// The window is sized to show the whole grid (its columns and rows as they are now) as far
+// as its opening area allows; the grid scrolls past that.
+void openToShowAll(QWidget* window, QTableView* grid);
 
 // Where a window may open: the visible part of the MDI area for a child of the main window,
 // else the available area of the window's screen (without the task bars).
