@@ -2,10 +2,13 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <QTabWidget>
+
+#include <algorithm>
 
 #include "budget/data/TDmBudget.h"
 #include "platform/forms/EditGrid.h"
@@ -37,7 +40,10 @@ PeriodPage addPeriodPage(QWidget* page, const QString& groupName, const QString&
         g.grid->setObjectName(gridName.arg(n));
         g.grid->setColumnCount(int(headings.size()));
         for (int c = 1; c <= int(headings.size()); ++c) {
-            forms::GridColumn col(QString(), headings[c - 1], c == 1 ? 90 : 80);
+            // Wide enough for its heading.
+            const int width = std::max(c == 1 ? 90 : 80,
+                g.grid->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c - 1]) + 16);
+            forms::GridColumn col(QString(), headings[c - 1], width);
             col.readOnly = true;
             g.grid->setColumn(c, col);
         }

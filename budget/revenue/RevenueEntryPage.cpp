@@ -11,8 +11,10 @@
 
 #include "budget/revenue/GridPassage.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -166,18 +168,19 @@ RevenueEntryPage::RevenueEntryPage(
     // The nets of the three lines marked "*" repeat their gross.
     tsgrdMontants->cellReadOnlyRule = [](int col, int row) { return col == 6 && row >= 6; };
     mtLayout->addWidget(tsgrdMontants, 0, 0, 1, 6);
+    forms::showAllRows(tsgrdMontants);
     mtLayout->addWidget(label(grpMontants, kind_ == Kind::Forecast ? "Label3" : "Label2",
                             kind_ == Kind::Forecast
                                 ? QStringLiteral("* Pour ces 3 catégories, le montant brut doit "
                                                  "être initialisé avec le montant net.")
                                 : QStringLiteral("*  pour ces 3 catégories, le montant brut doit "
                                                  "être initialisé avec le montant net.  ")),
-        1, 0, 1, 4);
+        1, 0, 1, 5);
     lblTotalNet2 = label(grpMontants, kind_ == Kind::Forecast ? "lblTotalNet2" : "LblTotNet2");
     mtLayout->addWidget(lblTotalNet2, 1, 5);
-    mtLayout->addWidget(label(grpMontants, nullptr, QStringLiteral("TOTAUX")), 2, 0);
+    mtLayout->addWidget(label(grpMontants, nullptr, QStringLiteral("TOTAUX")), 3, 0);
     lbLtotBrut = label(grpMontants, "lbLtotBrut", text(0));
-    mtLayout->addWidget(lbLtotBrut, 2, 1);
+    mtLayout->addWidget(lbLtotBrut, 3, 1);
     auto box = [&](const char* name, bool sign) {
         auto* e = new QLineEdit(text(0), grpMontants);
         e->setObjectName(QString::fromLatin1(name));
@@ -190,13 +193,21 @@ RevenueEntryPage::RevenueEntryPage(
     edtFCSH = box(kind_ == Kind::Forecast ? "edtFCSH" : "edtFCSh", false);
     edtCUCF = box("edtCUCF", false);
     edtCUCF2 = box("edtCUCF2", true);
-    mtLayout->addWidget(edtRCT, 2, 2);
-    mtLayout->addWidget(edtFCSH, 2, 3);
-    mtLayout->addWidget(edtCUCF, 2, 4);
+    // The deductions are typed as totals, under the headings of their grid columns.
+    int col = 2;
+    for (QLineEdit* e : { edtRCT, edtFCSH, edtCUCF }) {
+        QLabel* heading = label(grpMontants, nullptr, tsgrdMontants->column(col + 1).title);
+        heading->setBuddy(e);
+        mtLayout->addWidget(heading, 2, col, Qt::AlignBottom);
+        mtLayout->addWidget(e, 3, col);
+        ++col;
+    }
     lblTotNet = label(grpMontants, "lblTotNet", text(0));
-    mtLayout->addWidget(lblTotNet, 2, 5);
-    mtLayout->addWidget(label(grpMontants, "lblCUCF2", QStringLiteral("Autres CUCF")), 3, 3);
-    mtLayout->addWidget(edtCUCF2, 3, 4);
+    mtLayout->addWidget(lblTotNet, 3, 5);
+    QLabel* autres = label(grpMontants, "lblCUCF2", QStringLiteral("Autres CUCF"));
+    autres->setBuddy(edtCUCF2);
+    mtLayout->addWidget(autres, 4, 3);
+    mtLayout->addWidget(edtCUCF2, 4, 4);
     layout->addWidget(grpMontants);
 
     auto* bottom = new QHBoxLayout;
@@ -277,11 +288,17 @@ RevenueEntryPage::RevenueEntryPage(
                 CalcMt();
         });
         stock::onFieldExit(b, [this, b] { normaliseBox(b); });
+        // A click selects the whole amount, which the next key replaces.
+        stock::onClick(b, [b] { b->selectAll(); });
     }
 }
 
 EntryTotals RevenueEntryPage::CalcMt()
 {
+    // No total from an amount that a box refuses: the totals stay as they were.
+    for (QLineEdit* b : { edtRCT, edtFCSH, edtCUCF, edtCUCF2 })
+        if (forms::fieldProblem(b))
+            return totals_;
     EntryAmounts a;
     for (int l = 1; l <= 8; ++l) {
         a.brut[size_t(l - 1)] = amountOrZero(tsgrdMontants->cell(2, l));
@@ -357,7 +374,10 @@ void RevenueEntryPage::normalise(forms::EditGrid* grid, int col, int row)
 
 void RevenueEntryPage::normaliseBox(QLineEdit* box)
 {
+    // A text the box refuses stays as typed, for the refusal to quote it.
     const QString t = box->text();
+    if (forms::fieldProblem(box))
+        return;
     if (t == QLatin1String("-") || amountValue(t))
         box->setText(text(amountOrZero(t)));
 }

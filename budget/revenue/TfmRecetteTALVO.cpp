@@ -260,10 +260,7 @@ void TfmRecetteTALVO::btnDovrenClick()
     const double brut[] = { v.MTIIE, v.MTDP, v.MTPE, v.MTCO, v.MTRF, v.MTVF, v.MTON, v.MTAR };
     for (int l = 1; l <= 8; ++l)
         m.setBrut(l, brut[l - 1]); // the nets of lines 6 to 8 follow
-    // The file holds no net of lines 1 to 5: nets typed for other gross amounts would refuse
-    // the OK (DOT_021) against figures the user did not type.
-    for (int l = 1; l <= 5; ++l)
-        m.setNet(l, 0);
+    // The file holds no net of lines 1 to 5: the nets the user typed stay as they are.
     m.setBox(m.edtCUCF2, v.PCCAjout - v.PCCDed);
     m.setBox(m.edtRCT, v.RCT);
     m.setBox(m.edtFCSH, v.FCSH);

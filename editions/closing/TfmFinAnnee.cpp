@@ -58,8 +58,7 @@ QCheckBox* editionRow(
 
 bool confirmed(const QString& code)
 {
-    return forms::ask(TexteMessage(code) + QLatin1Char('\n'), QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    return forms::ask(TexteMessage(code), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace

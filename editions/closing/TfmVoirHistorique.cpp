@@ -88,6 +88,8 @@ void TfmVoirHistorique::FormCreate()
     setModalResult(load(QString()) ? forms::mrOk : forms::mrAbort);
     tsDBgrdListeMouvements->setColumnHidden(
         int(kHeadings.size()) - 1, globale::gCodeDomaine != globale::CodeDomaineAlimentaire);
+    // Opens showing the whole list as far as the screen allows; a sort keeps the size.
+    forms::openToShowAll(this, tsDBgrdListeMouvements);
 }
 
 bool TfmVoirHistorique::load(const QString& orderField)
@@ -132,7 +134,6 @@ void TfmVoirHistorique::fill()
             tsDBgrdListeMouvements->setItem(r, c, new QTableWidgetItem(text));
         }
     tsDBgrdListeMouvements->resizeColumnsToContents();
-    forms::showAllColumns(tsDBgrdListeMouvements);
 }
 
 void TfmVoirHistorique::tsDBgrdListeMouvementsHeadingClick(int column)

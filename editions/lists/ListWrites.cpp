@@ -17,13 +17,17 @@ void calculfoued(db::Save& save, const QDate& dateTravail)
     q.execute();
 }
 
-void markContractsEdited(db::Save& save, const std::vector<int>& contracts)
+void markContractsEdited(
+    db::Save& save, const std::vector<int>& contracts, const std::optional<QDate>& endingOn)
 {
     db::Query q(save.transaction(),
-        QStringLiteral("update marche set mar_ed = 'O' where mar_id = :cdm"),
+        QStringLiteral("update marche set mar_ed = 'O' where mar_id = :cdm")
+            + (endingOn ? QStringLiteral(" and mar_fin = :dateT") : QString()),
         QStringLiteral("ibdsmarmaj"));
     for (int id : contracts) {
         q.setParam(QStringLiteral("cdm"), id);
+        if (endingOn)
+            q.setParam(QStringLiteral("dateT"), *endingOn);
         q.execute();
     }
 }

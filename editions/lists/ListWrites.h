@@ -2,6 +2,7 @@
 // The writes of the lists, each run in the save of the user action that asks for it.
 #include <QDate>
 
+#include <optional>
 #include <vector>
 
 namespace db
@@ -17,7 +18,9 @@ namespace stock
 // contract supplier.
 void calculfoued(db::Save& save, const QDate& dateTravail);
 
-// The contracts whose purchases list was printed and confirmed: MAR_ED := "O".
-void markContractsEdited(db::Save& save, const std::vector<int>& contracts);
+// The contracts whose purchases list was printed and confirmed: MAR_ED := "O"; with
+// `endingOn`, only those of them that end on that day.
+void markContractsEdited(db::Save& save, const std::vector<int>& contracts,
+    const std::optional<QDate>& endingOn = std::nullopt);
 
 } // namespace stock

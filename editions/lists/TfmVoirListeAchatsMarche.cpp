@@ -16,6 +16,7 @@
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
+#include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/ReportItem.h"
 #include "stockcore/ui/TfmVoirListeEntrees2.h"
@@ -105,9 +106,12 @@ void TfmVoirListeAchatsMarche::MAJDATE()
             QStringLiteral("L'édition de la liste des achats au marché est-elle correcte ?"))
         != 0)
         return;
-    // The contracts that the confirmed list printed, whatever their end.
-    runSave(
-        { &dm_.STOCKDatabase }, [this](db::Save& save) { markContractsEdited(save, printed_); });
+    // The list of one contract marks it; a list of all contracts marks only those of them
+    // that end on the working date, the others being listed again until their end.
+    const std::optional<QDate> endingOn
+        = edition() == 3 ? std::nullopt : std::optional<QDate>(state_.dateTravail());
+    runSave({ &dm_.STOCKDatabase },
+        [&](db::Save& save) { markContractsEdited(save, printed_, endingOn); });
 }
 
 void TfmVoirListeAchatsMarche::FormClose()

@@ -89,7 +89,7 @@ void TrbListeAjustements::buildReport()
             { "lblAncienStock", "ANCIEN STOCK", 227, 28, Align::Right },
             { "lblNouveauStock", "NOUVEAU STOCK ", 256, 28, Align::Right } });
     headings(h, 44,
-        { { "lblDate", "DATE", 0, 20 }, { "lblCodeArticle", "CODE ARTICLE", 62, 18 },
+        { { "lblDate", "DATE", 0, 20 }, { "lblCodeArticle", "CODE ARTICLE", 56, 22 },
             { "lblMesure", "MESURE", 80, 14 } });
     h.addLine(QStringLiteral("linEntete"), Rect { 0, 49, width, 0 });
 
@@ -108,7 +108,7 @@ void TrbListeAjustements::buildReport()
         QStringLiteral("MVT_STOCKINI"), qte, Align::Right);
     ppNouvStock_ = &number(d, QStringLiteral("ppNouvStock"), Rect { 256, 0.5, 28, 4 }, qte);
     field(d, QStringLiteral("ppDBTxtDate"), Rect { 0, 4.5, 20, 4 }, QStringLiteral("MVT_DATE"));
-    field(d, QStringLiteral("ppDBTxtCode"), Rect { 62, 4.5, 18, 4 }, QStringLiteral("ART_CODE"));
+    field(d, QStringLiteral("ppDBTxtCode"), Rect { 56, 4.5, 22, 4 }, QStringLiteral("ART_CODE"));
     field(d, QStringLiteral("UNICOD"), Rect { 80, 4.5, 14, 4 }, QStringLiteral("UNI_LIBELLE"));
     d.beforePrint = [this] { ppDetailBand1BeforePrint(); };
     d.afterPrint = [this] { ppNouvStock_->value = 0.0; };

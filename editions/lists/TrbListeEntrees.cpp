@@ -145,7 +145,7 @@ void TrbListeEntrees::buildReport()
             { "lblFournisseur", "FOURNISSEUR CODE", 162, 40 }, { "lblNumMvt", "N° MVT", 212, 35 },
             { "lblNouveauStock", "NOUVEAU STOCK ", 250, 34, Align::Right } });
     headings(h, 44,
-        { { "lblDate", "DATE", 2, 20 }, { "lblCodeArticle", "CODE ARTICLE", 62, 18 },
+        { { "lblDate", "DATE", 2, 20 }, { "lblCodeArticle", "CODE ARTICLE", 56, 22 },
             { "lblMesure", "MESURE", 80, 14 },
             { "lblRRRESC", "RRR% & ESC%", 112, 24, Align::Right },
             { "lblLibelle", "LIBELLE", 162, 40 }, { "lblObservations", "OBSERVATIONS", 212, 35 },
@@ -168,7 +168,7 @@ void TrbListeEntrees::buildReport()
     ppNouvStock_ = &number(d, QStringLiteral("ppNouvStock"), Rect { 250, 0.5, 34, 4 }, qte);
     ppLblCorrection_ = &label(d, QStringLiteral("ppLblCorrection"), Rect { 0, 4.5, 2, 4 });
     field(d, QStringLiteral("ppDBTxtDate"), Rect { 2, 4.5, 20, 4 }, QStringLiteral("MVT_DATE"));
-    field(d, QStringLiteral("ppDBTxtCode"), Rect { 62, 4.5, 18, 4 }, QStringLiteral("ART_CODE"));
+    field(d, QStringLiteral("ppDBTxtCode"), Rect { 56, 4.5, 22, 4 }, QStringLiteral("ART_CODE"));
     field(d, QStringLiteral("UNICOD"), Rect { 80, 4.5, 14, 4 }, QStringLiteral("UNI_LIBELLE"));
     ppLblRRR_ = &label(d, QStringLiteral("ppLblRRR"), Rect { 110, 4.5, 12, 4 }, {}, Align::Right);
     ppLblEscompte_

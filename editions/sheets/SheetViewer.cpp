@@ -78,13 +78,17 @@ void SheetViewer::prepareOptions()
 
 bool SheetViewer::periodAccepted()
 {
+    // The refusal says which date is wrong.
     const auto s = start();
     const auto e = end();
-    if (!s || !e || *e < *s) {
-        forms::showMessage(TexteMessage(QStringLiteral("G_005")));
-        return false;
-    }
-    return true;
+    forms::DateEdit* wrong = !s ? mskDateDebut : (!e || *e < *s ? mskDateFin : nullptr);
+    if (!wrong)
+        return true;
+    forms::showMessage(QStringLiteral("%1 : %2").arg(TexteMessage(QStringLiteral("G_005")),
+        wrong == mskDateDebut ? QStringLiteral("date de début de la période")
+                              : QStringLiteral("date de fin de la période")));
+    wrong->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool SheetViewer::reeditionGoesOn(bool unprinted, const QString& sheet)

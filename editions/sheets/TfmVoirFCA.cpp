@@ -39,8 +39,16 @@ TfmVoirFCA::TfmVoirFCA(WorkingState& state, TdmMain& dm, QWidget* parent)
         if (t != t.toUpper())
             edtCpteimputation->setText(t.toUpper());
     });
+    onClick(edtCpteimputation, [this] { edtCpteimputationClick(); });
     setModalResult(forms::mrOk);
     resetEditionImprimee(state_);
+}
+
+void TfmVoirFCA::edtCpteimputationClick()
+{
+    btnFermer->setDefault(false);
+    btnApercu->setDefault(true);
+    setDefaultButton(btnApercu);
 }
 
 bool TfmVoirFCA::pending(bool correction)
@@ -48,7 +56,8 @@ bool TfmVoirFCA::pending(bool correction)
     db::Transaction read(dm_.STOCKDatabase, freshRead());
     db::Query q(read,
         QStringLiteral("select first 1 m.mvt_id from mouvement m where ")
-            + TrbFCA::pendingCondition(correction),
+            + TrbFCA::pendingCondition(false)
+            + (correction ? QStringLiteral("and m.mvt_type = 'C'") : QString()),
         QStringLiteral("ibqryMouvement"));
     q.setParam(QStringLiteral("act"),
         readTexts(dm_.STOCKDatabase, QStringLiteral("select act_id from etablissement"))
@@ -86,8 +95,9 @@ void TfmVoirFCA::runEdition(report::Device device)
         corrections.report().showPrintDialog = false;
         corrections.report().run(report::Device::Printer, this);
         corrections.annule();
-        forms::showMessage(QStringLiteral("EDITION DE LA FEUILLE DE CONSOMMATION AUTRE"));
     }
+    if (device == report::Device::Printer)
+        forms::showMessage(QStringLiteral("EDITION DE LA FEUILLE DE CONSOMMATION AUTRE"));
     TrbFCA sheet(state_, dm_, false, account);
     if (sheet.modalResult() == forms::mrOk) {
         // Only the other-exit sheet tells whether the edition reached the printer.

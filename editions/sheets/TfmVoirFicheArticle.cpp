@@ -15,6 +15,7 @@
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/EditionDates.h"
+#include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -80,11 +81,12 @@ void TfmVoirFicheArticle::FormCreate()
         setModalResult(forms::mrAbort);
         return;
     }
-    // The first article in label order; in the food domain the start stays empty until the
-    // user acts.
+    // The first article in label order, and a start date proposed in every domain.
     RxDBCmbLibelleArt->setCurrentIndex(0);
     RxDBCmbCodeArt->setCurrentIndex(RxDBCmbCodeArt->findData(RxDBCmbLibelleArt->currentData()));
     prepareOptions();
+    if (globale::domaineAlimentaire())
+        affichagedate();
 }
 
 int TfmVoirFicheArticle::articleId() const
@@ -127,6 +129,10 @@ void TfmVoirFicheArticle::affichagedate()
     q.open();
     if (!q.eof() && !q.field(0).isNull())
         mskDateDebut->setDate(q.field(0).toDate());
+    else if (!start())
+        // Nothing left to print: the start the dated lists propose.
+        mskDateDebut->setDate(
+            defaultStartDate(QDate(), purge_, state_.dateTravail(), state_.FAnneeExercice.toInt()));
     q.close();
 }
 

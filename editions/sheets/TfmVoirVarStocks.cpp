@@ -1,12 +1,19 @@
 #include "editions/sheets/TfmVoirVarStocks.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace stock
 {
+namespace
+{
+
+constexpr int kLength = 50;
+
+} // namespace
 
 TfmVoirVarStocks::TfmVoirVarStocks(QStringList& lines, QWidget* parent)
     : forms::Form(parent)
@@ -20,16 +27,22 @@ TfmVoirVarStocks::TfmVoirVarStocks(QStringList& lines, QWidget* parent)
     QLineEdit** edits[] = { &edtLigne1, &edtLigne2, &edtLigne3, &edtligne4 };
     const char* const names[] = { "edtLigne1", "edtLigne2", "edtLigne3", "edtligne4" };
     for (int i = 0; i < 4; ++i) {
-        *edits[i] = new QLineEdit(lines.value(i), this);
-        (*edits[i])->setObjectName(QLatin1String(names[i]));
-        (*edits[i])->setMaxLength(50);
-        form->addRow(QStringLiteral("Ligne %1").arg(i + 1), *edits[i]);
+        QLineEdit* edit = new QLineEdit(lines.value(i), this);
+        *edits[i] = edit;
+        edit->setObjectName(QLatin1String(names[i]));
+        edit->setMaxLength(kLength);
+        // Each line shows its whole length.
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kLength + 16);
+        form->addRow(QStringLiteral("Ligne %1 :").arg(i + 1), edit);
     }
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     setDefaultButton(btnOK);
-    layout->addWidget(btnOK);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    layout->addLayout(buttons);
     // Nothing is saved here: closing asks nothing.
     setCloseQuestion(QString());
     on(btnOK, &QPushButton::clicked, &TfmVoirVarStocks::btnOKClick);

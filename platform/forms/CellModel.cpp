@@ -51,6 +51,16 @@ void CellModel::setHeadings(const QStringList& headings)
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
 }
 
+void CellModel::setHeading(int column, const QString& heading)
+{
+    if (column < 0)
+        return;
+    while (headings_.size() <= column)
+        headings_.append(QString());
+    headings_[column] = heading;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void CellModel::setRowLabels(const QStringList& labels)
 {
     rowLabels_ = labels;

@@ -19,6 +19,7 @@ public:
     void setColumnCount(int count);
     void setRowCount(int count);
     void setHeadings(const QStringList& headings);
+    void setHeading(int column, const QString& heading);
     void setRowLabels(const QStringList& labels);
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);

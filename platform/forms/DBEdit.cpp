@@ -46,10 +46,12 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // A wrong text stays as typed, to be corrected; a right one shows the field's format.
-    if (const std::optional<QString> problem = fieldProblem(this))
-        error(*problem);
-    else if (link_.active())
+    if (const std::optional<QString> problem = fieldProblem(this)) {
+        if (checkedOnLeaving(event))
+            error(*problem);
+    } else if (link_.active()) {
         refresh();
+    }
 }
 
 } // namespace forms

@@ -128,6 +128,9 @@ void EditGrid::setColumn(int col, const GridColumn& settings)
         cells_->setColumnReadOnly(col - 1, settings.readOnly);
         if (settings.alignment)
             cells_->setAlignment(col - 1, *settings.alignment);
+        // The column's title is its heading.
+        if (!settings.title.isEmpty())
+            cells_->setHeading(col - 1, settings.title);
     }
     setColumnHidden(col - 1, !settings.visible);
     if (settings.width > 0)

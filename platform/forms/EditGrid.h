@@ -49,7 +49,8 @@ public:
     void setDataSource(DataSource* source, const std::vector<GridColumn>& columns);
     DataSetModel* dataModel() const { return dataModel_; }
 
-    // Column settings (read-only, drop-down list, key rule, length, width, look).
+    // Column settings (read-only, drop-down list, key rule, length, width, look); in a grid of
+    // cells, a title is the column's heading.
     void setColumn(int col, const GridColumn& settings);
     const GridColumn& column(int col) const;
     // A cell that may not be edited, decided by the program (added to the read-only cells).

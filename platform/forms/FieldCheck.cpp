@@ -1,6 +1,10 @@
 #include "platform/forms/FieldCheck.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -30,7 +34,7 @@ QString cleanCaption(QString text)
 }
 
 // The caption in the layout that holds `field`: its label in a form layout, the label just
-// before it in a grid row.
+// before it in a grid row, the label just above it in a column.
 QString captionInLayout(const QWidget* field)
 {
     const QWidget* parent = field->parentWidget();
@@ -40,6 +44,14 @@ QString captionInLayout(const QWidget* field)
         if (const auto* form = qobject_cast<const QFormLayout*>(layout)) {
             if (const auto* label
                 = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(field))))
+                return label->text();
+        }
+        // A label just above the field in a column of controls.
+        if (const auto* box = qobject_cast<const QBoxLayout*>(layout);
+            box && (box->direction() == QBoxLayout::TopToBottom)) {
+            const int at = box->indexOf(field);
+            const QLayoutItem* before = at > 0 ? box->itemAt(at - 1) : nullptr;
+            if (const auto* label = before ? qobject_cast<QLabel*>(before->widget()) : nullptr)
                 return label->text();
         }
         const auto* grid = qobject_cast<const QGridLayout*>(layout);
@@ -99,6 +111,14 @@ std::optional<QString> fieldProblem(const QLineEdit* edit)
         filter && !filter->acceptsWholeText(edit->text()))
         return notAValueText(edit->text());
     return std::nullopt;
+}
+
+bool checkedOnLeaving(const QFocusEvent* event)
+{
+    if (event->reason() != Qt::MouseFocusReason)
+        return true;
+    const QWidget* next = QApplication::focusWidget();
+    return !qobject_cast<const QAbstractButton*>(next);
 }
 
 QString fieldCaption(const QWidget* field)

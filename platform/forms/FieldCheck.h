@@ -3,6 +3,7 @@
 
 #include <optional>
 
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
@@ -18,8 +19,14 @@ namespace forms
 // read-only edit is never wrong.
 std::optional<QString> fieldProblem(const QLineEdit* edit);
 
+// Whether the field that this focus event leaves checks its text: not when the mouse took the
+// focus to a button of its window, whose own action checks the fields (OK) or leaves them
+// (Annuler), so that one click shows one message.
+bool checkedOnLeaving(const QFocusEvent* event);
+
 // The caption of a field: the label that names it (a label whose buddy it is, its label in a
-// form layout, the label just before it in its grid row), else its object name.
+// form layout, the label just before it in its grid row or just above it in a column), else
+// its object name.
 QString fieldCaption(const QWidget* field);
 
 // The message about the first character of a text field of `window` (line edits, editable

@@ -180,7 +180,14 @@ void KeyFilter::insertFiltered(const QString& pasted)
         k.selectionStart = -1;
         k.selectionLength = 0;
     }
-    edit_->insert(refused && judgesValue_ ? text : kept);
+    const QString inserted = refused && judgesValue_ ? text : kept;
+    // A number is never cut to the field's length: what does not fit is refused whole.
+    const int length = int(edit_->text().size() - edit_->selectedText().size() + inserted.size());
+    if (judgesValue_ && length > edit_->maxLength()) {
+        error(notAValueText(pasted));
+        return;
+    }
+    edit_->insert(inserted);
 }
 
 bool KeyFilter::typed(QKeyEvent* key)
@@ -264,6 +271,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         // A data-aware edit checks itself when it is left.
         if (judgesValue_ && checksOnLeaving_ && leftForAnotherControl(event)
+            && checkedOnLeaving(static_cast<QFocusEvent*>(event))
             && !dynamic_cast<DBEdit*>(edit_)) {
             if (const std::optional<QString> problem = fieldProblem(edit_))
                 error(*problem);

@@ -57,7 +57,9 @@ KeyRule noDigitKeys();
 // typed one after the other: the characters a rule changes are changed, those it refuses
 // are dropped; but in a field of a value rule (numericKeys, digitKeys) a text with a
 // refused character goes in as it is, to be refused as a whole with the message on leaving
-// the field and by Form::fieldsValid(). The grouping spaces of a pasted number are dropped.
+// the field and by Form::fieldsValid(); a number longer than the field takes is refused at
+// once with that message, the field unchanged. The grouping spaces of a pasted number are
+// dropped.
 class KeyFilter : public QObject
 {
 public:

@@ -91,14 +91,53 @@ int columnsWidth(const QAbstractItemView* view, const QHeaderView* header)
     return width;
 }
 
-} // namespace
-
-void showAllColumns(QTableView* grid)
+// The width of the grid's visible columns with its row heading.
+int neededWidth(const QTableView* grid)
 {
     int width = columnsWidth(grid, grid->horizontalHeader());
     if (grid->verticalHeader()->isVisible())
         width += grid->verticalHeader()->sizeHint().width();
-    grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
+    return width;
+}
+
+int neededHeight(const QTableView* grid)
+{
+    const QHeaderView* rows = grid->verticalHeader();
+    int height = 2 * grid->frameWidth()
+        + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    if (!grid->horizontalHeader()->isHidden())
+        height += grid->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < rows->count(); ++r)
+        if (!rows->isSectionHidden(r))
+            height += rows->sectionSize(r);
+    return height;
+}
+
+} // namespace
+
+void showAllColumns(QTableView* grid)
+{
+    grid->setMinimumWidth(std::max(grid->minimumWidth(), neededWidth(grid)));
+}
+
+void showAllRows(QTableView* grid)
+{
+    grid->setMinimumHeight(std::max(grid->minimumHeight(), neededHeight(grid)));
+}
+
+void openToShowAll(QWidget* window, QTableView* grid)
+{
+    window->ensurePolished();
+    const QSize around = window->sizeHint() - grid->sizeHint();
+    QSize size = around + QSize(neededWidth(grid), neededHeight(grid));
+    const QRect area = openingArea(window);
+    // Room for the borders and title bar that the window system adds around the window
+    // (known only once it shows).
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                            : QSize(16, 40);
+    if (!area.isEmpty())
+        size = size.boundedTo(area.size() - frame);
+    window->resize(size.expandedTo(window->minimumSizeHint()));
 }
 
 void showAllColumns(QTreeView* list)

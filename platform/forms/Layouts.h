@@ -26,6 +26,12 @@ void showAllColumns(QTableView* grid);
 // The list's columns take the width of their contents and titles, and the list is at least as
 // wide as them.
 void showAllColumns(QTreeView* list);
+// The grid is at least as tall as its heading and its rows as they are now, with room for a
+// horizontal scroll bar.
+void showAllRows(QTableView* grid);
+// The window is sized to show the whole grid (its columns and rows as they are now) as far
+// as its opening area allows; the grid scrolls past that.
+void openToShowAll(QWidget* window, QTableView* grid);
 
 // Where a window may open: the visible part of the MDI area for a child of the main window,
 // else the available area of the window's screen (without the task bars).

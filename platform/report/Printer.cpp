@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 #include "platform/report/SystemPrinter.h"
 
@@ -17,6 +21,17 @@ Printer*& current()
     return printer;
 }
 
+QSet<QString>& writtenFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+QString fileKey(const QString& file)
+{
+    return QFileInfo(file).absoluteFilePath();
+}
+
 } // namespace
 
 QString outputFileOf(const PrinterSetup& setup)
@@ -30,6 +45,48 @@ QString outputFileOf(const PrinterSetup& setup)
         ? file.fileName() + number
         : file.fileName().chopped(suffix.size() + 1) + number + QLatin1Char('.') + suffix;
     return file.dir().filePath(name);
+}
+
+void noteFileWritten(const QString& file)
+{
+    if (!file.isEmpty())
+        writtenFiles().insert(fileKey(file));
+}
+
+QString defaultPdfFile(const QString& title)
+{
+    QString home = QDir::homePath();
+    QString folder = QDir::currentPath();
+    if (!home.endsWith(u'/'))
+        home += u'/';
+    if (!folder.startsWith(home))
+        folder = home;
+    else if (!folder.endsWith(u'/'))
+        folder += u'/';
+    if (title.isEmpty())
+        return folder + QStringLiteral("print.pdf");
+    static const QRegularExpression extension(QStringLiteral("(.*)\\.\\S+"));
+    const QRegularExpressionMatch m = extension.match(title);
+    return folder + (m.hasMatch() ? m.captured(1) : title) + QStringLiteral(".pdf");
+}
+
+PrinterSetup dialogProposal(const PrinterSetup& setup, const QString& title)
+{
+    PrinterSetup next = setup;
+    if (next.outputFile.isEmpty()) {
+        // The dialog's own proposal stands unless a report of this run wrote that file.
+        next.outputFile = defaultPdfFile(title);
+        next.filesWritten = 0;
+        if (!writtenFiles().contains(fileKey(next.outputFile)))
+            return setup;
+    }
+    next.filesWritten = std::max(0, next.filesWritten);
+    while (writtenFiles().contains(fileKey(outputFileOf(next))))
+        ++next.filesWritten;
+    PrinterSetup proposal = setup;
+    proposal.outputFile = outputFileOf(next);
+    proposal.filesWritten = 0;
+    return proposal;
 }
 
 Printer& printer()

@@ -28,6 +28,18 @@ struct PrinterSetup {
 // "name-3.pdf"… beside it, so that a series never overwrites its own first report.
 QString outputFileOf(const PrinterSetup& setup);
 
+// A file that a report of this run wrote.
+void noteFileWritten(const QString& file);
+// The PDF file that the system's print dialog proposes for a job titled `title` when it is
+// given none: "title.pdf" in the working folder when it lies in the home folder, else in the
+// home folder ("print.pdf" without a title).
+QString defaultPdfFile(const QString& title);
+// The setup that the print dialog of a job titled `title` proposes: never the file of an
+// earlier report of this run (its own file, or the one the dialog would propose by itself),
+// but the next free one of the series beside it ("name-2.pdf"…), so that confirming the
+// dialog does not replace a printed edition.
+PrinterSetup dialogProposal(const PrinterSetup& setup, const QString& title);
+
 // One request to print a report.
 struct PrintJob {
     QString reportName;

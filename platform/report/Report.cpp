@@ -156,6 +156,7 @@ PrintOutcome Report::print(QWidget* parent)
     PrintJob job { name_, caption.isEmpty() ? name_ : caption, printerSetup, 1, 0 };
     if (showPrintDialog) {
         outcome_.dialogShown = true;
+        job.setup = dialogProposal(printerSetup, job.title);
         auto settled = printer().printDialog(job, 0, parent);
         if (!settled) {
             outcome_.dialogCancelled = true;
@@ -188,6 +189,7 @@ PrintOutcome Report::printDocument(const Document& document, bool showDialog, QW
     PrintJob job { name_, document.title, printerSetup, 1, 0 };
     if (showDialog) {
         outcome_.dialogShown = true;
+        job.setup = dialogProposal(printerSetup, job.title);
         auto settled = printer().printDialog(job, document.pageCount(), parent);
         if (!settled) {
             outcome_.dialogCancelled = true;
@@ -210,9 +212,12 @@ PrintOutcome Report::printDocument(const Document& document, bool showDialog, QW
 
 void Report::noteFileWritten()
 {
-    // The next report printed on this setup writes a file of its own.
-    if (!printerSetup.outputFile.isEmpty())
+    // The next report printed on this setup writes a file of its own, and no print dialog of
+    // this run proposes this one again.
+    if (!printerSetup.outputFile.isEmpty()) {
+        report::noteFileWritten(outputFileOf(printerSetup));
         ++printerSetup.filesWritten;
+    }
 }
 
 PrintOutcome Report::preview(QWidget* parent)

@@ -59,14 +59,28 @@ TfmAjouterAjustement::TfmAjouterAjustement(WorkingState& state, TdmMain& dm, QWi
     dbtextStockAvant = namedLabel(group, "dbtextStockAvant");
     lblStockApres2 = namedLabel(group, "lblStockApres2");
     lblStockApres2->setStyleSheet(QStringLiteral("color: red"));
-    int row = 0;
-    addRows(g, row,
-        { { "Date de la correction :", mskDate }, { "", spdDate }, { "Article", rxdblkcmbCodeArt },
-            { "", rxdblkcmbLibelleArt }, { "Qté réelle mouvementée", dbedtQuantite },
-            { "", dbtextUniteC }, { "P.U. HT :", dbtextPU }, { "Justificatif", dbedtJustificatif },
-            { "", spdJustificatif }, { "", dbgdrJustificatif },
-            { "Quantité avant mvt :", dbtextStockAvant },
-            { "Quantité après mvt :", lblStockApres2 } });
+    // Each button and unit beside its field.
+    auto caption = [group](const char* text) { return new QLabel(QString::fromUtf8(text), group); };
+    g->addWidget(caption("Date de la correction :"), 0, 0);
+    g->addWidget(mskDate, 0, 1);
+    g->addWidget(spdDate, 0, 2, Qt::AlignLeft);
+    g->addWidget(caption("Article"), 1, 0);
+    g->addWidget(rxdblkcmbCodeArt, 1, 1);
+    g->addWidget(rxdblkcmbLibelleArt, 1, 2);
+    g->addWidget(caption("Qté réelle mouvementée"), 2, 0);
+    g->addWidget(dbedtQuantite, 2, 1);
+    g->addWidget(dbtextUniteC, 2, 2);
+    g->addWidget(caption("P.U. HT :"), 3, 0);
+    g->addWidget(dbtextPU, 3, 1);
+    g->addWidget(caption("Justificatif"), 4, 0);
+    g->addWidget(dbedtJustificatif, 4, 1);
+    g->addWidget(spdJustificatif, 4, 2, Qt::AlignLeft);
+    g->addWidget(dbgdrJustificatif, 5, 1, 1, 2);
+    g->addWidget(caption("Quantité avant mvt :"), 6, 0);
+    g->addWidget(dbtextStockAvant, 6, 1);
+    g->addWidget(caption("Quantité après mvt :"), 7, 0);
+    g->addWidget(lblStockApres2, 7, 1);
+    g->setColumnStretch(2, 1);
     layout->addWidget(group);
     forms::widenFields(this);
     const forms::ButtonRow buttons

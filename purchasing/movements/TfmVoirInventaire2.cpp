@@ -105,7 +105,11 @@ void TfmVoirInventaire2::FormCreate()
                 : c + 2 >= fields.size()
                 ? (v.isNull() ? QString() : core::formatFixed(v.toDouble(), d))
                 : core::formatFloat(state_.FFormatQuantite, v.toDouble());
-            grdArticles->setItem(r, c, new QTableWidgetItem(text));
+            auto* item = new QTableWidgetItem(text);
+            // Quantities and amounts right-aligned, as in every grid.
+            if (c >= 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdArticles->setItem(r, c, item);
         }
     lblTotal->setText(core::formatFixed(reading.total(), d));
 }

@@ -220,6 +220,15 @@ purchasing::OrderLineKey TfmLivraisons::currentLine() const
         ibdsLCde_.value(QStringLiteral("LIG_DATE")).toDateTime() };
 }
 
+int TfmLivraisons::rowOf(const purchasing::OrderLineKey& key) const
+{
+    for (int r = 0; r < ibdsLCde_.recordCount(); ++r)
+        if (ibdsLCde_.valueAt(r, QStringLiteral("ART_ID")).toInt64() == key.articleId
+            && ibdsLCde_.valueAt(r, QStringLiteral("LIG_DATE")).toDateTime() == key.date)
+            return r;
+    return -1;
+}
+
 void TfmLivraisons::tsDBgrdCdesHeadingClick(int column)
 {
     if (column >= 0 && column < 4)
@@ -275,12 +284,19 @@ void TfmLivraisons::btnLivraisonClick()
         }
         if (!loadLines())
             break;
-        // A settled line left the list: the next one took its row.
-        const int next = effect.lineSettled ? row : row + 1;
-        if (next < ibdsLCde_.recordCount())
+        // A line delivered in part stays in the list, where the selection stays when the
+        // series ends; a settled line left it, and the next one took its row.
+        const int delivered = effect.lineSettled ? -1 : rowOf(key);
+        const int next = effect.lineSettled ? row : (delivered >= 0 ? delivered : row) + 1;
+        if (!state_.FLivraisonSuite) {
+            const int stay = delivered >= 0 ? delivered : row;
+            if (stay < ibdsLCde_.recordCount())
+                ibdsLCde_.moveTo(stay);
+        } else if (next < ibdsLCde_.recordCount()) {
             ibdsLCde_.moveTo(next);
-        else
+        } else {
             state_.FLivraisonSuite = false;
+        }
     }
     state_.FLivraisonSuite = false;
     state_.FLivraisonEnCours = false;

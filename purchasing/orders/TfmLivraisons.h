@@ -75,6 +75,8 @@ private:
     qint64 currentOrder() const;
     bool hasLine() const;
     purchasing::OrderLineKey currentLine() const;
+    // The row of the line in the lines listed now; -1 when it is not there.
+    int rowOf(const purchasing::OrderLineKey& key) const;
 
     WorkingState& state_;
     TdmMain& dm_;

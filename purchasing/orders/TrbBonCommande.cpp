@@ -133,7 +133,8 @@ std::vector<qint64> TrbBonCommande::printedOrders() const
 
 QString TrbBonCommande::codePostal(const db::Value& value)
 {
-    if (value.isNull())
+    // None, or 0 as an establishment without a postcode holds it: nothing printed.
+    if (value.isNull() || value.toInt64() == 0)
         return {};
     const QString digits = QString::number(value.toInt64());
     return digits.size() < 5 ? QStringLiteral("0") + digits : digits;
@@ -207,7 +208,8 @@ void TrbBonCommande::build()
     text(head, QStringLiteral("pplblAdresse"), 0, 5, 110, globale::gAdresse);
     text(head, QStringLiteral("pplblAdresse2"), 0, 10, 110, globale::gAdresse2);
     text(head, QStringLiteral("pplblVille"), 0, 15, 110,
-        codePostal(db::Value(globale::gCodePostal)) + QStringLiteral(" ") + globale::gVille);
+        (codePostal(db::Value(globale::gCodePostal)) + QStringLiteral(" ") + globale::gVille)
+            .trimmed());
     text(head, QStringLiteral("pplblTelephone"), 0, 20, 110,
         QStringLiteral("Téléphone :   ") + globale::gTelephone);
     text(head, QStringLiteral("pplblFax"), 0, 25, 110, QStringLiteral("Fax :   ") + globale::gFax);

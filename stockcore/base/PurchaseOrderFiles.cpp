@@ -1,5 +1,7 @@
 #include "stockcore/base/PurchaseOrderFiles.h"
 
+#include <QDir>
+
 namespace stock
 {
 
@@ -15,6 +17,17 @@ bool safeNamePart(const QString& part)
 {
     return !part.isEmpty() && !part.contains(u'/') && !part.contains(u'\\')
         && !part.contains(QStringLiteral("..")) && !part.contains(QChar(0));
+}
+
+// A folder written as this system writes one: a Windows path ("D:\Applis\torvel\") read
+// where "\" is no separator would name a file in the working folder.
+bool folderOfThisSystem(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    return QDir::isAbsolutePath(folder);
+#else
+    return QDir::isAbsolutePath(folder) && !folder.contains(u'\\');
+#endif
 }
 
 } // namespace
@@ -38,7 +51,8 @@ std::optional<QString> dossierFichiersPdf(const QString& ficAide)
 std::optional<QString> fichierBonCommande(
     const QString& folder, const QString& uaj, const QString& codeDomaine, qint64 cdeId)
 {
-    if (folder.isEmpty() || !safeNamePart(uaj) || !safeNamePart(codeDomaine))
+    if (folder.isEmpty() || !safeNamePart(uaj) || !safeNamePart(codeDomaine)
+        || !folderOfThisSystem(folder))
         return std::nullopt;
     QString path = folder;
     if (!isSeparator(path.back()))

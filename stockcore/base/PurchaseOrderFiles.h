@@ -17,7 +17,8 @@ std::optional<QString> dossierFichiersPdf(const QString& ficAide);
 // The purchase order file of order `cdeId` in `folder`: the establishment code, "_", the
 // domain code, "_bc", the order number and ".pdf". Nothing when `folder` is empty or when
 // the establishment or domain code is empty or holds a separator or "..", so that the file
-// can never lie outside `folder`.
+// can never lie outside `folder`; nothing either when `folder` is not an absolute folder of
+// this system (a Windows path, with its "\", on Linux).
 std::optional<QString> fichierBonCommande(
     const QString& folder, const QString& uaj, const QString& codeDomaine, qint64 cdeId);
 

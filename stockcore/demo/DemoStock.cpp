@@ -202,12 +202,27 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
     db::rollbackQuietly(dm.ibtFou);
 }
 
+// A few standard justifications, offered by the adjustment dialog; a list someone already
+// filled is left as it is.
+void justificatifs(TdmMain& dm)
+{
+    if (readValue(dm, QStringLiteral("SELECT COUNT(*) FROM JUSTIFICATIF")).toInt64() > 0)
+        return;
+    db::Save save(dm.STOCKDatabase);
+    const db::WriteStatement insert(QStringLiteral("IBQryJustificatifsDemo"),
+        QStringLiteral("INSERT INTO JUSTIFICATIF (JUS_LIBELLE) VALUES (:LIB)"));
+    for (const QString& label : kDemoJustifications)
+        insert.execute(save, { { QStringLiteral("LIB"), label } });
+    save.commit();
+}
+
 } // namespace
 
 void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today)
 {
     premiereUtilisation(dm, state, today.year());
     joursOuvres(dm, state);
+    justificatifs(dm);
     const bool seeded
         = !readValue(dm, QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
             { { QStringLiteral("CODE"), kDemoArticleCode } })

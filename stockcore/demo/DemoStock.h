@@ -2,6 +2,7 @@
 // What the demo installation's food stock database holds beside a new database's rows.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace stock
 {
@@ -14,6 +15,9 @@ namespace stock::demo
 
 // The code of the article the demo stock holds.
 inline const QString kDemoArticleCode = QStringLiteral("POM01");
+// The justifications of corrections the demo offers.
+inline const QStringList kDemoJustifications { QStringLiteral("CASSE"),
+    QStringLiteral("PRODUIT PERIME"), QStringLiteral("ERREUR D'INVENTAIRE") };
 
 // Seeds the stock database that `dm` is connected to, as its users would, for a food
 // establishment (globale::gCodeDomaine is the food domain):
@@ -21,6 +25,7 @@ inline const QString kDemoArticleCode = QStringLiteral("POM01");
 //     when the database has no year yet;
 //  2. in one save, the working days of the year's months (budget::TDmBudget::maj_jours,
 //     updating the rows of an earlier run), which ends the start of the year;
+//     the justifications kDemoJustifications when none is stored;
 //  3. once (when no article bears kDemoArticleCode): in one save, the unit, location and
 //     supplier it needs when missing, the article (as the article dialog creates one), one entry
 //     and one food exit of it dated `today` through the movement engine, both marked as printed on

@@ -2,6 +2,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/report/Band.h"
+#include "platform/report/Items.h"
 #include "platform/report/Report.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/WorkingState.h"
@@ -22,8 +23,14 @@ double addEstablishmentHeader(report::Band& band, const WorkingState& state, dou
     band.addLabel(QStringLiteral("ppAdressecomp"), Rect { 27, 12, 80, 4 }, globale::gAdresse2);
     auto& postcode = band.addVariable(QStringLiteral("ppCodePostal"), Rect { 27, 16, 12, 4 },
         report::Variable::DataType::Integer);
-    postcode.displayFormat = QStringLiteral("00000");
-    postcode.value = globale::gCodePostal;
+    // An establishment without a postcode prints none, not "00000".
+    if (globale::gCodePostal != 0) {
+        postcode.displayFormat = QStringLiteral("00000");
+        postcode.value = globale::gCodePostal;
+    } else {
+        postcode.dataType = report::Variable::DataType::Text;
+        postcode.value = QString();
+    }
     band.addLabel(QStringLiteral("ppVille"), Rect { 40, 16, 60, 4 }, globale::gVille);
 
     const double right = width - 45;

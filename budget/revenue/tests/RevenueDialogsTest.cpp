@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "budget/revenue/TfmRecetteTALVO.h"
 #include "budget/revenue/TfmRecupBudgetTALVO.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/testing/StockTest.h"
@@ -39,6 +41,56 @@ void importFrom(forms::ModalScript& script, QPushButton* button, const QString& 
     if (take)
         script.answer(QMessageBox::Yes);
     button->click();
+}
+
+// The headings of the visible columns of a grid, as its header shows them.
+QStringList headings(const QTableView* grid)
+{
+    QStringList h;
+    if (grid->horizontalHeader()->isHidden())
+        return h;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            h << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return h;
+}
+
+// The caption of the label that names `field`.
+QString labelOf(const QWidget* window, const QWidget* field)
+{
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() == field)
+            return l->text();
+    return {};
+}
+
+// What the entry page of both dialogs shows: every heading, the boxes' labels, all the lines
+// of the revenue grid; a click in a box selects its whole amount.
+void expectEntryPageShown(QWidget& dialog, budget::RevenueEntryPage& m, const QString& first)
+{
+    EXPECT_EQ(headings(m.tsgrdMontants),
+        QStringList({ first, "Montant Brut", "RCT", "FCSH", "CUCF", "Total net" }));
+    EXPECT_EQ(headings(m.tsgrdDep), QStringList({ "Dépenses", "Montant" }));
+    EXPECT_EQ(headings(m.tsgrdComptes), QStringList({ "Compte", "Montant" }));
+    EXPECT_EQ(QStringList({ labelOf(&dialog, m.edtRCT), labelOf(&dialog, m.edtFCSH),
+                  labelOf(&dialog, m.edtCUCF), labelOf(&dialog, m.edtCUCF2) }),
+        QStringList({ "RCT", "FCSH", "CUCF", "Autres CUCF" }));
+    forms::expectNothingClipped(&dialog);
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(m.tsgrdMontants))
+            tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    const int last = m.tsgrdMontants->rowViewportPosition(7) + m.tsgrdMontants->rowHeight(7);
+    EXPECT_LE(last, m.tsgrdMontants->viewport()->height());
+    EXPECT_GE(m.tsgrdMontants->rowViewportPosition(0), 0);
+
+    for (QLineEdit* box : { m.edtRCT, m.edtFCSH, m.edtCUCF, m.edtCUCF2 }) {
+        box->setText(QStringLiteral("12,50"));
+        box->deselect();
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(box->selectedText(), QStringLiteral("12,50")) << box->objectName().toStdString();
+    }
 }
 
 // The year 2026: periods January-March (90 days), April-June (91), September-December (122).
@@ -197,6 +249,46 @@ TEST_F(RevenueDialogsTest, ChecksOfOkStoreNothing)
     EXPECT_EQ(count(QStringLiteral("BUDGET")), 0);
 }
 
+TEST_F(RevenueDialogsTest, TheForecastShowsEveryHeadingAndAllItsLines)
+{
+    TfmBudgetTALVO dialog(state, *dm);
+    for (const budget::PeriodGroup& g : dialog.jours.periods)
+        EXPECT_EQ(headings(g.grid), QStringList({ "Mois", "Nb jours" }));
+    expectEntryPageShown(dialog, *dialog.montants, QStringLiteral("Catégorie"));
+}
+
+TEST_F(RevenueDialogsTest, AnAmountBeyondWhatAFieldTakesIsRefusedAsTyped)
+{
+    TfmBudgetTALVO dialog(state, *dm);
+    budget::RevenueEntryPage& m = *dialog.montants;
+    typeForecast(m);
+    ASSERT_EQ(m.lblTotNet->text(), QStringLiteral("825,00"));
+
+    // Twelve digits where nine whole ones go: kept as typed, no total from them.
+    stocktest::paste(dialog, "edtRCT", QStringLiteral("999999999999"));
+    EXPECT_EQ(m.edtRCT->text(), QStringLiteral("999999999999"));
+    EXPECT_EQ(m.lblTotNet->text(), QStringLiteral("825,00"));
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(script.texts(),
+        QStringList { QStringLiteral("« 999999999999 » n'est pas une valeur correcte.") });
+    EXPECT_EQ(m.edtRCT->text(), QStringLiteral("999999999999"));
+    EXPECT_EQ(m.lblTotNet->text(), QStringLiteral("825,00"));
+    EXPECT_EQ(count(QStringLiteral("BUDGET")), 0);
+
+    // Twenty digits in a gross cell: longer than the cell takes, refused at once.
+    forms::EditGrid* grid = m.tsgrdMontants;
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(grid->setCurrentCell(2, 2));
+    ASSERT_TRUE(grid->editCurrentCell());
+    script.answer(QMessageBox::Ok);
+    pasteText(grid->cellEditor(), QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(script.texts().last(),
+        QStringLiteral("« 99999999999999999999 » n'est pas une valeur correcte."));
+    grid->endEdit();
+    EXPECT_EQ(grid->cell(2, 2), QStringLiteral("0,00"));
+}
+
 TEST_F(RevenueDialogsTest, TheSpreadPageFollowsTheDays)
 {
     TfmBudgetTALVO dialog(state, *dm);
@@ -271,7 +363,7 @@ TEST_F(RealisedTest, TheStoredFiguresDoNotDependOnThePagesVisited)
     EXPECT_EQ(stored(), visited);
 }
 
-TEST_F(RealisedTest, AnImportedRevenueIsSavedWithoutTheNetsOfAnotherOne)
+TEST_F(RealisedTest, AnImportKeepsTheNetsTypedOnLinesOneToFive)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("CBTORVEL.DBF"));
@@ -280,18 +372,34 @@ TEST_F(RealisedTest, AnImportedRevenueIsSavedWithoutTheNetsOfAnotherOne)
     {
         TfmRecetteTALVO dialog(state, *dm);
         type(dialog);
-        dialog.montants->setNet(1, 3600);
+        // Typed before the import: they add up, with the imported 70 of line 8, to the net
+        // total of the imported figures (5070 - 100).
+        dialog.montants->setNet(1, 4500);
+        dialog.montants->setNet(2, 380);
+        dialog.montants->setNet(3, 20);
         importFrom(script, dialog.montants->btnDovren, path, true);
-        EXPECT_EQ(dialog.montants->tsgrdMontants->cell(6, 1), QStringLiteral("0,00"));
-        EXPECT_EQ(dialog.montants->tsgrdMontants->cell(6, 8), QStringLiteral("70,00"));
+        forms::EditGrid* grid = dialog.montants->tsgrdMontants;
+        EXPECT_EQ(
+            QStringList({ grid->cell(6, 1), grid->cell(6, 2), grid->cell(6, 3), grid->cell(6, 8) }),
+            QStringList({ "4500,00", "380,00", "20,00", "70,00" }));
         dialog.btnOKClick();
         EXPECT_EQ(dialog.lastClosing(), forms::Form::Closing::Completed);
     }
+    EXPECT_EQ(value(QStringLiteral("SELECT RCP_MNIIE + RCP_MNDP + RCP_MNPE FROM RECETTE WHERE "
+                                   "RCP_NUMPER = 0")),
+        4900.0);
     EXPECT_EQ(value(QStringLiteral("SELECT RCP_MTIIE FROM RECETTE WHERE RCP_NUMPER = 0")), 5000.0);
     EXPECT_EQ(value(QStringLiteral("SELECT RCP_RCT FROM RECETTE WHERE RCP_NUMPER = 9")), 100.0);
     // 4970 over 30 real days, all in months of the year.
     EXPECT_EQ(
         value(QStringLiteral("SELECT ACT_RECETTENET FROM ACTIVITE WHERE ACT_ID = 1")), 4970.0);
+}
+
+TEST_F(RealisedTest, TheRealisedRevenueShowsEveryHeadingAndAllItsLines)
+{
+    TfmRecetteTALVO dialog(state, *dm);
+    ASSERT_EQ(dialog.modalResult(), forms::mrOk);
+    expectEntryPageShown(dialog, *dialog.montants, QStringLiteral("Recette"));
 }
 
 TEST_F(RealisedTest, TheOtherCucfShownIsTheOneStored)

@@ -13,6 +13,7 @@
 #include "editions/closing/TrbHistorique.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/testing/Clipping.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 #include "stockcore/testing/StockTest.h"
@@ -155,6 +156,22 @@ TEST_F(HistoryTest, ThePurgeDeletesExactlyTheRowsListed)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(count(QStringLiteral("HISTORIQUE")), 5);
     EXPECT_EQ(count(QStringLiteral("HISTORIQUE WHERE HIS_NUMMVT IN (4, 5)")), 0);
+}
+
+TEST_F(HistoryTest, TheListOpensInsideTheScreenShowingItsRows)
+{
+    // Eighteen movements of the year: the first five and thirteen more.
+    QStringList more;
+    for (int n = 10; n < 23; ++n)
+        more << his(n, "2025-09-01", 2025, 1, "E", "NULL", "'Laiterie'", "Lait", "NULL");
+    exec(more);
+    stock::TfmVoirHistorique list(state, *dm, year2025());
+    ASSERT_EQ(list.rows().size(), 18u);
+    forms::expectNothingClipped(&list);
+    const QTableWidget* grid = list.tsDBgrdListeMouvements;
+    const int last = grid->rowViewportPosition(17) + grid->rowHeight(17);
+    EXPECT_GT(grid->rowViewportPosition(17), 0);
+    EXPECT_LE(last, grid->viewport()->height());
 }
 
 TEST_F(HistoryTest, AFailedPurgeKeepsTheArchiveAndTheList)

@@ -130,6 +130,8 @@ TEST_F(YearEndDialogTest, TheClosingStartsTheNewYearInTheFoodActivity)
     runMenuItem(QStringLiteral("mitOFinannee"));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts().last(), stock::TexteMessage(QStringLiteral("FIN_007")));
+    // The question as the catalogue words it, without a blank line after it.
+    EXPECT_EQ(script.texts().first(), stock::TexteMessage(QStringLiteral("FIN_003")));
     EXPECT_EQ(creditPrints, QStringList { QStringLiteral("14/10/2026 1") });
     stock = attached(stockName);
     EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).toInt(), 2027);

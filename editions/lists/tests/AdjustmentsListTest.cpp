@@ -53,6 +53,8 @@ TEST_F(ListsTest, AdjustmentsPrintTheirSignedQuantityAmountAndNewStock)
     TrbListeAjustements holder(state, *dm, c);
     const QString problem = reference(QStringLiteral("adjustments.txt"), holder.report());
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(report_testing::textsWiderThanTheirBox(holder.report().layout(), "PageHeader"),
+        QStringList());
     holder.annule();
 }
 

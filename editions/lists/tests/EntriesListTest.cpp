@@ -77,12 +77,27 @@ TEST_F(ListsTest, EachOfTheNineOrdersListsTheEntriesOfThePeriodWithTheSameTotals
     }
 }
 
+TEST_F(ListsTest, AnEstablishmentWithoutPostcodePrintsNone)
+{
+    globale::gCodePostal = 0;
+    TrbListeEntrees holder(state, *dm, march(1));
+    ASSERT_EQ(holder.modalResult(), forms::mrOk);
+    const QStringList shown = values(holder.report(), { "ppCodePostal" });
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString& s : shown)
+        EXPECT_EQ(s, QStringLiteral("ppCodePostal: "));
+    holder.annule();
+}
+
 TEST_F(ListsTest, TheListByDateAndSupplierMatchesItsReference)
 {
     TrbListeEntrees holder(state, *dm, march(1));
     ASSERT_EQ(holder.modalResult(), forms::mrOk);
     const QString problem = reference(QStringLiteral("entries_date_supplier.txt"), holder.report());
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    // Each heading fits its column and so never runs into the next one.
+    EXPECT_EQ(report_testing::textsWiderThanTheirBox(holder.report().layout(), "PageHeader"),
+        QStringList());
     // The runs of one supplier: Boucherie (32), Laiterie (18.63 + 7.829), none (6.33),
     // Boucherie (-7.913), Laiterie (3.165).
     EXPECT_EQ(values(holder.report(), { "ppsomTTC" }),

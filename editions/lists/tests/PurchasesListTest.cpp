@@ -99,8 +99,27 @@ TEST_F(PurchasesDialogTest, TheConfirmedListMarksTheContractsItPrintedAndOnlyTho
     runMenuItem(QStringLiteral("mitVAMarches"));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts(), QStringList { "Le MARCHE doit être renseigné." });
-    // The other contracts printed, A02 running until December included: not only A04,
-    // which ends on the working date.
+    // Of the other contracts printed, only A04, which ends on the working date: A02 runs
+    // until December and is listed again.
+    EXPECT_EQ(testing_db::rows(*stock, "SELECT MAR_ID, MAR_ED FROM MARCHE ORDER BY MAR_ID"),
+        (QStringList { "1|<null>", "2|<null>", "3|<null>", "4|O" }));
+
+    // The list of one contract marks it, whatever its end.
+    forms::ModalScript one;
+    one.dialog("fmVoirListeAchatsMarche",
+           [](QDialog& d) {
+               d.findChild<QListWidget*>("lstListeeditions")->setCurrentRow(3);
+               auto* contracts = d.findChild<QComboBox*>("cbMarche");
+               for (int i = 0; i < contracts->count(); ++i)
+                   if (contracts->itemData(i).toInt() == 2)
+                       contracts->setCurrentIndex(i);
+               d.findChild<QAbstractButton*>("btnImprimer")->click();
+               d.findChild<QAbstractButton*>("btnFermer")->click();
+           })
+        .dialog("fmVoirListeEntrees2",
+            [](QDialog& d) { static_cast<TfmVoirListeEntrees2&>(d).btnOK->click(); });
+    runMenuItem(QStringLiteral("mitVAMarches"));
+    EXPECT_TRUE(one.done());
     EXPECT_EQ(testing_db::rows(*stock, "SELECT MAR_ID, MAR_ED FROM MARCHE ORDER BY MAR_ID"),
         (QStringList { "1|<null>", "2|O", "3|<null>", "4|O" }));
 }

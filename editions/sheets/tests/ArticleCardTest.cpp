@@ -2,6 +2,7 @@
 // period, and its confirmation, which marks exactly the movements the card printed.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -129,6 +130,47 @@ TEST_F(ArticleCardDialogTest, AnswerNoMarksNothingAndTheNextCardPrintsTheSameMov
     EXPECT_TRUE(marked("MVT_EDFART").isEmpty());
 }
 
+TEST_F(ArticleCardDialogTest, TheCardOpensWithAStartDateAndTheEndCalendarOnTheEnd)
+{
+    const auto opened = [this] {
+        QString shown;
+        forms::ModalScript local;
+        local.dialog("fmVoirFicheArticle", [&shown](QDialog& d) {
+            shown = d.findChild<forms::DateEdit*>("mskDateDebut")->text();
+            d.findChild<QAbstractButton*>("btnFermer")->click();
+        });
+        runMenuItem(QStringLiteral("mitVSArticle"));
+        EXPECT_TRUE(local.done());
+        return shown;
+    };
+    // The first movement not yet on a card; with none, the start of the year, or the purge.
+    const QString first = scalar(QStringLiteral("SELECT MIN(MVT_DATE) FROM MOUVEMENT"))
+                              .toDate()
+                              .toString(QStringLiteral("dd/MM/yy"));
+    EXPECT_EQ(opened(), first);
+    exec({ "UPDATE MOUVEMENT SET MVT_EDFART = 'O'" });
+    EXPECT_EQ(opened(), QStringLiteral("01/01/26"));
+    exec({ "UPDATE ACTIVITE SET ACT_DATEPURGE = '2026-03-05' WHERE ACT_ID = 1" });
+    EXPECT_EQ(opened(), QStringLiteral("05/03/26"));
+
+    QDate calendar;
+    forms::ModalScript local;
+    local
+        .dialog("fmVoirFicheArticle",
+            [](QDialog& d) {
+                d.findChild<forms::DateEdit*>("mskDateFin")->setText("31/03/26");
+                d.findChild<QAbstractButton*>("spdDateFin")->click();
+                d.findChild<QAbstractButton*>("btnFermer")->click();
+            })
+        .dialog("fmCalendrier", [&calendar](QDialog& d) {
+            calendar = d.findChild<QCalendarWidget*>("Calend")->selectedDate();
+            d.reject();
+        });
+    runMenuItem(QStringLiteral("mitVSArticle"));
+    EXPECT_TRUE(local.done());
+    EXPECT_EQ(calendar, QDate(2026, 3, 31));
+}
+
 TEST_F(ArticleCardDialogTest, APeriodRefusedPrintsNothing)
 {
     exec({ "UPDATE ACTIVITE SET ACT_DATEPURGE = '2026-03-05' WHERE ACT_ID = 1" });
@@ -137,8 +179,8 @@ TEST_F(ArticleCardDialogTest, APeriodRefusedPrintsNothing)
         const char* end;
         const char* message;
     } cases[] = {
-        { "  /  /  ", "31/03/26", "Date incorrecte" },
-        { "20/03/26", "10/03/26", "Date incorrecte" },
+        { "  /  /  ", "31/03/26", "Date incorrecte : date de début de la période" },
+        { "20/03/26", "10/03/26", "Date incorrecte : date de fin de la période" },
         { "01/03/26", "31/03/26", "DATE DE DEBUT INFERIEURE A LA DERNIERE DATE DE PURGE." },
         { "06/03/26", "16/04/26", "DATE DE FIN SUPERIEURE A LA DATE DE TRAVAIL." },
     };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "editions/sheets/TrbFCA.h"
 #include "editions/sheets/tests/SheetsFixture.h"
@@ -93,6 +94,36 @@ TEST_F(OtherExitDialogTest, TheConfirmationCountsTheSheetAndMarksExactlyItsMovem
     EXPECT_TRUE(printer.jobs()[0].text.contains("FEUILLE DE CORRECTION DE SORTIE AUTRE"));
     EXPECT_EQ(marked("MVT_EDFCA"), (QStringList { "11", "13", "14" }));
     EXPECT_EQ(scalar("SELECT ETA_NOFCONSAUTRE FROM ETABLISSEMENT").toInt(), 1);
+}
+
+TEST_F(OtherExitDialogTest, WithoutACorrectionOnlyTheSheetPrintsAnnouncedAsEver)
+{
+    // An other exit that refers to another movement is no correction.
+    exec({ "UPDATE MOUVEMENT SET MVT_MVT_ID = 6 WHERE MVT_ID = 13" });
+    script
+        .dialog("fmVoirFCA",
+            [](QDialog& d) {
+                auto* apercu = d.findChild<QPushButton*>("btnApercu");
+                auto* fermer = d.findChild<QPushButton*>("btnFermer");
+                EXPECT_TRUE(fermer->isDefault());
+                QTest::mouseClick(d.findChild<QLineEdit*>("edtCpteimputation"), Qt::LeftButton);
+                EXPECT_TRUE(apercu->isDefault());
+                EXPECT_FALSE(fermer->isDefault());
+                d.findChild<QAbstractButton*>("btnImprimer")->click();
+                fermer->click();
+            })
+        .answer(QMessageBox::Ok)
+        .dialog("fmVoirListeEntrees2", [](QDialog& d) {
+            auto& confirm = static_cast<TfmVoirListeEntrees2&>(d);
+            confirm.rdgChoix->button(1)->click();
+            confirm.btnOK->click();
+        });
+    runMenuItem(QStringLiteral("mitVSFca"));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(), QStringList { "EDITION DE LA FEUILLE DE CONSOMMATION AUTRE" });
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_TRUE(printer.jobs()[0].text.contains("FEUILLE DE CONSOMMATION AUTRES"));
+    EXPECT_TRUE(marked("MVT_EDFCA").isEmpty());
 }
 
 TEST_F(OtherExitDialogTest, RefusalsAndAFailedSaveWriteNothing)

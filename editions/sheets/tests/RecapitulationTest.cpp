@@ -8,6 +8,7 @@
 #include "editions/sheets/TfmVoirVarStocks.h"
 #include "editions/sheets/TrbFCorrE.h"
 #include "editions/sheets/tests/SheetsFixture.h"
+#include "platform/forms/testing/Clipping.h"
 
 using namespace stock;
 using liststest::n;
@@ -98,6 +99,16 @@ TEST_F(SheetsTest, TheFourLinesAreHandedOnByOkAndKeptByTheFrame)
         });
     TfmVoirVarStocks(lines).showModal();
     EXPECT_EQ(lines, QStringList { "Avant" });
+    {
+        // Each line shows its fifty characters, the window its whole title.
+        TfmVoirVarStocks dialog(lines);
+        forms::expectNothingClipped(&dialog);
+        for (const char* name : { "edtLigne1", "edtLigne2", "edtLigne3", "edtligne4" }) {
+            auto* edit = dialog.findChild<QLineEdit*>(name);
+            EXPECT_GE(edit->width(), edit->fontMetrics().averageCharWidth() * 50) << name;
+        }
+        EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()));
+    }
     TfmVoirVarStocks(lines).showModal();
     EXPECT_EQ(lines, (QStringList { "Avant", "", "", "Quatrième ligne" }));
     EXPECT_TRUE(script.done());

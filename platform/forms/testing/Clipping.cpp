@@ -308,6 +308,10 @@ void checkFitsScreen(QWidget* window, QStringList& cut)
     QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget()
                                                                           : window->window();
     const QRect area = openingArea(frame);
+    // A maximised window is the screen's, sized by the window system (borders may lie
+    // beyond the screen's edges).
+    if (frame->isWindow() && (frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
     const QRect outer = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
     if (area.isEmpty() || area.contains(outer))
         return;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -196,6 +197,52 @@ TEST(FieldCheck, EveryRouteIntoAFieldGoesThroughItsRuleAndAWrongTextIsRefusedAsP
             EXPECT_EQ(script.texts(), messages);
             EXPECT_EQ(text(), shown); // what was put in stays, to be corrected
         }
+    }
+}
+
+TEST(FieldCheck, AWrongNumberLeftWithTheMouseOnOkIsRefusedOnce)
+{
+    FieldForm form(Kind::Price);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &form);
+    form.layout()->addWidget(ok);
+    int saved = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] {
+        if (form.fieldsValid())
+            ++saved;
+    });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    putIn(form.field, Route::SetText, QStringLiteral("12,3,4"));
+    form.field->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    const QString message = QStringLiteral("« 12,3,4 » n'est pas une valeur correcte.");
+    EXPECT_EQ(script.texts(), QStringList { message });
+    // Left for another field, the field says it at once.
+    form.field->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(form.other, Qt::LeftButton);
+    EXPECT_EQ(script.texts(), (QStringList { message, message }));
+    EXPECT_EQ(saved, 0);
+}
+
+TEST(FieldCheck, ANumberLongerThanTheFieldIsRefusedWholeNeverCut)
+{
+    for (const Kind kind : { Kind::Price, Kind::Count }) {
+        FieldForm form(kind);
+        form.field->setMaxLength(5);
+        form.show();
+        putIn(form.field, Route::SetText, QStringLiteral("42"));
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+        putIn(form.field, Route::CtrlV, QStringLiteral("99999999999"));
+        EXPECT_EQ(form.field->text(), QStringLiteral("42"));
+        form.field->selectAll();
+        putIn(form.field, Route::Drop, QStringLiteral("123456"));
+        EXPECT_EQ(form.field->text(), QString());
+        EXPECT_EQ(script.texts(),
+            (QStringList { QStringLiteral("« 99999999999 » n'est pas une valeur correcte."),
+                QStringLiteral("« 123456 » n'est pas une valeur correcte.") }));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QProcess>
+#include <QRawFont>
 
 #include "platform/report/Document.h"
 
@@ -25,6 +27,34 @@ QStringList texts(const Document& doc)
                            .arg(page.number)
                            .arg(doc.bandOf(e), doc.itemOf(e), e.text);
     }
+    return out;
+}
+
+QStringList textsWiderThanTheirBox(const Document& doc, const QString& band)
+{
+    QStringList out;
+    for (const Page& page : doc.pages)
+        for (const Element& e : page.elements) {
+            if (e.kind != Element::Kind::Text || e.wordWrap || e.text.isEmpty()
+                || doc.bandOf(e) != band)
+                continue;
+            const report::Font& f = doc.fonts[size_t(e.font)];
+            QFont font(report::resolvedFamily(f.family));
+            font.setBold(f.bold);
+            font.setItalic(f.italic);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            QRawFont raw = QRawFont::fromFont(font);
+            raw.setPixelSize(f.size); // a pixel per point
+            double points = 0;
+            for (const QPointF& a : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(e.text)))
+                points += a.x();
+            const double mm = points * 25.4 / 72.0;
+            if (mm > e.rect.width + 0.05)
+                out << QStringLiteral("%1 « %2 » : %3 mm pour %4 mm")
+                           .arg(doc.itemOf(e), e.text)
+                           .arg(mm, 0, 'f', 1)
+                           .arg(e.rect.width, 0, 'f', 1);
+        }
     return out;
 }
 

@@ -24,6 +24,11 @@ QStringList texts(const report::Document& doc);
 // The lines of `lines` (from texts()) whose item is one of `items`.
 QStringList only(const QStringList& lines, const QStringList& items);
 
+// The texts of the band `band` that are wider, as the report's font draws them, than the box
+// they are printed in (where they would run into their neighbours): "item « text » : width
+// mm for box mm" each.
+QStringList textsWiderThanTheirBox(const report::Document& doc, const QString& band);
+
 // Compares a rendering with the reference file `fileName` of `directory` (kept beside the
 // tests): an empty string when they are equal, else what differs. A missing reference is a
 // failure; its rendering is then written to the temporary folder for inspection. With the

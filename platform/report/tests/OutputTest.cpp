@@ -364,10 +364,63 @@ TEST_F(OutputTest, PrintedToAFileASeriesWritesEachReportBesideTheFirstAndNeverOv
         EXPECT_FALSE(report_testing::pdfPages(dir.filePath(QString::fromLatin1(name))).isEmpty())
             << name;
     }
+
+    // A report with a print dialog of its own never proposes a file of the series, whether it
+    // follows the series or starts again from its first file: confirming it replaces nothing.
+    PrinterSetup fromFirst;
+    fromFirst.outputFile = first;
+    for (const auto& [setup, name] :
+        { std::pair { carried, "liste-4.pdf" }, std::pair { fromFirst, "liste-5.pdf" } }) {
+        Report next { QStringLiteral("ppReportSuite") };
+        next.setPipeline(&rows);
+        next.detail(10).addDBText("txtArt", { 0, 0, 60, 4 }, "ART");
+        next.printerSetup = setup;
+        QString proposed;
+        script.dialog("PrintDialog", [&](QDialog& d) {
+            auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr);
+            proposed = file->text();
+            d.accept();
+        });
+        EXPECT_TRUE(next.print().completed);
+        EXPECT_EQ(proposed, dir.filePath(QString::fromLatin1(name)));
+        EXPECT_FALSE(report_testing::pdfPages(dir.filePath(QString::fromLatin1(name))).isEmpty())
+            << name;
+    }
     QFile again(first);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), firstBytes);
     EXPECT_TRUE(script.done());
+}
+
+TEST_F(OutputTest, ADialogNeverProposesTheFileTheDialogOfAnEarlierReportWroteByItself)
+{
+    // Two reports of one title, neither handed the other's setup: the second dialog would
+    // propose the file the first one wrote.
+    r.caption = QStringLiteral("Feuille de correction du jour");
+    const QString first = defaultPdfFile(r.caption);
+    EXPECT_TRUE(first.endsWith(QStringLiteral("/Feuille de correction du jour.pdf")));
+    PrinterSetup toFile;
+    toFile.outputFile = first;
+    printer.answerDialog({ true, toFile, 1, 0 });
+    ASSERT_TRUE(r.print().completed);
+
+    Report next { QStringLiteral("ppReportSuivant") };
+    next.caption = r.caption;
+    next.setPipeline(&rows);
+    next.detail(10).addDBText("txtArt", { 0, 0, 60, 4 }, "ART");
+    ASSERT_TRUE(next.print().completed);
+    ASSERT_EQ(printer.dialogs().size(), 2u);
+    EXPECT_TRUE(printer.dialogs()[0].proposed.setup.outputFile.isEmpty());
+    EXPECT_EQ(printer.dialogs()[1].proposed.setup.outputFile,
+        first.chopped(4) + QStringLiteral("-2.pdf"));
+    // Another title keeps the dialog's own proposal.
+    Report other { QStringLiteral("ppReportAutre") };
+    other.caption = QStringLiteral("Autre édition");
+    other.setPipeline(&rows);
+    other.detail(10).addDBText("txtArt", { 0, 0, 60, 4 }, "ART");
+    ASSERT_TRUE(other.print().completed);
+    EXPECT_TRUE(printer.dialogs()[2].proposed.setup.outputFile.isEmpty());
 }
 
 TEST_F(OutputTest, AFileThatCannotBeWrittenIsSaidAndThePrintingIsNotComplete)

@@ -7,6 +7,7 @@
 
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/testing/Clipping.h"
 #include "purchasing/movements/TfmAjouterAjustement.h"
 #include "purchasing/movements/TfmAjustements.h"
 #include "purchasing/movements/TfmCorrectionSortie.h"
@@ -189,6 +190,23 @@ TEST_F(CorrectionTest, APriceFarFromTheReferenceWarnsWhenLeft)
 }
 
 using AdjustmentTest = MovementDialogTest;
+
+TEST_F(AdjustmentTest, EachButtonAndUnitSitsBesideItsField)
+{
+    stock::TfmAjouterAjustement dialog(state, *dm);
+    forms::expectNothingClipped(&dialog);
+    const auto besideRightOf = [&](const char* field, const char* other) {
+        const QWidget* f = child<QWidget>(dialog, field);
+        const QWidget* o = child<QWidget>(dialog, other);
+        const QRect a(f->mapTo(&dialog, QPoint(0, 0)), f->size());
+        const QRect b(o->mapTo(&dialog, QPoint(0, 0)), o->size());
+        return b.left() >= a.right() && b.top() < a.bottom() && b.bottom() > a.top();
+    };
+    EXPECT_TRUE(besideRightOf("mskDate", "spdDate"));
+    EXPECT_TRUE(besideRightOf("rxdblkcmbCodeArt", "rxdblkcmbLibelleArt"));
+    EXPECT_TRUE(besideRightOf("dbedtQuantite", "dbtextUniteC"));
+    EXPECT_TRUE(besideRightOf("dbedtJustificatif", "spdJustificatif"));
+}
 
 TEST_F(AdjustmentTest, PlusAndMinusAdjustmentsMoveTheStockAndTheFoodExits)
 {

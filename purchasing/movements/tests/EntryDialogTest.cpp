@@ -247,6 +247,27 @@ TEST_F(EntriesTest, ADateTypedWrongThenOkClickedSavesNothing)
     EXPECT_EQ(movements(), 0);
 }
 
+TEST_F(EntriesTest, ARefusalNamesTheFieldByItsLabel)
+{
+    TfmEntrees list(state, *dm);
+    forms::ModalScript script;
+    script
+        .dialog([&](QDialog& d) {
+            describe(d, QStringLiteral("BEURRE"), QStringLiteral("1"), QStringLiteral("2"));
+            child<QLineEdit>(d, "dbedtObservation")->setText(QString::fromUtf8("frais ✓"));
+            click(d, QStringLiteral("btnOK"));
+            EXPECT_TRUE(d.isVisible());
+            click(d, QStringLiteral("btnAnnuler"));
+        })
+        .answer(QMessageBox::Ok);
+    list.btnAjouter->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(),
+        QStringList { QString::fromUtf8(
+            "Le caractère « ✓ » du champ « Observations » ne peut pas être enregistré.") });
+    EXPECT_EQ(movements(), 0);
+}
+
 TEST_F(EntriesTest, AnOrderedEntryModifiedThenRemovedRedeliversTheLinesChosenInThePicker)
 {
     base.exec(QStringLiteral("INSERT INTO COMMANDE (CDE_ID, FOU_ID, CDE_ETAT, CDE_DATE) VALUES "

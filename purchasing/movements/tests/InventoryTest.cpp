@@ -94,6 +94,11 @@ TEST_F(InventoryTest, TheViewerStoresEveryArticlesValueZeroIncluded)
     // The articles without stock are left out unless asked for.
     EXPECT_EQ(viewer.grdArticles->rowCount(), 3);
     EXPECT_EQ(viewer.lblTotal->text(), QStringLiteral("49,585"));
+    // Codes and labels to the left, quantities and amounts to the right.
+    for (int c = 0; c < viewer.grdArticles->columnCount(); ++c) {
+        const auto align = Qt::Alignment(viewer.grdArticles->item(0, c)->textAlignment());
+        EXPECT_EQ(bool(align & Qt::AlignRight), c >= 2) << c;
+    }
 }
 
 TEST_F(InventoryTest, TheThreeEditions)

@@ -234,6 +234,24 @@ TEST_F(DeliveriesTest, EachDeliveryAddsToItsLineWhichSettlesOnceTheOrderedQuanti
     EXPECT_EQ(orderState(202600001), QStringLiteral("V"));
 }
 
+TEST_F(DeliveriesTest, APartialDeliveryKeepsTheSelectionOnItsLine)
+{
+    TfmLivraisons w(state, *dm);
+    onOrder(w, 202600001);
+    for (const auto& [art, label] : { std::pair { 1, "Pommes" }, std::pair { 3, "Poires" } }) {
+        SCOPED_TRACE(label);
+        onLine(w, art);
+        forms::ModalScript script;
+        script.dialog(entry(QStringLiteral("2")));
+        w.btnLivraisonClick();
+        EXPECT_TRUE(script.done());
+        ASSERT_EQ(w.lines().recordCount(), 2);
+        EXPECT_EQ(
+            w.lines().value(QStringLiteral("ART_LIBELLE")).toString(), QString::fromLatin1(label));
+        EXPECT_DOUBLE_EQ(w.lines().value(QStringLiteral("LIG_QTELIVREE")).toDouble(), 2);
+    }
+}
+
 TEST_F(DeliveriesTest, TheEntryIsMadeUnderAContractOnlyWhenItsSupplierIsTheOrders)
 {
     exec({ QStringLiteral("INSERT INTO MARCHE (MAR_ID, MAR_CODE, MAR_LIBELLE, MAR_DEBUT, MAR_FIN, "

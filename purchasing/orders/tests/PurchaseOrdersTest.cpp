@@ -232,6 +232,7 @@ TEST_F(PurchaseOrdersTest, EveryOrdersFileOrWhyNot)
     const Refusal refusals[] = {
         { "no torvel folder", dir.path() + QStringLiteral("/aide/stock.html") },
         { "an unwritable folder", dir.path() + QStringLiteral("/absent/torvel/aide/stock.html") },
+        { "a Windows path", QStringLiteral("D:\\Applis\\torvel\\aide\\stock.html") },
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -242,7 +243,33 @@ TEST_F(PurchaseOrdersTest, EveryOrdersFileOrWhyNot)
         EXPECT_EQ(script.texts(),
             QStringList { QStringLiteral("L' EXPORTATION DES COMMANDES N'A PAS ABOUTI.") });
     }
+    // Nothing written in the working folder under a name holding the Windows path.
+    EXPECT_TRUE(QDir::current().entryList({ QStringLiteral("*bc2026*") }).isEmpty());
+    window.lstListeeditions->setCurrentRow(1);
+    window.edtno->setText(QStringLiteral("1"));
+    forms::ModalScript one;
+    one.answer(QMessageBox::Ok);
+    window.btnFichierClick();
+    EXPECT_EQ(one.texts(),
+        QStringList { QStringLiteral("L'EXPORTATION DE LA COMMANDE N°202600001 N'A PAS ABOUTI.") });
+    EXPECT_TRUE(QDir::current().entryList({ QStringLiteral("*bc2026*") }).isEmpty());
     EXPECT_EQ(states(), QStringLiteral("A A V 1"));
+}
+
+TEST_F(PurchaseOrdersTest, AnEstablishmentWithoutPostcodeOrTownPrintsNoneOfThem)
+{
+    globale::gCodePostal = 0;
+    globale::gVille.clear();
+    PurchaseOrderSelection pending;
+    pending.etat = QStringLiteral("A");
+    TrbBonCommande holder(state, *dm, pending);
+    ASSERT_EQ(holder.modalResult(), forms::mrOk);
+    const QStringList lines = report_testing::only(
+        report_testing::texts(holder.report().layout()), { QStringLiteral("pplblVille") });
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.endsWith(QStringLiteral("pplblVille: "))) << line.toStdString();
+    holder.annule();
 }
 
 TEST_F(PurchaseOrdersTest, AnExportCancelledStopsBetweenTwoWholeFiles)

@@ -51,9 +51,16 @@ struct NameCase {
     const char* file; // nullptr: refused
 };
 
+#ifdef Q_OS_WIN
+const char* const kWindowsFile = "C:\\Appli\\torvel\\0123456X_GAL_bc200500012.pdf";
+#else
+// A Windows folder is no folder here: its file would land in the working folder.
+const char* const kWindowsFile = nullptr;
+#endif
+
 const NameCase nameCases[] = {
-    { "C:\\Appli\\torvel\\", "0123456X", "GAL", 200500012,
-        "C:\\Appli\\torvel\\0123456X_GAL_bc200500012.pdf" },
+    { "C:\\Appli\\torvel\\", "0123456X", "GAL", 200500012, kWindowsFile },
+    { "torvel/", "0123456X", "GAL", 1, nullptr },
     { "/data/torvel/", "0999999Z", "GAL", 202600001, "/data/torvel/0999999Z_GAL_bc202600001.pdf" },
     // A folder without its separator gets one.
     { "/data/torvel", "0999999Z", "GSB", 202600002, "/data/torvel/0999999Z_GSB_bc202600002.pdf" },

@@ -65,6 +65,10 @@ protected:
                                        "AND MVT_EDFCJ = 'O' AND MVT_EDFART = 'O'")),
             1);
         EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE MVT_DATE = '2026-10-06'")), 2);
+        // The adjustment dialog offers justifications.
+        EXPECT_EQ(testing_db::rows(
+                      *stock, QStringLiteral("SELECT JUS_LIBELLE FROM JUSTIFICATIF ORDER BY 1")),
+            (QStringList { "CASSE", "ERREUR D'INVENTAIRE", "PRODUIT PERIME" }));
     }
     static constexpr double kAveragePrice = 2.1;
 };
