@@ -10,6 +10,7 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/db/Database.h"
@@ -253,8 +254,9 @@ bool ServerTools::lock(const QString& database, bool* killed)
     const QString path = lockPath(database);
     *killed = QFileInfo::exists(path);
     auto lock = std::make_unique<QLockFile>(path);
-    // Only a lock whose process is gone (on this machine) is stale, whatever its age.
-    lock->setStaleLockTime(0);
+    // A lock of this machine is stale once its process is gone; one of another machine
+    // (whose processes cannot be seen from here) after half a day, longer than any restore.
+    lock->setStaleLockTime(std::chrono::hours(12));
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)
             return fail(QStringLiteral("Une restauration de la base de données %1 est déjà en "
