@@ -133,8 +133,8 @@ void openToShowAll(QWidget* window, QTableView* grid)
     const QRect area = openingArea(window);
     // Room for the borders and title bar that the window system adds around the window
     // (known only once it shows).
-    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
-                                            : QSize(16, 40);
+    const QSize frame
+        = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(16, 40);
     if (!area.isEmpty())
         size = size.boundedTo(area.size() - frame);
     window->resize(size.expandedTo(window->minimumSizeHint()));
