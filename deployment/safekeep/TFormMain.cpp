@@ -21,6 +21,7 @@
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/TFormHistorique.h"
 #include "platform/db/Error.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 
@@ -33,6 +34,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
+    forms::keepTextClear(b);
     return b;
 }
 

@@ -19,6 +19,7 @@
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/setupdesk/ParamDialogs.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
@@ -73,6 +74,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
+    forms::keepTextClear(b);
     return b;
 }
 

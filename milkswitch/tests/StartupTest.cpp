@@ -49,6 +49,17 @@ protected:
         return main->FormCreate();
     }
 
+    // The steps prepared in the test's database (in `version` when given), which milkswitch
+    // then has to itself.
+    void prepare(const QString& version = {})
+    {
+        milkswitchtest::seedArticles(*d);
+        TdmStructureBD(*d).InitialiseBascule();
+        if (!version.isEmpty())
+            MajVersion(*d, version);
+        d->detach();
+    }
+
     // The main window of the last start; a test resets it before the TdmMain it was given
     // goes (its lists work on that connection).
     std::unique_ptr<TMainForm> window;
@@ -151,10 +162,7 @@ TEST_F(Startup, refusesWhileAnotherProgramIsAttached)
 
 TEST_F(Startup, validationIsRefusedWhenAProgramAttachedSinceTheStart)
 {
-    milkswitchtest::seedArticles(*d);
-    TdmStructureBD(*d).InitialiseBascule();
-    MajVersion(*d, kVersionMappingValidated);
-    d->detach();
+    prepare(kVersionMappingValidated);
     TdmMain dm;
     TMainForm* main = nullptr;
     ASSERT_TRUE(start(dm, main));
@@ -175,9 +183,7 @@ TEST_F(Startup, validationIsRefusedWhenAProgramAttachedSinceTheStart)
 
 TEST_F(Startup, stepsFollowTheStateReadWhenChosen)
 {
-    milkswitchtest::seedArticles(*d);
-    TdmStructureBD(*d).InitialiseBascule();
-    d->detach();
+    prepare();
     TdmMain dm;
     TMainForm* main = nullptr;
     ASSERT_TRUE(start(dm, main));
@@ -221,9 +227,7 @@ TEST_F(Startup, everyActionOfAStepIsOnItsWindowsMenus)
     using milkswitchtest::barMenu;
     using milkswitchtest::barTitles;
     using milkswitchtest::reachable;
-    milkswitchtest::seedArticles(*d);
-    TdmStructureBD(*d).InitialiseBascule();
-    d->detach();
+    prepare();
     TdmMain dm;
     TMainForm* main = nullptr;
     ASSERT_TRUE(start(dm, main));
@@ -259,10 +263,7 @@ TEST_F(Startup, everyActionOfAStepIsOnItsWindowsMenus)
 
 TEST_F(Startup, everyWindowShowsItsTextsWhole)
 {
-    milkswitchtest::seedArticles(*d);
-    TdmStructureBD(*d).InitialiseBascule();
-    MajVersion(*d, kVersionMappingValidated);
-    d->detach();
+    prepare(kVersionMappingValidated);
     TdmMain dm;
     TMainForm* main = nullptr;
     ASSERT_TRUE(start(dm, main));

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 #include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/toolbox/Grilles.h"
@@ -68,6 +71,13 @@ void prepareGrille(
         grid.setItemDelegateForColumn(coche - 1, new CocheDelegate(&grid));
         grid.horizontalHeader()->resizeSection(coche - 1, 40);
     }
+    // Every title whole: no column narrower than its title, and the grid as wide as its
+    // columns (the window's resizing then shares out only the room beyond).
+    QHeaderView* header = grid.horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+    forms::showAllColumns(&grid);
 }
 
 void PositionneGrille(forms::EditGrid& grid, int colonne, int valeur)
