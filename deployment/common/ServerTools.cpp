@@ -409,8 +409,9 @@ void ServerTools::endRestore()
 bool ServerTools::restore(
     const QString& image, const QString& database, int pageSize, bool oneAtATime)
 {
-    const QString fresh
-        = beginRestore(database) ? restoreToFresh(image, database, pageSize, oneAtATime) : QString();
+    const QString fresh = beginRestore(database)
+        ? restoreToFresh(image, database, pageSize, oneAtATime)
+        : QString();
     const bool ok = !fresh.isEmpty() && swapIn({ { fresh, database } });
     endRestore();
     return ok;

@@ -89,8 +89,8 @@ public:
     // - endRestore removes the new files that were not put in place and releases the locks
     //   (also when the object goes).
     bool beginRestore(const QString& database);
-    QString restoreToFresh(const QString& image, const QString& database, int pageSize = 0,
-        bool oneAtATime = false);
+    QString restoreToFresh(
+        const QString& image, const QString& database, int pageSize = 0, bool oneAtATime = false);
     bool swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase);
     void endRestore();
     // At start-up: the leftovers of restores of the database killed before are removed, and
