@@ -10,6 +10,7 @@
 
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/removaldesk/TFormModeExpertUnst.h"
+#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/system/Settings.h"
@@ -26,6 +27,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
+    forms::keepTextClear(b);
     return b;
 }
 

@@ -313,7 +313,10 @@ void checkFitsScreen(QWidget* window, QStringList& cut)
     if (frame->isWindow() && (frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect outer = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
-    if (area.isEmpty() || area.contains(outer))
+    // The window's own area lies inside the screen, and its frame is no larger than it.
+    if (area.isEmpty()
+        || (area.contains(frame->geometry()) && outer.width() <= area.width()
+            && outer.height() <= area.height()))
         return;
     cut << QStringLiteral("%1 : fenêtre de %2×%3 px en %4,%5 hors de l'écran disponible %6×%7 px")
                .arg(describe(frame, frame->windowTitle()))

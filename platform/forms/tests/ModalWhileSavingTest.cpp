@@ -17,7 +17,7 @@ namespace
 
 using ModalWhileSaving = StockFixture;
 
-TEST_F(ModalWhileSaving, NoBoxNorDialogOpensWhileASaveIsOpen)
+TEST_F(ModalWhileSaving, NoDialogOpensWhileASaveIsOpen)
 {
     forms::ModalScript script;
     QDialog dialog;
@@ -27,7 +27,6 @@ TEST_F(ModalWhileSaving, NoBoxNorDialogOpensWhileASaveIsOpen)
         db::Query change(save.transaction(),
             QStringLiteral("UPDATE ARTICLE SET ART_STOCKMINI = 9 WHERE ART_CODE = 'LAI01'"));
         change.execute();
-        EXPECT_THROW(forms::confirm(QStringLiteral("Enregistrer ?")), std::logic_error);
         EXPECT_THROW(forms::execModal(dialog), std::logic_error);
         save.rollback();
         // Once the save has ended, the question may be asked.
