@@ -86,8 +86,15 @@ void Save::rollback()
     for (SaveParticipant* p : participants_)
         p->saveAbandoned();
     participants_.clear();
-    if (transaction_.active())
-        transaction_.rollback();
+    // A rollback that fails leaves nothing held (the engine drops the work): the save has
+    // ended either way.
+    try {
+        if (transaction_.active())
+            transaction_.rollback();
+    } catch (...) {
+        close();
+        throw;
+    }
     close();
 }
 

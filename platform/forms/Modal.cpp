@@ -79,6 +79,7 @@ int execModal(QDialog& dialog)
 
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request)
 {
+    refuseWhileSaving(QStringLiteral("message « %1 »").arg(request.text));
     if (gHandler)
         return gHandler->messageBox(request);
     if (nobodyCanAnswer())

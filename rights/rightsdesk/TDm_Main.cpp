@@ -1,5 +1,9 @@
 #include "rights/rightsdesk/TDm_Main.h"
 
+#include <QDebug>
+
+#include <exception>
+
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
@@ -104,9 +108,8 @@ qint64 Ecriture::exec(const QString& code, const QString& sql, const Params& par
         bind(q, params);
         q.execute();
         return q.rowsAffected();
-    } catch (const std::exception&) {
-        forms::error(dm_.texte(code));
-        throw Echec { kind.isNull() ? kind_ : kind };
+    } catch (const std::exception& e) {
+        throw echec(code, kind, e);
     }
 }
 
@@ -118,10 +121,15 @@ std::vector<std::vector<db::Value>> Ecriture::select(
         bind(q, params);
         q.open();
         return fetch(q);
-    } catch (const std::exception&) {
-        forms::error(dm_.texte(code));
-        throw Echec { kind.isNull() ? kind_ : kind };
+    } catch (const std::exception& e) {
+        throw echec(code, kind, e);
     }
+}
+
+Ecriture::Echec Ecriture::echec(const QString& code, QChar kind, const std::exception& e)
+{
+    qWarning().noquote() << "Enregistrement" << code << ":" << QString::fromUtf8(e.what());
+    return Echec { kind.isNull() ? kind_ : kind, dm_.texte(code) };
 }
 
 qint64 Ecriture::ident(const QString& keyColumn)
@@ -135,19 +143,33 @@ qint64 Ecriture::ident(const QString& keyColumn)
 bool Ecriture::run(const std::function<void(Ecriture&)>& body)
 {
     QChar kind = kind_;
+    QString texte;
+    std::exception_ptr failure;
     try {
         body(*this);
         save_.commit();
         return true;
     } catch (const Echec& e) {
         kind = e.kind;
-    } catch (const std::exception& e) {
-        forms::showFailure(e);
+        texte = e.texte;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
         kind = QLatin1Char('G');
     }
+    // The save ends before anything is shown: its locks are released first.
     try {
         save_.rollback();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Annulation de l'enregistrement :" << QString::fromUtf8(e.what());
+    }
+    if (!texte.isEmpty())
+        forms::error(texte);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            forms::showFailure(e);
+        }
     }
     if (kind != QLatin1Char('B'))
         forms::error(dm_.texte(codeAnnulation(kind)));

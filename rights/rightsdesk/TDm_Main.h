@@ -3,6 +3,7 @@
 // reading transaction, the message catalogue, and the saves of every window.
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -65,14 +66,17 @@ private:
 QString codeAnnulation(QChar kind);
 
 // One save of a user action: every statement in one transaction, committed at the end or
-// not at all. A failed statement shows the text of its code, then the rollback shows the
-// text of the save's kind.
+// not at all. A failed statement rolls the save back, then its code's text is shown and
+// the text of the save's kind. Nothing is shown while the save is open: its locks would
+// keep every other workstation waiting for the user.
 class Ecriture
 {
 public:
-    // Thrown by a step that failed (its text shown): the save rolls back with `kind`.
+    // Thrown by a step that failed: the save rolls back with `kind`, then `texte` (when
+    // given) is shown before the kind's text.
     struct Echec {
         QChar kind;
+        QString texte = {};
     };
 
     Ecriture(TDm_Main& dm, QChar kind);
@@ -80,8 +84,8 @@ public:
     db::Transaction& transaction() { return transaction_; }
     TDm_Main& dm() { return dm_; }
 
-    // Runs a statement; on failure shows the text of `code` and throws Echec with `kind`
-    // (the save's own kind when null). Returns the rows changed.
+    // Runs a statement; on failure throws Echec with the text of `code` and `kind` (the
+    // save's own kind when null), the reason logged. Returns the rows changed.
     qint64 exec(
         const QString& code, const QString& sql, const Params& params = {}, QChar kind = QChar());
     // A select inside the save: its rows; failure as exec.
@@ -90,11 +94,13 @@ public:
     // The next key of a table (GETIDENT on "GEN_" + key column); failure: Echec "G".
     qint64 ident(const QString& keyColumn);
 
-    // Runs `body` and commits; an Echec or any failure rolls back and shows the text of
-    // the kind (none for "B"). True when committed.
+    // Runs `body` and commits; an Echec or any failure rolls back, then shows what failed
+    // and the text of the kind (none for "B"). True when committed.
     bool run(const std::function<void(Ecriture&)>& body);
 
 private:
+    Echec echec(const QString& code, QChar kind, const std::exception& e);
+
     TDm_Main& dm_;
     QChar kind_;
     db::Save save_;

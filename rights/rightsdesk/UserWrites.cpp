@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "platform/forms/Messages.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/toolbox/PasswordHash.h"
@@ -233,99 +232,114 @@ ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisat
     // Logins are kept in upper case, as the launcher reads them, however they were entered.
     SaisieUtilisateur saisie = entree;
     saisie.login = saisie.login.toUpper();
-    ResultatUtilisateur abandon = ResultatUtilisateur::Refuse;
-    int selection = utilisateurSel;
-    Ecriture ecriture(dm, kMiseAJour);
-    const bool saved = ecriture.run([&](Ecriture& e) {
-        const Homonyme h = chercheHomonyme(e, etabId, utilisateurId, saisie);
-        if (homonyme)
-            *homonyme = h;
-        int garde = -1; // the namesake kept
-        if (h.resultat == 1) {
-            forms::error(h.message);
-            throw Ecriture::Echec { kSansMessage };
-        }
-        if (h.resultat == 2) {
-            if (!question(h.message)) {
-                abandon = ResultatUtilisateur::Abandonne;
-                throw Ecriture::Echec { kSansMessage };
-            }
-            abandon = ResultatUtilisateur::Abandonne; // the namesake unreadable closes too
-            e.select(QStringLiteral("PROE0013XXXX"),
-                QStringLiteral("SELECT LOGIN FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
-                { { QStringLiteral("U"), h.id } }, kAutre);
-            abandon = ResultatUtilisateur::Refuse;
-            garde = h.id;
-        }
-        if (utilisateurId < 0) {
-            int cree = garde;
-            if (garde < 0) {
-                cree = int(e.ident(QStringLiteral("UTILISATEUR_ID")));
-                e.exec(QStringLiteral("PROE0031XXXX"),
-                    QStringLiteral("INSERT INTO UTILISATEUR (UTILISATEUR_ID, NOM, PRENOM, LOGIN, "
-                                   "MOT_DE_PASSE) VALUES (:ID, :NOM, :PRENOM, :LOGIN, :MDP)"),
-                    { { QStringLiteral("ID"), cree }, { QStringLiteral("NOM"), saisie.nom },
-                        { QStringLiteral("PRENOM"), saisie.prenom },
-                        { QStringLiteral("LOGIN"), saisie.login },
-                        { QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse) } },
-                    kInsertion);
-                e.exec(QStringLiteral("PROE0032XXXX"),
-                    QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
-                                   "BARRE_ETAT, MOSAIQUE) VALUES (:ID, 'O', 'O', 'V')"),
-                    { { QStringLiteral("ID"), cree } }, kInsertion);
-            }
-            lieUtilisateurEtab(e, cree, etabId);
-            selection = cree;
-            return;
-        }
-        const int etabs = compteEtabsUtilisateur(e, utilisateurId, kMiseAJour);
-        if (garde < 0) {
-            if (etabs > 1) {
-                const auto avant = e.select(QStringLiteral("PROE0007XXXX"),
-                    QStringLiteral("SELECT NOM, PRENOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
-                    { { QStringLiteral("U"), utilisateurId } });
-                const QString texte = listeEtabsUtilisateur(e, utilisateurId,
-                    avant.empty() ? QString() : texteDe(avant[0][0]),
-                    avant.empty() ? QString() : texteDe(avant[0][1]));
-                if (!question(texte)) {
-                    abandon = ResultatUtilisateur::Abandonne;
+    // A question is asked between saves, never while one is open: the save that meets one
+    // rolls back, the question is asked, and a Yes runs the save again, which asks only what
+    // it was not answered yet (another workstation may have changed what it asks meanwhile).
+    QStringList acceptees;
+    for (;;) {
+        QString enAttente;
+        ResultatUtilisateur abandon = ResultatUtilisateur::Refuse;
+        int selection = utilisateurSel;
+        Ecriture ecriture(dm, kMiseAJour);
+        const bool saved = ecriture.run([&](Ecriture& e) {
+            const auto demande = [&](const QString& texte) {
+                if (!acceptees.contains(texte)) {
+                    enAttente = texte;
                     throw Ecriture::Echec { kSansMessage };
                 }
+            };
+            const Homonyme h = chercheHomonyme(e, etabId, utilisateurId, saisie);
+            if (homonyme)
+                *homonyme = h;
+            int garde = -1; // the namesake kept
+            if (h.resultat == 1)
+                throw Ecriture::Echec { kSansMessage, h.message };
+            if (h.resultat == 2) {
+                demande(h.message);
+                abandon = ResultatUtilisateur::Abandonne; // the namesake unreadable closes too
+                e.select(QStringLiteral("PROE0013XXXX"),
+                    QStringLiteral("SELECT LOGIN FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+                    { { QStringLiteral("U"), h.id } }, kAutre);
+                abandon = ResultatUtilisateur::Refuse;
+                garde = h.id;
             }
-            Params p { { QStringLiteral("ID"), utilisateurId },
-                { QStringLiteral("NOM"), saisie.nom }, { QStringLiteral("PRENOM"), saisie.prenom },
-                { QStringLiteral("LOGIN"), saisie.login } };
-            QString sql = QStringLiteral(
-                "UPDATE UTILISATEUR SET NOM = :NOM, PRENOM = :PRENOM, LOGIN = :LOGIN");
-            if (!saisie.motDePasse.isEmpty()) {
-                sql += QStringLiteral(", MOT_DE_PASSE = :MDP");
-                p.emplace_back(QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse));
+            if (utilisateurId < 0) {
+                int cree = garde;
+                if (garde < 0) {
+                    cree = int(e.ident(QStringLiteral("UTILISATEUR_ID")));
+                    e.exec(QStringLiteral("PROE0031XXXX"),
+                        QStringLiteral(
+                            "INSERT INTO UTILISATEUR (UTILISATEUR_ID, NOM, PRENOM, LOGIN, "
+                            "MOT_DE_PASSE) VALUES (:ID, :NOM, :PRENOM, :LOGIN, :MDP)"),
+                        { { QStringLiteral("ID"), cree }, { QStringLiteral("NOM"), saisie.nom },
+                            { QStringLiteral("PRENOM"), saisie.prenom },
+                            { QStringLiteral("LOGIN"), saisie.login },
+                            { QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse) } },
+                        kInsertion);
+                    e.exec(QStringLiteral("PROE0032XXXX"),
+                        QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
+                                       "BARRE_ETAT, MOSAIQUE) VALUES (:ID, 'O', 'O', 'V')"),
+                        { { QStringLiteral("ID"), cree } }, kInsertion);
+                }
+                lieUtilisateurEtab(e, cree, etabId);
+                selection = cree;
+                return;
             }
-            e.exec(QStringLiteral("PROE0033XXXX"),
-                sql + QStringLiteral(" WHERE UTILISATEUR_ID = :ID"), p);
-            selection = utilisateurId;
-            return;
+            const int etabs = compteEtabsUtilisateur(e, utilisateurId, kMiseAJour);
+            if (garde < 0) {
+                if (etabs > 1) {
+                    const auto avant = e.select(QStringLiteral("PROE0007XXXX"),
+                        QStringLiteral(
+                            "SELECT NOM, PRENOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+                        { { QStringLiteral("U"), utilisateurId } });
+                    const QString texte = listeEtabsUtilisateur(e, utilisateurId,
+                        avant.empty() ? QString() : texteDe(avant[0][0]),
+                        avant.empty() ? QString() : texteDe(avant[0][1]));
+                    demande(texte);
+                }
+                Params p { { QStringLiteral("ID"), utilisateurId },
+                    { QStringLiteral("NOM"), saisie.nom },
+                    { QStringLiteral("PRENOM"), saisie.prenom },
+                    { QStringLiteral("LOGIN"), saisie.login } };
+                QString sql = QStringLiteral(
+                    "UPDATE UTILISATEUR SET NOM = :NOM, PRENOM = :PRENOM, LOGIN = :LOGIN");
+                if (!saisie.motDePasse.isEmpty()) {
+                    sql += QStringLiteral(", MOT_DE_PASSE = :MDP");
+                    p.emplace_back(QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse));
+                }
+                e.exec(QStringLiteral("PROE0033XXXX"),
+                    sql + QStringLiteral(" WHERE UTILISATEUR_ID = :ID"), p);
+                selection = utilisateurId;
+                return;
+            }
+            // The two users are merged in this establishment: the namesake takes the profiles
+            // and the link of the user modified, which disappears when it had no other.
+            const Params p { { QStringLiteral("NOUVEAU"), garde },
+                { QStringLiteral("ANCIEN"), utilisateurId }, { QStringLiteral("E"), etabId } };
+            e.exec(QStringLiteral("PROE0034XXXX"),
+                QStringLiteral(
+                    "UPDATE PROFIL_UTI SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID "
+                    "= :ANCIEN AND ETAB_ID = :E"),
+                p);
+            e.exec(QStringLiteral("PROE0034XXXX"),
+                QStringLiteral(
+                    "UPDATE UTI_ETAB SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID = "
+                    ":ANCIEN AND ETAB_ID = :E"),
+                p);
+            if (etabs == 1)
+                supprimeUtilisateur(e, utilisateurId);
+            selection = garde;
+        });
+        if (saved) {
+            utilisateurSel = selection;
+            return ResultatUtilisateur::Enregistre;
         }
-        // The two users are merged in this establishment: the namesake takes the profiles
-        // and the link of the user modified, which disappears when it had no other.
-        const Params p { { QStringLiteral("NOUVEAU"), garde },
-            { QStringLiteral("ANCIEN"), utilisateurId }, { QStringLiteral("E"), etabId } };
-        e.exec(QStringLiteral("PROE0034XXXX"),
-            QStringLiteral("UPDATE PROFIL_UTI SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID "
-                           "= :ANCIEN AND ETAB_ID = :E"),
-            p);
-        e.exec(QStringLiteral("PROE0034XXXX"),
-            QStringLiteral("UPDATE UTI_ETAB SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID = "
-                           ":ANCIEN AND ETAB_ID = :E"),
-            p);
-        if (etabs == 1)
-            supprimeUtilisateur(e, utilisateurId);
-        selection = garde;
-    });
-    if (!saved)
-        return abandon;
-    utilisateurSel = selection;
-    return ResultatUtilisateur::Enregistre;
+        if (enAttente.isEmpty())
+            return abandon;
+        if (!question(enAttente))
+            return ResultatUtilisateur::Abandonne;
+        acceptees << enAttente;
+    }
 }
 
 ControleSaisie controleSaisie(TDm_Main& dm, const QStringList& champs, bool modification)

@@ -10,7 +10,7 @@ namespace stock
 {
 
 // Whether a stored milk-subsidy row holds `code`, as the save sees it. Nothing when the rows
-// cannot be read ("Problème lors de l'ouverture de la query ibqryOnilaitMax" shown).
+// cannot be read (the reason logged; the caller tells the user once the save has ended).
 std::optional<bool> onilaitCodeStored(db::Save& save, const QString& code);
 
 } // namespace stock

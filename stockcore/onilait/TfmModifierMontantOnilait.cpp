@@ -115,7 +115,7 @@ void TfmModifierMontantOnilait::btnOKClick()
             // another row holds is refused (the row may keep its own code).
             const std::optional<bool> stored = onilaitCodeStored(save, code);
             if (!stored) {
-                unreadable = true; // said by OuvreQuery
+                unreadable = true; // said once the save has ended
                 throw forms::Abort();
             }
             const bool duplicate = *stored && (creation_ || code != codeInitial_);
@@ -133,8 +133,11 @@ void TfmModifierMontantOnilait::btnOKClick()
                 TexteMessage(dbe && dbe->isUniqueViolation() ? QStringLiteral("LAI_002")
                                                              : QStringLiteral("G_003")));
         });
-    if (unreadable)
+    if (unreadable) {
+        forms::information(
+            QStringLiteral("Problème lors de l'ouverture de la query ibqryOnilaitMax"));
         return;
+    }
     if (outcome == SaveOutcome::Refused) {
         dbedtCode->setFocus();
         return;

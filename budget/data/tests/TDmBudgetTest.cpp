@@ -144,9 +144,10 @@ TEST_F(BudgetModuleTest, AParametersRowHeldByAnotherWorkstationLeavesTheDaysUnst
 {
     script.answer(QMessageBox::Ok);
     sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
+    // The other workstation's save, on its own connection, holds the row while this one saves.
     auto other = otherWorkstation();
-    db::Save theirs(*other);
-    db::Query hold(theirs.transaction(), QStringLiteral("UPDATE PARAMETRE SET PAR_RENUM = 'O'"));
+    db::Transaction theirs(*other, db::TransactionOptions::save());
+    db::Query hold(theirs, QStringLiteral("UPDATE PARAMETRE SET PAR_RENUM = 'O'"));
     hold.execute();
 
     EXPECT_FALSE(storeDays(kDays, false));

@@ -17,6 +17,47 @@ namespace
 
 using ModalWhileSaving = StockFixture;
 
+TEST_F(ModalWhileSaving, NoBoxOpensWhileASaveIsOpen)
+{
+    forms::ModalScript script;
+    {
+        db::Save save(*stock);
+        db::Query change(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKMINI = 9 WHERE ART_CODE = 'LAI01'"));
+        change.execute();
+        EXPECT_THROW(forms::confirm(QStringLiteral("Enregistrer ?")), std::logic_error);
+        EXPECT_THROW(forms::error(QStringLiteral("Échec")), std::logic_error);
+        // A save inside the save: the box waits until both have ended.
+        {
+            db::Save inner(*stock);
+            inner.commit();
+            EXPECT_THROW(forms::information(QStringLiteral("Fait")), std::logic_error);
+        }
+        save.rollback();
+        script.answer(QMessageBox::Ok);
+        forms::error(QStringLiteral("Échec"));
+    }
+    {
+        db::Save committed(*stock);
+        committed.commit();
+        script.answer(QMessageBox::Yes);
+        EXPECT_TRUE(forms::confirm(QStringLiteral("Enregistrer ?")));
+    }
+    // A save left without a commit ends with its scope.
+    {
+        db::Save left(*stock);
+    }
+    script.answer(QMessageBox::Ok);
+    forms::information(QStringLiteral("Fait"));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(),
+        (QStringList {
+            QStringLiteral("Échec"), QStringLiteral("Enregistrer ?"), QStringLiteral("Fait") }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ART_STOCKMINI FROM ARTICLE WHERE ART_CODE = 'LAI01'"))
+                  .toDouble(),
+        2.5);
+}
+
 TEST_F(ModalWhileSaving, NoDialogOpensWhileASaveIsOpen)
 {
     forms::ModalScript script;

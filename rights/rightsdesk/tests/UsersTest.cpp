@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
+#include "platform/db/Save.h"
 #include "rights/rightsdesk/TFm_MAJUtil.h"
 #include "rights/rightsdesk/UserWrites.h"
 #include "rights/rightsdesk/tests/RightsdeskFixture.h"
@@ -18,16 +22,22 @@ namespace
 class RightsdeskUsers : public rightsdesk_testing::RightsdeskFixture
 {
 protected:
-    // The save of the dialog, answering the questions in turn; the questions asked.
+    // The save of the dialog, answering the questions in turn; the questions asked. While
+    // a question waits, `meanwhile` runs (another workstation's work).
     ResultatUtilisateur save(int user, const SaisieUtilisateur& input,
-        std::vector<bool> answers = {}, QStringList* asked = nullptr)
+        std::vector<bool> answers = {}, QStringList* asked = nullptr,
+        const std::function<void()>& meanwhile = {})
     {
         int selection = -1;
         const auto result = enregistreUtilisateur(
             dm, etabA, user, input,
             [&](const QString& text) {
+                // A question never waits while a save holds its locks.
+                EXPECT_EQ(db::Save::openOnThisThread(), 0) << text.toStdString();
                 if (asked)
                     *asked << text;
+                if (meanwhile)
+                    meanwhile();
                 if (answers.empty()) {
                     ADD_FAILURE() << "unexpected question: " << text.toStdString();
                     return false;
@@ -188,6 +198,33 @@ TEST_F(RightsdeskUsers, AUserOfSeveralEstablishmentsIsModifiedOnlyAfterTheListIs
                       .toString(),
             yes ? QStringLiteral("DURAND") : QStringLiteral("DUPONT"));
     }
+}
+
+TEST_F(RightsdeskUsers, TheListIsAskedAgainWhenAnotherWorkstationChangedItMeanwhile)
+{
+    const int user = addUser(QStringLiteral("DUPONT"), QStringLiteral("JEANNE"),
+        QStringLiteral("JDUPONT"), { etabA, etabB });
+    bool linked = false;
+    QStringList asked;
+    EXPECT_EQ(save(user,
+                  { QStringLiteral("DURAND"), QStringLiteral("JEANNE"), QStringLiteral("JDUPONT"),
+                      QString() },
+                  { true, true }, &asked,
+                  [&] {
+                      // While the first list is read, the user is given a third establishment.
+                      if (!std::exchange(linked, true))
+                          exec(QStringLiteral("INSERT INTO UTI_ETAB (ETAB_ID, UTILISATEUR_ID) "
+                                              "VALUES (:E, :U)"),
+                              { { "E", etabC }, { "U", user } });
+                  }),
+        ResultatUtilisateur::Enregistre);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("0440003C")));
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("   - 0440003C\r\n")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+                  { { "U", user } })
+                  .toString(),
+        QStringLiteral("DURAND"));
 }
 
 TEST_F(RightsdeskUsers, ModifyingAUserIntoANamesakeOfAnotherEstablishmentMergesThemHere)

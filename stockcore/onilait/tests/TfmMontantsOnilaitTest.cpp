@@ -173,6 +173,30 @@ TEST_F(MontantsOnilaitTest, AFailedSaveWritesNothingAndSaysSo)
     EXPECT_TRUE(globale::gSignet.empty());
 }
 
+TEST_F(MontantsOnilaitTest, CodesThatCannotBeReadInTheSaveAreToldOnceItHasEnded)
+{
+    TfmMontantsOnilait list(state, *dm);
+    script
+        .dialog("fmModifierMontantOnilait",
+            [this](QDialog& d) {
+                type(d, "dbedtCode", "ZZ");
+                type(d, "dbedtMontant", "2");
+                // The stored codes can no longer be read.
+                elsewhere({ "ALTER TABLE ONILAIT ADD LAI_FAUTE COMPUTED BY (1 / 0)" });
+                click(d, "btnOK");
+                EXPECT_TRUE(d.isVisible());
+                elsewhere({ "ALTER TABLE ONILAIT DROP LAI_FAUTE" });
+                click(d, "btnAnnuler");
+            })
+        .answer(QMessageBox::Ok);
+    list.btnAjouter->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(
+        script.texts(), QStringList { "Problème lors de l'ouverture de la query ibqryOnilaitMax" });
+    EXPECT_EQ(codes(), 19);
+    EXPECT_EQ(dm->ibdsOnilait.recordCount(), 19);
+}
+
 TEST_F(MontantsOnilaitTest, ACodeChangedElsewhereMeanwhileIsNotOverwritten)
 {
     TfmMontantsOnilait list(state, *dm);
