@@ -158,7 +158,7 @@ void TFmBudgetNonAlim::btnOKClick()
     const std::optional<double> montant = amountValue(saisie);
     if (!montant) {
         // A lone separator: nothing to store.
-        forms::error(forms::notAValueText(saisie));
+        forms::showMessage(forms::notAValueText(saisie));
         lblMontantBudget->setFocus();
         return;
     }

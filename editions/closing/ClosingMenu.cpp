@@ -20,7 +20,7 @@ void registerClosingMenuHandlers()
         const QDate travail = c.state.dateTravail();
         const QDate octobre(c.state.FAnneeExercice.toInt(), 10, 1);
         if (!travail.isValid() || octobre > travail) {
-            forms::information(
+            forms::showMessage(
                 QStringLiteral("Traitement impossible avant le 01.10.") + c.state.FAnneeExercice);
             return;
         }

@@ -114,7 +114,7 @@ void TFmSelectHistorique::FormCreate()
         return;
     }
     if (years.isEmpty()) {
-        forms::information(QStringLiteral("Aucun mouvement archivé"));
+        forms::showMessage(QStringLiteral("Aucun mouvement archivé"));
         setModalResult(forms::mrAbort);
         return;
     }
@@ -163,7 +163,7 @@ void TFmSelectHistorique::RxdblkcmbAnneeExit()
 {
     if (RxdblkcmbAnnee->currentIndex() >= 0)
         return;
-    forms::information(QStringLiteral("Le choix de l'année est obligatoire"));
+    forms::showMessage(QStringLiteral("Le choix de l'année est obligatoire"));
     RxdblkcmbAnnee->setFocus();
 }
 
@@ -180,13 +180,13 @@ bool TFmSelectHistorique::checkDate(
 {
     const std::optional<QDate> d = field->date();
     if (!d) {
-        forms::information(QStringLiteral("Date erronée"));
+        forms::showMessage(QStringLiteral("Date erronée"));
         field->setDate(reset);
         field->setFocus();
         return false;
     }
     if (d->year() != year()) {
-        forms::information(QStringLiteral("Date incompatible avec l'année choisie"));
+        forms::showMessage(QStringLiteral("Date incompatible avec l'année choisie"));
         field->setDate(outside);
         field->setFocus();
         return false;
@@ -205,7 +205,7 @@ bool TFmSelectHistorique::MskDateFinExit()
     const std::optional<QDate> start = mskDateDeb->date();
     const std::optional<QDate> end = MskDateFin->date();
     if (start && end && *start > *end) {
-        forms::information(QStringLiteral("Les dates sont incompatibles"));
+        forms::showMessage(QStringLiteral("Les dates sont incompatibles"));
         mskDateDeb->setFocus();
         ok = false;
     }

@@ -146,7 +146,7 @@ bool TfmFinAnnee::othersAttached()
 {
     if (db::otherAttachments(dm_.STOCKDatabase).empty())
         return false;
-    forms::information(kOthersAttachedText);
+    forms::showMessage(kOthersAttachedText);
     return true;
 }
 

@@ -103,7 +103,7 @@ bool TfmVoirHistorique::load(const QString& orderField)
         return false;
     }
     if (rows_.empty()) {
-        forms::information(kNoRow);
+        forms::showMessage(kNoRow);
         return false;
     }
     fill();

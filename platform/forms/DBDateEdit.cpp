@@ -41,7 +41,7 @@ void DBDateEdit::focusOutEvent(QFocusEvent* event)
 {
     DateEdit::focusOutEvent(event);
     if (invalid_)
-        error(QStringLiteral("Date erronée"));
+        showMessage(QStringLiteral("Date erronée"));
     if (link_.active())
         refresh();
 }

@@ -48,7 +48,7 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     // A wrong text stays as typed, to be corrected; a right one shows the field's format.
     if (const std::optional<QString> problem = fieldProblem(this)) {
         if (checkedOnLeaving(event))
-            error(*problem);
+            showMessage(*problem);
     } else if (link_.active()) {
         refresh();
     }

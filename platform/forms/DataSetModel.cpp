@@ -133,7 +133,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString text = value.toString();
     const std::optional<db::Value> v = valueFromText(text, *f);
     if (!v) {
-        error(notAValueText(text));
+        showMessage(notAValueText(text));
         return false;
     }
     db::DataSet* ds = dataSet();

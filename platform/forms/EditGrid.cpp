@@ -208,7 +208,7 @@ bool EditGrid::endEdit()
     // A text the cell's key rule would not have let through (pasted, dropped) is refused.
     if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) {
         if (const std::optional<QString> problem = fieldProblem(line)) {
-            error(*problem);
+            showMessage(*problem);
             if (editor_)
                 editor_->setFocus();
             return false;

@@ -114,7 +114,7 @@ bool Form::fieldsValid()
         problem = unstorableText(*this, &field);
     if (!problem)
         return true;
-    error(*problem);
+    showMessage(*problem);
     if (field)
         field->setFocus(Qt::OtherFocusReason);
     return false;

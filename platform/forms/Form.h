@@ -97,17 +97,17 @@ public:
 
     // Checks every field of the form before a save: the whole text of each date, masked,
     // numeric and data-aware edit (fieldProblem), then every text against the databases'
-    // character set. The first fault is shown, its field takes the focus, and false is
-    // returned: the form stays open with what the user typed. OK handlers call it before
-    // their own checks; runSave calls it again for the form whose handler saves.
+    // character set. The first fault is shown (showMessage), its field takes the focus, and false
+    // is returned: the form stays open with what the user typed. OK handlers call it before their
+    // own checks; runSave calls it again for the form whose handler saves.
     bool fieldsValid();
 
     void done(int result) override;
     void reject() override;
 
     // Connects `signal` of `sender` to `handler`, a method of the form or a callable, run
-    // inside the one boundary (runHandler): an Abort ends it silently, a conflict, another
-    // db::Error or any other exception is shown in an error box, and the form stays open.
+    // inside the one boundary (runHandler): an Abort ends it silently, a failure is shown as
+    // showFailure() shows it, and the form stays open.
     template <typename Sender, typename Signal, typename T, typename... Args>
     QMetaObject::Connection on(Sender* sender, Signal signal, void (T::*handler)(Args...))
     {

@@ -43,10 +43,13 @@ void showFailure(const std::exception& e)
 {
     if (dynamic_cast<const Abort*>(&e))
         return;
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
     if (isSaveConflict(e))
         error(kSaveConflictText);
-    else if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
-        error(dbError->isTransliteration() ? notStorableText(*dbError) : dbError->text());
+    else if (dbError && dbError->isTransliteration())
+        showMessage(notStorableText(*dbError)); // a refusal of what was typed
+    else if (dbError)
+        error(dbError->text());
     else
         error(QString::fromUtf8(e.what()));
 }

@@ -50,9 +50,10 @@ bool isSaveConflict(const std::exception& e) noexcept;
 // that holds it, else the character and parameter the data layer named.
 QString notStorableText(const db::Error& e);
 
-// Shows why a handler failed, in an error box: the conflict text for a conflict, the
-// data layer's text for another db::Error, the exception's own text otherwise. An Abort
-// shows nothing.
+// Shows why a handler failed: a character the databases cannot hold is refused by name in
+// the plain box of refusals (showMessage); otherwise an error box shows the conflict text for
+// a conflict, the data layer's text for another db::Error, the exception's own text
+// otherwise. An Abort shows nothing.
 void showFailure(const std::exception& e);
 
 // Runs `handler` inside the boundary: an Abort ends it silently, any other failure is shown

@@ -184,7 +184,7 @@ void KeyFilter::insertFiltered(const QString& pasted)
     // A number is never cut to the field's length: what does not fit is refused whole.
     const int length = int(edit_->text().size() - edit_->selectedText().size() + inserted.size());
     if (judgesValue_ && length > edit_->maxLength()) {
-        error(notAValueText(pasted));
+        showMessage(notAValueText(pasted));
         return;
     }
     edit_->insert(inserted);
@@ -274,7 +274,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
             && checkedOnLeaving(static_cast<QFocusEvent*>(event))
             && !dynamic_cast<DBEdit*>(edit_)) {
             if (const std::optional<QString> problem = fieldProblem(edit_))
-                error(*problem);
+                showMessage(*problem);
         }
         return false;
     default:

@@ -24,7 +24,9 @@ QString notAValueText(const QString& text);
 // être enregistré.". A code point of 0 stands for a character the data layer did not name.
 QString notStorableText(char32_t codePoint, const QString& field = {});
 
-// A plain box (no icon, OK) captioned with the application's name.
+// A plain box (no icon, OK) captioned with the application's name: the one box of every
+// refusal of what the user typed or asked (a field's text that is no value, a character the
+// databases cannot hold, a check or a save that refuses), whatever window refuses it.
 void showMessage(const QString& text);
 // Boxes with an icon and an OK button.
 void information(const QString& text, const QString& caption = kCaptionInformation);

@@ -283,7 +283,7 @@ void TfmCommandes::btnAjouterClick()
 {
     const QDate today = core::parseDate(state_.FDateJour).value_or(QDate());
     if (today.year() != state_.FAnneeExercice.toInt()) {
-        forms::information(
+        forms::showMessage(
             QStringLiteral("Commande impossible : année d'exercice et date système incompatible."));
         return;
     }

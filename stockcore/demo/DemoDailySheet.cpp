@@ -1,6 +1,5 @@
 #include "stockcore/demo/DemoDailySheet.h"
 
-#include <functional>
 #include <vector>
 
 #include "budget/dailysheet/DailySheetWrites.h"
@@ -14,8 +13,6 @@
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/demo/DemoStock.h"
-#include "stockcore/ui/FormRoutines.h"
 
 namespace stock::demo
 {
@@ -34,9 +31,6 @@ struct FlatRate {
 };
 constexpr FlatRate kFlatRates[] { { 2, 120, 0 }, { 3, 35, 35 } };
 
-// The quantity of the demo article that one day's meals take.
-constexpr double kDailyExit = 0.5;
-
 db::Value firstValue(db::Transaction& transaction, db::Database& database, const QString& sql,
     const db::Query::Params& params = {})
 {
@@ -48,7 +42,9 @@ db::Value firstValue(db::Transaction& transaction, db::Database& database, const
     return v;
 }
 
-void flatRateCategories(TdmMain& dm, const QDate& today)
+} // namespace
+
+void seedFlatRates(TdmMain& dm, const QDate& today)
 {
     db::Database& stock = dm.STOCKDatabase;
     db::Save save(stock);
@@ -68,10 +64,10 @@ void flatRateCategories(TdmMain& dm, const QDate& today)
     save.commit();
 }
 
-// The working days (Monday to Friday) of the month before `today`'s, as many as its
-// theoretical days; none when that month lies outside the year's periods.
-std::vector<QDate> previousMonthDays(db::Transaction& read, db::Database& stock, const QDate& today)
+std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
 {
+    db::Database& stock = dm.STOCKDatabase;
+    db::Transaction read(stock);
     BornesPeriodes bounds;
     db::Query p(read, stock,
         QStringLiteral("SELECT PAR_PERIODE1DEBUT, PAR_PERIODE1FIN, PAR_PERIODE2DEBUT, "
@@ -97,11 +93,11 @@ std::vector<QDate> previousMonthDays(db::Transaction& read, db::Database& stock,
          d = d.addDays(1))
         if (d.dayOfWeek() <= 5 && d < today)
             days.push_back(d);
+    read.rollback(); // a read: nothing to keep
     return days;
 }
 
-// A food exit of the demo article on `day`, at its weighted average price.
-void foodExit(db::Save& save, db::Database& stock, const WorkingState& state, qint64 artId,
+qint64 addFoodExit(db::Save& save, db::Database& stock, const WorkingState& state, qint64 artId,
     const QDate& day, double quantity)
 {
     purchasing::Movement sortie;
@@ -120,61 +116,42 @@ void foodExit(db::Save& save, db::Database& stock, const WorkingState& state, qi
     sortie.exitType = QStringLiteral("1");
     WorkingState food = state;
     food.FActivite = kFood;
-    purchasing::MovementEngine(save, purchasing::engineWorkingState(food)).addExit(sortie);
+    return purchasing::MovementEngine(save, purchasing::engineWorkingState(food)).addExit(sortie);
 }
 
-// The past month's sheets and the day's exit, on a database without any sheet: each day's exit
-// and sheet in a save of its own (a save locks one day's sheet and real days).
-void sheetsAndDayExit(TdmMain& dm, const WorkingState& state, const QDate& today)
+void seedPastSheets(
+    TdmMain& dm, const WorkingState& state, qint64 artId, const std::vector<QDate>& days)
 {
     db::Database& stock = dm.STOCKDatabase;
     const int year = state.FAnneeExercice.toInt();
-    qint64 artId = 0;
-    std::vector<QDate> days;
     {
         db::Transaction t(stock);
-        const db::Value art = firstValue(t, stock,
-            QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
-            { { QStringLiteral("CODE"), kDemoArticleCode } });
-        if (art.isNull()
-            || firstValue(t, stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0)
-            return;
-        artId = art.toInt64();
-        days = previousMonthDays(t, stock, today);
+        const bool sheets
+            = firstValue(t, stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0;
         t.rollback();
+        if (sheets)
+            return;
     }
-    const auto inSave = [&](const std::function<void(db::Save&)>& write) {
+    // A save locks one day's sheet and real days.
+    for (const QDate& day : days) {
         db::Save save(stock);
         RunningFigureLocks locks(save);
         locks.etablissement();
         locks.activite(kFood);
         locks.article(artId);
-        write(save);
+        db::Transaction& t = save.transaction();
+        addFoodExit(save, stock, state, artId, day, kDemoDailyExit);
+        const budget::SheetInputs inputs = budget::readSheetInputs(t, stock, day, kFood, year);
+        auto rows = budget::readHeadcounts(t, stock, kFood, day);
+        for (auto& row : rows) {
+            // Every pupil of the flat rate came, but a few.
+            row.realLunch = QString::number(row.theoreticalLunch * 9 / 10);
+            row.realDinner = QString::number(row.theoreticalDinner * 9 / 10);
+        }
+        budget::storeNewSheet(save, stock, inputs, rows, budget::emptyDishes());
+        budget::confirmSheet(save, stock, day, year);
         save.commit();
-    };
-    for (const QDate& day : days)
-        inSave([&](db::Save& save) {
-            db::Transaction& t = save.transaction();
-            foodExit(save, stock, state, artId, day, kDailyExit);
-            const budget::SheetInputs inputs = budget::readSheetInputs(t, stock, day, kFood, year);
-            auto rows = budget::readHeadcounts(t, stock, kFood, day);
-            for (auto& row : rows) {
-                // Every pupil of the flat rate came, but a few.
-                row.realLunch = QString::number(row.theoreticalLunch * 9 / 10);
-                row.realDinner = QString::number(row.theoreticalDinner * 9 / 10);
-            }
-            budget::storeNewSheet(save, stock, inputs, rows, budget::emptyDishes());
-            budget::confirmSheet(save, stock, day, year);
-        });
-    inSave([&](db::Save& save) { foodExit(save, stock, state, artId, today, kDailyExit); });
-}
-
-} // namespace
-
-void seedDemoDailySheet(TdmMain& dm, const WorkingState& state, const QDate& today)
-{
-    flatRateCategories(dm, today);
-    sheetsAndDayExit(dm, state, today);
+    }
 }
 
 } // namespace stock::demo

@@ -1,6 +1,15 @@
 #pragma once
 // The daily consumption sheets of the demo stock database.
 #include <QDate>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace db
+{
+class Database;
+class Save;
+} // namespace db
 
 namespace stock
 {
@@ -11,16 +20,27 @@ struct WorkingState;
 namespace stock::demo
 {
 
-// Seeds, after seedDemoStock, what a new user needs to print and confirm the daily sheet of
-// `today` and to correct its real headcounts:
-//  1. in one save, when no pupil category is at a flat rate yet: the categories
-//     "DEMI-PENSION" and "INTERNE" at a flat rate, with their theoretical headcounts of the
-//     food activity;
-//  2. in one save, on a database holding no daily sheet yet: the confirmed sheets of the month
-//     before `today`'s (one per theoretical working day of that month, on its first working
-//     days, each with a food exit of the demo article), built as the sheet dialog builds and
-//     confirms a new sheet, and a food exit of the demo article on `today`, not yet counted.
-// Run again, it writes nothing more. A failure throws (the failure of the save).
-void seedDemoDailySheet(TdmMain& dm, const WorkingState& state, const QDate& today);
+// The quantity of the demo article that one day's meals take.
+inline constexpr double kDemoDailyExit = 0.5;
+
+// The days of the demo's past: the working days (Monday to Friday) of the month before
+// `today`'s, before `today`, as many as that month's theoretical days; none when that month
+// lies outside the year's periods.
+std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today);
+
+// In one save, when no pupil category is at a flat rate yet: the categories "DEMI-PENSION"
+// and "INTERNE" at a flat rate, with their theoretical headcounts of the food activity.
+void seedFlatRates(TdmMain& dm, const QDate& today);
+
+// On a database holding no daily sheet yet: for each of `days` (in date order), in a save of
+// its own, a food exit of kDemoDailyExit of the article `artId` and the day's sheet, built as
+// the sheet dialog builds and confirms a new sheet. With a sheet already there, nothing.
+void seedPastSheets(
+    TdmMain& dm, const WorkingState& state, qint64 artId, const std::vector<QDate>& days);
+
+// A food exit of the article `artId` on `day`, at its weighted average price, in `save`
+// (whose locks hold the establishment, the food activity and the article).
+qint64 addFoodExit(db::Save& save, db::Database& stock, const WorkingState& state, qint64 artId,
+    const QDate& day, double quantity);
 
 } // namespace stock::demo

@@ -1,6 +1,8 @@
 #include "stockcore/demo/DemoStock.h"
 
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "budget/data/TDmBudget.h"
 #include "platform/core/DateFormat.h"
@@ -16,6 +18,7 @@
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/demo/DemoDailySheet.h"
 #include "stockcore/demo/DemoPurchasing.h"
 
 namespace stock::demo
@@ -28,6 +31,8 @@ namespace
 // December. Every month has a day, so that a daily sheet can be printed in any month.
 const budget::TDmBudget::JoursPeriodes kJoursOuvres { QStringList { "17", "14", "20" },
     QStringList { "13", "15", "20", "2", "1" }, QStringList { "19", "15", "17", "14" } };
+
+constexpr qint64 kActiviteAlimentaire = 1;
 
 const QString kUnite = QStringLiteral("kilogramme");
 const QString kLocalisation = QStringLiteral("Chambre froide");
@@ -117,8 +122,49 @@ db::Value referenceRow(db::Save& save, db::Database& database, db::Transaction& 
     return ds.value(prefix + QStringLiteral("_ID"));
 }
 
-void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
+// The rows that the demo's movements change, locked in the save's order (establishment,
+// activities, article) before the movements read them.
+void verrouille(db::Save& save, const WorkingState& state, qint64 artId)
 {
+    RunningFigureLocks locks(save);
+    locks.etablissement();
+    for (const qint64 act : std::set<qint64> { state.FActivite, kActiviteAlimentaire })
+        locks.activite(act);
+    locks.article(artId);
+}
+
+// The movements of `today` (the save holds the locks of verrouille()): the food exit of 15 at the
+// article's weighted average price, as the exit dialog values it, with the entry marked as printed;
+// and, after a month of sheets, the day's exit that the day's new sheet counts.
+void mouvementsDuJour(db::Save& save, TdmMain& dm, const WorkingState& state, qint64 artId,
+    qint64 entreeId, const QDate& today, double taux, DemoPast past)
+{
+    purchasing::MovementEngine engine(save, purchasing::engineWorkingState(state));
+    purchasing::Movement sortie;
+    sortie.date = today;
+    sortie.articleId = artId;
+    sortie.quantity = 15;
+    sortie.unitPrice = firstValue(save.transaction(), dm.STOCKDatabase,
+        QStringLiteral("SELECT ART_PMP FROM ARTICLE WHERE ART_ID = :ART"),
+        { { QStringLiteral("ART"),
+            artId } }).toDouble();
+    sortie.vatRate = taux;
+    sortie.exitType = QStringLiteral("1");
+    const qint64 sortieId = engine.addExit(sortie);
+
+    const db::WriteStatement marques(QStringLiteral("IBQryMarquesDemo"),
+        QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O', MVT_EDFART = 'O' "
+                       "WHERE MVT_ID = :ENTREE OR MVT_ID = :SORTIE"));
+    marques.execute(
+        save, { { QStringLiteral("ENTREE"), entreeId }, { QStringLiteral("SORTIE"), sortieId } });
+    if (past == DemoPast::LastMonth)
+        addFoodExit(save, dm.STOCKDatabase, state, artId, today, kDemoDailyExit);
+}
+
+void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, DemoPast past)
+{
+    const std::vector<QDate> passe
+        = past == DemoPast::LastMonth ? demoPastDays(dm, today) : std::vector<QDate>();
     db::Save save(dm.STOCKDatabase);
     const db::Value unite = referenceRow(save, dm.STOCKDatabase, dm.ibtUnite, dm.ibdsUnite,
         QStringLiteral("UNITE"), QStringLiteral("UNI"), kUnite);
@@ -155,51 +201,39 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today)
     saveNewArticle(save, art, std::nullopt);
     const qint64 artId = art.value(QStringLiteral("ART_ID")).toInt64();
 
-    // The exit moves the current activity's totals: the rows are locked in the save's order
-    // (establishment, activity, article) before the entry reads the establishment and the
-    // article again.
+    // The entry that brings the stock comes before every exit, in date and in number.
     state.FActivite = firstValue(
         save.transaction(), dm.STOCKDatabase, QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT"))
                           .toInt();
-    RunningFigureLocks locks(save);
-    locks.etablissement();
-    locks.activite(state.FActivite);
-    locks.article(artId);
-    purchasing::MovementEngine engine(save, purchasing::engineWorkingState(state));
-    purchasing::Movement entree;
-    entree.date = today;
-    entree.articleId = artId;
-    entree.supplierId = fournisseur.toInt64();
-    entree.quantity = 40;
-    entree.unitPrice = 2.1;
-    entree.vatRate = taux;
-    entree.free = QStringLiteral("N");
-    entree.withTaxes = QStringLiteral("N");
-    const qint64 entreeId = engine.addEntry(entree);
-
-    // The food exit at the article's weighted average price, as the exit dialog values it.
-    purchasing::Movement sortie;
-    sortie.date = today;
-    sortie.articleId = artId;
-    sortie.quantity = 15;
-    sortie.unitPrice = firstValue(save.transaction(), dm.STOCKDatabase,
-        QStringLiteral("SELECT ART_PMP FROM ARTICLE WHERE ART_ID = :ART"),
-        { { QStringLiteral("ART"),
-            artId } }).toDouble();
-    sortie.vatRate = taux;
-    sortie.exitType = QStringLiteral("1");
-    const qint64 sortieId = engine.addExit(sortie);
-
-    const db::WriteStatement marques(QStringLiteral("IBQryMarquesDemo"),
-        QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O', MVT_EDFART = 'O' "
-                       "WHERE MVT_ID = :ENTREE OR MVT_ID = :SORTIE"));
-    marques.execute(
-        save, { { QStringLiteral("ENTREE"), entreeId }, { QStringLiteral("SORTIE"), sortieId } });
+    qint64 entreeId = 0;
+    verrouille(save, state, artId);
+    {
+        purchasing::MovementEngine engine(save, purchasing::engineWorkingState(state));
+        purchasing::Movement entree;
+        entree.date = passe.empty() ? today : passe.front();
+        entree.articleId = artId;
+        entree.supplierId = fournisseur.toInt64();
+        entree.quantity = 40;
+        entree.unitPrice = 2.1;
+        entree.vatRate = taux;
+        entree.free = QStringLiteral("N");
+        entree.withTaxes = QStringLiteral("N");
+        entreeId = engine.addEntry(entree);
+    }
+    if (passe.empty())
+        mouvementsDuJour(save, dm, state, artId, entreeId, today, taux, past);
     save.commit();
     db::rollbackQuietly(dm.ibtArticles);
     db::rollbackQuietly(dm.ibtUnite);
     db::rollbackQuietly(dm.ibtLocalisation);
     db::rollbackQuietly(dm.ibtFou);
+    if (passe.empty())
+        return;
+    seedPastSheets(dm, state, artId, passe);
+    db::Save jour(dm.STOCKDatabase);
+    verrouille(jour, state, artId);
+    mouvementsDuJour(jour, dm, state, artId, entreeId, today, taux, past);
+    jour.commit();
 }
 
 // A few standard justifications, offered by the adjustment dialog; a list someone already
@@ -218,17 +252,19 @@ void justificatifs(TdmMain& dm)
 
 } // namespace
 
-void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today)
+void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today, DemoPast past)
 {
     premiereUtilisation(dm, state, today.year());
     joursOuvres(dm, state);
     justificatifs(dm);
+    if (past == DemoPast::LastMonth)
+        seedFlatRates(dm, today);
     const bool seeded
         = !readValue(dm, QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
             { { QStringLiteral("CODE"), kDemoArticleCode } })
                .isNull();
     if (!seeded)
-        articleEtMouvements(dm, state, today);
+        articleEtMouvements(dm, state, today, past);
     seedDemoPurchasing(dm, kDemoArticleCode, today);
 }
 

@@ -20,7 +20,6 @@
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/demo/DemoDailySheet.h"
 #include "stockcore/demo/DemoRevenue.h"
 #include "stockcore/demo/DemoStock.h"
 
@@ -49,12 +48,11 @@ int main(int argc, char** argv)
             const bool earlierYear = year > 2000 && year < today.year();
             if (earlierYear)
                 today = QDate(year, 11, 15);
-            stock::demo::seedDemoStock(dm, state, today);
+            // The past month's sheets count their days before the revenue seed records the
+            // first month's real days.
+            stock::demo::seedDemoStock(dm, state, today, stock::demo::DemoPast::LastMonth);
             if (earlierYear)
                 stock::demo::seedWorkingDate(dm, today);
-            // The past sheets count their days before the revenue seed records the first
-            // month's real days.
-            stock::demo::seedDemoDailySheet(dm, state, today);
             if (args.size() == 2)
                 stock::demo::seedDemoRevenue(dm, state,
                     QFileInfo(args[0]).absoluteDir().filePath(QStringLiteral("dovren")), args[1]);

@@ -141,7 +141,7 @@ SaveOutcome runOneSave(const std::vector<db::Database*>& databases,
             return SaveOutcome::Refused;
         }
         if (unstorable) {
-            forms::error(*unstorable);
+            forms::showMessage(*unstorable);
             return SaveOutcome::Refused;
         }
         if (failedWith) {

@@ -188,6 +188,7 @@ TEST_F(NonFoodForecastTest, AnAmountThatIsNoNumberIsRefusedAtOk)
             { QMessageBox::Ok, QMessageBox::Yes });
         EXPECT_EQ(script.texts().mid(script.texts().size() - 2),
             (QStringList { forms::notAValueText(c.text), kFermer }));
+        EXPECT_EQ(script.boxes().at(script.boxes().size() - 2).icon, QMessageBox::NoIcon);
         EXPECT_EQ(count(QStringLiteral("BUDGET")), 0);
     }
 }

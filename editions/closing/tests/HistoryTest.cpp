@@ -205,6 +205,8 @@ TEST_F(HistoryTest, DatesOutsideTheYearAreSetBack)
     EXPECT_EQ(script.texts(),
         QStringList({ QStringLiteral("Date incompatible avec l'année choisie"),
             QStringLiteral("Date erronée"), QStringLiteral("Les dates sont incompatibles") }));
+    for (const forms::ModalScript::Box& box : script.boxes())
+        EXPECT_EQ(box.icon, QMessageBox::NoIcon); // refusals: the plain box
 }
 
 TEST_F(HistoryTest, ThePrintedListFollowsTheGridsOrder)

@@ -57,6 +57,7 @@ TEST_F(YearEndDialogTest, BeforeTheFirstOfOctoberNothingOpens)
         script.answer(QMessageBox::Ok);
         runMenuItem(QStringLiteral("mitOFinannee"));
         EXPECT_EQ(script.texts(), QStringList { kTooEarly }) << d;
+        EXPECT_EQ(script.boxes().at(0).icon, QMessageBox::NoIcon); // a refusal's plain box
         EXPECT_TRUE(script.dialogs().isEmpty());
     }
 }

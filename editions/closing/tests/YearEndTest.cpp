@@ -327,6 +327,7 @@ TEST_F(YearEndTest, AnotherConnectionAttachedRefusesTheRollOverInsideItsSave)
                   { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); }),
         stock::SaveOutcome::Refused);
     EXPECT_EQ(script.texts(), QStringList { stock::kOthersAttachedText });
+    EXPECT_EQ(script.boxes().at(0).icon, QMessageBox::NoIcon); // a refusal's plain box
     EXPECT_EQ(snapshot(), before);
     // Alone, it goes through.
     const QString name = stockName;

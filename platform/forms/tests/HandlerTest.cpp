@@ -53,6 +53,7 @@ struct Case {
     const char* name;
     std::function<void()> throwIt;
     QString box; // null: no box
+    QMessageBox::Icon icon = QMessageBox::Critical;
 };
 
 TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
@@ -83,7 +84,7 @@ TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
                 throw db::Error({ isc_arith_except, isc_transliteration_failed }, -802,
                     QStringLiteral("Cannot transliterate character between character sets"));
             },
-            QStringLiteral("Un caractère ne peut pas être enregistré.") },
+            QStringLiteral("Un caractère ne peut pas être enregistré."), QMessageBox::NoIcon },
         { "a character the data layer named",
             [] {
                 db::Error e(db::Error::NotStorable, 0, QStringLiteral("surrogate"));
@@ -91,7 +92,8 @@ TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
                 throw e;
             },
             QStringLiteral(
-                "Le caractère « U+D83D » du champ « ART_LIBELLE » ne peut pas être enregistré.") },
+                "Le caractère « U+D83D » du champ « ART_LIBELLE » ne peut pas être enregistré."),
+            QMessageBox::NoIcon },
         { "any other exception", [] { throw std::runtime_error("Plus de mémoire"); },
             QStringLiteral("Plus de mémoire") },
     };
@@ -110,7 +112,8 @@ TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
             EXPECT_TRUE(script.boxes().empty());
         } else {
             ASSERT_EQ(script.boxes().size(), 1u);
-            EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+            // A refused character is a refusal of what was typed; the rest failures.
+            EXPECT_EQ(script.boxes()[0].icon, c.icon);
             EXPECT_EQ(script.boxes()[0].text, c.box);
         }
         form.hide();

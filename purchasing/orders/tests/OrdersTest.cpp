@@ -228,6 +228,7 @@ TEST_F(OrdersTest, AnOrderNeedsTheExerciseYearToBeThisYear)
     EXPECT_EQ(script.texts(),
         QStringList { QStringLiteral("Commande impossible : année d'exercice et date système "
                                      "incompatible.") });
+    EXPECT_EQ(script.boxes().at(0).icon, QMessageBox::NoIcon); // a refusal's plain box
 }
 
 TEST_F(OrdersTest, TheSelectionFollowsNumberStateAndPeriod)

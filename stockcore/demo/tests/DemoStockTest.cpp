@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "budget/dailysheet/DailySheetWrites.h"
+#include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "stockcore/base/Globale.h"
@@ -144,8 +145,7 @@ TEST_P(DemoDailySheetTest, ANewSheetOfTheDayPassesTheChecksAndIsConfirmed)
     const auto run = [&] {
         stock::TdmMain module(stockName);
         stock::WorkingState runState;
-        stock::demo::seedDemoStock(module, runState, today);
-        stock::demo::seedDemoDailySheet(module, runState, today);
+        stock::demo::seedDemoStock(module, runState, today, stock::demo::DemoPast::LastMonth);
     };
     ASSERT_NO_THROW(run());
     const int past = count(QStringLiteral("FCJ"));
@@ -192,6 +192,62 @@ TEST_P(DemoDailySheetTest, ANewSheetOfTheDayPassesTheChecksAndIsConfirmed)
     }
     EXPECT_EQ(count(QStringLiteral("FCJ")), past + 1);
     EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE MVT_TYPE = 'S' AND MVT_EDFCJ = 'N'")), 0);
+}
+
+// The printed sheets show each movement's stock before it: the seeded movements are numbered
+// in the order of their dates, the entry that brings the stock first, so that the stock of
+// each sheet follows from the one before and never goes below zero.
+TEST_P(DemoDailySheetTest, TheMovementsAreNumberedInDateOrderAndTheRunningStockHolds)
+{
+    const QDate today = GetParam();
+    {
+        stock::TdmMain module(stockName);
+        stock::WorkingState runState;
+        ASSERT_NO_THROW(
+            stock::demo::seedDemoStock(module, runState, today, stock::demo::DemoPast::LastMonth));
+    }
+    struct Line {
+        qint64 id;
+        QDate date;
+        QString type;
+        double quantity;
+        double before;
+    };
+    std::vector<Line> lines;
+    {
+        db::Transaction read(*stock);
+        db::Query q(read,
+            QStringLiteral("SELECT MVT_ID, MVT_DATE, MVT_TYPE, MVT_QUANTITE, MVT_STOCKINI "
+                           "FROM MOUVEMENT ORDER BY MVT_ID"));
+        for (q.open(); !q.eof(); q.next())
+            lines.push_back({ q.field(0).toInt64(), q.field(1).toDate(), q.field(2).toString(),
+                q.field(3).toDouble(), q.field(4).toDouble() });
+        q.close();
+        read.rollback();
+    }
+    // The entry, a past exit per confirmed sheet, the day's two exits.
+    ASSERT_EQ(qint64(lines.size()), count(QStringLiteral("FCJ")) + 3);
+    EXPECT_EQ(lines.front().type, QStringLiteral("E"));
+    double running = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        SCOPED_TRACE(l.id);
+        if (i > 0)
+            EXPECT_LE(lines[i - 1].date, l.date);
+        EXPECT_LE(l.date, today);
+        EXPECT_DOUBLE_EQ(l.before, running);
+        running += l.type == QLatin1String("E") ? l.quantity : -l.quantity;
+        EXPECT_GE(running, 0);
+    }
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE")).toDouble(), running);
+    // Every past sheet holds its day's exit, counted on it.
+    EXPECT_EQ(testing_db::scalar(*stock,
+                  QStringLiteral("SELECT COUNT(*) FROM MOUVEMENT WHERE MVT_DATE < :D "
+                                 "AND MVT_EDFCJ = 'N'"),
+                  { { QStringLiteral("D"), today } })
+                  .toInt(),
+        0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyDayOfTheYear, DemoDailySheetTest,

@@ -134,7 +134,7 @@ TEST_F(RunSaveTest, ACharacterTheDatabaseCannotHoldRefusesTheSaveByNameNeverAsAF
             EXPECT_EQ(units(), 0);
             ASSERT_EQ(script.boxes().size(), 1u);
             EXPECT_EQ(script.boxes()[0].text, c.box);
-            EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(script.boxes()[0].icon, QMessageBox::NoIcon); // a refusal, not a failure
         }
     }
 }
