@@ -217,9 +217,7 @@ bool ParamInstall::save(const QString& path)
 
 bool ParamInstall::loadForKind(bool network)
 {
-    const QString letter = sys::Settings::value(
-        SetupKey, network ? QStringLiteral("Reseau") : QStringLiteral("Local"))
-                               .toString();
+    const QString letter = sys::Settings::value(SetupKey, paramDriveValue(network)).toString();
     if (letter.trimmed().isEmpty()) {
         error = QStringLiteral("Aucun fichier de paramètres existant pour ce type d'installation");
         return false;
@@ -239,7 +237,7 @@ bool ParamInstall::loadForClient(const QString& paramTxt)
     if (named.open(QIODevice::ReadOnly))
         path = QString::fromUtf8(named.readLine()).trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        const QString letter = sys::Settings::value(SetupKey, QStringLiteral("Reseau")).toString();
+        const QString letter = sys::Settings::value(SetupKey, paramDriveValue(true)).toString();
         path = letter.trimmed().isEmpty() ? QString() : fileOnDrive(letter);
     }
     const QString onServer

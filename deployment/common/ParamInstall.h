@@ -24,6 +24,11 @@ QString onDrive(const QString& letter, const QString& relative);
 
 // The registry key of the installation tools, in the machine layer.
 inline const QString SetupKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk");
+// The value of SetupKey that names the drive of the local or the network parameter file.
+inline QString paramDriveValue(bool network)
+{
+    return network ? QStringLiteral("Reseau") : QStringLiteral("Local");
+}
 // The key whose value "Path" names the support technicians' answer tool.
 inline const QString AnswerToolKey
     = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Pelgar_Mdp");

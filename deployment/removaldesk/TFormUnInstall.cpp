@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/removaldesk/TFormModeExpertUnst.h"
 #include "platform/forms/Layouts.h"
@@ -189,18 +190,18 @@ void TFormUnInstall::SpeedButtonKindClick(InstallKind kind)
     LabelKind->setText(kindButton(kind)->text());
     LabelInstructions->setText(instruction(kind));
     params_ = deploy::ParamInstall();
+    // The kind's parameter file, made on the first run of a local kind.
     const bool network = kind == InstallKind::Server;
-    const QString drive = sys::Settings::value(
-        deploy::SetupKey, network ? QStringLiteral("Reseau") : QStringLiteral("Local"))
-                              .toString()
-                              .trimmed();
-    if (drive.isEmpty()) {
-        forms::error(QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres"));
+    QString why;
+    if (!deploy::DetermineUniteParametres(network, &why, this)) {
+        forms::error(why.isEmpty()
+                ? QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres")
+                : why);
         return;
     }
     if (!params_.loadForKind(network)) {
-        forms::error(
-            QStringLiteral("Impossible de charger le fichier de paramètre sur l'unité ") + drive);
+        forms::error(QStringLiteral("Impossible de charger le fichier de paramètre sur l'unité ")
+            + sys::Settings::value(deploy::SetupKey, deploy::paramDriveValue(network)).toString());
         return;
     }
     uninstaller_

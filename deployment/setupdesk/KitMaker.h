@@ -20,7 +20,8 @@ struct KitSource {
     // settings entry TORVEL); none when empty.
     QString profilesDatabase;
     QString host; // the server that reads the database files; empty: embedded
-    // A password of the kit, given to its script through the temporary values.
+    // A password of the kit, given to its script through the temporary values (the tests'
+    // kits keep this one; torvel-demo-kit draws one for each kit).
     QString kitPassword = QStringLiteral("Kit-Secret-9");
 };
 

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "deployment/common/InfFile.h"
+#include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ProgramVersion.h"
-#include "deployment/setupdesk/ParamDialogs.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
@@ -249,7 +249,8 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     host.error = [](const QString& t) { forms::error(t); };
     host.confirm = [](const QString& t) { return forms::confirm(t); };
     host.askCode = [this](const QStringList& codes) {
-        return codes.isEmpty() ? DemandeCodeEts(this) : ChoisitEtablissement(codes, this);
+        return codes.isEmpty() ? deploy::DemandeCodeEts(this)
+                               : deploy::ChoisitEtablissement(codes, this);
     };
     catalogue_.onJournal = [this](const QString& line) {
         RichEditLog->appendPlainText(line);
@@ -333,15 +334,20 @@ bool TFormMain::validateKind()
         return false;
     const InstallKind kind = catalogue_.kind;
     const bool network = kind == InstallKind::Server || kind == InstallKind::Client;
-    // A kind's parameter file is made on its first run, through the dialogs.
-    const auto fileOf = [this](bool onNetwork, deploy::ParamInstall& set) {
+    // A kind's parameter file is made on its first run, through the dialogs; a new server's
+    // file only by the server's own installation.
+    const auto driveOf = [this, kind](bool onNetwork, const QString& otherwise) {
         QString why;
-        if (!DetermineUniteParametres(onNetwork, &why, this)) {
-            forms::error(why.isEmpty()
-                    ? QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres")
-                    : why);
+        if (deploy::DetermineUniteParametres(onNetwork, &why, this, kind == InstallKind::Server))
+            return true;
+        forms::error(why.isEmpty() ? otherwise : why);
+        return false;
+    };
+    const QString noDrive
+        = QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres");
+    const auto fileOf = [&](bool onNetwork, deploy::ParamInstall& set) {
+        if (!driveOf(onNetwork, noDrive))
             return false;
-        }
         set = deploy::ParamInstall();
         if (!set.loadForKind(onNetwork)) {
             forms::error(set.error);
@@ -350,6 +356,11 @@ bool TFormMain::validateKind()
         return true;
     };
     if (!fileOf(network, parameters_))
+        return false;
+    // A client keeps its uninstall archives on a local disk of its own.
+    if (kind == InstallKind::Client
+        && !driveOf(false,
+            QStringLiteral("Impossible de déterminer l'unité locale du fichier de paramètres")))
         return false;
     catalogue_.parameters = &parameters_;
     if (kind == InstallKind::Admin) {

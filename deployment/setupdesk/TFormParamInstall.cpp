@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/common/ParamDialogs.h"
 #include "deployment/setupdesk/TFormParamLinux.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -224,7 +225,7 @@ bool TFormParamInstall::networkDrives() const
 
 void TFormParamInstall::BitBtnSourceMDPClick()
 {
-    const QString code = DemandeCodeEts(this);
+    const QString code = deploy::DemandeCodeEts(this);
     if (code.isEmpty() || code == host_.sourceMdp)
         return;
     if (host_.host.isEmpty() && kind_ != deploy::InstallKind::SingleUser) {
@@ -272,14 +273,8 @@ void TFormParamInstall::BitBtnChangeDriveIniClick()
     QStringList drives;
     for (const auto& d : parameters_.drives)
         drives << d.letter;
-    const QString drive = DemandeUnite(drives,
-        network ? QStringLiteral("Veuillez indiquer l'unité réseau du serveur %1 où le "
-                                 "programme pourra enregistrer les paramètres pour ce type "
-                                 "d'installation.")
-                      .arg(parameters_.host)
-                : QStringLiteral("Veuillez indiquer le disque local où le programme pourra "
-                                 "enregistrer les paramètres pour ce type d'installation."),
-        network, this);
+    const QString drive = deploy::DemandeUnite(
+        drives, deploy::ParamFilePrompt(network, parameters_.host), network, this);
     if (drive.isEmpty() || drive == former)
         return;
     const QString target = deploy::ParamInstall::fileOnDrive(drive);
@@ -298,9 +293,8 @@ void TFormParamInstall::BitBtnChangeDriveIniClick()
     parameters_.file = moved.file;
     if (&host_ == &parameters_ || host_.file.isEmpty())
         host_.file = moved.file;
-    sys::Settings::setValue(deploy::SetupKey,
-        network ? QStringLiteral("Reseau") : QStringLiteral("Local"), drive,
-        sys::Settings::Layer::Machine);
+    sys::Settings::setValue(
+        deploy::SetupKey, deploy::paramDriveValue(network), drive, sys::Settings::Layer::Machine);
     const QString old = deploy::onDrive(former, QStringLiteral("\\WinAppli\\setupdesk"));
     if (!old.isEmpty() && !QDir(old).removeRecursively())
         forms::error(QStringLiteral("Impossible de supprimer le répertoire ") + former

@@ -5,7 +5,6 @@
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Uninstaller.h"
-#include "deployment/setupdesk/ParamDialogs.h"
 
 class QComboBox;
 class QLabel;

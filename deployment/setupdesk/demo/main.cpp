@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 #include "deployment/common/ParamInstall.h"
@@ -47,6 +48,13 @@ int main(int argc, char** argv)
     source.stockDatabase = args[1];
     source.safekeepDatabase = args[2];
     source.profilesDatabase = args.value(3);
+    // Each kit its own password, never one written in the sources.
+    source.kitPassword.clear();
+    const QString alphabet
+        = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789");
+    for (int i = 0; i < 16; ++i)
+        source.kitPassword
+            += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
     QString error;
     if (!deploy::makeKit(args[0], source, &error)) {
         err << error << Qt::endl;

@@ -2,6 +2,7 @@
 // establishment code asked, then the session on that file; and the wizard's own refusals.
 #include <gtest/gtest.h>
 
+#include "platform/testing/Printers.h"
 #include "platform/testing/TextFiles.h"
 
 #include <QComboBox>
@@ -15,10 +16,11 @@
 #include <QRadioButton>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ParamInstall.h"
-#include "deployment/setupdesk/ParamDialogs.h"
+#include "deployment/common/Uninstaller.h"
 #include "deployment/setupdesk/TFormMain.h"
-#include "deployment/setupdesk/tests/SingleUserMachine.h"
+#include "deployment/setupdesk/tests/WizardMachine.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -31,7 +33,7 @@ namespace
 using namespace deploy;
 using testing_files::readFile;
 
-class FirstRun : public setupdesk_testing::SingleUserMachine
+class FirstRun : public setupdesk_testing::WizardMachine
 {
 protected:
     void SetUp() override
@@ -42,29 +44,6 @@ protected:
         // A new machine: no parameter file, no drive recorded for the kind.
         QFile::remove(params.file);
         sys::Settings::remove(SetupKey, "Local", sys::Settings::Layer::Machine);
-    }
-
-    setupdesk::TFormMain::Options options() const
-    {
-        setupdesk::TFormMain::Options o;
-        o.catalogue = dbs.pathOf("kit/catalog.inf");
-        o.programsSource = programs();
-        o.programsTarget = dbs.pathOf("prefix/bin");
-        return o;
-    }
-
-    static void click(QWidget& w, const char* name)
-    {
-        auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_TRUE(b) << name;
-        b->click();
-    }
-
-    static void ok(QDialog& d)
-    {
-        QPushButton* button = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-        ASSERT_TRUE(button->isEnabled()) << d.objectName().toStdString();
-        button->click();
     }
 
     // Types a folder in the disk dialog.
@@ -210,7 +189,8 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
         ok(d);
     });
     QString error;
-    ASSERT_TRUE(setupdesk::DetermineUniteParametres(true, &error)) << error.toStdString();
+    ASSERT_TRUE(deploy::DetermineUniteParametres(true, &error, nullptr, true))
+        << error.toStdString();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts(),
         QStringList({ "Confirmez-vous que votre serveur Interbase\r\nest installé sur la machine "
@@ -224,7 +204,119 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
     EXPECT_EQ(mountPoint(reread.parametersDrive()), share);
     // A file that exists is taken without a question.
     forms::ModalScript none;
-    EXPECT_TRUE(setupdesk::DetermineUniteParametres(true, &error));
+    EXPECT_TRUE(deploy::DetermineUniteParametres(true, &error));
+}
+
+// A network file that another machine's server installation wrote on a share.
+ParamInstall serverFile(const QString& letter, const QString& folder, const QString& host)
+{
+    setMountPoint(letter, folder);
+    ParamInstall set;
+    set.host = host;
+    set.platform = "LINUX";
+    set.sourceMdp = "0750001A";
+    set.establishments = QStringList { "0750001A" };
+    set.drives.push_back({ letter + ":", {} });
+    set.groups.push_back({ "GESTION", letter + ":" });
+    EXPECT_TRUE(set.save(ParamInstall::fileOnDrive(letter))) << set.error.toStdString();
+    return set;
+}
+
+// A client finds the server's file on the machine's drives (it may not make one) and keeps
+// its uninstall archives on a local disk of its own, asked on its first run.
+TEST_F(FirstRun, AClientFindsTheServersFileAndAsksItsOwnLocalDisk)
+{
+    const ParamInstall server = serverFile("N", dbs.pathOf("partage"), "srv");
+    const QString site = dbs.pathOf("poste");
+    for (const bool cancelled : { true, false }) {
+        forms::ModalScript script;
+        setupdesk::TFormMain wizard(options());
+        click(wizard, "BTNsuivant");
+        click(wizard, "SpeedButtonClient");
+        script.dialog("TFormSelectUnite", [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Sélection d'un disque local");
+            EXPECT_EQ(d.findChild<QLabel*>("LabelMessage")->text(), ParamFilePrompt(false));
+            if (cancelled)
+                d.reject();
+            else
+                folder(site)(d);
+        });
+        if (cancelled)
+            script.answer(QMessageBox::Ok);
+        click(wizard, "BTNsuivant");
+        ASSERT_TRUE(script.done()) << cancelled;
+        if (cancelled) {
+            EXPECT_EQ(script.texts(), QStringList { "Aucun disque local n'a été sélectionné" });
+            EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
+            EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+            continue;
+        }
+        EXPECT_EQ(script.texts(), QStringList {});
+        EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+    }
+    EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
+    const QString local = sys::Settings::value(SetupKey, "Local").toString();
+    EXPECT_EQ(mountPoint(local), site);
+    ParamInstall mine;
+    ASSERT_TRUE(mine.loadForKind(false)) << mine.error.toStdString();
+    EXPECT_TRUE(mine.host.isEmpty());
+    EXPECT_EQ(
+        uninstallFolder(InstallKind::Client, &server), site + "/WinData/setupdesk/UnInstal/Client");
+}
+
+// The network file of a kind without a recorded drive: looked for on the machine's drives.
+TEST_F(FirstRun, TheNetworkFileIsLookedForOnTheDrives)
+{
+    const QString none = "Aucun fichier de paramètres valide n'a été trouvé sur le réseau";
+    struct Case {
+        QStringList hosts; // one file each, on the drives N:, O:…
+        int chosen; // the line chosen among several servers, -1: no choice offered
+        QString drive; // the drive recorded, empty: none found
+        QStringList texts;
+    };
+    const Case cases[] = {
+        { {}, -1, {}, { none } },
+        { { "srv" }, -1, "N:", {} },
+        { { "alpha", "beta" }, 1, "O:", {} },
+        // Two files name the same server: neither can be told from the other.
+        { { "srv", "SRV" }, -1, {},
+            { "2 fichiers setupdesk.ini ont été trouvés sur le serveur SRV :\r\n\r\n- %1"
+              "\r\n- %2\r\n\r\nLe serveur SRV ne peut donc pas être utilisé.",
+                none } },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        sys::Settings::remove(SetupKey, "Reseau", sys::Settings::Layer::Machine);
+        for (qsizetype i = 0; i < c.hosts.size(); ++i)
+            serverFile(QString(QChar(static_cast<char16_t>('N' + i))),
+                dbs.pathOf(QStringLiteral("case%1/share%2").arg(n).arg(i)), c.hosts.at(i));
+        forms::ModalScript script;
+        if (c.chosen >= 0)
+            script.dialog("TFormSelectDriveParam", [&](QDialog& d) {
+                EXPECT_EQ(d.windowTitle(), "Serveurs Interbase disponibles");
+                auto* list = d.findChild<QListWidget*>("ListBoxServeurs");
+                EXPECT_EQ(list->item(0)->text(), "ALPHA (LINUX)");
+                list->setCurrentRow(c.chosen);
+                ok(d);
+            });
+        for (qsizetype i = 0; i < c.texts.size(); ++i)
+            script.answer(QMessageBox::Ok);
+        QString error;
+        EXPECT_EQ(DetermineUniteParametres(true, &error), !c.drive.isEmpty());
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(script.done());
+        QStringList texts = c.texts;
+        for (QString& t : texts) // the files of the case's drives
+            t = t.replace("%1", ParamInstall::fileOnDrive("N:"))
+                    .replace("%2", ParamInstall::fileOnDrive("O:"));
+        EXPECT_EQ(script.texts(), texts);
+        EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), c.drive);
+        for (qsizetype i = 0; i < c.hosts.size(); ++i)
+            QFile::remove(
+                ParamInstall::fileOnDrive(QString(QChar(static_cast<char16_t>('N' + i)))));
+        ++n;
+    }
 }
 
 // The list page of a server's installation names the server and its platform.

@@ -20,7 +20,7 @@
 #include "deployment/setupdesk/TFormMain.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "deployment/setupdesk/TFormParamLinux.h"
-#include "deployment/setupdesk/tests/SingleUserMachine.h"
+#include "deployment/setupdesk/tests/WizardMachine.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -39,31 +39,15 @@ using testing_files::readFile;
 using testing_files::writeFile;
 
 // A new single-user machine with its parameter file on X:, and the suite's kit.
-class NewMachine : public setupdesk_testing::SingleUserMachine
+class NewMachine : public setupdesk_testing::WizardMachine
 {
 protected:
-    setupdesk::TFormMain::Options options() const
-    {
-        setupdesk::TFormMain::Options o;
-        o.catalogue = dbs.pathOf("kit/catalog.inf");
-        o.programsSource = programs();
-        o.programsTarget = dbs.pathOf("prefix/bin");
-        return o;
-    }
-
     static bool hasLabel(QWidget& w, const QString& text)
     {
         for (const QLabel* l : w.findChildren<QLabel*>())
             if (l->text() == text)
                 return true;
         return false;
-    }
-
-    template <typename T> static T* child(QWidget& w, const char* name)
-    {
-        T* found = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_TRUE(found) << name;
-        return found;
     }
 };
 

@@ -1,0 +1,387 @@
+#include "deployment/common/ParamDialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+#include "deployment/common/Cipher.h"
+#include "deployment/common/ParamInstall.h"
+#include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
+#include "platform/system/Settings.h"
+
+namespace deploy
+{
+
+namespace
+{
+
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A dialog's name, caption and layout.
+template <typename L> L* setUp(QDialog& dialog, const char* name, const QString& caption)
+{
+    dialog.setObjectName(QString::fromLatin1(name));
+    dialog.setWindowTitle(caption);
+    return new L(&dialog);
+}
+
+// OK and Cancel; `ok`, when given, receives OK, disabled until the dialog's fields allow it.
+QDialogButtonBox* okCancel(QDialog& dialog, QPushButton** ok = nullptr)
+{
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (ok) {
+        *ok = box->button(QDialogButtonBox::Ok);
+        (*ok)->setEnabled(false);
+    }
+    return box;
+}
+
+QStringList knownDrives()
+{
+    QStringList drives;
+    for (char l = 'A'; l <= 'Z'; ++l) {
+        const QString letter(QLatin1Char { l });
+        if (!mountPoint(letter).isEmpty())
+            drives << letter + QLatin1Char(':');
+    }
+    return drives;
+}
+
+// A choice in a list (OK enabled once a line is selected): the selected row, or -1 when
+// cancelled.
+int chooseLine(const char* name, const QString& caption, const QString& prompt,
+    const char* listName, const QStringList& lines, QWidget* parent)
+{
+    QDialog dialog(parent);
+    auto* layout = setUp<QVBoxLayout>(dialog, name, caption);
+    if (!prompt.isEmpty())
+        layout->addWidget(named(new QLabel(prompt, &dialog), "LabelMessage"));
+    auto* list = named(new QListWidget(&dialog), listName);
+    list->addItems(lines);
+    layout->addWidget(list);
+    QPushButton* ok = nullptr;
+    auto* box = okCancel(dialog, &ok);
+    QObject::connect(list, &QListWidget::currentRowChanged, &dialog,
+        [ok](int row) { ok->setEnabled(row >= 0); });
+    if (lines.size() == 1)
+        list->setCurrentRow(0);
+    layout->addWidget(box);
+    if (forms::execModal(dialog) != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
+}
+
+// The parameter files of the machine's drives: the local ones (no server) or the network
+// ones, each file once.
+std::vector<ParamInstall> filesOnDrives(bool network)
+{
+    std::vector<ParamInstall> sets;
+    for (const QString& drive : knownDrives()) {
+        const QString file = QFileInfo(ParamInstall::fileOnDrive(drive)).absoluteFilePath();
+        ParamInstall set;
+        if (!QFileInfo::exists(file) || !set.load(file) || set.host.isEmpty() != !network)
+            continue;
+        if (std::none_of(sets.begin(), sets.end(),
+                [&](const ParamInstall& s) { return QFileInfo(s.file) == QFileInfo(file); }))
+            sets.push_back(set);
+    }
+    return sets;
+}
+
+// Drops the servers that several files name: none of them can be used.
+void dropSharedServers(std::vector<ParamInstall>& sets)
+{
+    QStringList refused;
+    for (const ParamInstall& set : sets) {
+        const QString host = set.host.toUpper();
+        if (refused.contains(host))
+            continue;
+        QStringList files;
+        for (const ParamInstall& other : sets)
+            if (other.host.toUpper() == host)
+                files << other.file;
+        if (files.size() < 2)
+            continue;
+        refused << host;
+        forms::information(QString::number(files.size())
+            + QStringLiteral(" fichiers setupdesk.ini ont été trouvés sur le serveur ") + host
+            + QStringLiteral(" :\r\n") + QStringLiteral("\r\n- ")
+            + files.join(QStringLiteral("\r\n- ")) + QStringLiteral("\r\n\r\nLe serveur ") + host
+            + QStringLiteral(" ne peut donc pas être utilisé."));
+    }
+    std::erase_if(
+        sets, [&](const ParamInstall& set) { return refused.contains(set.host.toUpper()); });
+}
+
+// A server and its share, with a new file on it: empty when cancelled or refused (`error`).
+QString addServer(QWidget* parent, QString* error)
+{
+    ParamInstall set;
+    if (!DemandeServeur(&set.host, &set.platform, parent))
+        return {};
+    const QString drive
+        = DemandeUnite(knownDrives(), ParamFilePrompt(true, set.host), true, parent);
+    if (drive.isEmpty())
+        return {};
+    const QString file = ParamInstall::fileOnDrive(drive);
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) {
+        *error = QStringLiteral("Impossible de créer le répertoire \r\n")
+            + QFileInfo(file).absolutePath();
+        return {};
+    }
+    if (QFileInfo::exists(file)) {
+        ParamInstall existing;
+        if (!existing.load(file)) {
+            *error = existing.error;
+            return {};
+        }
+        return drive;
+    }
+    set.addDrive(drive);
+    if (!set.save(file)) {
+        *error = set.error + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité");
+        return {};
+    }
+    return drive;
+}
+
+// The network file: the only one found, the one chosen among several, or a new server's.
+QString networkDrive(QWidget* parent, bool mayAddServer, QString* error)
+{
+    std::vector<ParamInstall> sets = filesOnDrives(true);
+    dropSharedServers(sets);
+    if (sets.empty()) {
+        if (mayAddServer)
+            return addServer(parent, error);
+        forms::information(
+            QStringLiteral("Aucun fichier de paramètres valide n'a été trouvé sur le réseau"));
+        return {};
+    }
+    if (sets.size() == 1)
+        return sets.front().parametersDrive();
+    QStringList lines;
+    for (const ParamInstall& set : sets)
+        lines << set.host.toUpper() + QStringLiteral(" (") + set.platform + QLatin1Char(')');
+    const int row
+        = chooseLine("TFormSelectDriveParam", QStringLiteral("Serveurs Interbase disponibles"),
+            QStringLiteral("Avec quel serveur Interbase souhaitez-vous travailler ?"),
+            "ListBoxServeurs", lines, parent);
+    return row < 0 ? QString() : sets[static_cast<size_t>(row)].parametersDrive();
+}
+
+bool newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
+{
+    set.platform = QStringLiteral("LINUX");
+    set.addDrive(drive);
+    return set.save(file);
+}
+
+// The local file: the only one found, or a new one on the disk asked.
+QString localDrive(QWidget* parent, QString* error)
+{
+    const std::vector<ParamInstall> sets = filesOnDrives(false);
+    if (sets.size() > 1) {
+        *error = QStringLiteral(
+            "Plusieurs fichiers de paramètres valides ont été trouvés sur ce poste");
+        return {};
+    }
+    if (sets.size() == 1)
+        return sets.front().parametersDrive();
+    const QString drive = DemandeUnite(knownDrives(), ParamFilePrompt(false), false, parent);
+    if (drive.isEmpty()) {
+        *error = QStringLiteral("Aucun disque local n'a été sélectionné");
+        return {};
+    }
+    const QString file = ParamInstall::fileOnDrive(drive);
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) {
+        *error = QStringLiteral("Impossible de créer le répertoire \r\n")
+            + QFileInfo(file).absolutePath();
+        return {};
+    }
+    ParamInstall set;
+    if (QFileInfo::exists(file) ? !set.load(file) : !newLocalSet(set, drive, file)) {
+        *error = set.error;
+        return {};
+    }
+    return drive;
+}
+
+} // namespace
+
+QString DemandeCodeEts(QWidget* parent)
+{
+    QDialog dialog(parent);
+    auto* layout = setUp<QVBoxLayout>(
+        dialog, "TFormCreateEts", QStringLiteral("Code de votre établissement"));
+    auto* edit = named(new QLineEdit(&dialog), "MaskEditCodeEts");
+    edit->setMaxLength(8);
+    auto* caption = new QLabel(QStringLiteral("Code établissement :"), &dialog);
+    caption->setBuddy(edit);
+    auto* invalid = named(new QLabel(QStringLiteral("Code invalide"), &dialog), "LabelInvalide");
+    invalid->setStyleSheet(QStringLiteral("color: red"));
+    invalid->hide();
+    layout->addWidget(caption);
+    layout->addWidget(edit);
+    layout->addWidget(invalid);
+    QPushButton* ok = nullptr;
+    auto* box = okCancel(dialog, &ok);
+    QObject::connect(edit, &QLineEdit::textChanged, &dialog, [ok, invalid](const QString& text) {
+        const QString code = text.trimmed().toUpper();
+        ok->setEnabled(validCode(code));
+        invalid->setVisible(code.size() == 8 && !validCode(code));
+    });
+    layout->addWidget(box);
+    if (forms::execModal(dialog) != QDialog::Accepted)
+        return {};
+    // A click reaches OK even when the code was refused: check it again.
+    const QString code = edit->text().trimmed().toUpper();
+    return validCode(code) ? code : QString();
+}
+
+QString ChoisitEtablissement(const QStringList& codes, QWidget* parent)
+{
+    const int row = chooseLine("TFormSelectEts", QStringLiteral("Sélection d'un établissement"), {},
+        "ListBoxEts", codes, parent);
+    return row < 0 ? QString() : codes.at(row);
+}
+
+QString ParamFilePrompt(bool network, const QString& server)
+{
+    return network
+        ? QStringLiteral("Veuillez indiquer l'unité réseau du serveur %1 où le programme pourra "
+                         "enregistrer les paramètres pour ce type d'installation.")
+              .arg(server)
+        : QStringLiteral("Veuillez indiquer le disque local où le programme pourra enregistrer "
+                         "les paramètres pour ce type d'installation.");
+}
+
+QString DemandeUnite(
+    const QStringList& drives, const QString& prompt, bool network, QWidget* parent)
+{
+    QDialog dialog(parent);
+    auto* layout = setUp<QGridLayout>(dialog, "TFormSelectUnite",
+        network ? QStringLiteral("Sélection d'une unité réseau")
+                : QStringLiteral("Sélection d'un disque local"));
+    auto* message = named(new QLabel(prompt, &dialog), "LabelMessage");
+    message->setWordWrap(true);
+    layout->addWidget(message, 0, 0, 1, 3);
+    auto* combo = named(new QComboBox(&dialog), "ComboBoxDrive");
+    combo->addItems(drives);
+    const QString preferred = network ? QStringLiteral("F:") : QStringLiteral("C:");
+    combo->setCurrentIndex(combo->findText(preferred) >= 0 ? combo->findText(preferred) : 0);
+    auto* where = named(new QLabel(&dialog), "LabelDossierUnite");
+    layout->addWidget(combo, 1, 0);
+    layout->addWidget(where, 1, 1, 1, 2);
+    // On this system a drive is a folder: another folder gets a letter of its own.
+    layout->addWidget(new QLabel(QStringLiteral("ou un autre dossier :"), &dialog), 2, 0);
+    auto* folder = named(new QLineEdit(&dialog), "EditDossier");
+    auto* browse = named(new QPushButton(QStringLiteral("Parcourir..."), &dialog), "BtnParcourir");
+    layout->addWidget(folder, 2, 1);
+    layout->addWidget(browse, 2, 2);
+    auto* box = okCancel(dialog);
+    layout->addWidget(box, 3, 0, 1, 3);
+    QPushButton* ok = box->button(QDialogButtonBox::Ok);
+    const auto refresh = [=] {
+        where->setText(mountPoint(combo->currentText()));
+        combo->setEnabled(folder->text().trimmed().isEmpty() && combo->count() > 0);
+        ok->setEnabled(!folder->text().trimmed().isEmpty() || combo->currentIndex() >= 0);
+    };
+    QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog, refresh);
+    QObject::connect(folder, &QLineEdit::textChanged, &dialog, refresh);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder] {
+        QFileDialog files(&dialog, QStringLiteral("Dossier"), folder->text());
+        files.setObjectName(QStringLiteral("FileDialogDossier"));
+        files.setFileMode(QFileDialog::Directory);
+        files.setOption(QFileDialog::ShowDirsOnly);
+        if (forms::execModal(files) == QDialog::Accepted && !files.selectedFiles().isEmpty())
+            folder->setText(files.selectedFiles().first());
+    });
+    refresh();
+    if (forms::execModal(dialog) != QDialog::Accepted)
+        return {};
+    const QString typed = folder->text().trimmed();
+    if (typed.isEmpty())
+        return combo->currentText();
+    if (!QDir().mkpath(typed)) {
+        forms::error(QStringLiteral("Impossible de créer le répertoire \r\n") + typed);
+        return {};
+    }
+    return letterForFolder(typed);
+}
+
+bool DemandeServeur(QString* server, QString* platform, QWidget* parent)
+{
+    QDialog dialog(parent);
+    auto* layout
+        = setUp<QVBoxLayout>(dialog, "TFormSelectHost", QStringLiteral("Serveur Interbase"));
+    auto* message
+        = named(new QLabel(QStringLiteral("Sur quelle machine est hébergé le serveur Interbase ?"),
+                    &dialog),
+            "LabelMessage");
+    layout->addWidget(message);
+    auto* host = named(new QLineEdit(&dialog), "EditServeur");
+    layout->addWidget(host);
+    auto* linuxButton = named(new QRadioButton(QStringLiteral("Linux"), &dialog), "RadioLinux");
+    auto* windowsButton
+        = named(new QRadioButton(QStringLiteral("Windows"), &dialog), "RadioWindows");
+    linuxButton->setChecked(true);
+    layout->addWidget(linuxButton);
+    layout->addWidget(windowsButton);
+    QPushButton* ok = nullptr;
+    auto* box = okCancel(dialog, &ok);
+    QObject::connect(host, &QLineEdit::textChanged, &dialog,
+        [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
+    layout->addWidget(box);
+    while (forms::execModal(dialog) == QDialog::Accepted) {
+        const QString name = host->text().trimmed();
+        const QString kind
+            = linuxButton->isChecked() ? QStringLiteral("LINUX") : QStringLiteral("WINDOWS");
+        if (forms::confirm(QStringLiteral("Confirmez-vous que votre serveur Interbase\r\nest "
+                                          "installé sur la machine ")
+                + name + QStringLiteral("\r\net qu'il s'agit d'un serveur ") + kind
+                + QStringLiteral(" ?"))) {
+            *server = name;
+            *platform = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DetermineUniteParametres(bool network, QString* error, QWidget* parent, bool mayAddServer)
+{
+    error->clear();
+    const QString value = paramDriveValue(network);
+    const QString recorded = sys::Settings::value(SetupKey, value).toString().trimmed();
+    if (!recorded.isEmpty() && QFileInfo::exists(ParamInstall::fileOnDrive(recorded)))
+        return true;
+    const QString drive
+        = network ? networkDrive(parent, mayAddServer, error) : localDrive(parent, error);
+    if (drive.isEmpty())
+        return false;
+    if (drive != recorded)
+        sys::Settings::setValue(SetupKey, value, drive, sys::Settings::Layer::Machine);
+    return true;
+}
+
+} // namespace deploy

@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace deploy
+{
+
+// The small dialogs with which the installation tools find or make the parameter file of a
+// kind of installation and ask the establishment code. Each goes through the modal seam.
+
+// "Code de votre établissement" (TFormCreateEts): OK is enabled only for a valid code;
+// empty when cancelled.
+QString DemandeCodeEts(QWidget* parent = nullptr);
+
+// "Sélection d'un établissement" (TFormSelectEts) among `codes`; empty when cancelled.
+QString ChoisitEtablissement(const QStringList& codes, QWidget* parent = nullptr);
+
+// The question that asks the drive of a kind's parameter file: a local disk, or a share of
+// `server`.
+QString ParamFilePrompt(bool network, const QString& server = {});
+
+// A local disk or a network share (TFormSelectUnite): one of `drives`, or a folder typed
+// or browsed, which gets a drive letter of its own. "X:", or empty when cancelled.
+QString DemandeUnite(const QStringList& drives, const QString& prompt, bool network = false,
+    QWidget* parent = nullptr);
+
+// The machine of the database server and its platform ("LINUX" or "WINDOWS")
+// (TFormSelectHost), confirmed by the user; false when cancelled.
+bool DemandeServeur(QString* server, QString* platform, QWidget* parent = nullptr);
+
+// Finds the parameter file of a kind of installation and records its drive for the kind
+// ("Local" or "Reseau"): the recorded one when its file exists, else the only file of that
+// kind on the machine's drives (a local file names no server, a network one does), chosen
+// among several network files. On a first run a local file is made on the disk asked; a
+// network one only where `mayAddServer` (setupdesk's server kind): the server and its share
+// asked, the folder made, a new file written there. False with the French reason (empty when
+// the user cancelled or was told why).
+bool DetermineUniteParametres(
+    bool network, QString* error, QWidget* parent = nullptr, bool mayAddServer = false);
+
+} // namespace deploy
