@@ -206,6 +206,9 @@ protected:
     void SetUp() override
     {
         sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
+        // The printed editions carry the day they are printed: the references were drawn on
+        // this one.
+        core::Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         StockTest::SetUp();
         globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
         globale::gSignet.clear();
