@@ -53,23 +53,27 @@ SheetCredits sheetCredits(
     SheetCredits c;
     if (!revenue || dividesByZero(days))
         return c;
-    const YearRevenue& r = *revenue;
-    const double netF = r.netIIE + r.netDP;
+    using L = YearRevenue;
+    const std::array<double, 8>& net = revenue->net;
+    const std::array<double, 8>& gross = revenue->brut;
+    const double netF = net[L::IIE] + net[L::DP];
     const double toPeriodEnd = days.toPeriodEnd;
     const double toMonthEnd = days.toMonthEnd;
     // The multiplication comes before the division, as the sheet has always computed it.
     c.f = rank * netF / toPeriodEnd;
-    c.pe = rank * r.netPE / toMonthEnd;
-    c.co = rank * r.netCO / toMonthEnd;
-    c.rf = rank * r.netRF / toMonthEnd;
-    c.vf = rank * r.netVF / toPeriodEnd;
-    c.on = r.netON;
-    c.ar = r.netAR;
-    c.detailed = netF != 0 || r.netPE != 0 || r.netCO != 0 || r.netRF != 0;
+    c.pe = rank * net[L::PE] / toMonthEnd;
+    c.co = rank * net[L::CO] / toMonthEnd;
+    c.rf = rank * net[L::RF] / toMonthEnd;
+    c.vf = rank * net[L::VF] / toPeriodEnd;
+    c.on = net[L::ON];
+    c.ar = net[L::AR];
+    c.detailed = netF != 0 || net[L::PE] != 0 || net[L::CO] != 0 || net[L::RF] != 0;
     if (!c.detailed) {
-        const double gross = r.grossIIE + r.grossDP + r.grossPE + r.grossCO + r.grossRF + r.grossVF
-            + r.grossON + r.grossAR - r.rct - r.fcsh - r.cucf;
-        c.total = (gross - r.grossON - r.grossAR) * rank / toPeriodEnd + r.grossON + r.grossAR;
+        const double total = gross[L::IIE] + gross[L::DP] + gross[L::PE] + gross[L::CO]
+            + gross[L::RF] + gross[L::VF] + gross[L::ON] + gross[L::AR] - revenue->rct
+            - revenue->fcsh - revenue->cucf;
+        c.total = (total - gross[L::ON] - gross[L::AR]) * rank / toPeriodEnd + gross[L::ON]
+            + gross[L::AR];
         c.vf = c.on = c.ar = 0;
     }
     return c;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "budget/data/RealisedYear.h"
 #include "stockcore/base/MovementValues.h"
 #include "stockcore/base/PeriodRules.h"
 
@@ -46,15 +47,9 @@ struct DayCounts {
 };
 DayCounts theoreticalDays(const std::vector<TheoreticalMonth>& months, const PeriodPlace& place);
 
-// The year's realised revenue (RECETTE row 0) as the sheet uses it.
-struct YearRevenue {
-    // Net amounts.
-    double netIIE = 0, netDP = 0, netPE = 0, netCO = 0, netRF = 0, netVF = 0, netON = 0, netAR = 0;
-    // Gross amounts and deductions.
-    double grossIIE = 0, grossDP = 0, grossPE = 0, grossCO = 0, grossRF = 0, grossVF = 0,
-           grossON = 0, grossAR = 0;
-    double rct = 0, fcsh = 0, cucf = 0;
-};
+// The year's realised revenue (RECETTE row 0), whose nets, gross amounts and deductions
+// the sheet uses.
+using YearRevenue = RealisedYear;
 
 // The food credit of a sheet: per revenue line (FCJ_CREDNOUF ... FCJ_CREDNOUAR, total 0) when
 // `detailed`, else as one total (with the lines VF, ON and AR at 0).

@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -34,15 +35,13 @@ int count(db::Transaction& t, db::Database& stock, const QString& sql,
 
 stock::BornesPeriodes readBounds(db::Transaction& t, db::Database& stock)
 {
-    stock::BornesPeriodes bounds;
     db::Query q(t, stock,
-        QStringLiteral("SELECT PAR_PERIODE1DEBUT, PAR_PERIODE1FIN, PAR_PERIODE2DEBUT, "
-                       "PAR_PERIODE2FIN, PAR_PERIODE3DEBUT, PAR_PERIODE3FIN FROM PARAMETRE"),
+        QStringLiteral("SELECT ") + stock::PeriodBoundsRecord::columnList()
+            + QStringLiteral(" FROM PARAMETRE"),
         QStringLiteral("IBQryparam"));
     q.open();
-    if (!q.eof())
-        for (int i = 0; i < 6; ++i)
-            bounds[i] = q.field(i).isNull() ? QDate() : q.field(i).toDate();
+    const stock::BornesPeriodes bounds
+        = q.eof() ? stock::BornesPeriodes {} : stock::PeriodBoundsRecord::read(q);
     q.close();
     return bounds;
 }
@@ -84,26 +83,7 @@ std::optional<YearRevenue> readRevenue(db::Transaction& t, db::Database& stock)
     q.open();
     if (q.eof())
         return std::nullopt;
-    YearRevenue r;
-    r.netIIE = number(q, QStringLiteral("RCP_MNIIE"));
-    r.netDP = number(q, QStringLiteral("RCP_MNDP"));
-    r.netPE = number(q, QStringLiteral("RCP_MNPE"));
-    r.netCO = number(q, QStringLiteral("RCP_MNCO"));
-    r.netRF = number(q, QStringLiteral("RCP_MNRF"));
-    r.netVF = number(q, QStringLiteral("RCP_MNVF"));
-    r.netON = number(q, QStringLiteral("RCP_MNON"));
-    r.netAR = number(q, QStringLiteral("RCP_MNAR"));
-    r.grossIIE = number(q, QStringLiteral("RCP_MTIIE"));
-    r.grossDP = number(q, QStringLiteral("RCP_MTDP"));
-    r.grossPE = number(q, QStringLiteral("RCP_MTPE"));
-    r.grossCO = number(q, QStringLiteral("RCP_MTCO"));
-    r.grossRF = number(q, QStringLiteral("RCP_MTRF"));
-    r.grossVF = number(q, QStringLiteral("RCP_MTVF"));
-    r.grossON = number(q, QStringLiteral("RCP_MTON"));
-    r.grossAR = number(q, QStringLiteral("RCP_MTAR"));
-    r.rct = number(q, QStringLiteral("RCP_RCT"));
-    r.fcsh = number(q, QStringLiteral("RCP_FCSH"));
-    r.cucf = number(q, QStringLiteral("RCP_CUCF"));
+    const YearRevenue r = realisedYearFrom(q);
     q.close();
     return r;
 }

@@ -6,20 +6,13 @@
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 
 namespace budget
 {
 
 namespace
 {
-
-const char* const kLines[8] = { "IIE", "DP", "PE", "CO", "RF", "VF", "ON", "AR" };
-const char* const kDepenses[4] = { "PAIR", "TROUSSEAUX", "REPAS", "VERSFORFD" };
-
-double num(const RowReader& row, const QString& name)
-{
-    return row(name).toDouble();
-}
 
 RowReader readerOf(const db::Query& q)
 {
@@ -45,14 +38,14 @@ template <size_t N>
 void readLines(const RowReader& row, const char* prefix, std::array<double, N>& out)
 {
     for (size_t i = 0; i < N; ++i)
-        out[i] = num(row, QLatin1String(prefix) + QLatin1String(kLines[i]));
+        out[i] = amountOf(row, lineColumn(prefix, i));
 }
 
 // The columns <prefix>PAIR ... <prefix>VERSFORFD.
 void readDepenses(const RowReader& row, const char* prefix, std::array<double, 4>& out)
 {
     for (size_t i = 0; i < 4; ++i)
-        out[i] = num(row, QLatin1String(prefix) + QLatin1String(kDepenses[i]));
+        out[i] = amountOf(row, expenseColumn(prefix, i));
 }
 
 ForecastAmounts forecastFrom(const RowReader& row)
@@ -60,11 +53,11 @@ ForecastAmounts forecastFrom(const RowReader& row)
     ForecastAmounts f;
     readLines(row, "BUD_MB", f.brut);
     readLines(row, "BUD_MN", f.net);
-    f.rct = num(row, QStringLiteral("BUD_RCT"));
-    f.fcsh = num(row, QStringLiteral("BUD_FCSH"));
-    f.cucf = num(row, QStringLiteral("BUD_CUCF"));
-    f.cucfAjout = num(row, QStringLiteral("BUD_CUCFAJOUT"));
-    f.cucfDed = num(row, QStringLiteral("BUD_CUCFDED"));
+    f.rct = amountOf(row, QStringLiteral("BUD_RCT"));
+    f.fcsh = amountOf(row, QStringLiteral("BUD_FCSH"));
+    f.cucf = amountOf(row, QStringLiteral("BUD_CUCF"));
+    f.cucfAjout = amountOf(row, QStringLiteral("BUD_CUCFAJOUT"));
+    f.cucfDed = amountOf(row, QStringLiteral("BUD_CUCFDED"));
     readDepenses(row, "BUD_", f.depenses);
     return f;
 }
@@ -73,26 +66,12 @@ RealisedAmounts realisedTotalsFrom(const RowReader& row)
 {
     RealisedAmounts r;
     readLines(row, "TOT_MT", r.brut);
-    r.rct = num(row, QStringLiteral("TOT_RCT"));
-    r.fcsh = num(row, QStringLiteral("TOT_FCSH"));
-    r.cucf = num(row, QStringLiteral("TOT_CUCF"));
-    r.autresCucf = num(row, QStringLiteral("TOT_CUCF2"));
+    r.rct = amountOf(row, QStringLiteral("TOT_RCT"));
+    r.fcsh = amountOf(row, QStringLiteral("TOT_FCSH"));
+    r.cucf = amountOf(row, QStringLiteral("TOT_CUCF"));
+    r.autresCucf = amountOf(row, QStringLiteral("TOT_CUCF2"));
     readDepenses(row, "TOT_", r.depenses);
     return r;
-}
-
-RealisedYear realisedYearFrom(const RowReader& row)
-{
-    RealisedYear y;
-    readLines(row, "RCP_MT", y.brut);
-    readLines(row, "RCP_MN", y.net);
-    y.rct = num(row, QStringLiteral("RCP_RCT"));
-    y.fcsh = num(row, QStringLiteral("RCP_FCSH"));
-    y.cucf = num(row, QStringLiteral("RCP_CUCF"));
-    y.cucfAjout = num(row, QStringLiteral("RCP_CUCFAJOUT"));
-    y.cucfDed = num(row, QStringLiteral("RCP_CUCFDED"));
-    readDepenses(row, "RCP_", y.depenses);
-    return y;
 }
 
 std::vector<DeductedAccount> accountsFrom(db::Query& query)
@@ -119,11 +98,10 @@ std::optional<std::vector<DeductedAccount>> readForecastAccounts(db::Transaction
 
 MonthCaptions periodCaptions(const RowReader& parametre)
 {
+    const stock::BornesPeriodes bounds = stock::PeriodBoundsRecord::read(parametre);
     MonthCaptions captions;
-    for (int p = 0; p < 3; ++p)
-        captions[size_t(p)] = rankCaptions(
-            parametre(QStringLiteral("PAR_PERIODE%1DEBUT").arg(p + 1)).toDateTime().date(),
-            parametre(QStringLiteral("PAR_PERIODE%1FIN").arg(p + 1)).toDateTime().date());
+    for (size_t p = 0; p < captions.size(); ++p)
+        captions[p] = rankCaptions(bounds[2 * p], bounds[2 * p + 1]);
     return captions;
 }
 

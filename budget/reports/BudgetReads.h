@@ -19,15 +19,10 @@ namespace budget
 
 class TDmBudget;
 
-// A value of the current row by column name.
-using RowReader = std::function<db::Value(const QString&)>;
-
 // The BUDGET row (BUD_... columns).
 ForecastAmounts forecastFrom(const RowReader& row);
 // The totals of IBQryTotalRecette (TOT_... columns).
 RealisedAmounts realisedTotalsFrom(const RowReader& row);
-// The RECETTE row of the year (RCP_... columns).
-RealisedYear realisedYearFrom(const RowReader& row);
 // The rows of an open query on COMPTE (CPT_LIBELLE, CPT_BUDGET, CPT_RECETTE), walked to its end.
 std::vector<DeductedAccount> accountsFrom(db::Query& query);
 
@@ -52,7 +47,7 @@ struct MealCounts {
 };
 bool readMealCounts(db::Transaction& transaction, bool real, MealCounts& meals);
 
-// The month captions of the three periods of a PARAMETRE row (PAR_PERIODEnDEBUT, ...FIN).
+// The month captions of the three periods of a PARAMETRE row (its period bounds).
 MonthCaptions periodCaptions(const RowReader& parametre);
 // The theoretical days (JOURSTHEORIQUES) of the columns that have a month, and the real days
 // (JOURSREELS of activity 1) of every column, month or not; ranks beyond 5 are left out. A

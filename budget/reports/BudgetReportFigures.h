@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "budget/data/RealisedYear.h"
+
 // The figures of the budget reports apart from their pages and windows: the food credit
 // situation of a daily sheet, the comparison of the forecast with the realised revenue, and
 // the forecast report's totals. Nothing here rounds: the pages and windows round when they
@@ -140,15 +142,6 @@ ForecastReport forecastReport(const ForecastAmounts& forecast,
     long long halfBoardersMeals);
 
 // ---- Realised revenue report --------------------------------------------------------------
-
-// The RECETTE row of the year (RCP_NUMPER 0).
-struct RealisedYear {
-    std::array<double, 8> brut {}; // RCP_MTIIE ... RCP_MTAR
-    std::array<double, 8> net {}; // RCP_MNIIE ... RCP_MNAR
-    double rct = 0, fcsh = 0, cucf = 0;
-    double cucfAjout = 0, cucfDed = 0;
-    std::array<double, 4> depenses {}; // RCP_PAIR, RCP_TROUSSEAUX, RCP_REPAS, RCP_VERSFORFD
-};
 
 struct RealisedReport {
     RealisedYear year;

@@ -15,6 +15,7 @@
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 
 namespace budget
 {
@@ -74,18 +75,17 @@ std::optional<PeriodBounds> readPeriods(TDmBudget& b, const QString& subject)
         forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_009")));
         return std::nullopt;
     }
-    const QDate debut1
-        = param == 1 ? b.IBQryParam.field(QStringLiteral("PAR_PERIODE1DEBUT")).toDate() : QDate();
+    const stock::BornesPeriodes stored
+        = param == 1 ? stock::PeriodBoundsRecord::read(b.IBQryParam) : stock::BornesPeriodes {};
+    const QDate debut1 = stored[stock::Periode1Debut];
     if (!debut1.isValid() || debut1 == QDate(1899, 12, 30)) {
         b.IBQryParam.close();
         forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_010")) + subject);
         return std::nullopt;
     }
     PeriodBounds bounds;
-    for (int p = 1; p <= 3; ++p)
-        bounds[size_t(p - 1)]
-            = { b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1DEBUT").arg(p)).toDate(),
-                  b.IBQryParam.field(QStringLiteral("PAR_PERIODE%1FIN").arg(p)).toDate() };
+    for (size_t p = 0; p < bounds.size(); ++p)
+        bounds[p] = { stored[2 * p], stored[2 * p + 1] };
     b.IBQryParam.close();
     return bounds;
 }

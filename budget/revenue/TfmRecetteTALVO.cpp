@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "budget/data/RealisedYear.h"
 #include "budget/data/TDmBudget.h"
 #include "budget/revenue/RevenueWrites.h"
 #include "platform/db/Save.h"
@@ -136,19 +137,17 @@ bool TfmRecetteTALVO::loadRows()
     for (; FRecetteExiste && !b.IBQryRecette.eof(); b.IBQryRecette.next()) {
         if (b.IBQryRecette.field(QStringLiteral("RCP_NUMPER")).toInt() != 0)
             continue;
-        auto f = [&](const QString& column) { return b.IBQryRecette.field(column).toDouble(); };
-        const QStringList lignes { "IIE", "DP", "PE", "CO", "RF", "VF", "ON", "AR" };
+        const RealisedYear y = realisedYearFrom(b.IBQryRecette);
         for (int l = 1; l <= 8; ++l) {
-            m.setBrut(l, f(QStringLiteral("RCP_MT") + lignes[l - 1]));
-            m.setNet(l, f(QStringLiteral("RCP_MN") + lignes[l - 1]));
+            m.setBrut(l, y.brut[size_t(l - 1)]);
+            m.setNet(l, y.net[size_t(l - 1)]);
         }
-        m.setBox(m.edtRCT, f(QStringLiteral("RCP_RCT")));
-        m.setBox(m.edtFCSH, f(QStringLiteral("RCP_FCSH")));
-        m.setBox(m.edtCUCF, f(QStringLiteral("RCP_CUCF")));
-        m.setBox(m.edtCUCF2, f(QStringLiteral("RCP_CUCFAJOUT")) - f(QStringLiteral("RCP_CUCFDED")));
-        const QStringList dep { "RCP_PAIR", "RCP_TROUSSEAUX", "RCP_REPAS", "RCP_VERSFORFD" };
+        m.setBox(m.edtRCT, y.rct);
+        m.setBox(m.edtFCSH, y.fcsh);
+        m.setBox(m.edtCUCF, y.cucf);
+        m.setBox(m.edtCUCF2, y.cucfAjout - y.cucfDed);
         for (int r = 1; r <= 4; ++r)
-            m.setDepense(r, f(dep[r - 1]));
+            m.setDepense(r, y.depenses[size_t(r - 1)]);
     }
     b.IBQryRecette.close();
     return true;

@@ -83,7 +83,7 @@ void TfmVoirFicheArticle::FormCreate()
     }
     // The first article in label order, and a start date proposed in every domain.
     RxDBCmbLibelleArt->setCurrentIndex(0);
-    RxDBCmbCodeArt->setCurrentIndex(RxDBCmbCodeArt->findData(RxDBCmbLibelleArt->currentData()));
+    followPick(RxDBCmbLibelleArt, RxDBCmbCodeArt);
     prepareOptions();
     if (globale::domaineAlimentaire())
         affichagedate();
@@ -103,13 +103,13 @@ void TfmVoirFicheArticle::lstListeeditionsClick()
 
 void TfmVoirFicheArticle::RxDBCmbCodeArtChange()
 {
-    RxDBCmbLibelleArt->setCurrentIndex(RxDBCmbLibelleArt->findData(RxDBCmbCodeArt->currentData()));
+    followPick(RxDBCmbCodeArt, RxDBCmbLibelleArt);
     affichagedate();
 }
 
 void TfmVoirFicheArticle::RxDBCmbLibelleArtChange()
 {
-    RxDBCmbCodeArt->setCurrentIndex(RxDBCmbCodeArt->findData(RxDBCmbLibelleArt->currentData()));
+    followPick(RxDBCmbLibelleArt, RxDBCmbCodeArt);
     affichagedate();
 }
 

@@ -81,12 +81,11 @@ TfmVoirFicheFournisseur::TfmVoirFicheFournisseur(WorkingState& state, TdmMain& d
     on(btnAucun, &QPushButton::clicked, [this] { tick(false); });
     on(chklstListeFou, &QListWidget::itemChanged, &TfmVoirFicheFournisseur::countTicked);
     on(RxDBCmbCodeFou, &QComboBox::activated, [this] {
-        RxDBCmbLibelleFou->setCurrentIndex(
-            RxDBCmbLibelleFou->findData(RxDBCmbCodeFou->currentData()));
+        followPick(RxDBCmbCodeFou, RxDBCmbLibelleFou);
         affichagedate();
     });
     on(RxDBCmbLibelleFou, &QComboBox::activated, [this] {
-        RxDBCmbCodeFou->setCurrentIndex(RxDBCmbCodeFou->findData(RxDBCmbLibelleFou->currentData()));
+        followPick(RxDBCmbLibelleFou, RxDBCmbCodeFou);
         affichagedate();
     });
 
@@ -139,7 +138,7 @@ void TfmVoirFicheFournisseur::fillSuppliers(bool byNumber)
     }
     // The first supplier by name is the current one.
     RxDBCmbLibelleFou->setCurrentIndex(0);
-    RxDBCmbCodeFou->setCurrentIndex(RxDBCmbCodeFou->findData(RxDBCmbLibelleFou->currentData()));
+    followPick(RxDBCmbLibelleFou, RxDBCmbCodeFou);
     countTicked();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/forms/DBComboBox.h"
 
+#include "platform/db/NullValues.h"
 #include "platform/forms/FieldText.h"
 
 namespace forms
@@ -12,7 +13,7 @@ DBComboBox::DBComboBox(QWidget* parent)
     connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (refreshing_)
             return;
-        if (!link_.write(text.isEmpty() ? db::Value() : db::Value(text)))
+        if (!link_.write(db::textOrNull(text)))
             refresh();
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QTextCursor>
 
+#include "platform/db/NullValues.h"
 #include "platform/forms/FieldText.h"
 
 namespace forms
@@ -41,7 +42,7 @@ void DBMemo::edited()
         moveCursor(QTextCursor::End);
         refreshing_ = false;
     }
-    link_.write(text.isEmpty() ? db::Value() : db::Value(text));
+    link_.write(db::textOrNull(text));
 }
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #include "purchasing/contracts/PlannedPurchaseWrites.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/NullValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -11,16 +12,6 @@ namespace stock
 {
 namespace
 {
-
-db::Value idOrNull(qint64 id)
-{
-    return id == 0 ? db::Value() : db::Value(id);
-}
-
-db::Value dateOrNull(const QDate& d)
-{
-    return d.isValid() ? db::Value(d) : db::Value();
-}
 
 // The bought quantity of a line, locked; nothing when there is no such line.
 std::optional<double> lockedLine(db::Save& save, db::Database& stock, qint64 marId, qint64 artId)
@@ -105,8 +96,8 @@ void savePlannedPurchase(db::Save& save, db::Database& stock, const ContractRow&
         { QStringLiteral("fou"), db::Value(edited.fouId) },
         { QStringLiteral("paa"), db::Value(edited.prevu) },
         { QStringLiteral("pu"), db::Value(edited.prix) },
-        { QStringLiteral("fou2"), idOrNull(edited.fou2) },
-        { QStringLiteral("dat2"), dateOrNull(edited.fou2 ? edited.dateFou2 : QDate()) } };
+        { QStringLiteral("fou2"), db::keyOrNull(edited.fou2) },
+        { QStringLiteral("dat2"), db::Value(edited.fou2 ? edited.dateFou2 : QDate()) } };
     if (!creation)
         params.emplace_back(QStringLiteral("oldart"), read.artId);
     q.setParams(params);

@@ -1,6 +1,5 @@
 #include "purchasing/contracts/TfmModifierLigneMarche.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,7 +25,6 @@
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/reference/TfmModifierFournisseur.h"
 #include "stockcore/ui/FormRoutines.h"
-#include "stockcore/ui/TfmCalendrier.h"
 
 namespace stock
 {
@@ -168,20 +166,17 @@ TfmModifierLigneMarche::~TfmModifierLigneMarche() = default;
 
 void TfmModifierLigneMarche::link(QComboBox* code, QComboBox* name, std::function<void()> changed)
 {
-    on(code, &QComboBox::activated, [=, this](int i) {
-        if (i < 0)
-            return;
-        name->setCurrentIndex(name->findData(code->itemData(i)));
-        if (changed)
-            changed();
-    });
-    on(name, &QComboBox::activated, [=, this](int i) {
-        if (i < 0)
-            return;
-        code->setCurrentIndex(code->findData(name->itemData(i)));
-        if (changed)
-            changed();
-    });
+    for (const auto& pair : { std::pair { code, name }, std::pair { name, code } }) {
+        QComboBox* from = pair.first;
+        QComboBox* to = pair.second;
+        on(from, &QComboBox::activated, [=, this](int i) {
+            if (i < 0)
+                return;
+            followPick(from, to);
+            if (changed)
+                changed();
+        });
+    }
 }
 
 void TfmModifierLigneMarche::readLists()
@@ -217,8 +212,7 @@ qint64 TfmModifierLigneMarche::chosen(const QComboBox* b) const
 
 void TfmModifierLigneMarche::choose(QComboBox* code, QComboBox* name, qint64 id)
 {
-    code->setCurrentIndex(code->findData(id));
-    name->setCurrentIndex(name->findData(id));
+    showInPickLists(code, name, id);
 }
 
 void TfmModifierLigneMarche::fillReplacements()
@@ -306,11 +300,8 @@ void TfmModifierLigneMarche::edtPrevisionExit()
 
 void TfmModifierLigneMarche::spdDateFou2Click()
 {
-    TfmCalendrier picker(state_, TfmCalendrier::Bornes::Aucune);
-    picker.move(mskDateFou2->mapToGlobal(QPoint(0, 2 * mskDateFou2->height())));
-    picker.Calend->setSelectedDate(mskDateFou2->date().value_or(state_.dateTravail()));
-    if (picker.showModal() == forms::mrOk)
-        mskDateFou2->setDate(picker.Calend->selectedDate());
+    if (const auto d = pickDate(state_, mskDateFou2, PickBounds::anyDay(), state_.dateTravail()))
+        mskDateFou2->setDate(*d);
 }
 
 void TfmModifierLigneMarche::btnAjoutArticleClick()

@@ -1,6 +1,5 @@
 #include "purchasing/contracts/TfmModifierMarche.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
-#include "stockcore/ui/TfmCalendrier.h"
 
 namespace stock
 {
@@ -215,12 +213,11 @@ void TfmModifierMarche::mskDateFinExit()
 
 void TfmModifierMarche::pickInto(forms::DateEdit* field)
 {
-    TfmCalendrier picker(state_, TfmCalendrier::Bornes::Aucune);
-    picker.move(field->mapToGlobal(QPoint(0, 2 * field->height())));
-    picker.Calend->setSelectedDate(field->date().value_or(state_.dateTravail()));
-    if (picker.showModal() != forms::mrOk)
+    const std::optional<QDate> picked
+        = pickDate(state_, field, PickBounds::anyDay(), state_.dateTravail());
+    if (!picked)
         return;
-    field->setDate(picker.Calend->selectedDate());
+    field->setDate(*picked);
     if (field == mskDateDebut)
         mskDateDebutExit();
     else

@@ -1,6 +1,7 @@
 #include "purchasing/engine/MovementEngineImpl.h"
 
 #include "platform/core/Rounding.h"
+#include "platform/db/NullValues.h"
 #include "platform/db/Query.h"
 #include "purchasing/engine/EntryAmounts.h"
 #include "stockcore/base/PeriodRules.h"
@@ -103,9 +104,9 @@ void MovementEngine::Impl::apply(Step& s)
         }
     }
     if (r.usualSupplier) {
-        a.supplier = keyOrNull(m.supplierId);
+        a.supplier = db::keyOrNull(m.supplierId);
         if (s.supplierReference)
-            a.reference = textOrNull(*s.supplierReference);
+            a.reference = db::textOrNull(*s.supplierReference);
     }
     a.changed = true;
 

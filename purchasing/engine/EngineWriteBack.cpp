@@ -1,5 +1,6 @@
 #include "purchasing/engine/MovementEngineImpl.h"
 
+#include "platform/db/NullValues.h"
 #include "platform/db/Query.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -51,7 +52,7 @@ void MovementEngine::Impl::linkMovement(qint64 id, qint64 link)
 {
     db::Query& q = query(LinkMovement);
     q.setParam(QStringLiteral("ID"), id);
-    q.setParam(QStringLiteral("LINK"), keyOrNull(link));
+    q.setParam(QStringLiteral("LINK"), db::keyOrNull(link));
     q.execute();
     if (q.rowsAffected() != 1)
         changedElsewhere(id);
@@ -132,7 +133,7 @@ void MovementEngine::Impl::flush()
             continue;
         db::Query& q = query(UpdateOrderLine);
         q.setParam(QStringLiteral("DELIVERED"), l.delivered.out());
-        q.setParam(QStringLiteral("STATE"), textOrNull(l.state));
+        q.setParam(QStringLiteral("STATE"), db::textOrNull(l.state));
         q.setParam(QStringLiteral("CDE"), l.key.orderId);
         q.setParam(QStringLiteral("ART"), l.key.articleId);
         q.setParam(QStringLiteral("LIGDATE"), l.key.date);
@@ -142,7 +143,7 @@ void MovementEngine::Impl::flush()
         if (!o.changed)
             continue;
         db::Query& q = query(UpdateOrder);
-        q.setParam(QStringLiteral("STATE"), textOrNull(o.state));
+        q.setParam(QStringLiteral("STATE"), db::textOrNull(o.state));
         q.setParam(QStringLiteral("ID"), id);
         q.execute();
     }

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "platform/db/NullValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Value.h"
 
@@ -33,16 +34,6 @@ QStringList writtenColumns()
 }
 
 } // namespace
-
-db::Value keyOrNull(qint64 id)
-{
-    return id > 0 ? db::Value(id) : db::Value();
-}
-
-db::Value textOrNull(const QString& s)
-{
-    return s.isEmpty() ? db::Value() : db::Value(s);
-}
 
 const QString& MovementRecord::columns()
 {
@@ -124,14 +115,14 @@ void MovementRecord::bind(db::Query& q, const Movement& m)
     q.setParam(QStringLiteral("MVT_DATE"), m.date);
     q.setParam(QStringLiteral("ART_ID"), m.articleId);
     q.setParam(QStringLiteral("ACT_ID"), m.activityId);
-    q.setParam(QStringLiteral("FOU_ID"), keyOrNull(m.supplierId));
-    q.setParam(QStringLiteral("MAR_ID"), keyOrNull(m.contractId));
-    q.setParam(QStringLiteral("CDE_ID"), keyOrNull(m.orderId));
+    q.setParam(QStringLiteral("FOU_ID"), db::keyOrNull(m.supplierId));
+    q.setParam(QStringLiteral("MAR_ID"), db::keyOrNull(m.contractId));
+    q.setParam(QStringLiteral("CDE_ID"), db::keyOrNull(m.orderId));
     q.setParam(QStringLiteral("MVT_TYPE"), m.type);
-    q.setParam(QStringLiteral("MVT_TYPECORR"), textOrNull(m.correctionType));
-    q.setParam(QStringLiteral("MVT_MVT_ID"), keyOrNull(m.linkedId));
-    q.setParam(QStringLiteral("MVT_TYPESORTIE"), textOrNull(m.exitType));
-    q.setParam(QStringLiteral("MVT_NATURESORTIE"), textOrNull(m.exitNature));
+    q.setParam(QStringLiteral("MVT_TYPECORR"), db::textOrNull(m.correctionType));
+    q.setParam(QStringLiteral("MVT_MVT_ID"), db::keyOrNull(m.linkedId));
+    q.setParam(QStringLiteral("MVT_TYPESORTIE"), db::textOrNull(m.exitType));
+    q.setParam(QStringLiteral("MVT_NATURESORTIE"), db::textOrNull(m.exitNature));
     q.setParam(QStringLiteral("MVT_QUANTITE"), m.quantity);
     q.setParam(QStringLiteral("MVT_PU"), m.unitPrice);
     q.setParam(QStringLiteral("MVT_PUTTC"), m.unitPriceWithTaxes);
@@ -140,16 +131,16 @@ void MovementRecord::bind(db::Query& q, const Movement& m)
     q.setParam(QStringLiteral("MVT_TAXEM"), m.taxAmount);
     q.setParam(QStringLiteral("MVT_RRR"), m.discountRate);
     q.setParam(QStringLiteral("MVT_ESCOMPTE"), m.earlyPaymentRate);
-    q.setParam(QStringLiteral("MVT_GRATUIT"), textOrNull(m.free));
-    q.setParam(QStringLiteral("MVT_SANSTAXE"), textOrNull(m.withTaxes));
+    q.setParam(QStringLiteral("MVT_GRATUIT"), db::textOrNull(m.free));
+    q.setParam(QStringLiteral("MVT_SANSTAXE"), db::textOrNull(m.withTaxes));
     q.setParam(QStringLiteral("MVT_STOCKINI"), m.stockBefore);
-    q.setParam(QStringLiteral("MVT_COMM"), textOrNull(m.comment));
-    q.setParam(QStringLiteral("MVT_OBSERVATION"), textOrNull(m.observation));
-    q.setParam(QStringLiteral("MVT_ONILAIT"), textOrNull(m.milkKind));
-    q.setParam(QStringLiteral("MVT_EDFART"), textOrNull(m.onArticleSheet));
-    q.setParam(QStringLiteral("MVT_EDFFOU"), textOrNull(m.onSupplierSheet));
-    q.setParam(QStringLiteral("MVT_EDFCJ"), textOrNull(m.onDailySheet));
-    q.setParam(QStringLiteral("MVT_EDFCA"), textOrNull(m.onOtherExitsSheet));
+    q.setParam(QStringLiteral("MVT_COMM"), db::textOrNull(m.comment));
+    q.setParam(QStringLiteral("MVT_OBSERVATION"), db::textOrNull(m.observation));
+    q.setParam(QStringLiteral("MVT_ONILAIT"), db::textOrNull(m.milkKind));
+    q.setParam(QStringLiteral("MVT_EDFART"), db::textOrNull(m.onArticleSheet));
+    q.setParam(QStringLiteral("MVT_EDFFOU"), db::textOrNull(m.onSupplierSheet));
+    q.setParam(QStringLiteral("MVT_EDFCJ"), db::textOrNull(m.onDailySheet));
+    q.setParam(QStringLiteral("MVT_EDFCA"), db::textOrNull(m.onOtherExitsSheet));
 }
 
 } // namespace purchasing

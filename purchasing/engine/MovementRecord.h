@@ -39,9 +39,4 @@ public:
     static void bind(db::Query& q, const Movement& m);
 };
 
-// A key as a column holds it: NULL for 0 (none).
-db::Value keyOrNull(qint64 id);
-// A text as a column holds it: NULL for an empty text.
-db::Value textOrNull(const QString& s);
-
 } // namespace purchasing

@@ -20,6 +20,7 @@
 #include "purchasing/movements/StockInSave.h"
 #include "stockcore/base/DailySheetRemoval.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/StockTotals.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -90,14 +91,12 @@ std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
     ArticleFacts a;
     const bool found = readRow(stock,
         QStringLiteral("SELECT A.ART_ID, A.ART_CODE, A.ART_LIBELLE, U.UNI_LIBELLE, "
-                       "A.ART_STOCKQTE, A.ART_PMP, A.ART_DP, "
-                       "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TVA_ID), "
-                       "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TAX_ID), "
-                       "(SELECT TXM_TAUX FROM TAXEM WHERE TXM_ID = A.TXM_ID), "
-                       "A.ART_EQM, A.LAI_ID, "
-                       "(SELECT LAI_CODE FROM ONILAIT WHERE LAI_ID = A.LAI_ID), A.FOU_ID "
-                       "FROM ARTICLE A LEFT OUTER JOIN UNITE U ON U.UNI_ID = A.UNI_ID "
-                       "WHERE A.ART_ID = :ART"),
+                       "A.ART_STOCKQTE, A.ART_PMP, A.ART_DP, ")
+            + articleRateColumns(QStringLiteral("A"))
+            + QStringLiteral(", A.ART_EQM, A.LAI_ID, "
+                             "(SELECT LAI_CODE FROM ONILAIT WHERE LAI_ID = A.LAI_ID), A.FOU_ID "
+                             "FROM ARTICLE A LEFT OUTER JOIN UNITE U ON U.UNI_ID = A.UNI_ID "
+                             "WHERE A.ART_ID = :ART"),
         { { QStringLiteral("ART"), id } }, [&](const db::Query& q) {
             a.id = q.field(0).toInt64();
             a.code = q.field(1).toString();
@@ -106,7 +105,7 @@ std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
             a.stock = q.field(4).toDouble();
             a.pmp = q.field(5).toDouble();
             a.dp = q.field(6).toDouble();
-            a.rates = { q.field(7).toDouble(), q.field(8).toDouble(), q.field(9).toDouble() };
+            a.rates = articleRatesAt(q, 7);
             a.equivalence = q.field(10).toDouble();
             a.milkId = q.field(11).toInt64();
             a.milkCode = q.field(12).toString();
@@ -132,11 +131,11 @@ ArticleLists::ArticleLists(
     , picked_(std::move(picked))
 {
     forms::connectHandler(byCode_, byCode_, &QComboBox::activated, [this] {
-        follow(byCode_, byLabel_);
+        followPick(byCode_, byLabel_);
         picked_(current());
     });
     forms::connectHandler(byLabel_, byLabel_, &QComboBox::activated, [this] {
-        follow(byLabel_, byCode_);
+        followPick(byLabel_, byCode_);
         picked_(current());
     });
     for (QComboBox* box : { byCode_, byLabel_ })
@@ -188,18 +187,12 @@ std::optional<ArticleFacts> ArticleLists::read()
 
 void ArticleLists::select(qint64 id)
 {
-    byCode_->setCurrentIndex(byCode_->findData(id));
-    byLabel_->setCurrentIndex(byLabel_->findData(id));
+    showInPickLists(byCode_, byLabel_, id);
 }
 
 qint64 ArticleLists::current() const
 {
     return byCode_->currentIndex() < 0 ? 0 : byCode_->currentData().toLongLong();
-}
-
-void ArticleLists::follow(QComboBox* from, QComboBox* to)
-{
-    to->setCurrentIndex(to->findData(from->currentData()));
 }
 
 void quantityKeys(QLineEdit* edit, bool signAllowed)

@@ -77,7 +77,6 @@ public:
     qint64 current() const;
 
 private:
-    void follow(QComboBox* from, QComboBox* to);
     QComboBox* byCode_;
     QComboBox* byLabel_;
     std::function<void(qint64)> picked_;

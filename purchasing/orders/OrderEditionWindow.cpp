@@ -168,18 +168,14 @@ void OrderEditionWindow::lstListeeditionsClick()
     grpfiltre->setVisible(!oneOrder());
 }
 
-void OrderEditionWindow::RxDBCmbCodeFouChange(int index)
+void OrderEditionWindow::RxDBCmbCodeFouChange(int)
 {
-    if (index >= 0)
-        RxDBCmbLibelleFou->setCurrentIndex(
-            RxDBCmbLibelleFou->findData(RxDBCmbCodeFou->itemData(index)));
+    followPick(RxDBCmbCodeFou, RxDBCmbLibelleFou);
 }
 
-void OrderEditionWindow::RxDBCmbLibelleFouChange(int index)
+void OrderEditionWindow::RxDBCmbLibelleFouChange(int)
 {
-    if (index >= 0)
-        RxDBCmbCodeFou->setCurrentIndex(
-            RxDBCmbCodeFou->findData(RxDBCmbLibelleFou->itemData(index)));
+    followPick(RxDBCmbLibelleFou, RxDBCmbCodeFou);
 }
 
 std::optional<PurchaseOrderSelection> OrderEditionWindow::checks()

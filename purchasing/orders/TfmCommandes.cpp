@@ -1,7 +1,6 @@
 #include "purchasing/orders/TfmCommandes.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -27,7 +26,6 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
-#include "stockcore/ui/TfmCalendrier.h"
 
 namespace stock
 {

@@ -205,8 +205,7 @@ void TfmModifierCommande::readSuppliers()
 
 void TfmModifierCommande::selectSupplier(qint64 fouId)
 {
-    rxdblkcmbCodeFou->setCurrentIndex(rxdblkcmbCodeFou->findData(fouId));
-    rxdblkcmbLibelleFou->setCurrentIndex(rxdblkcmbLibelleFou->findData(fouId));
+    showInPickLists(rxdblkcmbCodeFou, rxdblkcmbLibelleFou, fouId);
     edited_.fouId = rxdblkcmbCodeFou->currentIndex() < 0 ? 0 : fouId;
     edited_.fouLibelle = rxdblkcmbLibelleFou->currentText();
 }

@@ -1,6 +1,5 @@
 #include "purchasing/orders/TfmModifierLigneCde.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +23,6 @@
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
-#include "stockcore/ui/TfmCalendrier.h"
 
 namespace stock
 {
@@ -226,8 +224,7 @@ const OrderArticle* TfmModifierLigneCde::article() const
 
 void TfmModifierLigneCde::selectArticle(qint64 artId)
 {
-    rxdblkcmbLibelleArt->setCurrentIndex(rxdblkcmbLibelleArt->findData(artId));
-    rxdblkcmbCodeArt->setCurrentIndex(rxdblkcmbCodeArt->findData(artId));
+    showInPickLists(rxdblkcmbCodeArt, rxdblkcmbLibelleArt, artId);
 }
 
 void TfmModifierLigneCde::rxdblkcmbCodeArtChange(int index)
@@ -330,13 +327,9 @@ void TfmModifierLigneCde::mskDateExit()
 void TfmModifierLigneCde::spdDateClick()
 {
     const int year = core::parseDate(state_.FDateJour).value_or(state_.dateTravail()).year();
-    TfmCalendrier picker(state_, TfmCalendrier::Bornes::Aucune);
-    picker.move(mskDate->mapToGlobal(QPoint(0, 2 * mskDate->height())));
-    picker.Calend->setDateRange(QDate(year, 1, 1), QDate(year + 1, 12, 31));
-    if (const auto d = mskDate->date(core::TwoDigitYear::Year2000))
-        picker.Calend->setSelectedDate(*d);
-    if (picker.showModal() == forms::mrOk)
-        mskDate->setDate(picker.Calend->selectedDate());
+    if (const auto d
+        = pickDate(state_, mskDate, std::pair { QDate(year, 1, 1), QDate(year + 1, 12, 31) }))
+        mskDate->setDate(*d);
 }
 
 void TfmModifierLigneCde::btnAjoutarticleClick()

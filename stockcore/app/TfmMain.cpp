@@ -28,6 +28,7 @@
 #include "stockcore/base/EndOfRun.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/TdmProfils.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -191,8 +192,9 @@ void TfmMain::lisParametres()
         state_.FDateTravail = state_.FDateJour;
         state_.FAnneeExercice = QString::number(aujourdhui.year());
     }
-    state_.FPeriode1Debut = texteDate(p.value(QStringLiteral("PAR_PERIODE1DEBUT")));
-    state_.FPeriode3Fin = texteDate(p.value(QStringLiteral("PAR_PERIODE3FIN")));
+    const auto& bornes = PeriodBoundsRecord::columns();
+    state_.FPeriode1Debut = texteDate(p.value(bornes[Periode1Debut]));
+    state_.FPeriode3Fin = texteDate(p.value(bornes[Periode3Fin]));
     state_.FDebutAnnee = p.value(QStringLiteral("PAR_DEBUTANNEE")).toString().trimmed();
     dm_->ibtParam.rollback(); // closes ibdsparam
 }
@@ -244,11 +246,7 @@ void TfmMain::accueilEtDateTravail()
     state_.setNbDecimales(p.value(QStringLiteral("PAR_NBDEC")).toInt());
     state_.FDebutAnnee = p.value(QStringLiteral("PAR_DEBUTANNEE")).toString().trimmed();
 
-    BornesPeriodes bornes;
-    static const char* const colonnes[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",
-        "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
-    for (size_t i = 0; i < bornes.size(); ++i)
-        bornes[i] = p.value(QString::fromLatin1(colonnes[i])).toDate();
+    const BornesPeriodes bornes = PeriodBoundsRecord::read(p);
     if (!w || !dateTravailDemarrage(*w, bornes, aujourdhui)) {
         p.cancel();
         db::rollbackQuietly(dm_->ibtParam);

@@ -30,16 +30,14 @@ std::optional<QString> lastOrderedReference(
 TaxRates articleRates(db::Transaction& transaction, const db::Value& artId)
 {
     db::Query q(transaction,
-        QStringLiteral("SELECT (SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TVA_ID), "
-                       "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = A.TAX_ID), "
-                       "(SELECT TXM_TAUX FROM TAXEM WHERE TXM_ID = A.TXM_ID) "
-                       "FROM ARTICLE A WHERE A.ART_ID = :ART"),
+        QStringLiteral("SELECT ") + articleRateColumns(QStringLiteral("A"))
+            + QStringLiteral(" FROM ARTICLE A WHERE A.ART_ID = :ART"),
         QStringLiteral("ibqryTaxe"));
     q.setParam(QStringLiteral("ART"), artId);
     q.open();
     TaxRates rates;
     if (!q.eof())
-        rates = { q.field(0).toDouble(), q.field(1).toDouble(), q.field(2).toDouble() };
+        rates = articleRatesAt(q, 0);
     q.close();
     return rates;
 }

@@ -5,6 +5,7 @@
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/TdmMain.h"
 
 namespace stock
@@ -137,14 +138,13 @@ Periode NumeroPeriode(TdmMain& m, const QDate& date)
         throw forms::Abort();
     }
 
-    static const char* const columns[6] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",
-        "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
+    const auto& columns = PeriodBoundsRecord::columns();
     std::array<db::Value, 6> bounds;
     Periode result;
     for (size_t i = 0; i < 6; ++i) {
         // Without a row every bound is the zero date of the run.
         bounds[i] = m.ibdsparam.isEmpty() ? db::Value(QDate(1899, 12, 30))
-                                          : m.ibdsparam.value(QString::fromLatin1(columns[i]));
+                                          : m.ibdsparam.value(columns[i]);
         result.bornes[i] = boundText(bounds[i]);
     }
     const QDateTime at(date, QTime(0, 0));

@@ -1,6 +1,7 @@
 #include "stockcore/base/FirstStartParameters.h"
 
 #include "platform/db/DataSet.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 
 namespace stock
 {
@@ -20,10 +21,7 @@ std::optional<ParametresInitiaux> ecritPremiereUtilisation(db::DataSet& p, int a
         return std::nullopt;
     const ParametresInitiaux init = parametresInitiaux(annee);
     p.setValue(QStringLiteral("PAR_ANNEE"), init.annee);
-    static const char* const bornes[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",
-        "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
-    for (size_t i = 0; i < init.bornes.size(); ++i)
-        p.setValue(QString::fromLatin1(bornes[i]), init.bornes[i]);
+    PeriodBoundsRecord::write(p, init.bornes);
     p.setValue(QStringLiteral("PAR_DEBUTANNEE"), QStringLiteral("O"));
     p.setValue(QStringLiteral("PAR_NBDEC"), init.nbDecimales);
     p.setValue(QStringLiteral("TVA_ID"), init.tvaId);

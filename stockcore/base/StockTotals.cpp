@@ -119,6 +119,20 @@ std::vector<ArticleStock> readArticleStocks(
     return stocks;
 }
 
+QString articleRateColumns(const QString& alias)
+{
+    return QStringLiteral("(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = %1.TVA_ID), "
+                          "(SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = %1.TAX_ID), "
+                          "(SELECT TXM_TAUX FROM TAXEM WHERE TXM_ID = %1.TXM_ID)")
+        .arg(alias);
+}
+
+TaxRates articleRatesAt(const db::Query& q, int first)
+{
+    return { q.field(first).toDouble(), q.field(first + 1).toDouble(),
+        q.field(first + 2).toDouble() };
+}
+
 StockTotals recomputeStockTotals(db::Save& save, const std::function<void()>& afterEachArticle)
 {
     RunningFigureLocks locks(save);

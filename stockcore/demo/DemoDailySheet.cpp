@@ -9,6 +9,7 @@
 #include "platform/db/WriteStatement.h"
 #include "purchasing/engine/MovementEngine.h"
 #include "stockcore/activities/HeadcountWrites.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/PeriodRules.h"
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
@@ -68,13 +69,11 @@ std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
 {
     db::Database& stock = dm.STOCKDatabase;
     db::Transaction read(stock);
-    BornesPeriodes bounds;
     db::Query p(read, stock,
-        QStringLiteral("SELECT PAR_PERIODE1DEBUT, PAR_PERIODE1FIN, PAR_PERIODE2DEBUT, "
-                       "PAR_PERIODE2FIN, PAR_PERIODE3DEBUT, PAR_PERIODE3FIN FROM PARAMETRE"));
+        QStringLiteral("SELECT ") + PeriodBoundsRecord::columnList()
+            + QStringLiteral(" FROM PARAMETRE"));
     p.open();
-    for (int i = 0; i < 6 && !p.eof(); ++i)
-        bounds[size_t(i)] = p.field(i).toDate();
+    const BornesPeriodes bounds = p.eof() ? BornesPeriodes {} : PeriodBoundsRecord::read(p);
     p.close();
     const QDate month = QDate(today.year(), today.month(), 1).addMonths(-1);
     const budget::PeriodPlace place

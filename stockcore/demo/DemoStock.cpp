@@ -15,6 +15,7 @@
 #include "purchasing/engine/MovementEngine.h"
 #include "stockcore/articles/ArticleWrites.h"
 #include "stockcore/base/FirstStartParameters.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -85,8 +86,9 @@ void premiereUtilisation(TdmMain& dm, WorkingState& state, int annee)
         throw;
     }
     state.FAnneeExercice = p.value(QStringLiteral("PAR_ANNEE")).toString();
-    state.FPeriode1Debut = core::formatDate(p.value(QStringLiteral("PAR_PERIODE1DEBUT")).toDate());
-    state.FPeriode3Fin = core::formatDate(p.value(QStringLiteral("PAR_PERIODE3FIN")).toDate());
+    const BornesPeriodes bounds = PeriodBoundsRecord::read(p);
+    state.FPeriode1Debut = core::formatDate(bounds[Periode1Debut]);
+    state.FPeriode3Fin = core::formatDate(bounds[Periode3Fin]);
     state.setNbDecimales(p.value(QStringLiteral("PAR_NBDEC")).toInt());
     state.FDebutAnnee = p.value(QStringLiteral("PAR_DEBUTANNEE")).toString().trimmed();
     db::rollbackQuietly(dm.ibtParam);

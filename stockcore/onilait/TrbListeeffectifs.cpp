@@ -5,6 +5,7 @@
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/EditionHeader.h"
@@ -89,11 +90,10 @@ void TrbListeeffectifs::FormCreate()
     if (!openEditionData(ibdscategorie) || !openEditionData(ibdseta, false))
         return;
     activite_ = short(ibdseta.value(QStringLiteral("ACT_ID")).toInt());
-    static const char* const kBounds[3][2] = { { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN" },
-        { "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN" }, { "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" } };
-    for (int p = 0; p < 3; ++p) {
-        periods_[size_t(p)].start = ibdseta.value(QString::fromLatin1(kBounds[p][0])).toDate();
-        periods_[size_t(p)].end = ibdseta.value(QString::fromLatin1(kBounds[p][1])).toDate();
+    const BornesPeriodes bounds = PeriodBoundsRecord::read(ibdseta);
+    for (size_t p = 0; p < 3; ++p) {
+        periods_[p].start = bounds[2 * p];
+        periods_[p].end = bounds[2 * p + 1];
     }
 
     // The month headings of each period.

@@ -14,6 +14,7 @@
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/PeriodRules.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -93,7 +94,7 @@ void TfmChangerdatetravail::btnOKClick()
 
     const bool alimentaire = globale::domaineAlimentaire();
     if (!dateTravailAutorisee(
-            *typed, bornesParametre(dm_.ibdsparam), core::Clock::today(), alimentaire)) {
+            *typed, PeriodBoundsRecord::read(dm_.ibdsparam), core::Clock::today(), alimentaire)) {
         forms::beep();
         forms::showMessage(alimentaire
                 ? QStringLiteral(

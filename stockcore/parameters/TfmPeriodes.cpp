@@ -19,6 +19,7 @@
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/PeriodRules.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -39,9 +40,6 @@ const QString kVerifierJours
     = QStringLiteral("                 ATTENTION ! VOUS VENEZ DE MODIFIER LES PERIODES\r\n"
                      "  VOUS DEVEZ IMPERATIVEMENT VERIFIER LES JOURS DE FONCTIONNEMENT.\r\n"
                      "                                  (Option PREVISIONS DE RECETTE/DOTATIONS)");
-
-const char* const kColonnes[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN", "PAR_PERIODE2DEBUT",
-    "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
 
 } // namespace
 
@@ -115,9 +113,8 @@ TfmPeriodes::TfmPeriodes(WorkingState& state, TdmMain& dm, QWidget* parent)
 
 QDate TfmPeriodes::stored(int field) const
 {
-    return dm_.ibdsparam.active()
-        ? dm_.ibdsparam.value(QString::fromLatin1(kColonnes[field])).toDate()
-        : QDate();
+    return dm_.ibdsparam.active() ? PeriodBoundsRecord::read(dm_.ibdsparam)[size_t(field)]
+                                  : QDate();
 }
 
 void TfmPeriodes::fail(const QString& text)
@@ -337,8 +334,7 @@ bool TfmPeriodes::saveBounds(const std::array<QDate, 6>& bornes)
                [&](db::Save& save) {
                    db::DataSet& param = dm_.ibdsparam;
                    param.edit();
-                   for (int i = 0; i < 6; ++i)
-                       param.setValue(QString::fromLatin1(kColonnes[i]), bornes[size_t(i)]);
+                   PeriodBoundsRecord::write(param, bornes);
                    param.post();
                    param.applyUpdates(save);
                    if (moisAJour)

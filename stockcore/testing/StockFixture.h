@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/db/Database.h"
+#include "platform/db/NullValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/testing/SqlHelpers.h"
@@ -201,8 +202,7 @@ public:
             { { QStringLiteral("D"), m.date }, { QStringLiteral("A"), m.articleId },
                 { QStringLiteral("F"), m.supplierId > 0 ? db::Value(m.supplierId) : db::Value() },
                 { QStringLiteral("T"), m.type },
-                { QStringLiteral("TC"),
-                    m.correctionType.isEmpty() ? db::Value() : db::Value(m.correctionType) },
+                { QStringLiteral("TC"), db::textOrNull(m.correctionType) },
                 { QStringLiteral("Q"), m.quantity }, { QStringLiteral("PU"), m.unitPrice },
                 { QStringLiteral("S"), m.stockBefore } });
     }

@@ -66,25 +66,18 @@ private:
 
 } // namespace
 
-BornesPeriodes bornesParametre(const db::DataSet& parametre)
-{
-    static const char* const columns[] = { "PAR_PERIODE1DEBUT", "PAR_PERIODE1FIN",
-        "PAR_PERIODE2DEBUT", "PAR_PERIODE2FIN", "PAR_PERIODE3DEBUT", "PAR_PERIODE3FIN" };
-    BornesPeriodes bornes;
-    for (size_t i = 0; i < bornes.size(); ++i)
-        bornes[i] = parametre.value(QString::fromLatin1(columns[i])).toDate();
-    return bornes;
-}
-
 std::optional<QDate> pickDate(
-    WorkingState& state, forms::DateEdit* field, std::optional<std::pair<QDate, QDate>> bounds)
+    WorkingState& state, forms::DateEdit* field, const PickBounds& bounds, const QDate& whenEmpty)
 {
-    TfmCalendrier picker(state);
+    TfmCalendrier picker(
+        state, bounds.any ? TfmCalendrier::Bornes::Aucune : TfmCalendrier::Bornes::Defaut);
     picker.move(field->mapToGlobal(QPoint(0, 2 * field->height())));
-    if (bounds)
-        picker.Calend->setDateRange(bounds->first, bounds->second);
+    if (bounds.days)
+        picker.Calend->setDateRange(bounds.days->first, bounds.days->second);
     if (const auto date = field->date())
         picker.Calend->setSelectedDate(*date);
+    else if (whenEmpty.isValid())
+        picker.Calend->setSelectedDate(whenEmpty);
     if (picker.showModal() != forms::mrOk)
         return std::nullopt;
     return picker.Calend->selectedDate();
@@ -282,6 +275,18 @@ void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKe
         box->setCurrentIndex(-1);
     }
     read.rollback();
+}
+
+void showInPickLists(QComboBox* byKey, QComboBox* byName, const QVariant& id)
+{
+    byKey->setCurrentIndex(byKey->findData(id));
+    byName->setCurrentIndex(byName->findData(id));
+}
+
+void followPick(const QComboBox* from, QComboBox* to)
+{
+    if (from->currentIndex() >= 0)
+        to->setCurrentIndex(to->findData(from->currentData()));
 }
 
 void showAgain(forms::DataSource& source)

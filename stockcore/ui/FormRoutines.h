@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <exception>
 #include <functional>
@@ -140,10 +141,11 @@ bool anyRow(
 // shown. The key of each item is its data. Nothing stays selected.
 void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
     QComboBox* byName, const QString& byNameSql);
-
-// The six period bounds of the open PARAMETRE dataset's row (PAR_PERIODE1DEBUT ...
-// PAR_PERIODE3FIN); a bound that is empty stays an invalid date.
-BornesPeriodes bornesParametre(const db::DataSet& parametre);
+// Such a pair kept in step: showInPickLists shows the row of key `id` in both lists (none in
+// a list where no item holds it); followPick shows in `to` the row chosen in `from` (nothing
+// changes while `from` shows none).
+void showInPickLists(QComboBox* byKey, QComboBox* byName, const QVariant& id);
+void followPick(const QComboBox* from, QComboBox* to);
 
 // ---- Hand-back -------------------------------------------------------------------------
 
@@ -176,11 +178,30 @@ void onClick(QWidget* widget, std::function<void()> rule);
 // field shows the working date again.
 void workingDateExit(WorkingState& state, forms::DateEdit* field);
 
-// Opens the date picker just under `field` with the field's date. With `bounds`, only the
-// days between them can be picked; without, the picker keeps the bounds it sets itself from
-// the working state. Returns the date picked when the picker closed with OK.
+// The days a date picker offers: by default the bounds the picker sets itself from the
+// working state (the exercise, up to today); else the days between two dates, or any day.
+struct PickBounds {
+    PickBounds() = default;
+    PickBounds(std::pair<QDate, QDate> range)
+        : days(std::move(range))
+    {
+    }
+    static PickBounds anyDay()
+    {
+        PickBounds bounds;
+        bounds.any = true;
+        return bounds;
+    }
+
+    std::optional<std::pair<QDate, QDate>> days;
+    bool any = false;
+};
+
+// Opens the date picker just under `field`, on the field's date (on `whenEmpty` when the
+// field holds none and it is given), offering the days of `bounds`. Returns the date picked
+// when the picker closed with OK.
 std::optional<QDate> pickDate(WorkingState& state, forms::DateEdit* field,
-    std::optional<std::pair<QDate, QDate>> bounds = std::nullopt);
+    const PickBounds& bounds = {}, const QDate& whenEmpty = {});
 
 // Tells the controls of `source` to show their fields again, after display formats were
 // set on its open dataset.

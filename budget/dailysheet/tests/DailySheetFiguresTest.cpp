@@ -62,19 +62,19 @@ TEST(DailySheetFigures, TheTheoreticalDaysRunToTheEndOfThePeriodAndOfTheMonth)
 TEST(DailySheetFigures, TheCreditIsKeptPerLineOrAsOneTotal)
 {
     YearRevenue perLine;
-    perLine.netIIE = 5000;
-    perLine.netDP = 3000;
-    perLine.netPE = 400;
-    perLine.netON = 300;
-    perLine.netVF = 800;
+    perLine.net[YearRevenue::IIE] = 5000;
+    perLine.net[YearRevenue::DP] = 3000;
+    perLine.net[YearRevenue::PE] = 400;
+    perLine.net[YearRevenue::ON] = 300;
+    perLine.net[YearRevenue::VF] = 800;
 
     YearRevenue global; // only the lines VF, ON and AR carry a net amount
-    global.netVF = 900;
-    global.netON = 600;
-    global.netAR = 50;
-    global.grossIIE = 20000;
-    global.grossDP = 10600;
-    global.grossON = 600;
+    global.net[YearRevenue::VF] = 900;
+    global.net[YearRevenue::ON] = 600;
+    global.net[YearRevenue::AR] = 50;
+    global.brut[YearRevenue::IIE] = 20000;
+    global.brut[YearRevenue::DP] = 10600;
+    global.brut[YearRevenue::ON] = 600;
     global.rct = 400;
     global.fcsh = 150;
     global.cucf = 50;
@@ -104,7 +104,7 @@ TEST(DailySheetFigures, AZeroDayCountLeavesNoCreditToCompute)
     for (const DayCounts days : { DayCounts { 0, 0 }, DayCounts { 40, 0 }, DayCounts { 0, 5 } }) {
         EXPECT_TRUE(dividesByZero(days));
         YearRevenue r;
-        r.netIIE = 100;
+        r.net[YearRevenue::IIE] = 100;
         EXPECT_EQ(sheetCredits(r, 3, days), SheetCredits {});
     }
     EXPECT_FALSE(dividesByZero({ 40, 20 }));

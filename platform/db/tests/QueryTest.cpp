@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/Error.h"
+#include "platform/db/NullValues.h"
 #include "platform/db/Save.h"
 #include "platform/db/Script.h"
 #include "platform/db/tests/DbTestSupport.h"
@@ -146,6 +147,18 @@ TEST_F(QueryTest, NullCrossesAsAnEmptyValue)
     ASSERT_FALSE(q.eof());
     EXPECT_TRUE(q.field(QStringLiteral("PAR_ANNEE")).isNull());
     EXPECT_FALSE(q.field(QStringLiteral("PAR_DATETRAVAIL")).toDate().isValid());
+}
+
+// An empty text and the key 0 are bound as NULL; anything else as itself.
+TEST(NullBinders, EmptyTextAndNoKeyAreNull)
+{
+    EXPECT_TRUE(textOrNull(QString()).isNull());
+    EXPECT_TRUE(textOrNull(QStringLiteral("")).isNull());
+    EXPECT_EQ(textOrNull(QStringLiteral(" ")), Value(QStringLiteral(" ")));
+    EXPECT_EQ(textOrNull(QStringLiteral("N")), Value(QStringLiteral("N")));
+    EXPECT_TRUE(keyOrNull(0).isNull());
+    EXPECT_TRUE(keyOrNull(-1).isNull());
+    EXPECT_EQ(keyOrNull(42), Value(qint64(42)));
 }
 
 TEST_F(QueryTest, EndingATransactionClosesTheQueriesWorkingInIt)

@@ -1,0 +1,16 @@
+#include "platform/db/NullValues.h"
+
+namespace db
+{
+
+Value textOrNull(const QString& text)
+{
+    return text.isEmpty() ? Value() : Value(text);
+}
+
+Value keyOrNull(qint64 id)
+{
+    return id > 0 ? Value(id) : Value();
+}
+
+} // namespace db
