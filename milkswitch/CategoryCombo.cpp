@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "milkswitch/kit/Tools.h"
+#include "platform/forms/Handler.h"
 
 namespace milkswitch
 {
@@ -30,8 +31,8 @@ CategoryCombo::CategoryCombo(QWidget* parent, const char* name, int maxTyped)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &CategoryCombo::textTyped);
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+    forms::connectHandler(this, lineEdit(), &QLineEdit::textEdited, &CategoryCombo::textTyped);
+    forms::connectHandler(this, this, qOverload<int>(&QComboBox::activated), [this] {
         if (selectionChanged)
             selectionChanged();
     });

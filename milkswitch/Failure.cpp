@@ -5,12 +5,6 @@
 namespace milkswitch
 {
 
-Failure::Failure(const QString& text)
-    : std::runtime_error(text.toStdString())
-    , text_(text)
-{
-}
-
 Failure::Failure(const QString& prefix, const std::exception& cause)
     : Failure(prefix + messageOf(cause))
 {
@@ -18,11 +12,16 @@ Failure::Failure(const QString& prefix, const std::exception& cause)
 
 QString messageOf(const std::exception& e)
 {
-    if (const auto* f = dynamic_cast<const Failure*>(&e))
+    if (const auto* f = dynamic_cast<const core::Failure*>(&e))
         return f->text();
     if (const auto* d = dynamic_cast<const db::Error*>(&e))
         return d->text();
     return QString::fromStdString(e.what());
+}
+
+QString unexpectedText(const std::exception& e)
+{
+    return QStringLiteral("Une erreur imprévue est survenue : ") + messageOf(e);
 }
 
 } // namespace milkswitch

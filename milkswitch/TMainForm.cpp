@@ -33,17 +33,6 @@ namespace milkswitch
 namespace
 {
 
-// Runs an action: a failure that nothing expected is shown as such; the program goes on.
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const forms::Abort&) {
-    } catch (const std::exception& e) {
-        ErreurImprevue(e);
-    }
-}
-
 QAction* menuAction(
     QMenu* menu, QObject* owner, const char* name, const QString& caption, const QString& hint = {})
 {
@@ -98,11 +87,21 @@ TMainForm::TMainForm(TdmMain& dm, QWidget* parent)
         { ActionAide, &TMainForm::ActionAideExecute },
         { ActionAPropos, &TMainForm::ActionAProposExecute },
     };
+    // Whatever fails in a command is a failure nothing expected: the boundary shows it in
+    // the program's words.
     for (const auto& [action, handler] : handlers)
-        connect(action, &QAction::triggered, this,
-            [this, h = handler] { guarded([&] { (this->*h)(); }); });
-    connect(ActionQuitter, &QAction::triggered, this, &QWidget::close);
-    connect(ActionRubriquesAide, &QAction::triggered, this, [] { forms::showHelpContents(); });
+        forms::connectHandler(this, action, &QAction::triggered, [this, h = handler] {
+            try {
+                (this->*h)();
+            } catch (const forms::Abort&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw Failure(messageText(unexpectedText(e)));
+            }
+        });
+    forms::connectHandler(this, ActionQuitter, &QAction::triggered, [this] { close(); });
+    forms::connectHandler(
+        this, ActionRubriquesAide, &QAction::triggered, [] { forms::showHelpContents(); });
 
     panelUtilisateur = new QLabel(this);
     panelUtilisateur->setObjectName(QStringLiteral("panelUtilisateur"));
@@ -285,8 +284,8 @@ void TMainForm::ActionAProposExecute()
     layout->addWidget(ok, 0, Qt::AlignCenter);
     about.setDefaultButton(ok);
     about.setCancelButton(ok);
-    connect(
-        ok, &QPushButton::clicked, &about, [&about, ok] { about.closeCompleted(forms::mrOk, ok); });
+    forms::connectHandler(
+        &about, ok, &QPushButton::clicked, [&about, ok] { about.closeCompleted(forms::mrOk, ok); });
     about.setModalResult(forms::mrOk);
     about.showModal();
 }

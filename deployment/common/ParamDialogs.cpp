@@ -19,6 +19,7 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/system/Settings.h"
@@ -47,8 +48,10 @@ template <typename L> L* setUp(QDialog& dialog, const char* name, const QString&
 QDialogButtonBox* okCancel(QDialog& dialog, QPushButton** ok = nullptr)
 {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    forms::connectHandler(
+        &dialog, box, &QDialogButtonBox::accepted, [&dialog] { dialog.accept(); });
+    forms::connectHandler(
+        &dialog, box, &QDialogButtonBox::rejected, [&dialog] { dialog.reject(); });
     if (ok) {
         *ok = box->button(QDialogButtonBox::Ok);
         (*ok)->setEnabled(false);
@@ -81,7 +84,7 @@ int chooseLine(const char* name, const QString& caption, const QString& prompt,
     layout->addWidget(list);
     QPushButton* ok = nullptr;
     auto* box = okCancel(dialog, &ok);
-    QObject::connect(list, &QListWidget::currentRowChanged, &dialog,
+    forms::connectHandler(&dialog, list, &QListWidget::currentRowChanged,
         [ok](int row) { ok->setEnabled(row >= 0); });
     if (lines.size() == 1)
         list->setCurrentRow(0);
@@ -245,11 +248,12 @@ QString DemandeCodeEts(QWidget* parent)
     layout->addWidget(invalid);
     QPushButton* ok = nullptr;
     auto* box = okCancel(dialog, &ok);
-    QObject::connect(edit, &QLineEdit::textChanged, &dialog, [ok, invalid](const QString& text) {
-        const QString code = text.trimmed().toUpper();
-        ok->setEnabled(validCode(code));
-        invalid->setVisible(code.size() == 8 && !validCode(code));
-    });
+    forms::connectHandler(
+        &dialog, edit, &QLineEdit::textChanged, [ok, invalid](const QString& text) {
+            const QString code = text.trimmed().toUpper();
+            ok->setEnabled(validCode(code));
+            invalid->setVisible(code.size() == 8 && !validCode(code));
+        });
     layout->addWidget(box);
     if (forms::execModal(dialog) != QDialog::Accepted)
         return {};
@@ -306,9 +310,9 @@ QString DemandeUnite(
         combo->setEnabled(folder->text().trimmed().isEmpty() && combo->count() > 0);
         ok->setEnabled(!folder->text().trimmed().isEmpty() || combo->currentIndex() >= 0);
     };
-    QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog, refresh);
-    QObject::connect(folder, &QLineEdit::textChanged, &dialog, refresh);
-    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder] {
+    forms::connectHandler(&dialog, combo, &QComboBox::currentIndexChanged, refresh);
+    forms::connectHandler(&dialog, folder, &QLineEdit::textChanged, refresh);
+    forms::connectHandler(&dialog, browse, &QPushButton::clicked, [&dialog, folder] {
         QFileDialog files(&dialog, QStringLiteral("Dossier"), folder->text());
         files.setObjectName(QStringLiteral("FileDialogDossier"));
         files.setFileMode(QFileDialog::Directory);
@@ -349,7 +353,7 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent)
     layout->addWidget(windowsButton);
     QPushButton* ok = nullptr;
     auto* box = okCancel(dialog, &ok);
-    QObject::connect(host, &QLineEdit::textChanged, &dialog,
+    forms::connectHandler(&dialog, host, &QLineEdit::textChanged,
         [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
     layout->addWidget(box);
     while (forms::execModal(dialog) == QDialog::Accepted) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/forms/Handler.h"
 #include "platform/forms/Modal.h"
 
 namespace deploy
@@ -52,10 +53,11 @@ TFormIbErrorMessage::TFormIbErrorMessage(
     grid->addWidget(SpeedButtonDetail, 4, 0);
     grid->addWidget(SpeedButtonCondense, 4, 0);
     grid->addWidget(BitBtnOk, 4, 2);
-    connect(SpeedButtonDetail, &QPushButton::clicked, this, [this] { SpeedButtonDetailClick(); });
-    connect(
-        SpeedButtonCondense, &QPushButton::clicked, this, [this] { SpeedButtonCondenseClick(); });
-    connect(BitBtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    forms::connectHandler(
+        this, SpeedButtonDetail, &QPushButton::clicked, [this] { SpeedButtonDetailClick(); });
+    forms::connectHandler(
+        this, SpeedButtonCondense, &QPushButton::clicked, [this] { SpeedButtonCondenseClick(); });
+    forms::connectHandler(this, BitBtnOk, &QPushButton::clicked, [this] { accept(); });
 }
 
 void TFormIbErrorMessage::SpeedButtonDetailClick()

@@ -9,6 +9,7 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/system/FileVersion.h"
@@ -49,8 +50,8 @@ TFormModeExpert::TFormModeExpert(QWidget* parent)
     BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
     grid->addWidget(BitBtnOk, 4, 0);
     grid->addWidget(BitBtnCancel, 4, 1);
-    connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
-    connect(BitBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+    forms::connectHandler(this, BitBtnOk, &QPushButton::clicked, [this] { BitBtnOkClick(); });
+    forms::connectHandler(this, BitBtnCancel, &QPushButton::clicked, [this] { reject(); });
 
     defi_ = challengeAt(QTime::currentTime());
     reponseAttendue_ = deriveCode(defi_);

@@ -11,6 +11,7 @@
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/removaldesk/TFormModeExpertUnst.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -75,8 +76,10 @@ int ChoisitTypeDesinstallation(bool expert, const QString& description)
     layout->addWidget(custom);
     layout->addWidget(full);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    forms::connectHandler(
+        &dialog, buttons, &QDialogButtonBox::accepted, [&dialog] { dialog.accept(); });
+    forms::connectHandler(
+        &dialog, buttons, &QDialogButtonBox::rejected, [&dialog] { dialog.reject(); });
     layout->addWidget(buttons);
     if (forms::execModal(dialog) != QDialog::Accepted)
         return 0;
@@ -135,11 +138,13 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
               { SpeedButtonMonoposte, InstallKind::SingleUser },
               { SpeedButtonAdmin, InstallKind::Admin } };
     for (const auto& [b, kind] : kinds)
-        connect(
-            b, &QPushButton::clicked, this, [this, kind = kind] { SpeedButtonKindClick(kind); });
-    connect(ButtonUnInstall, &QPushButton::clicked, this, [this] { ButtonUnInstallClick(); });
-    connect(SpeedButtonRetour, &QPushButton::clicked, this, [this] { SpeedButtonRetourClick(); });
-    connect(btQuitter, &QPushButton::clicked, this, [this] { reject(); });
+        forms::connectHandler(
+            this, b, &QPushButton::clicked, [this, kind = kind] { SpeedButtonKindClick(kind); });
+    forms::connectHandler(
+        this, ButtonUnInstall, &QPushButton::clicked, [this] { ButtonUnInstallClick(); });
+    forms::connectHandler(
+        this, SpeedButtonRetour, &QPushButton::clicked, [this] { SpeedButtonRetourClick(); });
+    forms::connectHandler(this, btQuitter, &QPushButton::clicked, [this] { reject(); });
 
     expert_ = expert ? *expert : TFormModeExpertUnst::unlock(this);
     LabelModeExpert->setVisible(expert_);

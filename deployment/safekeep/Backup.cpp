@@ -20,7 +20,7 @@ namespace
 
 [[noreturn]] void raise(const QString& text)
 {
-    throw std::runtime_error(text.toStdString());
+    throw Failure(text, std::nullopt);
 }
 
 QString programVersion()
@@ -157,7 +157,7 @@ void writeTrace(const QString& folder, const QString& prefix, const QStringList&
 }
 
 Failure::Failure(const QString& text, std::optional<deploy::ToolFailure> t)
-    : std::runtime_error(text.toStdString())
+    : core::Failure(text)
     , tool(std::move(t))
 {
 }

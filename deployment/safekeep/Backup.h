@@ -11,6 +11,7 @@
 
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/SafekeepDb.h"
+#include "platform/core/Failure.h"
 
 namespace safekeep
 {
@@ -61,7 +62,7 @@ void writeTrace(const QString& folder, const QString& prefix, const QStringList&
 
 // A failed operation: its French text, and the server tool's failed run behind it when
 // there is one (its command and output, for the failure window).
-class Failure : public std::runtime_error
+class Failure : public core::Failure
 {
 public:
     Failure(const QString& text, std::optional<deploy::ToolFailure> tool);
@@ -72,7 +73,7 @@ public:
 QString optimisationInUse();
 
 // Backups, restores and optimisations of an application's databases. Failures raise a
-// std::runtime_error with the French text to show (a Failure when a server tool failed);
+// Failure with the French text to show (and the server tool's run when one failed);
 // a cancel raises Cancelled.
 class Engine
 {

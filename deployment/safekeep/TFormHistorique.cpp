@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "deployment/common/Routines.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -86,9 +87,9 @@ TFormHistorique::TFormHistorique(const std::vector<deploy::ParamInstall>& sets, 
         list->setToolTip(
             QStringLiteral("Double-cliquez sur une ligne pour obtenir le détail correspondant"));
         list->header()->setSectionsClickable(true);
-        connect(list->header(), &QHeaderView::sectionClicked, this,
+        forms::connectHandler(this, list->header(), &QHeaderView::sectionClicked,
             [this, list](int column) { sortBy(list, column); });
-        connect(list, &QTreeWidget::itemDoubleClicked, this,
+        forms::connectHandler(this, list, &QTreeWidget::itemDoubleClicked,
             [this](QTreeWidgetItem* row) { showDetail(row); });
         PageControlHisto->addTab(list, titles[i]);
     }
@@ -98,8 +99,9 @@ TFormHistorique::TFormHistorique(const std::vector<deploy::ParamInstall>& sets, 
     bntOk->setObjectName(QStringLiteral("bntOk"));
     layout->addWidget(BitBtnPurger, 1, 0);
     layout->addWidget(bntOk, 1, 2);
-    connect(BitBtnPurger, &QPushButton::clicked, this, [this] { BitBtnPurgerClick(); });
-    connect(bntOk, &QPushButton::clicked, this, [this] { accept(); });
+    forms::connectHandler(
+        this, BitBtnPurger, &QPushButton::clicked, [this] { BitBtnPurgerClick(); });
+    forms::connectHandler(this, bntOk, &QPushButton::clicked, [this] { accept(); });
     Recharge();
 }
 
@@ -238,7 +240,7 @@ TFormDetailOperation::TFormDetailOperation(
         form->addRow(QString::fromUtf8(label), edit);
     }
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    forms::connectHandler(this, ok, &QDialogButtonBox::accepted, [this] { accept(); });
     form->addRow(ok);
 }
 

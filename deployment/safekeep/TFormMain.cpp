@@ -21,6 +21,7 @@
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/TFormHistorique.h"
 #include "platform/db/Error.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -79,13 +80,16 @@ TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     grid->addWidget(BitBtnHistorique, 4, 2);
     grid->addWidget(BitBtnOptimise, 4, 3);
     grid->addWidget(btQuitter, 5, 3);
-    connect(BitBtnSauve, &QPushButton::clicked, this, [this] { BitBtnSauveClick(); });
-    connect(BitBtnRestor, &QPushButton::clicked, this, [this] { BitBtnRestorClick(); });
-    connect(BitBtnHistorique, &QPushButton::clicked, this, [this] { BitBtnHistoriqueClick(); });
-    connect(BitBtnOptimise, &QPushButton::clicked, this, [this] { BitBtnOptimiseClick(); });
-    connect(btQuitter, &QPushButton::clicked, this, [this] { reject(); });
+    forms::connectHandler(this, BitBtnSauve, &QPushButton::clicked, [this] { BitBtnSauveClick(); });
+    forms::connectHandler(
+        this, BitBtnRestor, &QPushButton::clicked, [this] { BitBtnRestorClick(); });
+    forms::connectHandler(
+        this, BitBtnHistorique, &QPushButton::clicked, [this] { BitBtnHistoriqueClick(); });
+    forms::connectHandler(
+        this, BitBtnOptimise, &QPushButton::clicked, [this] { BitBtnOptimiseClick(); });
+    forms::connectHandler(this, btQuitter, &QPushButton::clicked, [this] { reject(); });
 
-    connect(EditRepDest, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    forms::connectHandler(this, EditRepDest, &QLineEdit::textChanged, [this] { updateButtons(); });
 
     sets_ = parameterSets(line_.network, [](const QString& why) { forms::error(why); });
     recoverKilledRestores(sets_);
@@ -265,8 +269,10 @@ void TFormMain::BitBtnRestorClick()
     lbRst->setCurrentRow(0);
     layout->addWidget(lbRst, 0, 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &choice);
-    connect(buttons, &QDialogButtonBox::accepted, &choice, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &choice, &QDialog::reject);
+    forms::connectHandler(
+        &choice, buttons, &QDialogButtonBox::accepted, [&choice] { choice.accept(); });
+    forms::connectHandler(
+        &choice, buttons, &QDialogButtonBox::rejected, [&choice] { choice.reject(); });
     layout->addWidget(buttons, 1, 0);
     if (forms::execModal(choice) != QDialog::Accepted || lbRst->currentRow() < 0)
         return;
@@ -303,7 +309,7 @@ void TFormMain::BitBtnRestorClick()
         }
         box->addWidget(list, 1, 0);
         auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &pick);
-        connect(ok, &QDialogButtonBox::accepted, &pick, &QDialog::accept);
+        forms::connectHandler(&pick, ok, &QDialogButtonBox::accepted, [&pick] { pick.accept(); });
         box->addWidget(ok, 2, 0);
         forms::execModal(pick);
         selection.clear();

@@ -21,6 +21,7 @@
 #include "deployment/safekeep/Task.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Environment.h"
 #include "platform/system/FileVersion.h"
@@ -360,93 +361,123 @@ bool Session::setAdminPassword(QString* error)
     return true;
 }
 
-bool Session::installAppgate(Application& app, QString* error)
+// Copies appgate to the application's drive unless the copy there is as recent. Throws
+// core::Failure.
+void Session::installAppgate(Application& app)
 {
     catalogue_.log(QStringLiteral("Vérification présence du programme appgate"));
     const QString target
         = onDrive(app.driveLetter(), QStringLiteral("\\WinAppli\\appgate\\appgate"));
     const QString source = QDir(programsSource).filePath(QStringLiteral("appgate"));
-    if (target.isEmpty()) {
-        *error = QStringLiteral("Impossible de créer le fichier ") + app.driveLetter()
-            + QStringLiteral("\\WinAppli\\appgate\\appgate");
-        return false;
-    }
+    if (target.isEmpty())
+        throw core::Failure(QStringLiteral("Impossible de créer le fichier ") + app.driveLetter()
+            + QStringLiteral("\\WinAppli\\appgate\\appgate"));
     if (upToDate(target, source))
-        return true;
+        return;
     catalogue_.log(QStringLiteral("Installation du programme appgate"));
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        *error = QStringLiteral("Impossible de créer le répertoire ")
-            + QFileInfo(target).absolutePath();
-        return false;
-    }
-    if (!copyOver(source, target) || !QFileInfo::exists(target)) {
-        *error = QStringLiteral("Impossible de créer le fichier ") + target;
-        return false;
-    }
-    return true;
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        throw core::Failure(QStringLiteral("Impossible de créer le répertoire ")
+            + QFileInfo(target).absolutePath());
+    if (!copyOver(source, target) || !QFileInfo::exists(target))
+        throw core::Failure(QStringLiteral("Impossible de créer le fichier ") + target);
 }
+
+// The working folder of an application's commands, emptied at the end of its installation
+// with the temporary values when they were written.
+struct Session::WorkFolder {
+    Catalogue& catalogue;
+    Application& app;
+    bool valuesWritten = false;
+    ~WorkFolder()
+    {
+        if (valuesWritten) {
+            catalogue.log(
+                QStringLiteral("Suppression des variables temporaires dans la base de registre"));
+            removeTempValues();
+        }
+        catalogue.log(QStringLiteral("Suppression du répertoire temporaire ") + app.workFolder);
+        QDir(app.workFolder).removeRecursively();
+        app.workFolder.clear();
+    }
+};
 
 bool Session::installApp(Application& app, QString* error)
 {
     if (app.chosenCount() == 0)
         return true;
-    const auto fail = [&](const QString& text) {
-        catalogue_.log(QStringLiteral("Echec : ") + text);
-        *error = text;
-        return false;
-    };
     catalogue_.log(
         QStringLiteral("Début de l'installation de \"") + app.longName + QLatin1Char('"'));
-    const bool withAppgate
-        = catalogue_.kind == InstallKind::Server || catalogue_.kind == InstallKind::SingleUser;
-    if (withAppgate && !app.driveLetter().isEmpty()) {
-        QString why;
-        if (!installAppgate(app, &why)) {
-            catalogue_.log(why);
-            return fail(QStringLiteral("Echec installation de appgate"));
+    // Declared before the steps: the failure is logged before the folder is emptied.
+    std::optional<WorkFolder> work;
+    try {
+        const bool withAppgate
+            = catalogue_.kind == InstallKind::Server || catalogue_.kind == InstallKind::SingleUser;
+        if (withAppgate && !app.driveLetter().isEmpty()) {
+            try {
+                installAppgate(app);
+            } catch (const core::Failure& f) {
+                catalogue_.log(f.text());
+                throw core::Failure(QStringLiteral("Echec installation de appgate"));
+            }
         }
+        const QString store = makeUninstallStore();
+        app.workFolder = makeWorkFolder();
+        work.emplace(catalogue_, app);
+
+        const QString archiveName = app.archiveName();
+        ZipContainer zip;
+        if (!zip.open(QDir(store).filePath(archiveName + QStringLiteral(".zip"))))
+            throw core::Failure(QStringLiteral("Impossible d'ouvrir le fichier d'archives"));
+        catalogue_.log(QStringLiteral("Extraction des précédents fichiers de désinstallation"));
+        zip.extractFolder(app.workFolder, archiveName);
+
+        work->valuesWritten = true;
+        const QString profiles = writeTempValues(app);
+        runComponents(app);
+        // A client machine reaches the profiles database its server's installation registered.
+        if (!profiles.isEmpty() && catalogue_.kind != InstallKind::Client
+            && !catalogue_.stopRequested)
+            registerRights(app, profiles);
+        storeUninstallFiles(app, zip, archiveName);
+    } catch (const core::Failure& f) {
+        catalogue_.log(QStringLiteral("Echec : ") + f.text());
+        *error = f.text();
+        return false;
     }
+    return true;
+}
+
+// The folder of the uninstall archives, made when missing. Throws core::Failure.
+QString Session::makeUninstallStore()
+{
     catalogue_.log(QStringLiteral("Création du répertoire de stockage des fichiers UnInstall"));
     const QString store = uninstallFolderOf(catalogue_);
     if (store.isEmpty())
-        return fail(QStringLiteral("Impossible de déterminer le répertoire de stockage"));
+        throw core::Failure(QStringLiteral("Impossible de déterminer le répertoire de stockage"));
     if (!QDir().mkpath(store))
-        return fail(QStringLiteral("Echec création du répertoire de stockage :\r\n") + store);
+        throw core::Failure(
+            QStringLiteral("Echec création du répertoire de stockage :\r\n") + store);
     QFile::setPermissions(store, OwnerOnlyFolder);
+    return store;
+}
 
+// The commands' working folder, made anew. Throws core::Failure.
+QString Session::makeWorkFolder()
+{
     catalogue_.log(QStringLiteral("Création du répertoire temporaire Temp/setupdesk/"));
     const QString work = QDir(QDir::tempPath()).filePath(QStringLiteral("setupdesk"));
     QDir(work).removeRecursively();
     if (!QDir().mkpath(work))
-        return fail(QStringLiteral("Echec création du répertoire temporaire :\r\n") + work);
+        throw core::Failure(QStringLiteral("Echec création du répertoire temporaire :\r\n") + work);
     QFile::setPermissions(work, OwnerOnlyFolder);
-    app.workFolder = work;
-    struct Cleanup {
-        Catalogue& catalogue;
-        Application& app;
-        bool keyWritten = false;
-        ~Cleanup()
-        {
-            if (keyWritten) {
-                catalogue.log(QStringLiteral(
-                    "Suppression des variables temporaires dans la base de registre"));
-                removeTempValues();
-            }
-            catalogue.log(QStringLiteral("Suppression du répertoire temporaire ") + app.workFolder);
-            QDir(app.workFolder).removeRecursively();
-            app.workFolder.clear();
-        }
-    } cleanup { catalogue_, app };
+    return work;
+}
 
-    const QString archiveName = app.archiveName();
-    ZipContainer zip;
-    if (!zip.open(QDir(store).filePath(archiveName + QStringLiteral(".zip"))))
-        return fail(QStringLiteral("Impossible d'ouvrir le fichier d'archives"));
-    catalogue_.log(QStringLiteral("Extraction des précédents fichiers de désinstallation"));
-    zip.extractFolder(work, archiveName);
-
+// Writes the values the application's commands read; returns the profiles database the
+// application registers, empty when none.
+QString Session::writeTempValues(Application& app)
+{
     catalogue_.log(QStringLiteral("Ecriture des variables temporaires dans la base de registre"));
-    cleanup.keyWritten = true;
     removeTempValues();
     // The values may hold the kit's passwords: they go to the user's own settings file, which
     // the commands read first, never to the machine file every user reads.
@@ -471,7 +502,13 @@ bool Session::installApp(Application& app, QString* error)
                 sys::keys::Pelgar, sys::keys::ProfilesPath, value, sys::Settings::Layer::Machine);
         }
     }
+    return profiles;
+}
 
+// Runs the chosen components until the user stops; a failed one removes the witnesses of
+// the components this run installed. Throws core::Failure.
+void Session::runComponents(Application& app)
+{
     QStringList witnesses;
     for (Component* component : app.current().components) {
         if (!component->chosen)
@@ -481,70 +518,67 @@ bool Session::installApp(Application& app, QString* error)
         if (!actions_.execute(*component)) {
             for (const QString& w : std::as_const(witnesses))
                 QFile::remove(w);
-            return fail(QStringLiteral("L'installation de l'application ") + app.displayName()
-                + QStringLiteral(" n'a pas abouti"));
+            throw core::Failure(QStringLiteral("L'installation de l'application ")
+                + app.displayName() + QStringLiteral(" n'a pas abouti"));
         }
         if (catalogue_.stopRequested)
             break;
     }
-    // A client machine reaches the profiles database its server's installation registered.
-    if (!profiles.isEmpty() && catalogue_.kind != InstallKind::Client
-        && !catalogue_.stopRequested) {
-        QString why;
-        if (!registerRights(app, profiles, &why))
-            return fail(why);
-    }
+}
 
+// Stores the files the commands left in the working folder into the application's uninstall
+// archive, with the parameter file's path, the application's description and the local
+// mode's mark. Throws core::Failure.
+void Session::storeUninstallFiles(Application& app, ZipContainer& zip, const QString& archiveName)
+{
+    const QString work = app.workFolder;
     catalogue_.log(QStringLiteral("Test de la présence de fichiers de désinstallation"));
     const QStringList files = QDir(work).entryList(QDir::Files);
     if (files.isEmpty())
-        return true;
+        return;
     catalogue_.log(QStringLiteral("Stockage des fichiers de désinstallation"));
     QStringList paths;
     for (const QString& f : files)
         paths << QDir(work).filePath(f);
     if (!zip.storeList(paths, archiveName))
-        return fail(zip.error());
+        throw core::Failure(zip.error());
     const auto topLevel = [&](const QString& name, const QByteArray& bytes) {
         const QString path = QDir(work).filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return fail(
+            throw core::Failure(
                 QStringLiteral("Le fichier \"") + path + QStringLiteral("\" n'a pas pu être créé"));
         file.close();
         if (!zip.storeFile(path))
-            return fail(zip.error());
-        return true;
+            throw core::Failure(zip.error());
     };
     catalogue_.log(QStringLiteral("Mémorisation du chemin du fichier de paramètres"));
     const QString paramFile = catalogue_.parameters ? catalogue_.parameters->file : QString();
-    if (!topLevel(QStringLiteral("Param.txt"), paramFile.toUtf8() + '\n'))
-        return false;
+    topLevel(QStringLiteral("Param.txt"), paramFile.toUtf8() + '\n');
     if (!app.infFile.isEmpty() && QFileInfo::exists(app.infFile) && archiveName == app.name) {
         catalogue_.log(QStringLiteral("Stockage du fichier d'information de l'application"));
         QFile inf(app.infFile);
-        if (!inf.open(QIODevice::ReadOnly)
-            || !topLevel(app.name + QStringLiteral(".inf"), removalDescription(inf.readAll())))
-            return false;
+        if (!inf.open(QIODevice::ReadOnly))
+            throw core::Failure(QStringLiteral("Le fichier \"") + app.infFile
+                + QStringLiteral("\" n'a pas pu être lu"));
+        topLevel(app.name + QStringLiteral(".inf"), removalDescription(inf.readAll()));
     }
-    if (app.freeRemoval && catalogue_.kind == InstallKind::SingleUser
-        && !topLevel(QStringLiteral("ModeLocal"), {}))
-        return false;
-    return true;
+    if (app.freeRemoval && catalogue_.kind == InstallKind::SingleUser)
+        topLevel(QStringLiteral("ModeLocal"), {});
 }
 
 // Runs rightsinit on the profiles database (its password comes from the suite's settings,
 // never from its arguments), then sets TORVEL's launcher password when one was chosen. A
-// session run again runs it again: rightsinit adds only what is missing.
-bool Session::registerRights(Application& app, const QString& profiles, QString* error)
+// session run again runs it again: rightsinit adds only what is missing. Throws
+// core::Failure.
+void Session::registerRights(Application& app, const QString& profiles)
 {
     catalogue_.log(QStringLiteral("Initialisation de l'établissement dans la base des profils"));
     // The session's code, asked when the parameter file holds several or none.
     const QString establishment = catalogue_.establishmentCode();
-    if (establishment.isEmpty()) {
-        *error = QStringLiteral("Aucun établissement n'est désigné pour cette installation");
-        return false;
-    }
+    if (establishment.isEmpty())
+        throw core::Failure(
+            QStringLiteral("Aucun établissement n'est désigné pour cette installation"));
     // The help pages are installed where startdesk looks for them.
     const QString help = QString(programsTarget)
                              .replace(QStringLiteral("winappli/torvel"),
@@ -573,12 +607,11 @@ bool Session::registerRights(Application& app, const QString& profiles, QString*
     if (!result.started || result.exitCode != 0) {
         if (!result.started)
             catalogue_.log(result.error);
-        *error = QStringLiteral("L'initialisation de l'établissement ") + establishment
-            + QStringLiteral(" dans la base des profils n'a pas abouti");
-        return false;
+        throw core::Failure(QStringLiteral("L'initialisation de l'établissement ") + establishment
+            + QStringLiteral(" dans la base des profils n'a pas abouti"));
     }
     if (launcherPassword.isEmpty())
-        return true;
+        return;
     try {
         db::Database d;
         d.attach(profiles, db::Credentials::suite());
@@ -588,12 +621,10 @@ bool Session::registerRights(Application& app, const QString& profiles, QString*
                 { QStringLiteral("login"), QStringLiteral("TORVEL") } });
     } catch (const std::exception& e) {
         catalogue_.log(QString::fromUtf8(e.what()));
-        *error
-            = QStringLiteral("Le mot de passe de l'utilisateur TORVEL n'a pas pu être mis à jour");
-        return false;
+        throw core::Failure(
+            QStringLiteral("Le mot de passe de l'utilisateur TORVEL n'a pas pu être mis à jour"));
     }
     catalogue_.log(QStringLiteral("Mot de passe de l'utilisateur TORVEL mis à jour"));
-    return true;
 }
 
 void Session::offerBackups()

@@ -12,6 +12,7 @@ namespace deploy
 class Catalogue;
 class Application;
 class ComponentActions;
+class ZipContainer;
 
 // The key of the values a kit's commands read while an application installs; it exists
 // only while that application's components run, in the user's own settings file.
@@ -72,8 +73,16 @@ private:
     void registerKind();
     bool installSafekeep(QString* error);
     bool setAdminPassword(QString* error);
-    bool installAppgate(Application& app, QString* error);
-    bool registerRights(Application& app, const QString& profiles, QString* error);
+    // The steps of an application's installation; each throws core::Failure with the
+    // text of its failure.
+    struct WorkFolder;
+    void installAppgate(Application& app);
+    QString makeUninstallStore();
+    QString makeWorkFolder();
+    QString writeTempValues(Application& app);
+    void runComponents(Application& app);
+    void storeUninstallFiles(Application& app, ZipContainer& zip, const QString& archiveName);
+    void registerRights(Application& app, const QString& profiles);
     void offerBackups();
     void writeLog(bool failed);
 

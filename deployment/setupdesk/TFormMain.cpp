@@ -19,6 +19,7 @@
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/report/Pipeline.h"
@@ -129,8 +130,8 @@ TFormMain::TFormMain(Options options, QWidget* parent)
         kindButtons_[i]->setCheckable(true);
         group->addButton(kindButtons_[i]);
         k->addWidget(kindButtons_[i]);
-        connect(
-            kindButtons_[i], &QPushButton::clicked, this, [this, kind] { KindButtonClick(kind); });
+        forms::connectHandler(
+            this, kindButtons_[i], &QPushButton::clicked, [this, kind] { KindButtonClick(kind); });
     }
     LabelInstallKind = label(kindPage, {}, "LabelInstallKind");
     LabelInstallKindComment = label(kindPage, {}, "LabelInstallKindComment");
@@ -164,12 +165,13 @@ TFormMain::TFormMain(Options options, QWidget* parent)
                                     "peuvent donc être désélectionnés.")),
         6, 0, 1, 2);
     pages_->addWidget(listPage);
-    connect(CheckListBoxAppli, &QListWidget::currentRowChanged, this,
+    forms::connectHandler(this, CheckListBoxAppli, &QListWidget::currentRowChanged,
         [this](int row) { showDescription(row); });
-    connect(CheckListBoxAppli, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (!filling_)
-            CheckListBoxAppliClickCheck(CheckListBoxAppli->row(item));
-    });
+    forms::connectHandler(
+        this, CheckListBoxAppli, &QListWidget::itemChanged, [this](QListWidgetItem* item) {
+            if (!filling_)
+                CheckListBoxAppliClickCheck(CheckListBoxAppli->row(item));
+        });
 
     auto* summary = new QWidget(pages_);
     auto* s = new QVBoxLayout(summary);
@@ -234,13 +236,15 @@ TFormMain::TFormMain(Options options, QWidget* parent)
         { BTNprecedent, BTNsuivant, BTNInstaller, BTNannuler, BTNImprimer, BTNFermer })
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(BTNsuivant, &QPushButton::clicked, this, [this] { BTNsuivantClick(); });
-    connect(BTNprecedent, &QPushButton::clicked, this, [this] { BTNprecedentClick(); });
-    connect(BTNInstaller, &QPushButton::clicked, this, [this] { BTNInstallerClick(); });
-    connect(BTNannuler, &QPushButton::clicked, this, [this] { BTNAnnulerClick(); });
-    connect(BTNFermer, &QPushButton::clicked, this, [this] { accept(); });
-    connect(BTNParam, &QPushButton::clicked, this, [this] { BTNParamClick(); });
-    connect(BTNImprimer, &QPushButton::clicked, this, [this] { BTNImprimerClick(); });
+    forms::connectHandler(this, BTNsuivant, &QPushButton::clicked, [this] { BTNsuivantClick(); });
+    forms::connectHandler(
+        this, BTNprecedent, &QPushButton::clicked, [this] { BTNprecedentClick(); });
+    forms::connectHandler(
+        this, BTNInstaller, &QPushButton::clicked, [this] { BTNInstallerClick(); });
+    forms::connectHandler(this, BTNannuler, &QPushButton::clicked, [this] { BTNAnnulerClick(); });
+    forms::connectHandler(this, BTNFermer, &QPushButton::clicked, [this] { accept(); });
+    forms::connectHandler(this, BTNParam, &QPushButton::clicked, [this] { BTNParamClick(); });
+    forms::connectHandler(this, BTNImprimer, &QPushButton::clicked, [this] { BTNImprimerClick(); });
 
     catalogue_.parameters = catalogue_.hostParameters = &parameters_;
     deploy::CatalogueHost& host = catalogue_.host;

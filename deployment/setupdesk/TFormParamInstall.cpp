@@ -16,6 +16,7 @@
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/setupdesk/TFormParamLinux.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/system/Settings.h"
@@ -120,25 +121,28 @@ TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, deploy::P
     buttons->addWidget(BitBtnCancel);
     layout->addLayout(buttons);
 
-    connect(MaskEditCodeEts, &QLineEdit::textChanged, this, [this](const QString& text) {
-        SpeedButtonAjouter->setEnabled(deploy::validCode(text.trimmed().toUpper()));
-    });
-    connect(MaskEditCodeEts, &QLineEdit::returnPressed, this, [this] {
+    forms::connectHandler(
+        this, MaskEditCodeEts, &QLineEdit::textChanged, [this](const QString& text) {
+            SpeedButtonAjouter->setEnabled(deploy::validCode(text.trimmed().toUpper()));
+        });
+    forms::connectHandler(this, MaskEditCodeEts, &QLineEdit::returnPressed, [this] {
         if (SpeedButtonAjouter->isEnabled())
             SpeedButtonAjouterClick();
     });
-    connect(SpeedButtonAjouter, &QPushButton::clicked, this, [this] { SpeedButtonAjouterClick(); });
-    connect(
-        ListBoxGroupes, &QListWidget::currentRowChanged, this, [this] { ListBoxGroupesClick(); });
-    connect(BitBtnSourceMDP, &QPushButton::clicked, this, [this] { BitBtnSourceMDPClick(); });
-    connect(
-        BitBtnChangeDriveIni, &QPushButton::clicked, this, [this] { BitBtnChangeDriveIniClick(); });
-    connect(BitBtnParamLinux, &QPushButton::clicked, this, [this] {
+    forms::connectHandler(
+        this, SpeedButtonAjouter, &QPushButton::clicked, [this] { SpeedButtonAjouterClick(); });
+    forms::connectHandler(
+        this, ListBoxGroupes, &QListWidget::currentRowChanged, [this] { ListBoxGroupesClick(); });
+    forms::connectHandler(
+        this, BitBtnSourceMDP, &QPushButton::clicked, [this] { BitBtnSourceMDPClick(); });
+    forms::connectHandler(
+        this, BitBtnChangeDriveIni, &QPushButton::clicked, [this] { BitBtnChangeDriveIniClick(); });
+    forms::connectHandler(this, BitBtnParamLinux, &QPushButton::clicked, [this] {
         TFormParamLinux linux(parameters_, this);
         forms::execModal(linux);
     });
-    connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
-    connect(BitBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+    forms::connectHandler(this, BitBtnOk, &QPushButton::clicked, [this] { BitBtnOkClick(); });
+    forms::connectHandler(this, BitBtnCancel, &QPushButton::clicked, [this] { reject(); });
 }
 
 void TFormParamInstall::SpeedButtonAjouterClick()
@@ -326,7 +330,8 @@ bool DemandeUniteGroupe(deploy::ParamInstall& parameters, const QString& group, 
         combo->addItems(drives);
         layout->addWidget(combo);
         auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-        QObject::connect(ok, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        forms::connectHandler(
+            &dialog, ok, &QDialogButtonBox::accepted, [&dialog] { dialog.accept(); });
         layout->addWidget(ok);
         forms::execModal(dialog);
         chosen = combo->currentText();

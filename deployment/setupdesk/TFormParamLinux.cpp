@@ -1,4 +1,5 @@
 #include "deployment/setupdesk/TFormParamLinux.h"
+#include "platform/forms/Handler.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -78,10 +79,12 @@ TFormParamLinux::TFormParamLinux(deploy::ParamInstall& parameters, QWidget* pare
     buttons->addWidget(BitBtnCancel);
     layout->addLayout(buttons);
 
-    connect(EditRepInterbase, &QLineEdit::editingFinished, this, [this] { normalisePaths(); });
-    connect(StringGridDrive, &QTableWidget::currentCellChanged, this, [this] { normalisePaths(); });
-    connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
-    connect(BitBtnCancel, &QPushButton::clicked, this, [this] { reject(); });
+    forms::connectHandler(
+        this, EditRepInterbase, &QLineEdit::editingFinished, [this] { normalisePaths(); });
+    forms::connectHandler(
+        this, StringGridDrive, &QTableWidget::currentCellChanged, [this] { normalisePaths(); });
+    forms::connectHandler(this, BitBtnOk, &QPushButton::clicked, [this] { BitBtnOkClick(); });
+    forms::connectHandler(this, BitBtnCancel, &QPushButton::clicked, [this] { reject(); });
 }
 
 void TFormParamLinux::normalisePaths()

@@ -84,8 +84,7 @@ namespace milkswitch
 
 void ErreurImprevue(const std::exception& e)
 {
-    AfficheMessage(
-        QStringLiteral("Une erreur imprévue est survenue : ") + messageOf(e), mtErreur, mbOK);
+    AfficheMessage(unexpectedText(e), mtErreur, mbOK);
 }
 
 } // namespace milkswitch

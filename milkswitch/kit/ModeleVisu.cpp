@@ -147,7 +147,7 @@ TfrmModeleVisu::TfrmModeleVisu(QWidget* parent)
     }
     PopupMenu->setDefaultAction(ActionModifier);
     DBGrid_VisuListe->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid_VisuListe, &QWidget::customContextMenuRequested, PopupMenu,
+    forms::connectHandler(PopupMenu, DBGrid_VisuListe, &QWidget::customContextMenuRequested,
         [this](
             const QPoint& at) { PopupMenu->popup(DBGrid_VisuListe->viewport()->mapToGlobal(at)); });
 
@@ -306,7 +306,7 @@ void mergeMenu(forms::MainFrame& main, QMdiSubWindow* sub, QMenu* menu)
     QMdiArea* area = main.mdiArea();
     auto follow
         = [area, sub, menu] { menu->menuAction()->setVisible(area->currentSubWindow() == sub); };
-    QObject::connect(area, &QMdiArea::subWindowActivated, menu, follow);
+    forms::connectHandler(menu, area, &QMdiArea::subWindowActivated, follow);
     follow();
 }
 

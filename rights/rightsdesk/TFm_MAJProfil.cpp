@@ -11,6 +11,7 @@
 
 #include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/ProfileWrites.h"
@@ -84,7 +85,7 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     panel->setAlign(rights::PanelAlign::Top);
 
     setCloseQuestion(dm_.texte(QStringLiteral("GENI0002XXXX")));
-    connect(edtNomProfil, &QLineEdit::textEdited, this, [this] { modifie_ = true; });
+    on(edtNomProfil, &QLineEdit::textEdited, [this] { modifie_ = true; });
     on(btnOK, &QPushButton::clicked, &TFm_MAJProfil::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TFm_MAJProfil::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, [this] { showHelp(); });

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
@@ -56,7 +57,7 @@ TFm_MAJUtil::TFm_MAJUtil(TDm_Main& dm, QWidget* parent)
 
     setCloseQuestion(dm_.texte(QStringLiteral("GENI0002XXXX")));
     for (QLineEdit* e : { edtNom, edtPrenom, edtLogin, edtMotPasse })
-        connect(e, &QLineEdit::textEdited, this, [this] { modifie_ = true; });
+        on(e, &QLineEdit::textEdited, [this] { modifie_ = true; });
     on(btnOK, &QPushButton::clicked, &TFm_MAJUtil::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TFm_MAJUtil::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, [this] { showHelp(); });

@@ -168,7 +168,7 @@ QToolButton* Tfm_Main::boutonOutil(const QString& name, const QString& hint, QAc
     button->setToolTip(hint);
     button->setStatusTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    forms::connectHandler(action, button, &QToolButton::clicked, [action] { action->trigger(); });
     return button;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/forms/Buttons.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
@@ -122,7 +123,7 @@ void FenetreFille::piedDeFenetre(QBoxLayout& layout)
     row->addWidget(btnFermer);
     row->addWidget(btnAide);
     layout.addLayout(row);
-    connect(btnFermer, &QPushButton::clicked, this, &QWidget::close);
+    forms::connectHandler(this, btnFermer, &QPushButton::clicked, [this] { close(); });
 }
 
 void FenetreFille::menuListe(QAbstractScrollArea* grid, const char* name, QPushButton* creer,
@@ -132,8 +133,8 @@ void FenetreFille::menuListe(QAbstractScrollArea* grid, const char* name, QPushB
     const std::pair<const char*, QPushButton*> items[]
         = { { "mitCreer", creer }, { "mitModifier", modifier }, { "mitSupprimer", supprimer } };
     for (const auto& [item, button] : items)
-        connect(forms::namedAction(popup, item, button->text()), &QAction::triggered, button,
-            &QPushButton::click);
+        forms::connectHandler(button, forms::namedAction(popup, item, button->text()),
+            &QAction::triggered, [b = button] { b->click(); });
 }
 
 void FenetreFille::closeEvent(QCloseEvent* event)
