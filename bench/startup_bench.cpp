@@ -22,10 +22,10 @@
 #include "platform/testing/TestDatabases.h"
 #include "rights/demo/DemoUser.h"
 #include "rights/toolbox/LaunchToken.h"
+#include "stock/demo/DemoStock.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/demo/DemoStock.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "platform/forms/Modal.h"
-#include "stockcore/app/StockProgram.h"
-#include "stockcore/app/TfmAccueil.h"
+#include "stock/StockProgram.h"
+#include "stock/TfmAccueil.h"
 
 namespace
 {

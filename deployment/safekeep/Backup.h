@@ -86,7 +86,8 @@ public:
     // The step under way ("Sauvegarde de …"), for a progress window.
     std::function<void(const QString&)> onStep;
     // Asked between steps and while a tool runs; false cancels. A backup stops between two
-    // databases and writes no archive; a restore stops before it replaces any database.
+    // databases and writes no archive; a restore stops before it shuts any database down
+    // to replace it (see restore()).
     std::function<bool()> keepGoing;
     // Where each gbak run leaves its output ("SVG …" and "RST …" files); none when empty.
     QString traceFolder;
@@ -103,9 +104,22 @@ public:
     std::vector<ArchiveInfo> archives(
         const QString& appli, const QString& folder, QStringList* notes = nullptr);
     // Restores the selected images of an archive (all when the selection is empty) over
-    // the module's databases, and records it in the history. All or nothing: every image is
-    // restored into a new file beside its database first; only when all succeeded are the
-    // databases shut down and replaced, else none is touched.
+    // the module's databases, and records it in the history. In this order:
+    // - every image is extracted and its database found; a failure here touches nothing;
+    // - each database's restore lock is taken, and a database found shut down (as a restore
+    //   killed between its shutdown and its replacement leaves it) is brought back online:
+    //   the one change made to a database before its image is restored;
+    // - every image is restored into a new file beside its database, which stays online and
+    //   in use; a failure or a cancel here removes the new files and leaves the databases
+    //   as they were;
+    // - then, no longer cancellable, every database is shut down (refused while anybody is
+    //   attached: those already shut down come back online and nothing is replaced) and
+    //   each new file takes its database's place. A failure while the files are put in
+    //   place puts back the former files of those already replaced where the file system
+    //   exchanges two files in one step; where it cannot, a database already replaced
+    //   keeps its restored file and its former file is gone, so the databases are then
+    //   not all of one archive.
+    // The history row is written once every database is replaced.
     void restore(const Module& module, const QString& zip, const QStringList& selection,
         const QString& comment, bool defaultPlace, bool historyAsOptimisation = false);
     // A backup then a restore of every database, which rebuilds the files; the folder keeps

@@ -360,9 +360,10 @@ void TfmModifierLigneMarche::btnOKClick()
         if (!forms::confirm(QStringLiteral(
                 "ATTENTION : CET ENREGISTREMENT EST INCOMPLET ET SERA SUPPRIME ?\n")))
             return;
+        // A deletion that did not go through leaves the dialog open, as a failed save does.
         if (!creation && runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
                 deletePlannedPurchase(save, dm_.STOCKDatabase, contract_.id, read_.artId);
-            }) == SaveOutcome::Refused)
+            }) != SaveOutcome::Saved)
             return;
         closeCompleted(forms::mrOk, btnOK);
         return;

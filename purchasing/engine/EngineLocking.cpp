@@ -28,7 +28,29 @@ template <typename Load> void readById(db::Query& q, qint64 id, Load&& load)
     q.close();
 }
 
+// The lines of `q` (the OrderLines statement) for the order and article.
+std::vector<OrderLineKey> qualifyingIn(
+    db::Query& q, qint64 orderId, qint64 articleId, double delivered, double change)
+{
+    q.setParam(QStringLiteral("CDE"), orderId);
+    q.setParam(QStringLiteral("ART"), articleId);
+    q.setParam(QStringLiteral("DELIVERED"), delivered);
+    q.setParam(QStringLiteral("CHANGE"), change);
+    std::vector<OrderLineKey> keys;
+    for (q.open(); !q.eof(); q.next())
+        keys.push_back(OrderLineKey { orderId, articleId, q.field(0).toDateTime() });
+    q.close();
+    return keys;
+}
+
 } // namespace
+
+std::vector<OrderLineKey> readQualifyingOrderLines(
+    db::Transaction& read, qint64 orderId, qint64 articleId, double delivered, double change)
+{
+    db::Query q(read, statementText(OrderLines));
+    return qualifyingIn(q, orderId, articleId, delivered, change);
+}
 
 Movement MovementEngine::Impl::lockMovement(qint64 id)
 {
@@ -293,16 +315,7 @@ void MovementEngine::Impl::lockOrderLine(Step& s)
 std::vector<OrderLineKey> MovementEngine::Impl::qualifying(
     qint64 orderId, qint64 articleId, double delivered, double change)
 {
-    db::Query& q = query(OrderLines);
-    q.setParam(QStringLiteral("CDE"), orderId);
-    q.setParam(QStringLiteral("ART"), articleId);
-    q.setParam(QStringLiteral("DELIVERED"), delivered);
-    q.setParam(QStringLiteral("CHANGE"), change);
-    std::vector<OrderLineKey> keys;
-    for (q.open(); !q.eof(); q.next())
-        keys.push_back(OrderLineKey { orderId, articleId, q.field(0).toDateTime() });
-    q.close();
-    return keys;
+    return qualifyingIn(query(OrderLines), orderId, articleId, delivered, change);
 }
 
 OrderLineRow& MovementEngine::Impl::orderLine(const OrderLineKey& k)

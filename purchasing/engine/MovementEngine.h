@@ -12,6 +12,7 @@ namespace db
 {
 class Database;
 class Save;
+class Transaction;
 } // namespace db
 
 namespace stock
@@ -166,5 +167,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The same order lines read in the caller's transaction `read`, outside any save: what a
+// dialog offers to choose before its save, which checks the chosen line again under its
+// locks.
+std::vector<OrderLineKey> readQualifyingOrderLines(
+    db::Transaction& read, qint64 orderId, qint64 articleId, double delivered, double change);
 
 } // namespace purchasing

@@ -231,15 +231,4 @@ CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& st
     return posted.rows;
 }
 
-std::vector<OrderLineKey> qualifyingOrderLines(db::Database& stock, const WorkingState& state,
-    qint64 orderId, qint64 articleId, double delivered, double change)
-{
-    db::Save save(stock, QStringLiteral("ibtLCde"));
-    MovementEngine engine(save, state);
-    std::vector<OrderLineKey> lines
-        = engine.qualifyingOrderLines(orderId, articleId, delivered, change);
-    save.rollback();
-    return lines;
-}
-
 } // namespace purchasing

@@ -114,9 +114,4 @@ CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& st
     qint64 correctedId, const Movement& correction, const PriceCheck& asked,
     const std::optional<ConfirmedPrices>& prices);
 
-// The order lines a modified or removed entry may redeliver (MovementEngine::
-// qualifyingOrderLines), read in a short save of their own that writes nothing.
-std::vector<OrderLineKey> qualifyingOrderLines(db::Database& stock, const WorkingState& state,
-    qint64 orderId, qint64 articleId, double delivered, double change);
-
 } // namespace purchasing

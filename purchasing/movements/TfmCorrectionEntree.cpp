@@ -83,7 +83,7 @@ TfmCorrectionEntree::TfmCorrectionEntree(
     , state_(state)
     , dm_(dm)
     , opening_(opening)
-    , view_(entryModeOf(opening.openingControl) == EntryMode::View)
+    , view_(opening.view)
     , reads_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibTransaction1"))
 {
     setObjectName(QStringLiteral("fmCorrectionEntree"));

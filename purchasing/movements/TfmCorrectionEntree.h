@@ -26,11 +26,10 @@ namespace stock
 class TdmMain;
 struct WorkingState;
 
-// What the entries list hands the correction dialog: the control that opened it ("&Corriger"
-// a new correction of the entry `movementId`, "&Visualiser" a view of the correction row
-// `movementId`).
+// What the entries list hands the correction dialog: a new correction of the entry
+// `movementId`, or a view of the correction row `movementId`.
 struct CorrectionOpening {
-    const QObject* openingControl = nullptr;
+    bool view = false;
     qint64 movementId = 0;
 };
 

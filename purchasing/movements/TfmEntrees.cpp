@@ -189,14 +189,14 @@ TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)
     Visualiser = forms::namedAction(mnuEntrees, "Visualiser", QStringLiteral("&Visualiser"));
     Supprimer = forms::namedAction(mnuEntrees, "Supprimer", QStringLiteral("&Supprimer"));
 
-    on(btnAjouter, &QPushButton::clicked, [this] { btnAjouterClick(btnAjouter); });
-    on(Ajouter, &QAction::triggered, [this] { btnAjouterClick(Ajouter); });
-    on(btnModifier, &QPushButton::clicked, [this] { btnModifierClick(btnModifier); });
-    on(Modifier, &QAction::triggered, [this] { btnModifierClick(Modifier); });
-    on(btnVisualiser, &QPushButton::clicked, [this] { btnVisualiserClick(btnVisualiser); });
-    on(Visualiser, &QAction::triggered, [this] { btnVisualiserClick(Visualiser); });
-    on(btnCorriger, &QPushButton::clicked, [this] { btnCorrigerClick(btnCorriger); });
-    on(Corriger, &QAction::triggered, [this] { btnCorrigerClick(Corriger); });
+    on(btnAjouter, &QPushButton::clicked, &TfmEntrees::btnAjouterClick);
+    on(Ajouter, &QAction::triggered, &TfmEntrees::btnAjouterClick);
+    on(btnModifier, &QPushButton::clicked, &TfmEntrees::btnModifierClick);
+    on(Modifier, &QAction::triggered, &TfmEntrees::btnModifierClick);
+    on(btnVisualiser, &QPushButton::clicked, &TfmEntrees::btnVisualiserClick);
+    on(Visualiser, &QAction::triggered, &TfmEntrees::btnVisualiserClick);
+    on(btnCorriger, &QPushButton::clicked, &TfmEntrees::btnCorrigerClick);
+    on(Corriger, &QAction::triggered, &TfmEntrees::btnCorrigerClick);
     on(btnSupprimer, &QPushButton::clicked, &TfmEntrees::btnSupprimerClick);
     on(Supprimer, &QAction::triggered, &TfmEntrees::btnSupprimerClick);
     on(btnFermer, &QPushButton::clicked, &TfmEntrees::btnFermerClick);

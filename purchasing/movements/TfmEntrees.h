@@ -59,8 +59,6 @@ public:
     DeliveryOutcome ajouterLivraison(
         const DeliveredLine& line, bool offerNext, const DeliveryWrites& writes);
 
-    // The button or pop-up item that opened the last dialog.
-    const QObject* openingControl() const { return openingControl_; }
     // The number of the current row, 0 without one.
     qint64 currentId() const;
 
@@ -104,10 +102,10 @@ public:
     QAction* Visualiser;
     QAction* Supprimer;
 
-    void btnAjouterClick(QObject* control);
-    void btnModifierClick(QObject* control);
-    void btnVisualiserClick(QObject* control);
-    void btnCorrigerClick(QObject* control);
+    void btnAjouterClick();
+    void btnModifierClick();
+    void btnVisualiserClick();
+    void btnCorrigerClick();
     void btnSupprimerClick();
     void btnFermerClick();
     void BtnAideClick();
@@ -132,8 +130,8 @@ private:
     bool reread(qint64 at = 0);
     void showButtons(bool add, bool modify, bool correct, bool view, bool remove);
     void showDetail();
-    // The entry dialog on the entry `id`, in the mode of `control`.
-    void openEntry(QObject* control, qint64 id);
+    // The entry dialog on the entry `id`, in `mode`.
+    void openEntry(EntryMode mode, qint64 id);
     // The refusals of a removal, shown; true when the row may go.
     bool removalAllowed(const purchasing::Movement& row);
     void EnchainementSortie(qint64 articleId, double quantity);
@@ -145,7 +143,6 @@ private:
     db::DataSet ibdsMvt2_;
     forms::DataSource dsMvt2_;
     std::unique_ptr<forms::RowFollower> follower_;
-    const QObject* openingControl_ = nullptr;
     int sortColumn_ = 1;
 };
 

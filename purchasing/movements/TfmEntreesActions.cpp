@@ -116,12 +116,10 @@ void TfmEntrees::tsDBgrdEntreesHeadingClick(int column)
     reread(currentId());
 }
 
-void TfmEntrees::btnAjouterClick(QObject* control)
+void TfmEntrees::btnAjouterClick()
 {
-    openingControl_ = control;
     for (;;) {
-        EntryOpening opening;
-        opening.openingControl = openingControl_;
+        const EntryOpening opening;
         TfmModifierEntree dialog(state_, dm_, opening, this);
         forms::showIfReady(dialog);
         const qint64 saved = dialog.entreeEnregistree();
@@ -134,49 +132,46 @@ void TfmEntrees::btnAjouterClick(QObject* control)
     }
 }
 
-void TfmEntrees::openEntry(QObject* control, qint64 id)
+void TfmEntrees::openEntry(EntryMode mode, qint64 id)
 {
-    openingControl_ = control;
     EntryOpening opening;
-    opening.openingControl = control;
+    opening.mode = mode;
     opening.movementId = id;
     TfmModifierEntree dialog(state_, dm_, opening, this);
     forms::showIfReady(dialog);
 }
 
-void TfmEntrees::btnModifierClick(QObject* control)
+void TfmEntrees::btnModifierClick()
 {
     const qint64 id = currentId();
     if (id == 0)
         return;
-    openEntry(control, id);
+    openEntry(EntryMode::Modification, id);
     reread(id);
 }
 
-void TfmEntrees::btnVisualiserClick(QObject* control)
+void TfmEntrees::btnVisualiserClick()
 {
     const qint64 id = currentId();
     if (id == 0)
         return;
     if (ibdsMvt2_.value(QStringLiteral("MVT_TYPE")).toString() == QLatin1String("C")) {
-        openingControl_ = control;
-        TfmCorrectionEntree dialog(state_, dm_, CorrectionOpening { control, id }, this);
+        TfmCorrectionEntree dialog(state_, dm_, CorrectionOpening { true, id }, this);
         forms::showIfReady(dialog);
     } else {
-        openEntry(control, id);
+        openEntry(EntryMode::View, id);
     }
     reread(id);
 }
 
-void TfmEntrees::btnCorrigerClick(QObject* control)
+void TfmEntrees::btnCorrigerClick()
 {
     const qint64 id = currentId();
     if (id == 0)
         return;
-    openingControl_ = control;
     qint64 saved = 0;
     {
-        TfmCorrectionEntree dialog(state_, dm_, CorrectionOpening { control, id }, this);
+        TfmCorrectionEntree dialog(state_, dm_, CorrectionOpening { false, id }, this);
         forms::showIfReady(dialog);
         saved = dialog.correctionEnregistree();
     }
@@ -242,9 +237,15 @@ void TfmEntrees::btnSupprimerClick()
     const purchasing::WorkingState engineState = purchasing::engineWorkingState(state_);
     std::optional<purchasing::OrderLineKey> line;
     if (row->type == QLatin1String("E") && row->orderId != 0) {
-        const std::vector<purchasing::OrderLineKey> lines
-            = purchasing::qualifyingOrderLines(dm_.STOCKDatabase, engineState, row->orderId,
-                row->articleId, row->quantity, -row->quantity);
+        // The order lines the removal may give back to, for the user to choose among; the
+        // save checks the one chosen again under its locks.
+        std::vector<purchasing::OrderLineKey> lines;
+        {
+            db::Transaction t(dm_.STOCKDatabase, freshRead());
+            lines = purchasing::readQualifyingOrderLines(
+                t, row->orderId, row->articleId, row->quantity, -row->quantity);
+            t.rollback(); // a read: nothing to keep
+        }
         if (lines.size() > 1)
             line = TfmSelectLigneCde::choose(dm_, lines, this);
     }
@@ -274,8 +275,6 @@ TfmEntrees::DeliveryOutcome TfmEntrees::ajouterLivraison(
 
 TfmEntrees::DeliveryOutcome TfmEntrees::deliver(EntryOpening opening)
 {
-    openingControl_ = btnAjouter;
-    opening.openingControl = btnAjouter;
     TfmModifierEntree dialog(state_, dm_, opening, this);
     forms::showIfReady(dialog);
     DeliveryOutcome outcome;

@@ -33,29 +33,6 @@
 
 namespace stock
 {
-namespace
-{
-
-QString controlText(const QObject* control)
-{
-    if (const auto* b = qobject_cast<const QAbstractButton*>(control))
-        return b->text();
-    if (const auto* a = qobject_cast<const QAction*>(control))
-        return a->text();
-    return {};
-}
-
-} // namespace
-
-EntryMode entryModeOf(const QObject* openingControl)
-{
-    const QString text = controlText(openingControl);
-    if (text == QLatin1String("&Modifier"))
-        return EntryMode::Modification;
-    if (text == QLatin1String("&Visualiser"))
-        return EntryMode::View;
-    return EntryMode::Creation;
-}
 
 TfmModifierEntree::TfmModifierEntree(
     WorkingState& state, TdmMain& dm, const EntryOpening& opening, QWidget* parent)
@@ -63,7 +40,7 @@ TfmModifierEntree::TfmModifierEntree(
     , state_(state)
     , dm_(dm)
     , opening_(opening)
-    , mode_(entryModeOf(opening.openingControl))
+    , mode_(opening.mode)
     , reads_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibTransaction1"))
 {
     setObjectName(QStringLiteral("fmModifierEntree"));

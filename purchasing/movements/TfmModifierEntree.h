@@ -31,11 +31,8 @@ namespace stock
 class TdmMain;
 struct WorkingState;
 
-// The three modes of the entry dialog, told by the control that opened it.
+// The three modes of the entry dialog, given by its opener.
 enum class EntryMode { Creation, Modification, View };
-// "Ajou&ter" and "&Ajouter" open a creation, "&Modifier" a modification, "&Visualiser" a
-// view; the text of a button or of a pop-up item.
-EntryMode entryModeOf(const QObject* openingControl);
 
 // An order line being delivered through the entry dialog (the deliveries window).
 struct DeliveredLine {
@@ -58,7 +55,7 @@ using DeliveryWrites = std::function<void(db::Save&, const DeliveryRecorded&)>;
 
 // What the entries list (or the deliveries window) hands the entry dialog.
 struct EntryOpening {
-    const QObject* openingControl = nullptr; // tells the mode
+    EntryMode mode = EntryMode::Creation;
     qint64 movementId = 0; // the entry modified or viewed
     std::optional<DeliveredLine> delivery;
     // Writes of the opener run in the entry's save, after the engine's.

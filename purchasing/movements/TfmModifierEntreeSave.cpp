@@ -82,9 +82,8 @@ std::optional<purchasing::OrderLineKey> TfmModifierEntree::chooseOrderLine(
 {
     if (mode_ != EntryMode::Modification || m.orderId == 0 || opening_.delivery)
         return std::nullopt;
-    const std::vector<purchasing::OrderLineKey> lines = purchasing::qualifyingOrderLines(
-        dm_.STOCKDatabase, purchasing::engineWorkingState(state_), m.orderId, stored_->articleId,
-        stored_->quantity, m.quantity - stored_->quantity);
+    const std::vector<purchasing::OrderLineKey> lines = purchasing::readQualifyingOrderLines(
+        reads_, m.orderId, stored_->articleId, stored_->quantity, m.quantity - stored_->quantity);
     if (lines.size() < 2)
         return std::nullopt;
     return TfmSelectLigneCde::choose(dm_, lines, this);

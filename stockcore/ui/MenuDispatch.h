@@ -2,7 +2,7 @@
 // What each feature item of the main menu opens. The main form looks an item's handler
 // up here when the item is chosen; an item without a handler says that the function is
 // not available in this version. Each group of features registers its handlers in its
-// own folder (see stockcore/app/MenuRegistration.cpp).
+// own folder (see stock/MenuRegistration.cpp).
 #include <QString>
 #include <QStringList>
 

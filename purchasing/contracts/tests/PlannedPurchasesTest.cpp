@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -204,6 +205,25 @@ TEST_F(PlannedPurchasesTest, AnIncompleteLineGoesUnlessItWasUsed)
         EXPECT_EQ(script.texts(), (QStringList { kIncomplete, msg("MAR_011") }));
         EXPECT_EQ(count(QStringLiteral("PAA WHERE MAR_ID = 2")), 1);
     }
+}
+
+TEST_F(PlannedPurchasesTest, AnIncompleteLineWhoseDeletionFailsKeepsTheDialogOpen)
+{
+    refuse(QStringLiteral("PAA"), QStringLiteral("DELETE"));
+    TfmLigneMarche list(state, *dm, contract(3));
+    list.grdPaa->selectRow(0);
+    forms::ModalScript script;
+    script.dialog(QStringLiteral("fmModifierLigneMarche"), [&](QDialog& d) {
+        child<QLineEdit>(d, "edtPrevision")->setText(QStringLiteral("0"));
+        click(d, QStringLiteral("btnOK"));
+        EXPECT_TRUE(d.isVisible());
+        click(d, QStringLiteral("btnAnnuler"));
+    });
+    script.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
+    list.btnModifierClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(), (QStringList { kIncomplete, msg("G_003") }));
+    EXPECT_EQ(count(QStringLiteral("PAA WHERE MAR_ID = 3")), 1);
 }
 
 TEST_F(PlannedPurchasesTest, TheListDeletesOnlyAFreeLine)

@@ -665,6 +665,17 @@ TEST(OrderLines, ModifyingADeliveredEntryRedeliversItsLine)
         QStringLiteral("UPDATE LIGNECDE SET LIG_QTELIVREE = 6, LIG_ETAT = 'S' WHERE LIG_DATE = :D"),
         { { QStringLiteral("D"), later } });
     e.quantity = 10;
+    {
+        // What the dialog offers, read outside any save: the same lines, by delivery date.
+        db::Transaction read(*f.s.db);
+        const std::vector<OrderLineKey> offered
+            = purchasing::readQualifyingOrderLines(read, f.order, f.art, 6, 4);
+        // A line must have delivered the entry's quantity to give it back.
+        EXPECT_TRUE(purchasing::readQualifyingOrderLines(read, f.order, f.art, 7, 4).empty());
+        read.rollback();
+        EXPECT_EQ(offered,
+            (std::vector<OrderLineKey> { { f.order, f.art, f.day }, { f.order, f.art, later } }));
+    }
     f.s.inSave([&](MovementEngine& m) {
         EXPECT_EQ(m.qualifyingOrderLines(f.order, f.art, 6, 4).size(), 2u);
         m.modifyEntry(e, OrderLineKey { f.order, f.art, f.day });

@@ -2,9 +2,12 @@
 // the article's exact figures; "OK + Suivant"; the price checks of a save; a stock lowered
 // by another workstation between the dialog's check and OK; a date typed wrong; the
 // order-line picker of a removal; the list's opening rule.
+#include <QAction>
 #include <QCheckBox>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
 
 #include "platform/forms/Messages.h"
 
@@ -192,6 +195,47 @@ TEST_F(EntriesTest, APriceFarAboveThePreviousOneIsAskedOrRefused)
         EXPECT_EQ(movements(), before + (c.saved ? 1 : 0));
     }
     base.expectConsistentRunningStock(carottes);
+}
+
+TEST_F(EntriesTest, TheDialogOpensInTheModeOfItsCommandWhateverTheCaption)
+{
+    const qint64 id = recordEntry(beurre, 10, 3);
+    TfmEntrees list(state, *dm);
+    // Captions as another accelerator or wording would have them.
+    list.btnModifier->setText(QStringLiteral("Modi&fier"));
+    list.Modifier->setText(QStringLiteral("Modifier"));
+    list.btnVisualiser->setText(QStringLiteral("Voi&r"));
+    list.Visualiser->setText(QStringLiteral("Voir"));
+    const QString modification = QStringLiteral("Modification d'une entrée");
+    const QString view = QStringLiteral("Visualisation d'une entrée");
+    const struct {
+        const char* what;
+        bool printed; // the view is offered for a printed entry
+        std::function<void()> open;
+        QString title;
+    } cases[] = {
+        { "the button Modifier", false, [&] { list.btnModifier->click(); }, modification },
+        { "the pop-up item Modifier", false, [&] { list.Modifier->trigger(); }, modification },
+        { "the button Visualiser", true, [&] { list.btnVisualiser->click(); }, view },
+        { "the pop-up item Visualiser", true, [&] { list.Visualiser->trigger(); }, view },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.printed) {
+            markPrinted(id);
+            list.rdbEditees->click();
+        }
+        const auto before = base.snapshot();
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), c.title);
+            click(d, QStringLiteral("btnAnnuler"));
+        });
+        select(list, id);
+        c.open();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(fixture::differences(before, base.snapshot()), "");
+    }
 }
 
 TEST_F(EntriesTest, AStockLoweredElsewhereBetweenTheCheckAndOkRefusesTheWholeSave)
