@@ -30,6 +30,7 @@ struct HelpFileOf {
     const char* file;
 };
 const HelpFileOf kHelpFiles[] = {
+    { "stock/", "stock_alimentaire.html" },
     { "stockcore/", "stock_alimentaire.html" },
     { "purchasing/", "stock_alimentaire.html" },
     { "budget/", "stock_alimentaire.html" },
