@@ -89,7 +89,11 @@ private:
     qint32 checkedSum(qint64 value) const;
 
     Value callMethod(int number, Tokeniser& t);
+    // Passes a call to the family of its method.
     Value dispatch(int number, Call& call);
+    Value textMethod(int number, Call& call);
+    Value fileMethod(int number, Call& call);
+    Value systemMethod(int number, Call& call);
     void note(Call& call, const QString& text);
     std::optional<QString> localPath(const QString& path) const;
 

@@ -1,0 +1,227 @@
+// The built-in methods on files, folders and settings files.
+#include "appgate/MethodCall.h"
+
+#include "platform/system/FileVersion.h"
+#include "platform/system/Files.h"
+#include "platform/system/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace appgate
+{
+
+namespace
+{
+
+// The extension of a file name as the deletion in a tree compares it: from the last point,
+// in capitals; empty without a point.
+QString extensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : upper(fileName.mid(dot));
+}
+
+bool canEnter(const QString& folder)
+{
+    return !folder.isEmpty() && ::access(QFile::encodeName(folder).constData(), X_OK) == 0
+        && QFileInfo(folder).isDir();
+}
+
+} // namespace
+
+Value Interpreter::fileMethod(int number, Call& call)
+{
+    switch (Method(number)) {
+    case Method::GetVersion: {
+        const QString file = call.text();
+        call.end();
+        const std::optional<QString> path = localPath(file);
+        const sys::FileVersion v = path ? sys::FileVersion::read(*path) : sys::FileVersion {};
+        return text(v.error == sys::FileVersion::Read ? v.fileVersion : kNotAvailable);
+    }
+    case Method::CopyFile:
+        return copyFile(call);
+    case Method::RenameFile:
+    case Method::MoveFile: {
+        const QString from = call.text();
+        const QString to = call.text();
+        call.end();
+        if (!copy_)
+            return text(kTrue);
+        const std::optional<QString> a = localPath(from);
+        const std::optional<QString> b = localPath(to);
+        if (!a || !b)
+            return text(kError);
+        return truth(sys::movePath(*a, *b));
+    }
+    case Method::DeleteFile: {
+        const QString file = call.text();
+        call.end();
+        if (!copy_)
+            return text(kTrue);
+        const std::optional<QString> path = localPath(file);
+        if (!path)
+            return text(kError);
+        const QFileInfo info(*path);
+        return truth((info.exists() || info.isSymLink()) && (!info.isDir() || info.isSymLink())
+            && QFile::remove(*path));
+    }
+    case Method::FileExists: {
+        const QString file = call.text();
+        call.end();
+        const std::optional<QString> path = localPath(file);
+        if (!path)
+            return text(kError);
+        const QFileInfo info(*path);
+        return truth(!file.isEmpty() && info.exists() && !info.isDir());
+    }
+    case Method::FileAge: {
+        const QString file = call.text();
+        call.end();
+        const std::optional<QString> path = localPath(file);
+        const QFileInfo info(path.value_or(QString()));
+        if (!path || file.isEmpty() || !info.exists() || info.isDir())
+            return text(kError);
+        return text(info.lastModified().toString(QStringLiteral("yyyyMMdd")));
+    }
+    case Method::DirExists: {
+        const QString folder = call.text();
+        call.end();
+        const std::optional<QString> path = localPath(folder);
+        if (!path)
+            return text(kError);
+        return truth(canEnter(*path));
+    }
+    case Method::CreateDir:
+    case Method::RemoveDir: {
+        const QString folder = call.text();
+        call.end();
+        if (!copy_)
+            return text(kTrue);
+        const std::optional<QString> path = localPath(folder);
+        if (!path)
+            return text(kError);
+        const QByteArray native = QFile::encodeName(*path);
+        if (folder.isEmpty())
+            return text(kFalse);
+        return truth(Method(number) == Method::CreateDir ? ::mkdir(native.constData(), 0777) == 0
+                                                         : ::rmdir(native.constData()) == 0);
+    }
+    case Method::DelTree:
+        return delTree(call);
+    case Method::GetIniString: {
+        const QString file = call.text();
+        const QString section = call.text();
+        const QString key = call.text();
+        const QString fallback = call.text();
+        call.end();
+        const std::optional<QString> path = localPath(file);
+        if (!path)
+            return text(kError);
+        return text(sys::IniFile(*path).value(section, key, fallback).value_or(kError));
+    }
+    case Method::SetIniString: {
+        const QString file = call.text();
+        const QString section = call.text();
+        const QString key = call.text();
+        const QString value = call.text();
+        call.end();
+        const std::optional<QString> path = localPath(file);
+        return text(path && sys::IniFile(*path).setValue(section, key, value) ? kTrue : kError);
+    }
+    default:
+        break;
+    }
+    fail("Commande inconnue (%1)");
+}
+
+Value Interpreter::copyFile(Call& call)
+{
+    const QString from = call.text();
+    const QString to = call.text();
+    const qint32 tries = call.number();
+    call.end();
+    if (!copy_)
+        return text(kTrue);
+    const std::optional<QString> a = localPath(from);
+    const std::optional<QString> b = localPath(to);
+    if (!a || !b)
+        return text(kError);
+    for (qint32 attempt = 1;; ++attempt) {
+        if (sys::copyFile(*a, *b))
+            return text(kTrue);
+        if (attempt >= tries)
+            return text(kFalse);
+        spendStep();
+        options_.sleep(500);
+    }
+}
+
+bool Interpreter::deleteIn(
+    const QString& folder, const QString& extension, bool recurse, bool removeFolders)
+{
+    bool ok = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        spendStep();
+        const QString path = entry.absoluteFilePath();
+        // A link is never followed: deleting through it could reach outside the tree.
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (recurse) {
+                if (canEnter(path))
+                    ok = deleteIn(path + QLatin1Char('/'), extension, recurse, removeFolders) && ok;
+                else
+                    ok = false;
+            }
+            if (removeFolders && ::rmdir(QFile::encodeName(path).constData()) != 0) {
+                // A folder that still holds files stays, as intended.
+                if (errno != ENOTEMPTY && errno != EEXIST)
+                    ok = false;
+            }
+        } else if (extension == QLatin1String("*")
+            || extensionOf(entry.fileName()) == QLatin1Char('.') + upper(extension)) {
+            if (!QFile::remove(path))
+                ok = false;
+        }
+        host_.processEvents();
+    }
+    return ok;
+}
+
+Value Interpreter::delTree(Call& call)
+{
+    call.separator = QStringLiteral(", ");
+    QString folder = call.text();
+    const QString extension = call.text();
+    const QString recurse = call.text();
+    const QString remove = call.text();
+    call.end();
+    if (folder.isEmpty())
+        fail("Répertoire non spécifié (%1)");
+    if (extension.isEmpty())
+        fail("Extension de fichier non spécifiée (%1)");
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    call.reshow(0, folder);
+    call.reshow(2, upper(recurse));
+    call.reshow(3, upper(remove));
+    const std::optional<QString> path = localPath(folder);
+    if (!path || !canEnter(*path))
+        return text(kNotAvailable);
+    if (!copy_)
+        return text(kTrue);
+    if (!deleteIn(*path, extension, isTrue(recurse), isTrue(remove))) {
+        note(call, QStringLiteral("des fichiers ou des dossiers n'ont pas pu être supprimés"));
+        return text(kError);
+    }
+    return text(kTrue);
+}
+
+} // namespace appgate
