@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
 #include "stock/StartupPicture.h"
 #include "stockcore/base/Globale.h"
 
@@ -18,14 +19,12 @@ TfmApropos::TfmApropos(QWidget* parent)
     , lblVersion(new QLabel(this))
     , lblTitre3(new QLabel(this))
     , ImgLogo(new QLabel(this))
-    , btnOK(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("fmApropos"));
     setWindowTitle(QStringLiteral("A propos de l'application "));
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblTitre3->setObjectName(QStringLiteral("lblTitre3"));
     ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
 
     auto* torvel = new QLabel(QStringLiteral("TORVEL"), this);
     QFont big = torvel->font();
@@ -48,14 +47,14 @@ TfmApropos::TfmApropos(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(ImgLogo);
     top->addLayout(texts);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { .cancel = nullptr, .help = nullptr });
+    btnOK = buttons.ok;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
-    setDefaultButton(btnOK);
+    // The only button closes the window with Escape too.
     setCancelButton(btnOK);
     setCloseQuestion(QString());
     on(btnOK, &QPushButton::clicked, [this] { closeCompleted(forms::mrOk, btnOK); });

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Buttons.h"
+
 namespace stock
 {
 namespace
@@ -35,14 +37,10 @@ TfmVoirVarStocks::TfmVoirVarStocks(QStringList& lines, QWidget* parent)
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kLength + 16);
         form->addRow(QStringLiteral("Ligne %1 :").arg(i + 1), edit);
     }
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    setDefaultButton(btnOK);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { .cancel = nullptr, .help = nullptr });
+    btnOK = buttons.ok;
+    layout->addLayout(buttons.layout);
     // Nothing is saved here: closing asks nothing.
     setCloseQuestion(QString());
     on(btnOK, &QPushButton::clicked, &TfmVoirVarStocks::btnOKClick);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/forms/Form.h"
 
@@ -35,40 +36,76 @@ QAction* namedAction(QMenu* menu, const char* name, const QString& text)
     return action;
 }
 
-NamedButtons buttonRow(
-    QWidget* parent, std::initializer_list<std::pair<const char*, QString>> buttons)
+namespace
 {
-    NamedButtons row;
-    row.layout = new QHBoxLayout;
+
+NamedButtons addButtons(QBoxLayout* layout, QWidget* parent, ButtonNames buttons)
+{
+    NamedButtons added { layout, {} };
     for (const auto& [name, text] : buttons) {
-        QPushButton* b = namedButton(parent, name, text);
-        b->setAutoDefault(false);
-        row.layout->addWidget(b);
-        row.buttons.push_back(b);
+        added.buttons.push_back(namedButton(parent, name, text));
+        layout->addWidget(added.buttons.back());
     }
+    return added;
+}
+
+} // namespace
+
+NamedButtons buttonRow(QWidget* parent, ButtonNames buttons)
+{
+    NamedButtons row = addButtons(new QHBoxLayout, parent, buttons);
+    for (QPushButton* b : row.buttons)
+        b->setAutoDefault(false);
     return row;
 }
 
-ButtonRow okCancelHelpRow(Form* form, const ButtonRowNames& names)
+NamedButtons buttonColumn(QWidget* parent, ButtonNames buttons)
+{
+    NamedButtons column = addButtons(new QVBoxLayout, parent, buttons);
+    column.layout->addStretch();
+    return column;
+}
+
+ButtonRow okCancelHelpRow(
+    QWidget* parent, const ButtonRowNames& names, std::initializer_list<ExtraButton> extras)
 {
     ButtonRow row;
     row.layout = new QHBoxLayout;
     row.layout->addStretch();
-    if (names.ok) {
-        row.ok = namedButton(form, names.ok, names.okText);
+    const std::pair<Before, QPushButton * ButtonRow::*> places[] = {
+        { Before::Ok, &ButtonRow::ok },
+        { Before::Cancel, &ButtonRow::cancel },
+        { Before::Help, &ButtonRow::help },
+    };
+    const std::pair<const char*, QString> standard[] = {
+        { names.ok, names.okText },
+        { names.cancel, QStringLiteral("Annuler") },
+        { names.help, names.helpText },
+    };
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        for (const ExtraButton& extra : extras)
+            if (extra.before == places[i].first) {
+                row.extras.push_back(namedButton(parent, extra.name, extra.text));
+                row.layout->addWidget(row.extras.back());
+            }
+        if (const auto& [name, text] = standard[i]; name) {
+            row.*places[i].second = namedButton(parent, name, text);
+            row.layout->addWidget(row.*places[i].second);
+        }
+    }
+    return row;
+}
+
+ButtonRow okCancelHelpRow(
+    Form* form, const ButtonRowNames& names, std::initializer_list<ExtraButton> extras)
+{
+    ButtonRow row = okCancelHelpRow(static_cast<QWidget*>(form), names, extras);
+    if (row.ok) {
         row.ok->setDefault(true);
-        row.layout->addWidget(row.ok);
         form->setDefaultButton(row.ok);
     }
-    if (names.cancel) {
-        row.cancel = namedButton(form, names.cancel, QStringLiteral("Annuler"));
-        row.layout->addWidget(row.cancel);
+    if (row.cancel)
         form->setCancelButton(row.cancel);
-    }
-    if (names.help) {
-        row.help = namedButton(form, names.help, QStringLiteral("Aide"));
-        row.layout->addWidget(row.help);
-    }
     return row;
 }
 

@@ -7,6 +7,7 @@
 
 class QAbstractScrollArea;
 class QAction;
+class QBoxLayout;
 class QHBoxLayout;
 class QMenu;
 class QPushButton;
@@ -22,15 +23,24 @@ class Form;
 // A push button with its object name.
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& text);
 
-// A row of named buttons (object name, caption) in the order given, none of which takes
-// Enter for itself (the form's default button does): the foot row of the list and viewer
-// windows. The caller places the row.
+// Named buttons (object name, caption) in the order given, in a new layout that the caller
+// places.
 struct NamedButtons {
-    QHBoxLayout* layout = nullptr;
+    QBoxLayout* layout = nullptr;
     std::vector<QPushButton*> buttons;
 };
-NamedButtons buttonRow(
-    QWidget* parent, std::initializer_list<std::pair<const char*, QString>> buttons);
+using ButtonNames = std::initializer_list<std::pair<const char*, QString>>;
+
+// A row of named buttons, none of which takes Enter for itself (the form's default button
+// does): the foot row of the viewer and edition windows.
+NamedButtons buttonRow(QWidget* parent, ButtonNames buttons);
+
+// The column of named buttons at the side of the list windows (Ajouter, Modifier, Supprimer,
+// Fermer, Aide...), top down, with a stretch below them that keeps them at the top. None is
+// made the default button: the window names its own (setDefaultButton) when Enter opens the
+// current row. What stands above the buttons (a group of options) goes in with
+// insertWidget(0, ...).
+NamedButtons buttonColumn(QWidget* parent, ButtonNames buttons);
 
 // The pop-up menu (object name `name`, owned by `parent`) that a right click on the cells of
 // `grid` opens where the mouse stands.
@@ -38,25 +48,43 @@ QMenu* gridPopupMenu(QWidget* parent, QAbstractScrollArea* grid, const char* nam
 // An action added to `menu`, with its object name.
 QAction* namedAction(QMenu* menu, const char* name, const QString& text);
 
-// The object names and the OK caption of a dialog's foot row; a null name leaves that button
-// out.
+// The object names and the OK and Aide captions of a dialog's foot row; a null name leaves
+// that button out.
 struct ButtonRowNames {
     const char* ok = "btnOK";
     const char* cancel = "btnAnnuler";
     const char* help = "btnAide";
     QString okText = QStringLiteral("OK");
+    QString helpText = QStringLiteral("Aide");
+};
+
+// A button of a dialog's own beside OK / Annuler / Aide ("OK + Suivant", "&PAA", "&Fermer"...),
+// placed just before the standard button `before` (at the end of the row when that one is
+// left out). Several before the same button keep the order given.
+enum class Before { Ok, Cancel, Help };
+struct ExtraButton {
+    const char* name;
+    QString text;
+    Before before = Before::Ok;
 };
 
 struct ButtonRow {
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* help = nullptr;
+    // The extra buttons, in the order they stand in the row.
+    std::vector<QPushButton*> extras;
     QHBoxLayout* layout = nullptr;
 };
 
-// The OK / Annuler / Aide row at the foot of `form`: the named buttons, right-aligned in a new
-// row that the caller places. OK becomes the form's default button (Enter), Annuler its
-// cancel button (Escape).
-ButtonRow okCancelHelpRow(Form* form, const ButtonRowNames& names = {});
+// The OK / Annuler / Aide row at the foot of `form`: the named buttons with the extra ones,
+// right-aligned in a new row that the caller places. OK becomes the form's default button
+// (Enter), Annuler its cancel button (Escape).
+ButtonRow okCancelHelpRow(
+    Form* form, const ButtonRowNames& names = {}, std::initializer_list<ExtraButton> extras = {});
+// The same row on a window that is no Form (the administration's child windows, or a page of
+// a form): neither Enter nor Escape is given to its buttons.
+ButtonRow okCancelHelpRow(
+    QWidget* parent, const ButtonRowNames& names, std::initializer_list<ExtraButton> extras = {});
 
 } // namespace forms

@@ -75,16 +75,18 @@ TfmLigneMarche::TfmLigneMarche(
     grdPaa->setMinimumSize(720, 200);
     body->addWidget(grdPaa);
     auto* right = new QVBoxLayout;
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnVisualiser = forms::namedButton(this, "btnVisualiser", QStringLiteral("&Visualiser"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b :
-        { btnAjouter, btnModifier, btnSupprimer, btnVisualiser, btnFermer, btnAide })
-        right->addWidget(b);
-    right->addStretch();
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnVisualiser", QStringLiteral("&Visualiser") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
+    btnAjouter = buttons.buttons[0];
+    btnModifier = buttons.buttons[1];
+    btnSupprimer = buttons.buttons[2];
+    btnVisualiser = buttons.buttons[3];
+    btnFermer = buttons.buttons[4];
+    btnAide = buttons.buttons[5];
     body->addLayout(right);
     layout->addLayout(body);
     mnuPaa = forms::gridPopupMenu(this, grdPaa, "mnuPaa");

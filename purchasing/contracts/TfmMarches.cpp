@@ -92,18 +92,20 @@ TfmMarches::TfmMarches(WorkingState& state, TdmMain& dm, QWidget* parent)
     DBGridSearch->setDBGrid(RxDBgrdMarche);
 
     auto* right = new QVBoxLayout;
-    btnReconduire = forms::namedButton(this, "btnReconduire", QStringLiteral("&Reconduire"));
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b :
-        { btnReconduire, btnAjouter, btnModifier, btnSupprimer, btnFermer, btnAide }) {
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnReconduire", QStringLiteral("&Reconduire") },
+            { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
+    btnReconduire = buttons.buttons[0];
+    btnAjouter = buttons.buttons[1];
+    btnModifier = buttons.buttons[2];
+    btnSupprimer = buttons.buttons[3];
+    btnFermer = buttons.buttons[4];
+    btnAide = buttons.buttons[5];
+    for (QPushButton* b : buttons.buttons)
         b->setMinimumWidth(100);
-        right->addWidget(b);
-    }
-    right->addStretch();
     layout->addLayout(right);
 
     mnuMarches = forms::gridPopupMenu(this, RxDBgrdMarche, "mnuMarches");

@@ -122,15 +122,13 @@ TfmModifierLigneMarche::TfmModifierLigneMarche(WorkingState& state, TdmMain& dm,
     r->addWidget(mskDateFou2, 1, 1);
     r->addWidget(spdDateFou2, 1, 2);
     layout->addWidget(grpRemplacement);
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
-    for (QPushButton* b : { btnOK, btnAnnuler, btnFermer, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(
+        this, {}, { { "btnFermer", QStringLiteral("&Fermer"), forms::Before::Help } });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnFermer = buttons.extras[0];
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
     on(btnOK, &QPushButton::clicked, &TfmModifierLigneMarche::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierLigneMarche::btnAnnulerClick);
@@ -152,8 +150,6 @@ TfmModifierLigneMarche::TfmModifierLigneMarche(WorkingState& state, TdmMain& dm,
         updateReplacement();
     });
     link(cmbCodeFou2, cmbLibelleFou2);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
     if (mode == Mode::Creation && fournisseurChoisi != 0) {

@@ -87,14 +87,13 @@ TfmModifierMarche::TfmModifierMarche(
     grid->addWidget(lblEchu, row++, 1, 1, 2);
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    btnPAA = forms::namedButton(this, "btnPAA", QStringLiteral("&PAA"));
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b : { btnPAA, btnOK, btnAnnuler, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, {}, { { "btnPAA", QStringLiteral("&PAA") } });
+    btnPAA = buttons.extras[0];
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
     on(btnOK, &QPushButton::clicked, &TfmModifierMarche::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierMarche::btnAnnulerClick);
@@ -104,8 +103,6 @@ TfmModifierMarche::TfmModifierMarche(
     on(spdDateFin, &QPushButton::clicked, &TfmModifierMarche::spdDateFinClick);
     onFieldExit(mskDateDebut, [this] { mskDateDebutExit(); });
     onFieldExit(mskDateFin, [this] { mskDateFinExit(); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
 }

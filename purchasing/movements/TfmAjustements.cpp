@@ -105,13 +105,14 @@ TfmAjustements::TfmAjustements(WorkingState& state, TdmMain& dm, QWidget* parent
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b : { btnAjouter, btnSupprimer, btnFermer, btnAide })
-        right->addWidget(b);
-    right->addStretch();
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
+    btnAjouter = buttons.buttons[0];
+    btnSupprimer = buttons.buttons[1];
+    btnFermer = buttons.buttons[2];
+    btnAide = buttons.buttons[3];
     layout->addLayout(right);
     mnuAjustements = forms::gridPopupMenu(this, tsDBgrdCorrectionsStock, "mnuAjustements");
     Ajouter = forms::namedAction(mnuAjustements, "Ajouter", QStringLiteral("&Ajouter"));

@@ -169,17 +169,21 @@ TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)
     rdbEntrees->setChecked(true);
     rdbNonediteees->setChecked(true);
     right->addWidget(grpOptions);
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnCorriger = forms::namedButton(this, "btnCorriger", QStringLiteral("&Corriger"));
-    btnVisualiser = forms::namedButton(this, "btnVisualiser", QStringLiteral("&Visualiser"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b :
-        { btnAjouter, btnModifier, btnCorriger, btnVisualiser, btnSupprimer, btnFermer, btnAide })
-        right->addWidget(b);
-    right->addStretch();
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnCorriger", QStringLiteral("&Corriger") },
+            { "btnVisualiser", QStringLiteral("&Visualiser") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
+    btnAjouter = buttons.buttons[0];
+    btnModifier = buttons.buttons[1];
+    btnCorriger = buttons.buttons[2];
+    btnVisualiser = buttons.buttons[3];
+    btnSupprimer = buttons.buttons[4];
+    btnFermer = buttons.buttons[5];
+    btnAide = buttons.buttons[6];
+    buttons.layout->insertWidget(0, grpOptions);
     layout->addLayout(right);
 
     mnuEntrees = forms::gridPopupMenu(this, tsDBgrdEntrees, "mnuEntrees");

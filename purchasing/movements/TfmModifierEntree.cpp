@@ -88,21 +88,18 @@ TfmModifierEntree::TfmModifierEntree(
     buildParametersPage();
     layout->addWidget(pcArticle);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnSuivant = forms::namedButton(this, "btnSuivant", QStringLiteral("OK + Suivant"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(
+        this, {}, { { "btnSuivant", QStringLiteral("OK + Suivant"), forms::Before::Cancel } });
+    btnOK = buttons.ok;
+    btnSuivant = buttons.extras[0];
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
     for (QPushButton* b : { btnOK, btnSuivant, btnAnnuler, btnAide }) {
         b->setAutoDefault(false);
         // The style's margins on both sides of the text, beyond the size Qt proposes.
         b->setMinimumWidth(b->sizeHint().width() + 10);
-        buttons->addWidget(b);
     }
-    layout->addLayout(buttons);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
+    layout->addLayout(buttons.layout);
 
     on(btnOK, &QPushButton::clicked, [this] { btnOKClick(btnOK); });
     on(btnSuivant, &QPushButton::clicked, [this] { btnOKClick(btnSuivant); });

@@ -159,18 +159,14 @@ void TfmModifierSortie::build()
     layout->addWidget(grpSortie);
     forms::widenFields(this);
 
-    auto* buttons = new QHBoxLayout;
-    btnSuivant = forms::namedButton(this, "btnSuivant", QStringLiteral("OK + Suivant"));
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, {}, { { "btnSuivant", QStringLiteral("OK + Suivant") } });
+    btnSuivant = buttons.extras[0];
     forms::keepTextClear(btnSuivant);
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    buttons->addStretch();
-    for (QPushButton* b : { btnSuivant, btnOK, btnAnnuler, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
     articles_ = std::make_unique<ArticleLists>(
         rxdblkcmbCodeArt, rxdblkcmbLibelleArt, [this](qint64) { ChangementArticle(); });

@@ -187,17 +187,21 @@ void TfmSorties::build()
         std::initializer_list<QWidget*> { rdbSorties, pnlOptions, rdbCorrectionsSorties, rdbEetEC })
         sel->addWidget(w);
     right->addWidget(grpSelection);
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnCorriger = forms::namedButton(this, "btnCorriger", QStringLiteral("&Corriger"));
-    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnVisualiser = forms::namedButton(this, "btnVisualiser", QStringLiteral("&Visualiser"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    BtnAide = forms::namedButton(this, "BtnAide", QStringLiteral("Aide"));
-    for (QPushButton* b :
-        { btnAjouter, btnCorriger, btnModifier, btnVisualiser, btnSupprimer, btnFermer, BtnAide })
-        right->addWidget(b);
-    right->addStretch();
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnCorriger", QStringLiteral("&Corriger") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnVisualiser", QStringLiteral("&Visualiser") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "BtnAide", QStringLiteral("Aide") } });
+    btnAjouter = buttons.buttons[0];
+    btnCorriger = buttons.buttons[1];
+    btnModifier = buttons.buttons[2];
+    btnVisualiser = buttons.buttons[3];
+    btnSupprimer = buttons.buttons[4];
+    btnFermer = buttons.buttons[5];
+    BtnAide = buttons.buttons[6];
+    buttons.layout->insertWidget(0, grpSelection);
     layout->addLayout(right);
 
     mnuSorties = forms::gridPopupMenu(this, tsDBgrdSorties, "mnuSorties");

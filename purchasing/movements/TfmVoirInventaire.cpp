@@ -55,19 +55,14 @@ TfmVoirInventaire::TfmVoirInventaire(WorkingState& state, TdmMain& dm, QWidget* 
     loc->addWidget(lblLocalisation);
     loc->addWidget(cmblocalisation);
     layout->addLayout(loc);
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnnuler);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this, { .help = nullptr });
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    layout->addLayout(buttons.layout);
     on(lstListeeditions, &QListWidget::currentRowChanged, [this](int) { lstListeeditionsClick(); });
     on(cmblocalisation, &QComboBox::activated, &TfmVoirInventaire::cmblocalisationChange);
     on(btnOK, &QPushButton::clicked, &TfmVoirInventaire::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmVoirInventaire::btnAnnulerClick);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
     FormCreate();
 }
 

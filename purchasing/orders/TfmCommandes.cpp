@@ -88,16 +88,18 @@ TfmCommandes::TfmCommandes(WorkingState& state, TdmMain& dm, QWidget* parent)
     layout->addLayout(left);
 
     auto* right = new QVBoxLayout;
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnVisualiser = forms::namedButton(this, "btnVisualiser", QStringLiteral("&Visualiser"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b :
-        { btnAjouter, btnModifier, btnVisualiser, btnSupprimer, btnFermer, btnAide })
-        right->addWidget(b);
-    right->addStretch();
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnVisualiser", QStringLiteral("&Visualiser") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
+    btnAjouter = buttons.buttons[0];
+    btnModifier = buttons.buttons[1];
+    btnVisualiser = buttons.buttons[2];
+    btnSupprimer = buttons.buttons[3];
+    btnFermer = buttons.buttons[4];
+    btnAide = buttons.buttons[5];
     layout->addLayout(right);
 
     mnuCommandes = forms::gridPopupMenu(this, tsDBgrdCdes, "mnuCommandes");

@@ -49,21 +49,17 @@ TfmLivraisonDifferee::TfmLivraisonDifferee(WorkingState& state, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("pour l'ensemble"), this), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("de la commande "), this), 2, 0);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b : { btnOK, btnAnnuler, btnAide })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
+    btnOK = buttons.ok;
+    btnAnnuler = buttons.cancel;
+    btnAide = buttons.help;
+    layout->addLayout(buttons.layout);
 
     on(btnOK, &QPushButton::clicked, &TfmLivraisonDifferee::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmLivraisonDifferee::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmLivraisonDifferee::btnAideClick);
     on(spdDateLivraison, &QPushButton::clicked, &TfmLivraisonDifferee::spdDateLivraisonClick);
     onFieldExit(mskDateLivraison, [this] { mskDateLivraisonExit(); });
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnnuler);
 
     FormCreate();
 }

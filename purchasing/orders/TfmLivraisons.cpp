@@ -88,12 +88,12 @@ TfmLivraisons::TfmLivraisons(WorkingState& state, TdmMain& dm, QWidget* parent)
     layout->addLayout(left);
 
     auto* right = new QVBoxLayout;
-    btnLivraison = forms::namedButton(this, "btnLivraison", QStringLiteral("&Livraison"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QPushButton* b : { btnLivraison, btnFermer, btnAide })
-        right->addWidget(b);
-    right->addStretch();
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnLivraison", QStringLiteral("&Livraison") },
+            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
+    btnLivraison = buttons.buttons[0];
+    btnFermer = buttons.buttons[1];
+    btnAide = buttons.buttons[2];
     layout->addLayout(right);
 
     mnuCdes = forms::gridPopupMenu(this, tsDBgrdCdes, "mnuCdes");

@@ -69,10 +69,12 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     btnCreer = forms::namedButton(this, "btnCreer", QStringLiteral("&Créer"));
     btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
     btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnTous = forms::namedButton(this, "btnTous", QStringLiteral("&Tous"));
-    btnAucun = forms::namedButton(this, "btnAucun", QStringLiteral("A&ucun"));
-    btnOK = forms::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnAnnuler = forms::namedButton(this, "btnAnnuler", QStringLiteral("Annuler"));
+    const forms::ButtonRow profileButtons = forms::okCancelHelpRow(this, { .help = nullptr },
+        { { "btnTous", QStringLiteral("&Tous") }, { "btnAucun", QStringLiteral("A&ucun") } });
+    btnTous = profileButtons.extras[0];
+    btnAucun = profileButtons.extras[1];
+    btnOK = profileButtons.ok;
+    btnAnnuler = profileButtons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
@@ -82,11 +84,8 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     auto* userButtons = new QHBoxLayout;
     for (QPushButton* b : { btnCreer, btnModifier, btnSupprimer })
         userButtons->addWidget(b);
-    auto* profileButtons = new QHBoxLayout;
-    for (QPushButton* b : { btnTous, btnAucun, btnOK, btnAnnuler })
-        profileButtons->addWidget(b);
     grids->addLayout(userButtons, 1, 0);
-    grids->addLayout(profileButtons, 1, 1);
+    grids->addLayout(profileButtons.layout, 1, 1);
     layout->addLayout(grids);
     piedDeFenetre(*layout);
     panel->setAlign(rights::PanelAlign::Top);

@@ -67,14 +67,17 @@ TfmListeLibelles::TfmListeLibelles(
     }
 
     auto* right = new QVBoxLayout;
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("Ajou&ter"));
-    btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, qPrintable(table.helpButtonName), QStringLiteral("Aide"));
-    for (QPushButton* b : { btnAjouter, btnModifier, btnSupprimer, btnFermer, btnAide })
-        right->addWidget(b);
-    right->addStretch();
+    const forms::NamedButtons buttons = forms::buttonColumn(this,
+        { { "btnAjouter", QStringLiteral("Ajou&ter") },
+            { "btnModifier", QStringLiteral("&Modifier") },
+            { "btnSupprimer", QStringLiteral("&Supprimer") },
+            { "btnFermer", QStringLiteral("&Fermer") },
+            { qPrintable(table.helpButtonName), QStringLiteral("Aide") } });
+    btnAjouter = buttons.buttons[0];
+    btnModifier = buttons.buttons[1];
+    btnSupprimer = buttons.buttons[2];
+    btnFermer = buttons.buttons[3];
+    btnAide = buttons.buttons[4];
     layout->addLayout(right);
 
     popup = forms::gridPopupMenu(this, grid, qPrintable(table.popupName));

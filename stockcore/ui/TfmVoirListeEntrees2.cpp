@@ -45,17 +45,15 @@ TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
 
     auto* lower = new QWidget(this);
     lower->setObjectName(QStringLiteral("pnlBas"));
-    auto* buttons = new QHBoxLayout(lower);
-    buttons->addStretch();
-    btnOK = forms::namedButton(lower, "btnOK", QStringLiteral("OK"));
-    btnAide = forms::namedButton(lower, "btnAide", QStringLiteral("&Aide"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAide);
-    buttons->addStretch();
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { .cancel = nullptr, .helpText = QStringLiteral("&Aide") });
+    btnOK = buttons.ok;
+    btnAide = buttons.help;
+    // The buttons stand in the middle of the foot.
+    buttons.layout->addStretch();
+    lower->setLayout(buttons.layout);
     layout->addWidget(lower);
 
-    setDefaultButton(btnOK);
-    btnOK->setDefault(true);
     // Any close reads the answer from the radio group: nothing to ask, nothing to undo.
     setCloseQuestion(QString());
     on(btnOK, &QPushButton::clicked, &TfmVoirListeEntrees2::btnOKClick);
