@@ -6,7 +6,6 @@
 #include "milkswitch/Failure.h"
 #include "milkswitch/StepList.h"
 #include "milkswitch/kit/MessageDovren.h"
-#include "platform/db/Save.h"
 
 namespace milkswitch
 {
@@ -42,15 +41,7 @@ void StepDetail::addButtons(QBoxLayout* layout, const char* okName)
 
 bool StepDetail::save(const std::function<void(db::Save&)>& writes)
 {
-    try {
-        db::Save s(list_.database(), QStringLiteral("trMaj"));
-        writes(s);
-        s.commit();
-        return true;
-    } catch (const std::exception& e) {
-        AfficheMessage(messageOf(e), mtAvertissement, mbOK);
-        return false;
-    }
+    return list_.save(writes);
 }
 
 void StepDetail::BtAppliquerClick()

@@ -7,9 +7,17 @@
 #include "milkswitch/Statements.h"
 #include "milkswitch/kit/MessageDovren.h"
 #include "platform/forms/Handler.h"
+#include "platform/forms/Saves.h"
 
 namespace milkswitch
 {
+
+bool StepList::save(const std::function<void(db::Save&)>& writes)
+{
+    return forms::runSave({ &database_ }, writes, [](const std::exception& e) {
+        AfficheMessage(messageOf(e), mtAvertissement, mbOK);
+    }) == forms::SaveOutcome::Saved;
+}
 
 forms::GridColumn hiddenColumn(const char* field)
 {

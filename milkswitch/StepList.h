@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "milkswitch/kit/ModeleVisu.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
@@ -6,7 +8,8 @@
 namespace db
 {
 class Database;
-}
+class Save;
+} // namespace db
 
 namespace milkswitch
 {
@@ -32,6 +35,10 @@ public:
 
     db::Database& database() const { return database_; }
     db::DataSet& qrGrilleVisu() { return qrGrilleVisu_; }
+
+    // Runs the writes of a user action in one save of the list's database (forms::runSave);
+    // a failure is shown as a warning with its text. True when saved.
+    bool save(const std::function<void(db::Save&)>& writes);
 
     int IdCourant = -1;
     QAction* ActionAide = nullptr;

@@ -72,12 +72,7 @@ void TfrmVisuBasculeCategorie::ActionValiderExecute()
         != mrOui)
         return;
     IdCourant = CleCourante();
-    try {
-        db::Save save(database(), QStringLiteral("trMaj"));
-        ValideCategories(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        AfficheMessage(messageOf(e), mtAvertissement, mbOK);
+    if (!save([](db::Save& s) { ValideCategories(s); })) {
         AfficheMessage(QStringLiteral("La validation de la saisie de basculement de catégorie ne "
                                       "s'est pas terminée correctememnt."),
             mtInformation, mbOK);

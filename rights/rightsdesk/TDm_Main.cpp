@@ -4,8 +4,10 @@
 
 #include <exception>
 
+#include "platform/db/Save.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Saves.h"
 #include "rights/toolbox/UBOTorvel.h"
 
 namespace rightsdesk
@@ -96,15 +98,13 @@ QString codeAnnulation(QChar kind)
 Ecriture::Ecriture(TDm_Main& dm, QChar kind)
     : dm_(dm)
     , kind_(kind)
-    , save_(dm.IBDtbTorvel, QStringLiteral("IBTrnMaj"))
-    , transaction_(save_.transaction())
 {
 }
 
 qint64 Ecriture::exec(const QString& code, const QString& sql, const Params& params, QChar kind)
 {
     try {
-        db::Query q(transaction_, sql);
+        db::Query q(*transaction_, sql);
         bind(q, params);
         q.execute();
         return q.rowsAffected();
@@ -117,7 +117,7 @@ std::vector<std::vector<db::Value>> Ecriture::select(
     const QString& code, const QString& sql, const Params& params, QChar kind)
 {
     try {
-        db::Query q(transaction_, sql);
+        db::Query q(*transaction_, sql);
         bind(q, params);
         q.open();
         return fetch(q);
@@ -134,7 +134,7 @@ Ecriture::Echec Ecriture::echec(const QString& code, QChar kind, const std::exce
 
 qint64 Ecriture::ident(const QString& keyColumn)
 {
-    const qint64 id = rights::GetIdent(transaction_, QStringLiteral("GEN_") + keyColumn.toUpper());
+    const qint64 id = rights::GetIdent(*transaction_, QStringLiteral("GEN_") + keyColumn.toUpper());
     if (id < 0)
         throw Echec { QLatin1Char('G') };
     return id;
@@ -142,37 +142,29 @@ qint64 Ecriture::ident(const QString& keyColumn)
 
 bool Ecriture::run(const std::function<void(Ecriture&)>& body)
 {
-    QChar kind = kind_;
-    QString texte;
-    std::exception_ptr failure;
-    try {
-        body(*this);
-        save_.commit();
+    // The kind whose text the rollback shows last: the failed step's, "G" for any other
+    // failure; none when the save could not even start (its failure was shown).
+    std::optional<QChar> failedKind;
+    const forms::SaveOutcome outcome = forms::runSave(
+        { &dm_.IBDtbTorvel },
+        [&](db::Save& save) {
+            failedKind = QLatin1Char('G');
+            transaction_ = &save.transaction();
+            try {
+                body(*this);
+            } catch (const Echec& e) {
+                failedKind = e.kind;
+                if (!e.texte.isEmpty())
+                    throw forms::SaveFailedWith(e.texte);
+                throw forms::Abort();
+            }
+        },
+        [](const std::exception& e) { forms::showFailure(e); });
+    transaction_ = nullptr;
+    if (outcome == forms::SaveOutcome::Saved)
         return true;
-    } catch (const Echec& e) {
-        kind = e.kind;
-        texte = e.texte;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-        kind = QLatin1Char('G');
-    }
-    // The save ends before anything is shown: its locks are released first.
-    try {
-        save_.rollback();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Annulation de l'enregistrement :" << QString::fromUtf8(e.what());
-    }
-    if (!texte.isEmpty())
-        forms::error(texte);
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            forms::showFailure(e);
-        }
-    }
-    if (kind != QLatin1Char('B'))
-        forms::error(dm_.texte(codeAnnulation(kind)));
+    if (failedKind && *failedKind != kSansMessage)
+        forms::error(dm_.texte(codeAnnulation(*failedKind)));
     return false;
 }
 

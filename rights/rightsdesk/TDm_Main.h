@@ -10,7 +10,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 
 namespace rightsdesk
@@ -65,10 +64,10 @@ private:
 // "D" delete, "G" other; "B" shows nothing (the reason was said before).
 QString codeAnnulation(QChar kind);
 
-// One save of a user action: every statement in one transaction, committed at the end or
-// not at all. A failed statement rolls the save back, then its code's text is shown and
-// the text of the save's kind. Nothing is shown while the save is open: its locks would
-// keep every other workstation waiting for the user.
+// One save of a user action (forms::runSave): every statement in one transaction, committed
+// at the end or not at all. A failed statement rolls the save back, then its code's text is
+// shown and the text of the save's kind. Nothing is shown while the save is open: its locks
+// would keep every other workstation waiting for the user.
 class Ecriture
 {
 public:
@@ -81,7 +80,8 @@ public:
 
     Ecriture(TDm_Main& dm, QChar kind);
 
-    db::Transaction& transaction() { return transaction_; }
+    // The save's transaction, while run() runs its body.
+    db::Transaction& transaction() { return *transaction_; }
     TDm_Main& dm() { return dm_; }
 
     // Runs a statement; on failure throws Echec with the text of `code` and `kind` (the
@@ -94,8 +94,8 @@ public:
     // The next key of a table (GETIDENT on "GEN_" + key column); failure: Echec "G".
     qint64 ident(const QString& keyColumn);
 
-    // Runs `body` and commits; an Echec or any failure rolls back, then shows what failed
-    // and the text of the kind (none for "B"). True when committed.
+    // Runs `body` in a new save and commits; an Echec or any failure rolls back, then shows
+    // what failed and the text of the kind (none for "B"). True when committed.
     bool run(const std::function<void(Ecriture&)>& body);
 
 private:
@@ -103,8 +103,7 @@ private:
 
     TDm_Main& dm_;
     QChar kind_;
-    db::Save save_;
-    db::Transaction& transaction_;
+    db::Transaction* transaction_ = nullptr;
 };
 
 } // namespace rightsdesk

@@ -10,10 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "platform/db/Error.h"
-#include "platform/db/Limbo.h"
 #include "platform/db/Query.h"
-#include "platform/db/Save.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DBText.h"
@@ -23,7 +20,6 @@
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/TfmCalendrier.h"
 
@@ -86,117 +82,24 @@ std::optional<QDate> pickDate(
 namespace
 {
 
-// The one save of a user action, committed or, for a trial, rolled back once written.
-SaveOutcome runOneSave(const std::vector<db::Database*>& databases,
-    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries,
-    bool commit)
-{
-    // The fields of the dialog that saves are checked once more, whatever its OK handler did.
-    if (auto* form = dynamic_cast<forms::Form*>(forms::handlerWindow());
-        form && !form->fieldsValid())
-        return SaveOutcome::Refused;
-    bool limboRecovered = false;
-    for (int attempt = 0;; ++attempt) {
-        std::optional<QString> refused;
-        std::optional<QString> failedWith;
-        std::optional<QString> unstorable;
-        std::exception_ptr failure;
-        try {
-            db::Save save(databases);
-            write(save);
-            if (commit)
-                save.commit();
-            else
-                save.rollback();
-            return SaveOutcome::Saved;
-        } catch (const SaveRefused& r) {
-            refused = r.text;
-        } catch (const SaveFailedWith& f) {
-            failedWith = f.text;
-        } catch (const forms::Abort&) {
-            return SaveOutcome::Failed;
-        } catch (const db::Error& e) {
-            if (e.isUniqueViolation() && attempt < uniqueRetries)
-                continue;
-            // A row left in limbo by a workstation that died mid-save: once resolved, once again.
-            if (!limboRecovered && (limboRecovered = db::recoverLimbo(e, databases)))
-                continue;
-            if (e.isTransliteration())
-                unstorable = forms::notStorableText(e);
-            else
-                failure = std::current_exception();
-        } catch (const std::exception&) {
-            failure = std::current_exception();
-        }
-        // The save has been rolled back (it went out of scope).
-        if (refused) {
-            forms::showMessage(*refused);
-            return SaveOutcome::Refused;
-        }
-        if (unstorable) {
-            forms::showMessage(*unstorable);
-            return SaveOutcome::Refused;
-        }
-        if (failedWith) {
-            forms::error(*failedWith);
-            return SaveOutcome::Failed;
-        }
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            if (!showIfSaveConflict(e))
-                tell(e);
-        }
-        return SaveOutcome::Failed;
-    }
-}
-
 SaveFailureTeller plainTeller(const QString& failureText)
 {
-    const QString text = failureText.isNull() ? TexteMessage(QStringLiteral("G_003")) : failureText;
-    return [text](const std::exception&) { forms::showMessage(text); };
+    return forms::tellPlainly(
+        failureText.isNull() ? TexteMessage(QStringLiteral("G_003")) : failureText);
 }
 
 } // namespace
 
 SaveOutcome runSave(const std::vector<db::Database*>& databases,
-    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell, int uniqueRetries)
-{
-    return runOneSave(databases, write, tell, uniqueRetries, true);
-}
-
-SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText, int uniqueRetries)
 {
-    return runOneSave(databases, write, plainTeller(failureText), uniqueRetries, true);
+    return forms::runSave(databases, write, plainTeller(failureText), uniqueRetries);
 }
 
 SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText)
 {
-    return runOneSave(databases, write, plainTeller(failureText), 0, false);
-}
-
-void runReporting(const QString& failureText, const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const db::Error& e) {
-        if (e.isLockConflict() || e.isTransliteration())
-            throw;
-        throw SaveFailedWith(failureText);
-    }
-}
-
-void refuseDuplicate(const QString& text, const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const db::Error& e) {
-        if (e.isUniqueViolation())
-            throw SaveRefused(text);
-        throw;
-    }
+    return forms::runTrialSave(databases, write, plainTeller(failureText));
 }
 
 db::TransactionOptions freshRead()

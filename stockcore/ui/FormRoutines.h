@@ -7,11 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/DataSource.h"
+#include "platform/forms/Saves.h"
 #include "stockcore/base/PeriodRules.h"
 
 class QComboBox;
@@ -47,68 +46,24 @@ struct WorkingState;
 
 // ---- The save of a user action --------------------------------------------------------
 
-// Thrown by a save's writes to refuse the save with a plain message: the save is rolled
-// back, then the text shown.
-struct SaveRefused : std::runtime_error {
-    explicit SaveRefused(QString text)
-        : std::runtime_error("refused")
-        , text(std::move(text))
-    {
-    }
-    QString text;
-};
+// The one save of a user action (forms::runSave), its refusals and failures.
+using forms::refuseDuplicate;
+using forms::runReporting;
+using forms::runSave;
+using forms::SaveFailedWith;
+using forms::SaveFailureTeller;
+using forms::SaveOutcome;
+using forms::SaveRefused;
 
-// Thrown by a save's writes that failed with their own text (shown in an error box after
-// the rollback) instead of the save's failure text.
-struct SaveFailedWith : std::runtime_error {
-    explicit SaveFailedWith(QString text)
-        : std::runtime_error("failed")
-        , text(std::move(text))
-    {
-    }
-    QString text;
-};
-
-enum class SaveOutcome { Saved, Refused, Failed };
-
-// Tells the user why a save failed, once it has been rolled back (a failure that is neither
-// a refusal nor a conflict).
-using SaveFailureTeller = std::function<void(const std::exception&)>;
-
-// The one save of a user action: runs `write` in a new save over `databases` and commits it.
-// Questions are asked before: the save holds its locks only while it writes. The dialog whose
-// handler saves has its fields checked first (forms::Form::fieldsValid()): a fault refuses the
-// save before it starts. On failure nothing is kept (the save is rolled back) and the user is
-// told why: a character the databases cannot hold refuses the save by name
-// (forms::notStorableText), else the refusal's text,
-// the write's own failure text, the conflict text when another workstation held or changed a
-// row, else `tell`. A write that throws forms::Abort has shown its reason already. A save
-// whose writes break a unique key is run again up to `uniqueRetries` times, and a save
-// that meets a row left in limbo once, after the limbo recovery (its writes must then be
-// ready to run again in a new save).
-SaveOutcome runSave(const std::vector<db::Database*>& databases,
-    const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell,
-    int uniqueRetries = 0);
-// The same, telling any other failure with `failureText` in a plain box (G_003 "Problème
-// lors de la MAJ de la base de données" when none is given).
+// The one save, telling any other failure with `failureText` in a plain box (G_003
+// "Problème lors de la MAJ de la base de données" when none is given).
 SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText = {},
     int uniqueRetries = 0);
 
-// A save run as runSave runs it, failures told the same way, but rolled back once written:
-// what a question shows is computed in it, the question asked after it has released its
-// locks, and the answer saved in a new save that checks the figures again. Saved means the
-// writes went through (and were rolled back).
+// A trial save (forms::runTrialSave), failures told as by the save above.
 SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText = {});
-
-// Runs one write statement of a save; a failure other than a conflict or a character the
-// databases cannot hold is reported with `failureText` (SaveFailedWith).
-void runReporting(const QString& failureText, const std::function<void()>& write);
-
-// Runs the writes of a save; a unique key they break refuses the save with `text`
-// (SaveRefused): another workstation saved the same value meanwhile.
-void refuseDuplicate(const QString& text, const std::function<void()>& write);
 
 // ---- Reading what was saved -----------------------------------------------------------
 
