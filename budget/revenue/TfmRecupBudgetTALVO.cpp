@@ -1,6 +1,5 @@
 #include "budget/revenue/TfmRecupBudgetTALVO.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include "platform/dbase/DbfTable.h"
 #include "platform/forms/FileDialogs.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Progress.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/WorkingState.h"
 
@@ -103,32 +103,26 @@ void TfmRecupBudgetTALVO::btnTXTClick()
     }
     const bool forecastFile = QFileInfo(chosen).fileName().toUpper() == kFichierPrevision;
 
-    QProgressDialog progress(
-        QStringLiteral("Lecture du fichier..."), QStringLiteral("Annuler"), 0, 2, this);
-    progress.setObjectName(QStringLiteral("progress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    QCoreApplication::processEvents();
+    const auto progress
+        = forms::progressWindow(this, windowTitle(), 2, true, QStringLiteral("progress"));
+    forms::showStep(progress.get(), QStringLiteral("Lecture du fichier..."), 0);
     std::optional<dbase::DbfTable> table;
     try {
         table = dbase::DbfTable::read(chosen);
     } catch (const dbase::DbfError& e) {
-        progress.close();
+        progress->close();
         forms::showMessage(e.text);
         return;
     }
-    progress.setLabelText(QStringLiteral("Contrôles..."));
-    progress.setValue(1);
-    QCoreApplication::processEvents();
-    if (progress.wasCanceled())
+    forms::showStep(progress.get(), QStringLiteral("Contrôles..."), 1);
+    if (progress->wasCanceled())
         return; // the opener's figures stay as they are
     if (const auto missing = missingColumn(mode_, *table, forecastFile)) {
-        progress.close();
+        progress->close();
         forms::showMessage(*missing);
         return;
     }
-    progress.close();
+    progress->close();
 
     const QString question = mode_ == ImportMode::Realised
         ? QStringLiteral("Voulez-vous continuer la récupération de la RECETTE de Dovren vers "

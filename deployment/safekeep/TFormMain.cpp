@@ -1,6 +1,5 @@
 #include "deployment/safekeep/TFormMain.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -25,6 +24,7 @@
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/Progress.h"
 
 namespace safekeep
 {
@@ -162,40 +162,31 @@ template <typename Operation> bool TFormMain::underProgress(const QString& title
         forms::information(QStringLiteral("Sélectionnez une application."));
         return false;
     }
-    QProgressDialog progress(title, QStringLiteral("Annuler"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("progress"));
-    progress.setWindowTitle(title);
-    progress.setMinimumDuration(0);
-    progress.show();
+    const auto progress = forms::progressWindow(this, title, 0, true, QStringLiteral("progress"));
+    forms::showStep(progress.get(), title);
     SafekeepDb safekeep;
     deploy::ServerTools tools(s->set->host);
     Engine engine(safekeep, tools);
     engine.traceFolder = toolsTraceFolder(*s->set);
     engine.journalFolder = safekeepTraceFolder(*s->set);
-    engine.onStep = [&](const QString& step) {
-        progress.setLabelText(step);
-        QApplication::processEvents();
-    };
-    engine.keepGoing = [&] {
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    engine.onStep = [&](const QString& step) { forms::showStep(progress.get(), step); };
+    engine.keepGoing = [&] { return !forms::cancelled(progress.get()); };
     try {
         safekeep.connect(s->set->safekeepDatabase());
         op(engine, *s);
         return true;
     } catch (const Engine::Cancelled&) {
-        progress.close();
+        progress->close();
         forms::information(QStringLiteral("Traitement interrompu par l'utilisateur"));
     } catch (const Failure& f) {
-        progress.close();
+        progress->close();
         failed_ = true;
         if (f.tool)
             deploy::TFormIbErrorMessage::showFailure(QString::fromUtf8(f.what()), *f.tool, this);
         else
             forms::error(QString::fromUtf8(f.what()));
     } catch (const std::exception& e) {
-        progress.close();
+        progress->close();
         failed_ = true;
         forms::error(QString::fromUtf8(e.what()));
     }

@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPalette>
-#include <QProgressDialog>
 #include <QStatusBar>
 
 namespace stock
@@ -42,30 +41,6 @@ void showIdle(QStatusBar* bar, const QString& text)
 {
     colour(bar, QApplication::palette().color(QPalette::Button));
     bar->showMessage(text);
-}
-
-QProgressDialog* progressWindow(QWidget* parent, const QString& title, int steps, bool cancellable)
-{
-    auto* progress = new QProgressDialog(parent);
-    progress->setObjectName(QStringLiteral("progressWindow"));
-    progress->setWindowTitle(title);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setMinimumDuration(0);
-    progress->setRange(0, steps);
-    progress->setCancelButtonText(cancellable ? QStringLiteral("Annuler") : QString());
-    progress->setWindowModality(Qt::WindowModal);
-    progress->show();
-    QApplication::processEvents();
-    return progress;
-}
-
-void showStep(QProgressDialog* progress, const QString& step, int value)
-{
-    progress->setLabelText(step);
-    if (value >= 0)
-        progress->setValue(value);
-    QApplication::processEvents();
 }
 
 } // namespace stock

@@ -2,12 +2,11 @@
 #include <QString>
 
 class QBoxLayout;
-class QProgressDialog;
 class QStatusBar;
 class QWidget;
 
 // What a long treatment of the editions shows while it runs: the dialog's status bar in red
-// with the text of the treatment, and a progress window naming the step under way.
+// with the text of the treatment (its progress window: forms::progressWindow).
 namespace stock
 {
 
@@ -18,11 +17,5 @@ QStatusBar* addStatusBar(QWidget* parent, QBoxLayout* layout);
 void showBusy(QStatusBar* bar, const QString& text);
 // The status bar back to the button colour, with `text` (two spaces by default).
 void showIdle(QStatusBar* bar, const QString& text = QStringLiteral("  "));
-
-// A progress window over `parent`, shown at once, its steps counted up to `steps` (0: no
-// count). The cancel button is offered while `cancellable`.
-QProgressDialog* progressWindow(QWidget* parent, const QString& title, int steps, bool cancellable);
-// Shows `step` in the window and lets the screen repaint.
-void showStep(QProgressDialog* progress, const QString& step, int value = -1);
 
 } // namespace stock

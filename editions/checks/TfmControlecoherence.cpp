@@ -14,6 +14,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Progress.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/base/TdmMain.h"
@@ -73,18 +74,18 @@ bool TfmControlecoherence::calculeta()
 {
     btnOK->setEnabled(false);
     btnAnnuler->setEnabled(false);
-    std::unique_ptr<QProgressDialog> progress(progressWindow(this, windowTitle(), 0, true));
-    showStep(progress.get(), QStringLiteral("Valorisation du stock de chaque article"));
+    const auto progress = forms::progressWindow(this, windowTitle(), 0, true);
+    forms::showStep(progress.get(), QStringLiteral("Valorisation du stock de chaque article"));
     const SaveOutcome outcome = runSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             recomputeStockTotals(save, [&] {
-                showStep(progress.get(), progress->labelText());
+                forms::showStep(progress.get(), progress->labelText());
                 // Giving up before the commit leaves the totals as they were.
                 if (progress->wasCanceled())
                     throw forms::Abort();
             });
-            showStep(progress.get(), QStringLiteral("Enregistrement des totaux du stock"));
+            forms::showStep(progress.get(), QStringLiteral("Enregistrement des totaux du stock"));
         },
         TexteMessage(QStringLiteral("G_003")));
     progress->close();

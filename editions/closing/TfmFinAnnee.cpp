@@ -22,6 +22,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Progress.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -225,7 +226,7 @@ bool TfmFinAnnee::maj()
     AnnuleTransactions(dm_);
 
     showBusy(StatusBar1, kBusy);
-    std::unique_ptr<QProgressDialog> progress(progressWindow(this, windowTitle(), 0, true));
+    const auto progress = forms::progressWindow(this, windowTitle(), 0, true);
     const SaveOutcome outcome = runSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
@@ -233,10 +234,10 @@ bool TfmFinAnnee::maj()
                 // Giving up before the commit leaves the year as it was.
                 if (progress->wasCanceled())
                     throw forms::Abort();
-                showStep(progress.get(), step);
+                forms::showStep(progress.get(), step);
             });
             progress->setCancelButton(nullptr);
-            showStep(progress.get(), QStringLiteral("Enregistrement de la nouvelle année"));
+            forms::showStep(progress.get(), QStringLiteral("Enregistrement de la nouvelle année"));
         },
         TexteMessage(QStringLiteral("G_003")));
     progress->close();

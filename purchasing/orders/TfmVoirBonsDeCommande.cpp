@@ -1,7 +1,6 @@
 #include "purchasing/orders/TfmVoirBonsDeCommande.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Progress.h"
 #include "purchasing/orders/OrderAmounts.h"
 #include "purchasing/orders/OrderWrites.h"
 #include "purchasing/orders/PurchaseOrderExport.h"
@@ -163,20 +163,16 @@ void TfmVoirBonsDeCommande::btnFichierClick()
         forms::showMessage(refused);
         return;
     }
-    QProgressDialog progress(QStringLiteral("Exportation des bons de commande"),
-        QStringLiteral("Annuler"), 0, int(numbers.size()), this);
-    progress.setObjectName(QStringLiteral("dlgProgression"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
+    const auto progress = forms::progressWindow(
+        this, windowTitle(), int(numbers.size()), true, QStringLiteral("dlgProgression"));
+    forms::showStep(progress.get(), QStringLiteral("Exportation des bons de commande"));
     const ExportOutcome outcome = exportPurchaseOrders(state_, dm_, numbers, selection->etat,
         *folder, globale::gUAJ, globale::gCodeDomaine, [&](int n, int count) {
-            progress.setValue(n);
-            progress.setLabelText(
-                QStringLiteral("Bon de commande %1 sur %2").arg(n + 1).arg(count));
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
+            forms::showStep(progress.get(),
+                QStringLiteral("Bon de commande %1 sur %2").arg(n + 1).arg(count), n);
+            return !forms::cancelled(progress.get());
         });
-    progress.close();
+    progress->close();
     if (outcome.failed)
         forms::showMessage(refused);
     else if (!outcome.cancelled)

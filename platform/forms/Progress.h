@@ -1,0 +1,26 @@
+#pragma once
+// The progress window of a long treatment: shown at once over its window, naming the step
+// under way, with a button "Annuler" when the treatment may be given up.
+#include <QString>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace forms
+{
+
+// A progress window over `parent` (its objectName `name`), titled `title`, shown at once and
+// modal to its window, its steps counted up to `steps` (0: no count). The button "Annuler"
+// is offered while `cancellable`. It closes when told or when it goes.
+std::unique_ptr<QProgressDialog> progressWindow(QWidget* parent, const QString& title, int steps,
+    bool cancellable, const QString& name = QStringLiteral("progressWindow"));
+
+// Shows `step` in the window (and `value` when given) and lets the screen repaint.
+void showStep(QProgressDialog* progress, const QString& step, int value = -1);
+
+// Lets the screen repaint and take the user's click; true once "Annuler" was clicked.
+bool cancelled(QProgressDialog* progress);
+
+} // namespace forms
