@@ -199,11 +199,6 @@ void refuseDuplicate(const QString& text, const std::function<void()>& write)
     }
 }
 
-db::TransactionOptions freshRead()
-{
-    return { db::Isolation::ReadCommitted, true, -1, true };
-}
-
 void reopen(db::DataSet& dataSet)
 {
     db::Transaction& family = dataSet.transaction();
@@ -225,7 +220,7 @@ bool openIfClosed(db::DataSet& dataSet)
 QStringList readTexts(
     db::Database& database, const QString& sql, const QString& param, const db::Value& value)
 {
-    db::Transaction read(database, freshRead(), QStringLiteral("lecture"));
+    db::Transaction read(database, db::TransactionOptions::freshRead(), QStringLiteral("lecture"));
     db::Query q(read, sql);
     if (!param.isEmpty())
         q.setParam(param, value);
@@ -264,7 +259,7 @@ bool anyRow(
 void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
     QComboBox* byName, const QString& byNameSql)
 {
-    db::Transaction read(database, freshRead());
+    db::Transaction read(database, db::TransactionOptions::freshRead());
     read.start();
     for (const auto& [box, sql] :
         { std::pair { byKey, byKeySql }, std::pair { byName, byNameSql } }) {
