@@ -72,7 +72,7 @@ bool makeOlderDemoDatabase(db::Database& d)
     if (LitVersion(d) != kVersionFinished)
         return false;
     {
-        db::Transaction read(d, lecture());
+        db::Transaction read(d, db::TransactionOptions::freshReadNoWait());
         db::Query q(
             read, QStringLiteral("select first 1 art_id from article where lai_id is not null"));
         q.open();

@@ -16,10 +16,4 @@ namespace milkswitch
 void run(db::Save& save, const QString& sql, const db::Query::Params& params = {},
     const QString& componentName = QStringLiteral("qrTravail"));
 
-// A short reading transaction: read committed, no wait, read-only.
-inline db::TransactionOptions lecture()
-{
-    return { db::Isolation::ReadCommitted, false, 0, true };
-}
-
 } // namespace milkswitch

@@ -13,7 +13,7 @@ std::vector<CategoryChoice> OuvreCategories(db::Database& d)
 {
     std::vector<CategoryChoice> choices;
     try {
-        db::Transaction read(d, lecture(), "trLecture");
+        db::Transaction read(d, db::TransactionOptions::freshReadNoWait(), "trLecture");
         db::Query q(read,
             QStringLiteral("select lai_id, lai_code, lai_regl, lai_libelle, lai_unite, lai_montant "
                            "from ONILAIT order by 3 nulls last, 1"),

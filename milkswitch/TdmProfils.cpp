@@ -27,8 +27,8 @@ bool TdmProfils::Connecte()
 bool TdmProfils::LitInstallation()
 {
     try {
-        db::Transaction read(PROFILSDatabase, { db::Isolation::Snapshot, true, -1, true },
-            QStringLiteral("IBTrnProfils"));
+        db::Transaction read(
+            PROFILSDatabase, db::TransactionOptions::stableRead(), QStringLiteral("IBTrnProfils"));
         db::Query q(read,
             QStringLiteral("select distinct installation.version, installation.fic_base, "
                            "installation.fic_exe, installation.fic_aide, domaine.domaine_id, "

@@ -56,7 +56,7 @@ TdmStructureBD::TdmStructureBD(db::Database& database, SchemaGuard guard)
 
 bool TdmStructureBD::ExisteArticleOnilait()
 {
-    db::Transaction read(database_, lecture(), "trLecture");
+    db::Transaction read(database_, db::TransactionOptions::freshReadNoWait(), "trLecture");
     db::Query q(read, QStringLiteral("select first 1 art_id from article where lai_id is not null"),
         QStringLiteral("qrTravail"));
     q.open();

@@ -33,7 +33,7 @@ template <typename F> void prefixed(const QString& prefix, F&& f)
 TdmValidation::TdmValidation(db::Database& database)
     : database_(database)
 {
-    db::Transaction read(database_, lecture(), "trLecture");
+    db::Transaction read(database_, db::TransactionOptions::freshReadNoWait(), "trLecture");
     db::Query q(
         read, QStringLiteral("select par_nbdec from parametre"), QStringLiteral("qrTravail"));
     q.open();
@@ -42,7 +42,7 @@ TdmValidation::TdmValidation(db::Database& database)
 
 QStringList TdmValidation::AnciennesCategoriesRestantes()
 {
-    db::Transaction read(database_, lecture(), "trLecture");
+    db::Transaction read(database_, db::TransactionOptions::freshReadNoWait(), "trLecture");
     db::Query q(read,
         QStringLiteral("select distinct O.lai_code from old_onilait O "
                        "join article A on A.new_lai_id = O.lai_id order by 1"),

@@ -13,7 +13,7 @@ namespace milkswitch
 QString LitVersion(db::Database& d)
 {
     try {
-        db::Transaction read(d, lecture(), "trLecture");
+        db::Transaction read(d, db::TransactionOptions::freshReadNoWait(), "trLecture");
         db::Query q(read, QStringLiteral("select version from versions_base"), "qrTravail");
         q.open();
         if (q.eof())

@@ -30,8 +30,6 @@ namespace stock
 namespace
 {
 
-const db::TransactionOptions kLecture { db::Isolation::Snapshot, true, -1, true };
-
 QLabel* label(QWidget* parent, const QString& text, int pointDelta = 0, bool bold = false)
 {
     auto* l = new QLabel(text, parent);
@@ -54,9 +52,11 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     , ImgLogo(new QLabel(this))
     , mskDatetravail(new forms::DateEdit(this))
     , spdDate(new QToolButton(this))
-    , IBTransactionEta(dm.STOCKDatabase, kLecture, QStringLiteral("IBTransactionEta"))
+    , IBTransactionEta(dm.STOCKDatabase, db::TransactionOptions::stableRead(),
+          QStringLiteral("IBTransactionEta"))
     , IBTEta(IBTransactionEta, QStringLiteral("IBTEta"))
-    , IBTransactionAct(dm.STOCKDatabase, kLecture, QStringLiteral("IBTransactionAct"))
+    , IBTransactionAct(dm.STOCKDatabase, db::TransactionOptions::stableRead(),
+          QStringLiteral("IBTransactionAct"))
     , IBTAct(IBTransactionAct, QStringLiteral("IBTAct"))
     , IBQueryTestBascule(dm.ibTransaction1, QString(), QStringLiteral("IBQueryTestBascule"))
     , state_(state)

@@ -84,7 +84,7 @@ void TfmModifierEffectifs::spdDateClick()
 
 bool TfmModifierEffectifs::sheetExists(const QDate& day)
 {
-    db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     return sheetOf(read, dm_.STOCKDatabase, day).has_value();
 }
 
@@ -99,7 +99,7 @@ void TfmModifierEffectifs::mskDateChange()
         effectifs->clear();
         return;
     }
-    db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     effectifs->load(readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, *day));
 }
 

@@ -216,7 +216,7 @@ void TfmVoirFCJ::FormCreate()
         rdbNouvelleFiche2Click();
         return;
     }
-    db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     lblDate2->setText(state_.FDateTravail);
     if (laterSheetExists(read, dm_.STOCKDatabase, workingDate())) {
         // The working date lies before the last sheet: only a reprint is possible.
@@ -238,7 +238,7 @@ void TfmVoirFCJ::FormShow()
 
 void TfmVoirFCJ::showDate(const QDate& day, bool editable)
 {
-    db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     effectifs->load(readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, day));
     showDishes(readDishes(read, dm_.STOCKDatabase, day));
     effectifs->setEditable(editable);
@@ -328,7 +328,7 @@ void TfmVoirFCJ::btnPetitDejClick()
     if (typed
         && !forms::confirm(stock::TexteMessage(QStringLiteral("FCJ_015")) + QLatin1Char('\n')))
         return;
-    db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     const QStringList lines = standardBreakfast(read, dm_.STOCKDatabase);
     if (lines.join(QString()).isEmpty()) {
         forms::showMessage(stock::TexteMessage(QStringLiteral("FCJ_016")));
@@ -358,7 +358,7 @@ bool TfmVoirFCJ::FormCloseQuery()
     // Dishes typed for the working date but not stored by a preview or print are lost on
     // closing: the user is asked first.
     if (foodActivity() && newSheetMode()) {
-        db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         if (typedDishes() != readDishes(read, dm_.STOCKDatabase, workingDate())
             && !forms::confirm(stock::TexteMessage(QStringLiteral("FCJ_017")) + QLatin1Char('\n')))
             return false;

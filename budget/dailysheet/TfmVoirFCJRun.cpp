@@ -58,7 +58,7 @@ bool TfmVoirFCJ::controle()
         tell("FCJ_011");
         return true;
     }
-    db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     const QString code = newSheetRefusal(
         read, dm_.STOCKDatabase, workingDate(), state_.FActivite, state_.FAnneeExercice.toInt());
     if (!code.isEmpty()) {
@@ -76,7 +76,7 @@ void TfmVoirFCJ::newSheet(report::Device device)
     const QDate day = workingDate();
     SheetInputs inputs;
     {
-        db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         inputs = readSheetInputs(
             read, dm_.STOCKDatabase, day, state_.FActivite, state_.FAnneeExercice.toInt());
     }
@@ -101,7 +101,7 @@ void TfmVoirFCJ::newSheet(report::Device device)
     const QString dateText = core::formatDate(day);
     bool corrections = false;
     {
-        db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         corrections = correctionsPending(read, dm_.STOCKDatabase, day);
     }
     if (corrections && holder.showCorrections(dateText)) {
@@ -139,7 +139,7 @@ void TfmVoirFCJ::reprint(report::Device device)
     }
     Dishes dishes;
     {
-        db::Transaction read(dm_.STOCKDatabase, stock::freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         const QString code = reprintRefusal(read, dm_.STOCKDatabase, *day, state_.FActivite);
         if (!code.isEmpty()) {
             forms::showMessage(stock::TexteMessage(code));

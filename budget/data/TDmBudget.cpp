@@ -14,11 +14,6 @@ namespace budget
 namespace
 {
 
-db::TransactionOptions reading()
-{
-    return { db::Isolation::Snapshot, true, -1, true };
-}
-
 // A day count typed in a grid cell that is not a whole number.
 struct NotAWholeNumber : std::runtime_error {
     NotAWholeNumber()
@@ -39,7 +34,8 @@ qint64 wholeNumber(const QString& cell)
 } // namespace
 
 TDmBudget::TDmBudget(stock::TdmMain& dmMain, stock::WorkingState& state)
-    : IBTBudget(dmMain.STOCKDatabase, reading(), QStringLiteral("IBTBudget"))
+    : IBTBudget(
+        dmMain.STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("IBTBudget"))
     , IBQryParam(
           IBTBudget, QStringLiteral("SELECT * FROM PARAMETRE "), QStringLiteral("IBQryParam"))
     , IBQryJours(IBTBudget,

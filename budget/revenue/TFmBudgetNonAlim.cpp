@@ -46,7 +46,7 @@ TFmBudgetNonAlim::TFmBudgetNonAlim(stock::WorkingState& state, stock::TdmMain& d
     : forms::Form(parent)
     , state_(state)
     , dm_(dm)
-    , IbTBudget(dm.STOCKDatabase, stock::freshRead(), QStringLiteral("IbTBudget"))
+    , IbTBudget(dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("IbTBudget"))
     , IBQryBudget(IbTBudget, QStringLiteral("SELECT * FROM BUDGET WHERE BUD_NUM = 0"),
           QStringLiteral("IBQryBudget"))
     , IBQryEtablissement(IbTBudget, QStringLiteral("SELECT * FROM ETABLISSEMENT"),

@@ -65,7 +65,8 @@ QString SafekeepDb::requiredLevel()
 
 QString SafekeepDb::level()
 {
-    db::Transaction t(database(), {}, QStringLiteral("IBTransaction"));
+    db::Transaction t(
+        database(), db::TransactionOptions::freshRead(), QStringLiteral("IBTransaction"));
     db::Query has(t,
         QStringLiteral(
             "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INFO_VERSION'"));
@@ -179,7 +180,8 @@ void SafekeepDb::deactivateBase(const QString& path)
 
 std::vector<Module> SafekeepDb::applications()
 {
-    db::Transaction t(database(), {}, QStringLiteral("IBTransaction"));
+    db::Transaction t(
+        database(), db::TransactionOptions::freshRead(), QStringLiteral("IBTransaction"));
     db::Query q(t,
         QStringLiteral("SELECT G.GROUPE, G.NOMLONG AS G_NOMLONG, M.APPLI, M.NOMLONG AS M_NOMLONG, "
                        "B.CHEMIN, B.IB_USER, B.USE_WINTMP FROM GROUPES G, MODULES M, BASES B "

@@ -105,7 +105,8 @@ void TFmSelectHistorique::FormCreate()
     QList<int> years;
     QStringList suppliers, articles;
     try {
-        db::Transaction read(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibtHistorique"));
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead(),
+            QStringLiteral("ibtHistorique"));
         years = historyYears(read, state_.FActivite);
         read.rollback(); // a read: nothing to keep
     } catch (const db::Error&) {

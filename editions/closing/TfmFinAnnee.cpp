@@ -125,7 +125,8 @@ void TfmFinAnnee::FormCreate()
         { cbFCJ, cbFCA, cbFicheArticle, cbFicheFou, cbFeuilleCorrection, cbListeEffectifsNourris })
         b->setVisible(food_);
     try {
-        db::Transaction read(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibtMouvement"));
+        db::Transaction read(
+            dm_.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtMouvement"));
         pending_ = pendingEditions(read, food_);
         read.rollback(); // a read: nothing to keep
     } catch (const db::Error&) {

@@ -95,7 +95,8 @@ void TfmVoirHistorique::FormCreate()
 bool TfmVoirHistorique::load(const QString& orderField)
 {
     try {
-        db::Transaction read(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibtHistorique"));
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead(),
+            QStringLiteral("ibtHistorique"));
         rows_ = readHistory(read, selection_, orderField);
         read.rollback(); // a read: nothing to keep
     } catch (const db::Error&) {

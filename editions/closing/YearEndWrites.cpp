@@ -136,7 +136,7 @@ std::vector<YearEndRule> yearEndRulesFor(bool food)
 
 bool hasValidatedOrders(db::Database& database, int oldYear)
 {
-    db::Transaction read(database, freshRead());
+    db::Transaction read(database, db::TransactionOptions::freshRead());
     db::Query q(read, kValidated);
     q.setParam(QStringLiteral("PREC"), qint64(oldYear) * 100000);
     q.open();
@@ -239,7 +239,8 @@ bool repairYearStartGenerators(db::Database& database)
 {
     {
         // Most starts have nothing to repair: they look without locking anything.
-        db::Transaction look(database, freshRead(), QStringLiteral("ibtGenerateurs"));
+        db::Transaction look(
+            database, db::TransactionOptions::freshRead(), QStringLiteral("ibtGenerateurs"));
         const bool any = !generatorsToRepair(database, look).isEmpty();
         look.commit();
         if (!any)

@@ -73,7 +73,8 @@ void TfmPNNS::FormCreate()
     setModalResult(forms::mrOk);
     // The rows are those of the opening: what is recorded later waits for the next opening.
     try {
-        db::Transaction read(dm_.STOCKDatabase, freshRead(), QStringLiteral("ibTransaction1"));
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead(),
+            QStringLiteral("ibTransaction1"));
         files_ = readKembalExtracts(read);
         read.commit();
     } catch (const db::Error&) {

@@ -54,7 +54,7 @@ void TfmVoirListeAchatsMarche::FormCreate()
     setEditions(TrbListeAchatsMarche::editions());
     // One line per contract: its key, code, label, type and dates, each followed by a blank.
     try {
-        db::Transaction read(dm_.STOCKDatabase, freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         db::Query q(read,
             QStringLiteral("select mar_id, mar_code, mar_libelle, mar_type, mar_debut, mar_fin "
                            "from marche order by mar_id"),

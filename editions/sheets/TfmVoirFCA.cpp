@@ -53,7 +53,7 @@ void TfmVoirFCA::edtCpteimputationClick()
 
 bool TfmVoirFCA::pending(bool correction)
 {
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(read,
         QStringLiteral("select first 1 m.mvt_id from mouvement m where ")
             + TrbFCA::pendingCondition(false)

@@ -57,7 +57,7 @@ void TfmVoirFicheArticle::FormCreate()
         QStringLiteral("1 seule fiche article") });
     // The current activity's last purge, and the articles in both orders.
     try {
-        db::Transaction read(dm_.STOCKDatabase, freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         db::Query purge(read,
             QStringLiteral("select a.act_datepurge from activite a, etablissement e "
                            "where a.act_id = e.act_id"),
@@ -119,7 +119,7 @@ void TfmVoirFicheArticle::affichagedate()
         return;
     // The first movement not yet on a card (of the article, for one card).
     const bool one = edition() == 2;
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(read,
         QStringLiteral("select min(mvt_date) from mouvement where mvt_edfart = 'N'")
             + (one ? QStringLiteral(" and art_id = :art") : QString()),
@@ -153,7 +153,7 @@ bool TfmVoirFicheArticle::checkRequest()
                                  "and mvt_date >= :debut and mvt_date <= :fin");
     if (one)
         sql += QStringLiteral(" and art_id = :art");
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(read, sql, QStringLiteral("ibTransaction1"));
     q.setParam(QStringLiteral("debut"), *start());
     q.setParam(QStringLiteral("fin"), *end());

@@ -111,7 +111,7 @@ void TfmVoirFicheFournisseur::fillSuppliers(bool byNumber)
     RxDBCmbCodeFou->clear();
     RxDBCmbLibelleFou->clear();
     try {
-        db::Transaction read(dm_.STOCKDatabase, freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         auto each
             = [&read](const QString& sql, const std::function<void(int, const QString&)>& row) {
                   db::Query q(read, sql, QStringLiteral("ibdsFou"));
@@ -178,7 +178,7 @@ void TfmVoirFicheFournisseur::affichagedate()
         return;
     // The first movement not yet on a supplier sheet (of the supplier, for one sheet).
     const bool one = edition() == 2;
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(read,
         QStringLiteral("select min(mvt_date) from mouvement where mvt_edffou = 'N' "
                        "and fou_id is not null")
@@ -213,7 +213,7 @@ bool TfmVoirFicheFournisseur::checkRequest()
     // Before a re-edition: movements of the period with a supplier (the one of a single
     // sheet; any for the others) not yet on a supplier sheet.
     const bool one = edition() == 2;
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(read,
         QStringLiteral("select mvt_id from mouvement where mvt_edffou = 'N' and fou_id is not null "
                        "and mvt_date >= :debut and mvt_date <= :fin")

@@ -71,7 +71,7 @@ TfmvoirFicheFournisseurMouvement::TfmvoirFicheFournisseurMouvement(WorkingState&
     choosing_ = true;
     setModalResult(forms::mrOk);
     const int decimals = core::valueDecimals(state.FNbDecimales);
-    db::Transaction read(dm.STOCKDatabase, freshRead());
+    db::Transaction read(dm.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(read,
         QStringLiteral("select m.mvt_id, m.mvt_date, a.art_libelle, m.mvt_quantite, m.mvt_pu, "
                        "m.mvt_quantite * m.mvt_pu as montantht from mouvement m "

@@ -11,10 +11,7 @@ std::vector<Attachment> otherAttachments(Database& database)
 {
     // The monitoring tables are a snapshot taken at a transaction's first look at them:
     // a transaction of its own sees the attachments of now.
-    TransactionOptions options;
-    options.isolation = Isolation::Snapshot;
-    options.readOnly = true;
-    Transaction t(database, options, QStringLiteral("trAttachments"));
+    Transaction t(database, TransactionOptions::stableRead(), QStringLiteral("trAttachments"));
     Query q(t,
         QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$USER, MON$REMOTE_ADDRESS, "
                        "MON$REMOTE_PROCESS FROM MON$ATTACHMENTS "

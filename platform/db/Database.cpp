@@ -211,7 +211,7 @@ Transaction& Database::defaultTransaction()
 
 qint64 Database::generatorValue(const QString& generator)
 {
-    Transaction t(*this, TransactionOptions { Isolation::ReadCommitted, false, 0, true });
+    Transaction t(*this, TransactionOptions::freshReadNoWait());
     Query q(t,
         QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(checkedIdentifier(generator)));
     q.open();

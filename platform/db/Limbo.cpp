@@ -17,7 +17,7 @@ const QByteArray Tag = QByteArrayLiteral("TORVEL-2PC");
 std::vector<std::pair<qint64, QByteArray>> described(Database& db)
 {
     std::vector<std::pair<qint64, QByteArray>> out;
-    Transaction t(db, TransactionOptions { Isolation::ReadCommitted, false, 0, true });
+    Transaction t(db, TransactionOptions::freshReadNoWait());
     Query q(t,
         QStringLiteral(
             "SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM RDB$TRANSACTIONS "

@@ -658,4 +658,14 @@ void Query::attachmentClosing()
     unprepare();
 }
 
+Value firstValue(Transaction& transaction, const QString& sql, const Query::Params& params)
+{
+    Query q(transaction, sql);
+    q.setParams(params);
+    q.open();
+    const Value v = q.eof() ? Value() : q.field(0);
+    q.close();
+    return v;
+}
+
 } // namespace db

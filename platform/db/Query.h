@@ -131,6 +131,10 @@ private:
     qint64 rowsAffected_ = 0;
 };
 
+// The first column of the first row of `sql` in `transaction` (a select, or a statement
+// with a RETURNING clause), NULL without a row.
+Value firstValue(Transaction& transaction, const QString& sql, const Query::Params& params = {});
+
 // Splits ":NAME" parameters out of a statement; quoted text and comments are left alone.
 struct ParsedSql {
     QString sql; // with "?" in place of each parameter

@@ -33,6 +33,18 @@ struct TransactionOptions {
     // The transaction of one save: read committed, wait, with the lock timeout.
     static TransactionOptions save() { return {}; }
     static TransactionOptions snapshotNoWait() { return { Isolation::Snapshot, false, 0, false }; }
+
+    // Read-only transactions, which refuse any write. A fresh read (read committed) sees at
+    // each statement what was committed up to then; a stable read (snapshot) sees the
+    // database as it stood when it started, whatever is committed afterwards. The waiting
+    // ones wait on a lock with the suite's lock timeout; the others fail at once.
+    static TransactionOptions freshRead() { return { Isolation::ReadCommitted, true, -1, true }; }
+    static TransactionOptions freshReadNoWait()
+    {
+        return { Isolation::ReadCommitted, false, 0, true };
+    }
+    static TransactionOptions stableRead() { return { Isolation::Snapshot, true, -1, true }; }
+    static TransactionOptions stableReadNoWait() { return { Isolation::Snapshot, false, 0, true }; }
 };
 
 // Something working in a transaction (a query, a dataset): closed when it ends.

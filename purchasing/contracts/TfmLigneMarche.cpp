@@ -136,7 +136,7 @@ void TfmLigneMarche::FormCreate()
 
 void TfmLigneMarche::reload(qint64 currentArtId)
 {
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     lines_ = readPlannedPurchases(
         read, dm_.STOCKDatabase, contract_.id, Rdbtnfournisseur->isChecked());

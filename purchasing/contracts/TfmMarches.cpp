@@ -243,7 +243,7 @@ void TfmMarches::btnReconduireClick()
         return;
     // The renewal always starts from the newest contract of the family.
     const QString code = dm_.ibdsMarche.value(QStringLiteral("MAR_CODE")).toString();
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     const std::vector<ContractPeriod> family = familyPeriods(read, dm_.STOCKDatabase, code);
     if (family.empty())

@@ -187,7 +187,7 @@ void TfmModifierLigneMarche::readLists()
         cmbLibelleFou,
         QStringLiteral(
             "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     units_.clear();
     db::Query u(read, dm_.STOCKDatabase,

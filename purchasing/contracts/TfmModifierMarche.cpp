@@ -175,7 +175,7 @@ void TfmModifierMarche::FormCreate()
 
 std::optional<QString> TfmModifierMarche::overlap(const QDate& debut, const QDate& fin)
 {
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     const std::vector<ContractPeriod> family = familyPeriods(read, dm_.STOCKDatabase, familyCode());
     read.rollback();

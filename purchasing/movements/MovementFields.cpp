@@ -30,11 +30,11 @@ namespace stock
 namespace
 {
 
-// The first row of `sql` read with freshRead(), through `read`; false without a row.
+// The first row of `sql` read in a fresh read, through `read`; false without a row.
 bool readRow(db::Database& stock, const QString& sql, const db::Query::Params& params,
     const std::function<void(const db::Query&)>& read)
 {
-    db::Transaction t(stock, freshRead());
+    db::Transaction t(stock, db::TransactionOptions::freshRead());
     db::Query q(t, sql);
     q.setParams(params);
     q.open();
@@ -155,7 +155,7 @@ bool ArticleLists::fill(db::Database& stock, bool withStockOnly)
         const bool code = box == byCode_;
         box->clear();
         try {
-            db::Transaction t(stock, freshRead());
+            db::Transaction t(stock, db::TransactionOptions::freshRead());
             db::Query q(t,
                 QStringLiteral("SELECT ART_ID, ART_CODE, ART_LIBELLE FROM ARTICLE%1 ORDER BY %2 "
                                "COLLATE PXW_INTL")
@@ -273,7 +273,7 @@ bool fillJustifications(db::Database& stock, QListWidget* list, QLineEdit* field
 
 std::optional<QDate> lastDailySheetDate(db::Database& stock)
 {
-    db::Transaction t(stock, freshRead());
+    db::Transaction t(stock, db::TransactionOptions::freshRead());
     const std::optional<QDate> day = purchasing::lastDailySheet(t, stock);
     t.commit();
     return day;
@@ -309,7 +309,7 @@ std::optional<purchasing::Movement> readMovement(db::Database& stock, qint64 id)
 
 int foodExitsOn(db::Database& stock, const QDate& day)
 {
-    db::Transaction t(stock, freshRead());
+    db::Transaction t(stock, db::TransactionOptions::freshRead());
     const int n = foodExitsOn(t, stock, day);
     t.commit();
     return n;

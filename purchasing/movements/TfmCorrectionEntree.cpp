@@ -84,7 +84,8 @@ TfmCorrectionEntree::TfmCorrectionEntree(
     , dm_(dm)
     , opening_(opening)
     , view_(opening.view)
-    , reads_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibTransaction1"))
+    , reads_(
+          dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibTransaction1"))
 {
     setObjectName(QStringLiteral("fmCorrectionEntree"));
     setWindowTitle(view_ ? QStringLiteral("Visualisation d'une correction d'entrée")

@@ -71,7 +71,7 @@ TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)
     : forms::Form(parent)
     , state_(state)
     , dm_(dm)
-    , ibtMvt2_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibtMvt2"))
+    , ibtMvt2_(dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtMvt2"))
     , ibdsMvt2_(ibtMvt2_, QStringLiteral("ibdsMvt2"))
     , dsMvt2_(ibdsMvt2_, QStringLiteral("dsMvt2"))
 {

@@ -33,7 +33,7 @@ bool printed(const purchasing::Movement& m)
 
 void TfmEntrees::showDetail()
 {
-    db::Transaction t(dm_.STOCKDatabase, freshRead());
+    db::Transaction t(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     const std::optional<purchasing::Movement> row = purchasing::readMovement(t, currentId());
     if (!row)
         return;
@@ -223,7 +223,7 @@ void TfmEntrees::btnSupprimerClick()
         return;
     std::optional<purchasing::Movement> row;
     {
-        db::Transaction t(dm_.STOCKDatabase, freshRead());
+        db::Transaction t(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         row = purchasing::readMovement(t, id);
         t.rollback(); // a read: nothing to keep
     }
@@ -241,7 +241,7 @@ void TfmEntrees::btnSupprimerClick()
         // save checks the one chosen again under its locks.
         std::vector<purchasing::OrderLineKey> lines;
         {
-            db::Transaction t(dm_.STOCKDatabase, freshRead());
+            db::Transaction t(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
             lines = purchasing::readQualifyingOrderLines(
                 t, row->orderId, row->articleId, row->quantity, -row->quantity);
             t.rollback(); // a read: nothing to keep

@@ -41,7 +41,8 @@ TfmModifierEntree::TfmModifierEntree(
     , dm_(dm)
     , opening_(opening)
     , mode_(opening.mode)
-    , reads_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibTransaction1"))
+    , reads_(
+          dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibTransaction1"))
 {
     setObjectName(QStringLiteral("fmModifierEntree"));
     setWindowTitle(mode_ == EntryMode::Creation ? QStringLiteral("Création d'une entrée")

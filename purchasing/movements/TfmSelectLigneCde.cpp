@@ -37,7 +37,8 @@ TfmSelectLigneCde::TfmSelectLigneCde(
     tsDBgrdLignesCde->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(tsDBgrdLignesCde);
 
-    db::Transaction t(dm.STOCKDatabase, freshRead(), QStringLiteral("ibtLCde"));
+    db::Transaction t(
+        dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtLCde"));
     db::Query q(t,
         QStringLiteral("SELECT L.LIG_ETAT, A.ART_LIBELLE, L.LIG_QTECDE, L.LIG_PU, "
                        "L.LIG_QTELIVREE, L.LIG_DATE, L.LIG_OBSERVATION, L.LIG_REFFOU "

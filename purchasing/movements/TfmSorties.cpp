@@ -66,7 +66,7 @@ bool printedOrCounted(const purchasing::Movement& m)
 
 TfmSorties::TfmSorties(WorkingState& state, TdmMain& dm, QWidget* parent)
     : forms::Form(parent)
-    , ibtMvt2(dm.STOCKDatabase, freshRead(), QStringLiteral("ibtMvt2"))
+    , ibtMvt2(dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtMvt2"))
     , ibdsMvt2(ibtMvt2, QStringLiteral("ibdsMvt2"))
     , state_(state)
     , dm_(dm)

@@ -112,7 +112,7 @@ void TfmStocksMinimums::FormCreate()
     FTri = 1;
     rdbGlobale->setChecked(true);
     dbgrdLocalisation->hide();
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     db::Query q(read, dm_.STOCKDatabase,
         QStringLiteral("select loc_id, loc_libelle from localisation order by loc_libelle"));
@@ -141,7 +141,7 @@ void TfmStocksMinimums::reload()
         sql += QStringLiteral(" order by a.art_code");
     else if (FTri == 2)
         sql += QStringLiteral(" order by a.art_libelle");
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     db::Query q(read, dm_.STOCKDatabase, sql);
     if (location_ != 0)

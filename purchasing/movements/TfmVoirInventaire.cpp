@@ -84,7 +84,7 @@ void TfmVoirInventaire::lstListeeditionsClick()
     FIdLocalisation = 0;
     bool show = false;
     if (lstListeeditions->currentRow() > 0) {
-        db::Transaction read(dm_.STOCKDatabase, freshRead());
+        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         read.start();
         db::Query q(read, dm_.STOCKDatabase,
             QStringLiteral("select loc_id, loc_libelle from localisation order by loc_libelle"));

@@ -41,7 +41,7 @@ TrbInventaire::TrbInventaire(WorkingState& state, TdmMain& dm, const InventoryCh
     ppReportInventaire.page.orientation = report::Orientation::Landscape;
     ppReportInventaire.setPipeline(&pipeline_);
     const bool lastPrice = valuedAtLastPrice(state.FCodeValorisation);
-    db::Transaction reading(dm.STOCKDatabase, freshRead());
+    db::Transaction reading(dm.STOCKDatabase, db::TransactionOptions::freshRead());
     reading.start();
     db::Query q(reading, dm.STOCKDatabase,
         QStringLiteral("select a.art_code, a.art_libelle, u.uni_libelle, l.loc_libelle, "

@@ -124,7 +124,7 @@ OrderEditionWindow::~OrderEditionWindow() = default;
 void OrderEditionWindow::prepare()
 {
     setModalResult(forms::mrOk);
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     db::Query act(read, dm_.STOCKDatabase,
         QStringLiteral("select act_datepurge from activite where act_id = :act"));

@@ -63,7 +63,7 @@ void TfmListeCommandes::read(int column)
     if (!etat_.isEmpty())
         sql += QStringLiteral(" where c.cde_etat = :etat");
     sql += QStringLiteral(" order by ") + QLatin1String(orders[column]);
-    db::Transaction reading(dm_.STOCKDatabase, freshRead());
+    db::Transaction reading(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     reading.start();
     db::Query q(reading, dm_.STOCKDatabase, sql);
     if (!etat_.isEmpty())

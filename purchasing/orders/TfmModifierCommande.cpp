@@ -145,7 +145,7 @@ void TfmModifierCommande::FormCreate()
 {
     setModalResult(forms::mrOk);
     lastDate_ = core::parseDate(state_.FDateJour).value_or(state_.dateTravail());
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     if (mode_ == OrderMode::Creation) {
         setWindowTitle(QStringLiteral("Création d'une commande"));

@@ -153,7 +153,7 @@ TfmModifierLigneCde::~TfmModifierLigneCde() = default;
 
 void TfmModifierLigneCde::readArticles()
 {
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     db::Query q(read, dm_.STOCKDatabase,
         QStringLiteral("select a.art_id, a.art_code, a.art_libelle, u.uni_libelle, a.art_dp, "
@@ -265,7 +265,7 @@ void TfmModifierLigneCde::ChangementArticle(bool byUser)
 void TfmModifierLigneCde::AffReffou()
 {
     const OrderArticle* art = article();
-    db::Transaction read(dm_.STOCKDatabase, freshRead());
+    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     read.start();
     db::Query q(read, dm_.STOCKDatabase,
         QStringLiteral("select l.lig_reffou from lignecde l join commande c on (c.cde_id = "

@@ -93,7 +93,7 @@ std::vector<qint64> TrbBonCommande::orderNumbers(
     db::Query::Params params;
     const QString sql = QStringLiteral("select distinct c.cde_id ")
         + selectionClause(selection, params) + QStringLiteral(" order by 1");
-    db::Transaction reading(stock, freshRead());
+    db::Transaction reading(stock, db::TransactionOptions::freshRead());
     reading.start();
     db::Query q(reading, stock, sql);
     q.setParams(params);
@@ -142,7 +142,7 @@ QString TrbBonCommande::codePostal(const db::Value& value)
 
 bool TrbBonCommande::read(const PurchaseOrderSelection& selection)
 {
-    db::Transaction reading(dm_.STOCKDatabase, freshRead());
+    db::Transaction reading(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     reading.start();
     db::Query eta(reading, dm_.STOCKDatabase,
         QStringLiteral("select eta_livraison, eta_chapitre, eta_nbfac, eta_diffusion, "

@@ -44,7 +44,7 @@ TrbRestesALivrer::TrbRestesALivrer(
         sql += bySupplier ? QStringLiteral("f.fou_libelle collate PXW_INTL, ")
                           : QStringLiteral("c.cde_date, ");
     sql += QStringLiteral("c.cde_id, l.lig_date2, a.art_libelle collate PXW_INTL");
-    db::Transaction reading(dm.STOCKDatabase, freshRead());
+    db::Transaction reading(dm.STOCKDatabase, db::TransactionOptions::freshRead());
     reading.start();
     db::Query q(reading, dm.STOCKDatabase, sql);
     q.setParams(params);

@@ -26,17 +26,6 @@ QString randomPassword(int length)
     return p;
 }
 
-db::Value first(db::Transaction& t, const QString& sql, const Params& params)
-{
-    db::Query q(t, sql);
-    for (const auto& [n, v] : params)
-        q.setParam(n, v);
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    q.close();
-    return v;
-}
-
 db::Value run(db::Transaction& t, const QString& sql, const Params& params)
 {
     db::Query q(t, sql);
@@ -81,13 +70,13 @@ void installDemoUser(db::Database& profiles, const QString& uaj, const QString& 
     db::Save save(profiles);
     db::Transaction& t = save.transaction();
 
-    const db::Value etab
-        = first(t, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :U"), { { "U", uaj } });
-    const db::Value gal
-        = first(t, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"), {});
+    const db::Value etab = db::firstValue(
+        t, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :U"), { { "U", uaj } });
+    const db::Value gal = db::firstValue(
+        t, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"), {});
     if (etab.isNull() || gal.isNull())
         throw std::runtime_error("the demo establishment or the GAL domain is missing");
-    const db::Value installed = first(t,
+    const db::Value installed = db::firstValue(t,
         QStringLiteral(
             "SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :E AND DOMAINE_ID = :D"),
         { { "E", etab }, { "D", gal } });
@@ -97,9 +86,9 @@ void installDemoUser(db::Database& profiles, const QString& uaj, const QString& 
         { { "X", stockProgram }, { "I", installed } });
 
     const QString upper = login.toUpper();
-    db::Value user
-        = first(t, QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = :L"),
-            { { "L", upper } });
+    db::Value user = db::firstValue(t,
+        QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = :L"),
+        { { "L", upper } });
     if (user.isNull())
         user = run(t,
             QStringLiteral("INSERT INTO UTILISATEUR (NOM, PRENOM, LOGIN, MOT_DE_PASSE) "
@@ -114,7 +103,7 @@ void installDemoUser(db::Database& profiles, const QString& uaj, const QString& 
         QStringLiteral("UPDATE OR INSERT INTO UTI_ETAB (ETAB_ID, UTILISATEUR_ID) VALUES (:E, :U) "
                        "MATCHING (ETAB_ID, UTILISATEUR_ID)"),
         { { "E", etab }, { "U", user } });
-    if (first(t, QStringLiteral("SELECT 1 FROM PARAM_AFFICH WHERE UTILISATEUR_ID = :U"),
+    if (db::firstValue(t, QStringLiteral("SELECT 1 FROM PARAM_AFFICH WHERE UTILISATEUR_ID = :U"),
             { { "U", user } })
             .isNull())
         run(t,
@@ -124,7 +113,7 @@ void installDemoUser(db::Database& profiles, const QString& uaj, const QString& 
             { { "U", user } });
 
     db::Value profil
-        = first(t, QStringLiteral("SELECT PROFIL_ID FROM PROFIL WHERE NOM_PROFIL = :N"),
+        = db::firstValue(t, QStringLiteral("SELECT PROFIL_ID FROM PROFIL WHERE NOM_PROFIL = :N"),
             { { "N", kDemoProfile } });
     if (profil.isNull())
         profil = run(t,

@@ -27,7 +27,7 @@ const Step kSteps[] = {
 bool tableExists(db::Database& profiles, const QString& table)
 {
     db::Transaction t(
-        profiles, { db::Isolation::ReadCommitted, true, -1, true }, QStringLiteral("ibtStructure"));
+        profiles, db::TransactionOptions::freshRead(), QStringLiteral("ibtStructure"));
     db::Query q(
         t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOM"));
     q.setParam(QStringLiteral("NOM"), table);

@@ -19,19 +19,6 @@ const QString kAnomalie
     = QStringLiteral("Anomalie détectée - Initialisation de l'établissement interrompue");
 const QString kDomaineNonTrouve = QStringLiteral("Domaine non trouvé - Mise à jour interrompue");
 
-// The first column of the first row of a lookup, or a null value.
-db::Value lookup(db::Transaction& t, const QString& sql,
-    const std::vector<std::pair<QString, db::Value>>& params)
-{
-    db::Query q(t, sql);
-    for (const auto& [name, value] : params)
-        q.setParam(name, value);
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    q.close();
-    return v;
-}
-
 void execute(db::Transaction& t, const QString& sql,
     const std::vector<std::pair<QString, db::Value>>& params)
 {
@@ -83,7 +70,7 @@ bool TfmRightsinit::initialise(TdmMain& dm)
     // Establishment, committed at once.
     qint64 etabId = 0;
     const db::Value etab
-        = lookup(dm.ibtEtab, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :etab"),
+        = db::firstValue(dm.ibtEtab, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :etab"),
             { { QStringLiteral("etab"), uaj } });
     if (!etab.isNull()) {
         etabId = etab.toInt64();
@@ -104,7 +91,7 @@ bool TfmRightsinit::initialise(TdmMain& dm)
 
     // The installation of a domain in the establishment; false after its message.
     auto install = [&](const QString& code, int first, bool commitNow) {
-        const db::Value domaine = lookup(dm.ibtDomaine,
+        const db::Value domaine = db::firstValue(dm.ibtDomaine,
             QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
             { { QStringLiteral("domaine"), code } });
         if (domaine.isNull()) {
@@ -112,7 +99,7 @@ bool TfmRightsinit::initialise(TdmMain& dm)
             return false;
         }
         const qint64 domaineId = domaine.toInt64();
-        const db::Value existing = lookup(dm.ibtInstallation,
+        const db::Value existing = db::firstValue(dm.ibtInstallation,
             QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab AND "
                            "DOMAINE_ID = :domaine"),
             { { QStringLiteral("etab"), etabId }, { QStringLiteral("domaine"), domaineId } });
@@ -145,7 +132,7 @@ bool TfmRightsinit::initialise(TdmMain& dm)
     if (!install(QStringLiteral("PRO"), 6, false))
         return false;
 
-    const db::Value user = lookup(dm.ibtUtilisateur,
+    const db::Value user = db::firstValue(dm.ibtUtilisateur,
         QStringLiteral("SELECT UTILISATEUR_ID FROM UTILISATEUR WHERE LOGIN = :login"),
         { { QStringLiteral("login"), QStringLiteral("TORVEL") } });
     if (user.isNull()) {
@@ -155,7 +142,7 @@ bool TfmRightsinit::initialise(TdmMain& dm)
     }
     const qint64 userId = user.toInt64();
 
-    const db::Value attached = lookup(dm.ibtUtiEtab,
+    const db::Value attached = db::firstValue(dm.ibtUtiEtab,
         QStringLiteral("SELECT UTI_ETAB_ID FROM UTI_ETAB WHERE ETAB_ID = :etab AND UTILISATEUR_ID "
                        "= :utilisateur"),
         { { QStringLiteral("etab"), etabId }, { QStringLiteral("utilisateur"), userId } });
@@ -173,7 +160,7 @@ bool TfmRightsinit::initialise(TdmMain& dm)
                 { QStringLiteral("utilisateur"), userId } });
     }
 
-    const db::Value profil = lookup(dm.ibtProfil,
+    const db::Value profil = db::firstValue(dm.ibtProfil,
         QStringLiteral("SELECT PROFIL_ID FROM PROFIL WHERE NOM_PROFIL = :administrateur"),
         { { QStringLiteral("administrateur"), QStringLiteral("ADMINISTRATEUR") } });
     if (profil.isNull()) {
@@ -183,7 +170,7 @@ bool TfmRightsinit::initialise(TdmMain& dm)
     }
     const qint64 profilId = profil.toInt64();
 
-    const db::Value held = lookup(dm.ibtProfilUti,
+    const db::Value held = db::firstValue(dm.ibtProfilUti,
         QStringLiteral(
             "SELECT PROFIL_UTI_ID FROM PROFIL_UTI "
             "WHERE ETAB_ID = :etab AND UTILISATEUR_ID = :utilisateur AND PROFIL_ID = :profil"),

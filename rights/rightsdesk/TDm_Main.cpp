@@ -15,14 +15,6 @@ namespace rightsdesk
 namespace
 {
 
-db::TransactionOptions lecture()
-{
-    db::TransactionOptions options;
-    options.wait = false;
-    options.readOnly = true;
-    return options;
-}
-
 std::vector<std::vector<db::Value>> fetch(db::Query& q)
 {
     std::vector<std::vector<db::Value>> result;
@@ -41,7 +33,8 @@ void bind(db::Query& q, const Params& params)
 } // namespace
 
 TDm_Main::TDm_Main()
-    : IBTrnProfils(IBDtbTorvel, lecture(), QStringLiteral("IBTrnProfils"))
+    : IBTrnProfils(
+        IBDtbTorvel, db::TransactionOptions::freshReadNoWait(), QStringLiteral("IBTrnProfils"))
 {
 }
 

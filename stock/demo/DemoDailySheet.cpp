@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteStatement.h"
 #include "purchasing/engine/MovementEngine.h"
+#include "stock/demo/DemoRoutines.h"
 #include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/PeriodRules.h"
@@ -32,24 +33,13 @@ struct FlatRate {
 };
 constexpr FlatRate kFlatRates[] { { 2, 120, 0 }, { 3, 35, 35 } };
 
-db::Value firstValue(db::Transaction& transaction, db::Database& database, const QString& sql,
-    const db::Query::Params& params = {})
-{
-    db::Query q(transaction, database, sql);
-    q.setParams(params);
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    q.close();
-    return v;
-}
-
 } // namespace
 
 void seedFlatRates(TdmMain& dm, const QDate& today)
 {
     db::Database& stock = dm.STOCKDatabase;
     db::Save save(stock);
-    if (firstValue(save.transaction(), stock,
+    if (db::firstValue(save.transaction(),
             QStringLiteral("SELECT COUNT(*) FROM CATEGORIE WHERE CAT_TYPE = '1' "
                            "AND CAT_REGIME = 'F'"))
             .toInt64()
@@ -68,7 +58,7 @@ void seedFlatRates(TdmMain& dm, const QDate& today)
 std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
 {
     db::Database& stock = dm.STOCKDatabase;
-    db::Transaction read(stock);
+    db::Transaction read(stock, db::TransactionOptions::freshRead());
     db::Query p(read, stock,
         QStringLiteral("SELECT ") + PeriodBoundsRecord::columnList()
             + QStringLiteral(" FROM PARAMETRE"));
@@ -82,7 +72,7 @@ std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
         return {};
     const budget::DateRange range = budget::monthDates(bounds[size_t(2 * (place.period - 1))],
         bounds[size_t(2 * (place.period - 1) + 1)], place.monthRank);
-    const int wanted = firstValue(read, stock,
+    const int wanted = db::firstValue(read,
         QStringLiteral("SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES WHERE JTF_NUMPER = :P "
                        "AND JTF_NUMMOIS = :M"),
         { { QStringLiteral("P"), place.period }, { QStringLiteral("M"), place.monthRank } })
@@ -103,11 +93,11 @@ qint64 addFoodExit(db::Save& save, db::Database& stock, const WorkingState& stat
     sortie.date = day;
     sortie.articleId = artId;
     sortie.quantity = quantity;
-    sortie.unitPrice = firstValue(save.transaction(), stock,
+    sortie.unitPrice = db::firstValue(save.transaction(),
         QStringLiteral("SELECT ART_PMP FROM ARTICLE WHERE ART_ID = :ART"),
         { { QStringLiteral("ART"),
             artId } }).toDouble();
-    sortie.vatRate = firstValue(save.transaction(), stock,
+    sortie.vatRate = db::firstValue(save.transaction(),
         QStringLiteral("SELECT T.TAX_TAUX FROM TAXE T JOIN ARTICLE A ON A.TVA_ID = T.TAX_ID "
                        "WHERE A.ART_ID = :ART"),
         { { QStringLiteral("ART"),
@@ -123,14 +113,8 @@ void seedPastSheets(
 {
     db::Database& stock = dm.STOCKDatabase;
     const int year = state.FAnneeExercice.toInt();
-    {
-        db::Transaction t(stock);
-        const bool sheets
-            = firstValue(t, stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0;
-        t.rollback();
-        if (sheets)
-            return;
-    }
+    if (readValue(stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0)
+        return;
     // A save locks one day's sheet and real days.
     for (const QDate& day : days) {
         db::Save save(stock);

@@ -8,34 +8,17 @@
 
 namespace stock::demo
 {
-namespace
-{
-
-db::Value first(
-    db::Transaction& t, db::Database& d, const QString& sql, const db::Query::Params& params = {})
-{
-    db::Query q(t, d, sql);
-    q.setParams(params);
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    q.close();
-    return v;
-}
-
-} // namespace
-
 void seedDemoPurchasing(TdmMain& dm, const QString& articleCode, const QDate& today)
 {
     db::Database& stock = dm.STOCKDatabase;
     {
-        db::Transaction read(stock);
-        read.start();
+        db::Transaction read(stock, db::TransactionOptions::freshRead());
         const bool seeded
-            = !first(read, stock, QStringLiteral("SELECT MAR_ID FROM MARCHE WHERE MAR_CODE = :C"),
+            = !db::firstValue(read, QStringLiteral("SELECT MAR_ID FROM MARCHE WHERE MAR_CODE = :C"),
                 { { QStringLiteral("C"), db::Value(kDemoContract) } })
                    .isNull();
-        const qint64 numbers = first(
-            read, stock, QStringLiteral("SELECT GEN_ID(GEN_COMMANDE_ID, 0) FROM RDB$DATABASE"))
+        const qint64 numbers = db::firstValue(
+            read, QStringLiteral("SELECT GEN_ID(GEN_COMMANDE_ID, 0) FROM RDB$DATABASE"))
                                    .toInt64();
         read.rollback();
         if (seeded)
@@ -45,16 +28,16 @@ void seedDemoPurchasing(TdmMain& dm, const QString& articleCode, const QDate& to
     }
 
     db::Save save(stock);
-    const qint64 artId = first(save.transaction(), stock,
+    const qint64 artId = db::firstValue(save.transaction(),
         QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :C"),
         { { QStringLiteral("C"), db::Value(articleCode) } })
                              .toInt64();
-    qint64 fouId = first(save.transaction(), stock,
+    qint64 fouId = db::firstValue(save.transaction(),
         QStringLiteral("SELECT FOU_ID FROM FOURNISSEUR WHERE FOU_LIBELLE = :L"),
         { { QStringLiteral("L"), db::Value(kDemoSupplier) } })
                        .toInt64();
     if (fouId == 0)
-        fouId = first(save.transaction(), stock,
+        fouId = db::firstValue(save.transaction(),
             QStringLiteral("INSERT INTO FOURNISSEUR (FOU_LIBELLE, FOU_CAHT, FOU_CATTC) "
                            "VALUES (:L, 0, 0) RETURNING FOU_ID"),
             { { QStringLiteral("L"), db::Value(kDemoSupplier) } })

@@ -13,6 +13,7 @@
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteStatement.h"
+#include "stock/demo/DemoRoutines.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 
@@ -20,16 +21,6 @@ namespace stock::demo
 {
 namespace
 {
-
-db::Value readValue(TdmMain& dm, const QString& sql)
-{
-    db::Transaction t(dm.STOCKDatabase, { db::Isolation::ReadCommitted, true, -1, true });
-    db::Query q(t, sql);
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    t.rollback();
-    return v;
-}
 
 // The forecast: 52 000 of boarders, 31 000 of half-boarders (nets 47 000 and 29 500), 4 000
 // of meals sold; RCT 3 000, FCSH 2 000, CUCF 1 500; other CUCF 500; account 6011 of 800.
@@ -79,7 +70,7 @@ budget::EntryTotals totalsOf(const budget::RevenueEntry& e)
 // The theoretical days of the months, in the order of the periods and months.
 std::vector<int> theoreticalDays(TdmMain& dm)
 {
-    db::Transaction t(dm.STOCKDatabase, { db::Isolation::ReadCommitted, true, -1, true });
+    db::Transaction t(dm.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(t,
         QStringLiteral(
             "SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES ORDER BY JTF_NUMPER, JTF_NUMMOIS"));
@@ -143,10 +134,13 @@ void seedRealised(TdmMain& dm, WorkingState& state)
 void seedDemoRevenue(
     TdmMain& dm, WorkingState& state, const QString& dovrenFolder, const QString& uaj)
 {
-    if (readValue(dm, QStringLiteral("SELECT COUNT(*) FROM BUDGET WHERE BUD_NUM = 0")).toInt64()
+    if (readValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM BUDGET WHERE BUD_NUM = 0"))
+            .toInt64()
         == 0)
         seedForecast(dm, state);
-    if (readValue(dm, QStringLiteral("SELECT COUNT(*) FROM RECETTE WHERE RCP_NUMPER = 0")).toInt64()
+    if (readValue(
+            dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM RECETTE WHERE RCP_NUMPER = 0"))
+            .toInt64()
         == 0)
         seedRealised(dm, state);
 

@@ -15,6 +15,7 @@
 #include "purchasing/engine/MovementEngine.h"
 #include "stock/demo/DemoDailySheet.h"
 #include "stock/demo/DemoPurchasing.h"
+#include "stock/demo/DemoRoutines.h"
 #include "stockcore/articles/ArticleWrites.h"
 #include "stockcore/base/FirstStartParameters.h"
 #include "stockcore/base/PeriodBoundsRecord.h"
@@ -37,27 +38,6 @@ constexpr qint64 kActiviteAlimentaire = 1;
 
 const QString kUnite = QStringLiteral("kilogramme");
 const QString kLocalisation = QStringLiteral("Chambre froide");
-
-// The first value of a select in `transaction`, NULL without a row.
-db::Value firstValue(db::Transaction& transaction, db::Database& database, const QString& sql,
-    const db::Query::Params& params = {})
-{
-    db::Query q(transaction, database, sql);
-    q.setParams(params);
-    q.open();
-    const db::Value v = q.eof() ? db::Value() : q.field(0);
-    q.close();
-    return v;
-}
-
-db::Value readValue(TdmMain& dm, const QString& sql, const db::Query::Params& params = {})
-{
-    db::Transaction t(dm.STOCKDatabase);
-    t.start();
-    const db::Value v = firstValue(t, dm.STOCKDatabase, sql, params);
-    t.rollback();
-    return v;
-}
 
 // The first start's parameters when the year is not set yet; the working state then holds
 // the stored decimals, start of the year and periods.
@@ -97,7 +77,9 @@ void premiereUtilisation(TdmMain& dm, WorkingState& state, int annee)
 void joursOuvres(TdmMain& dm, WorkingState& state)
 {
     const bool maj
-        = readValue(dm, QStringLiteral("SELECT COUNT(*) FROM JOURSTHEORIQUES")).toInt64() > 0;
+        = readValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM JOURSTHEORIQUES"))
+              .toInt64()
+        > 0;
     budget::TDmBudget module(dm, state);
     db::Save save(dm.STOCKDatabase);
     module.maj_jours(save, kJoursOuvres, maj);
@@ -109,7 +91,7 @@ void joursOuvres(TdmMain& dm, WorkingState& state)
 db::Value referenceRow(db::Save& save, db::Database& database, db::Transaction& readTransaction,
     db::DataSet& ds, const QString& table, const QString& prefix, const QString& label)
 {
-    const db::Value found = firstValue(save.transaction(), database,
+    const db::Value found = db::firstValue(save.transaction(),
         QStringLiteral("SELECT %1_ID FROM %2 WHERE %1_LIBELLE = :LIB").arg(prefix, table),
         { { QStringLiteral("LIB"), label } });
     if (!found.isNull())
@@ -146,7 +128,7 @@ void mouvementsDuJour(db::Save& save, TdmMain& dm, const WorkingState& state, qi
     sortie.date = today;
     sortie.articleId = artId;
     sortie.quantity = 15;
-    sortie.unitPrice = firstValue(save.transaction(), dm.STOCKDatabase,
+    sortie.unitPrice = db::firstValue(save.transaction(),
         QStringLiteral("SELECT ART_PMP FROM ARTICLE WHERE ART_ID = :ART"),
         { { QStringLiteral("ART"),
             artId } }).toDouble();
@@ -175,9 +157,9 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
     // The entry's supplier, so that a correction of the entry names one.
     const db::Value fournisseur = referenceRow(save, dm.STOCKDatabase, dm.ibtFou, dm.ibdsFou,
         QStringLiteral("FOURNISSEUR"), QStringLiteral("FOU"), kDemoSupplier);
-    const db::Value tva = firstValue(
-        save.transaction(), dm.STOCKDatabase, QStringLiteral("SELECT TVA_ID FROM PARAMETRE"));
-    const double taux = firstValue(save.transaction(), dm.STOCKDatabase,
+    const db::Value tva
+        = db::firstValue(save.transaction(), QStringLiteral("SELECT TVA_ID FROM PARAMETRE"));
+    const double taux = db::firstValue(save.transaction(),
         QStringLiteral("SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = :TVA"),
         { { QStringLiteral("TVA"),
             tva } }).toDouble();
@@ -204,9 +186,9 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
     const qint64 artId = art.value(QStringLiteral("ART_ID")).toInt64();
 
     // The entry that brings the stock comes before every exit, in date and in number.
-    state.FActivite = firstValue(
-        save.transaction(), dm.STOCKDatabase, QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT"))
-                          .toInt();
+    state.FActivite
+        = db::firstValue(save.transaction(), QStringLiteral("SELECT ACT_ID FROM ETABLISSEMENT"))
+              .toInt();
     qint64 entreeId = 0;
     verrouille(save, state, artId);
     {
@@ -242,7 +224,8 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
 // filled is left as it is.
 void justificatifs(TdmMain& dm)
 {
-    if (readValue(dm, QStringLiteral("SELECT COUNT(*) FROM JUSTIFICATIF")).toInt64() > 0)
+    if (readValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM JUSTIFICATIF")).toInt64()
+        > 0)
         return;
     db::Save save(dm.STOCKDatabase);
     const db::WriteStatement insert(QStringLiteral("IBQryJustificatifsDemo"),
@@ -261,10 +244,10 @@ void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today, DemoPas
     justificatifs(dm);
     if (past == DemoPast::LastMonth)
         seedFlatRates(dm, today);
-    const bool seeded
-        = !readValue(dm, QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
-            { { QStringLiteral("CODE"), kDemoArticleCode } })
-               .isNull();
+    const bool seeded = !readValue(dm.STOCKDatabase,
+        QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
+        { { QStringLiteral("CODE"), kDemoArticleCode } })
+                             .isNull();
     if (!seeded)
         articleEtMouvements(dm, state, today, past);
     seedDemoPurchasing(dm, kDemoArticleCode, today);

@@ -91,9 +91,8 @@ const std::array<int, 11> TfmCategories::kCodesEleves = { 2, 21, 22, 23, 24, 25,
 TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
     : forms::Form(parent)
     , ibdsCatSup(dm.ibtCat, QStringLiteral("ibdsCatSup"))
-    , ibteffmodif(dm.STOCKDatabase,
-          db::TransactionOptions { db::Isolation::Snapshot, true, -1, true },
-          QStringLiteral("ibteffmodif"))
+    , ibteffmodif(
+          dm.STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibteffmodif"))
     , ibdseffmodif(ibteffmodif, QStringLiteral("ibdseffmodif"))
     , state_(state)
     , dm_(dm)

@@ -30,19 +30,15 @@ const QString kEffectifsForfait = QStringLiteral(
     "left outer join effectif e\n"
     "on (c.cat_code = e.cat_code and e.eff_type = 'T' and e.act_id = :act)\n"
     "where c.cat_regime = 'F'");
-
-db::TransactionOptions lecture()
-{
-    return { db::Isolation::Snapshot, true, -1, true };
-}
-
 } // namespace
 
 TfmEffectifs::TfmEffectifs(WorkingState& state, TdmMain& dm, QWidget* parent)
     : forms::Form(parent)
-    , ibtEffGrille(dm.STOCKDatabase, lecture(), QStringLiteral("ibtEffGrille"))
+    , ibtEffGrille(
+          dm.STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtEffGrille"))
     , ibdsEffGrille(ibtEffGrille, QStringLiteral("ibdsEffGrille"))
-    , ibteffmodif(dm.STOCKDatabase, lecture(), QStringLiteral("ibteffmodif"))
+    , ibteffmodif(
+          dm.STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibteffmodif"))
     , ibdseffmodif(ibteffmodif, QStringLiteral("ibdseffmodif"))
     , state_(state)
     , dm_(dm)

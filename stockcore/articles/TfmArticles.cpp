@@ -42,7 +42,7 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     , state_(state)
     , dm_(dm)
     , dsArticles_(dm.ibdsArticles, QStringLiteral("dsArticles"))
-    , queries_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibtRequetes"))
+    , queries_(dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtRequetes"))
 {
     setObjectName(QStringLiteral("fmArticles"));
     setWindowTitle(QStringLiteral("Gestion des articles"));

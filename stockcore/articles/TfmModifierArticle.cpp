@@ -64,7 +64,7 @@ TfmModifierArticle::TfmModifierArticle(
     , dsLocalisation_(dm.ibdsLocalisation, QStringLiteral("dsLocalisation"))
     , dsFou_(dm.ibdsFou, QStringLiteral("dsFou"))
     , dsOnilait_(dm.ibdsOnilait, QStringLiteral("dsOnilait"))
-    , queries_(dm.STOCKDatabase, freshRead(), QStringLiteral("ibtRequetes"))
+    , queries_(dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtRequetes"))
 {
     setObjectName(QStringLiteral("fmModifierArticle"));
     setHelpContext(creationMode() ? 14 : 15);

@@ -8,22 +8,6 @@
 
 namespace stock
 {
-namespace
-{
-
-// The families read in a snapshot ("concurrency") and wait on locks; nothing is written
-// through them.
-db::TransactionOptions family()
-{
-    return { db::Isolation::Snapshot, true, -1, true };
-}
-// The look-up queries do not wait ("concurrency, nowait").
-db::TransactionOptions lookups()
-{
-    return { db::Isolation::Snapshot, false, 0, true };
-}
-
-} // namespace
 
 GeneratorStatement::GeneratorStatement(
     db::Database& database, const QString& generator, const QString& componentName)
@@ -105,33 +89,45 @@ TdmMain::TdmMain(const QString& cheminBase)
     }
 }
 
+// The families read in a stable read and wait on locks; nothing is written through them.
+// The look-up queries do not wait.
 TdmMain::TdmMain(const QString&, Unconnected)
-    : ibTransaction1(STOCKDatabase, lookups(), QStringLiteral("ibTransaction1"))
-    , ibtParam(STOCKDatabase, family(), QStringLiteral("ibtParam"))
-    , ibtEtablissement(STOCKDatabase, family(), QStringLiteral("ibtEtablissement"))
-    , ibttaxe(STOCKDatabase, family(), QStringLiteral("ibttaxe"))
-    , ibtTaxeM(STOCKDatabase, family(), QStringLiteral("ibtTaxeM"))
-    , ibtArticles(STOCKDatabase, family(), QStringLiteral("ibtArticles"))
-    , ibtFou(STOCKDatabase, family(), QStringLiteral("ibtFou"))
-    , ibtUnite(STOCKDatabase, family(), QStringLiteral("ibtUnite"))
-    , ibtLocalisation(STOCKDatabase, family(), QStringLiteral("ibtLocalisation"))
-    , ibtOnilait(STOCKDatabase, family(), QStringLiteral("ibtOnilait"))
-    , ibTNatures(STOCKDatabase, family(), QStringLiteral("ibTNatures"))
-    , ibtNature(STOCKDatabase, family(), QStringLiteral("ibtNature"))
-    , ibtJustificatif(STOCKDatabase, family(), QStringLiteral("ibtJustificatif"))
-    , ibtMouvement(STOCKDatabase, family(), QStringLiteral("ibtMouvement"))
-    , ibtPaa(STOCKDatabase, family(), QStringLiteral("ibtPaa"))
-    , ibtMarche(STOCKDatabase, family(), QStringLiteral("ibtMarche"))
-    , ibtCde(STOCKDatabase, family(), QStringLiteral("ibtCde"))
-    , ibtLCde(STOCKDatabase, family(), QStringLiteral("ibtLCde"))
-    , ibtActivite(STOCKDatabase, family(), QStringLiteral("ibtActivite"))
-    , ibtJoursreels(STOCKDatabase, family(), QStringLiteral("ibtJoursreels"))
-    , ibtEffectif(STOCKDatabase, family(), QStringLiteral("ibtEffectif"))
-    , ibtCategorie(STOCKDatabase, family(), QStringLiteral("ibtCategorie"))
-    , ibtCat(STOCKDatabase, family(), QStringLiteral("ibtCat"))
-    , ibtFCJ(STOCKDatabase, family(), QStringLiteral("ibtFCJ"))
-    , ibthis(STOCKDatabase, family(), QStringLiteral("ibthis"))
-    , IBTJours(STOCKDatabase, family(), QStringLiteral("IBTJours"))
+    : ibTransaction1(
+        STOCKDatabase, db::TransactionOptions::stableReadNoWait(), QStringLiteral("ibTransaction1"))
+    , ibtParam(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtParam"))
+    , ibtEtablissement(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtEtablissement"))
+    , ibttaxe(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibttaxe"))
+    , ibtTaxeM(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtTaxeM"))
+    , ibtArticles(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtArticles"))
+    , ibtFou(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtFou"))
+    , ibtUnite(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtUnite"))
+    , ibtLocalisation(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtLocalisation"))
+    , ibtOnilait(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtOnilait"))
+    , ibTNatures(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibTNatures"))
+    , ibtNature(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtNature"))
+    , ibtJustificatif(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtJustificatif"))
+    , ibtMouvement(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtMouvement"))
+    , ibtPaa(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtPaa"))
+    , ibtMarche(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtMarche"))
+    , ibtCde(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtCde"))
+    , ibtLCde(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtLCde"))
+    , ibtActivite(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtActivite"))
+    , ibtJoursreels(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtJoursreels"))
+    , ibtEffectif(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtEffectif"))
+    , ibtCategorie(
+          STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtCategorie"))
+    , ibtCat(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtCat"))
+    , ibtFCJ(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibtFCJ"))
+    , ibthis(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("ibthis"))
+    , IBTJours(STOCKDatabase, db::TransactionOptions::stableRead(), QStringLiteral("IBTJours"))
     , ibdsparam(ibtParam, QStringLiteral("ibdsparam"))
     , ibdsEtablissement(ibtEtablissement, QStringLiteral("ibdsEtablissement"))
     , ibdstaxe(ibttaxe, QStringLiteral("ibdstaxe"))
@@ -227,7 +223,7 @@ TdmMainAhead::TdmMainAhead(const QString& cheminBase)
 void TdmMainAhead::prepareFirstRead() noexcept
 {
     try {
-        db::Transaction t(module_->STOCKDatabase, { db::Isolation::Snapshot, false, 0, true });
+        db::Transaction t(module_->STOCKDatabase, db::TransactionOptions::stableReadNoWait());
         db::Query q(t, module_->ibdsparam.selectSql());
         q.prepare();
     } catch (const std::exception&) {

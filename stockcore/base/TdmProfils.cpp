@@ -33,9 +33,8 @@ QString imageDomaine(const QString& ficExe, const QString& codeDomaine)
 }
 
 TdmProfils::TdmProfils()
-    : IBTrnProfils(PROFILSDatabase,
-        db::TransactionOptions { db::Isolation::Snapshot, true, -1, true },
-        QStringLiteral("IBTrnProfils"))
+    : IBTrnProfils(
+        PROFILSDatabase, db::TransactionOptions::stableRead(), QStringLiteral("IBTrnProfils"))
     , ibqryInstallation(IBTrnProfils,
           QStringLiteral(
               "select i.version, i.fic_base, i.fic_exe, i.fic_aide, i.etab_id, "

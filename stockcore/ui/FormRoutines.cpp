@@ -102,11 +102,6 @@ SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
     return forms::runTrialSave(databases, write, plainTeller(failureText));
 }
 
-db::TransactionOptions freshRead()
-{
-    return { db::Isolation::ReadCommitted, true, -1, true };
-}
-
 void reopen(db::DataSet& dataSet)
 {
     db::Transaction& family = dataSet.transaction();
@@ -128,7 +123,7 @@ bool openIfClosed(db::DataSet& dataSet)
 QStringList readTexts(
     db::Database& database, const QString& sql, const QString& param, const db::Value& value)
 {
-    db::Transaction read(database, freshRead(), QStringLiteral("lecture"));
+    db::Transaction read(database, db::TransactionOptions::freshRead(), QStringLiteral("lecture"));
     db::Query q(read, sql);
     if (!param.isEmpty())
         q.setParam(param, value);
@@ -167,7 +162,7 @@ bool anyRow(
 void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
     QComboBox* byName, const QString& byNameSql)
 {
-    db::Transaction read(database, freshRead());
+    db::Transaction read(database, db::TransactionOptions::freshRead());
     read.start();
     for (const auto& [box, sql] :
         { std::pair { byKey, byKeySql }, std::pair { byName, byNameSql } }) {

@@ -67,10 +67,6 @@ SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
 
 // ---- Reading what was saved -----------------------------------------------------------
 
-// A short read of committed data (read committed, read-only), for the checks that must see
-// what other workstations saved up to now.
-db::TransactionOptions freshRead();
-
 // Ends the family transaction of `dataSet` (every dataset of that family closes) and opens
 // the dataset again, so that it shows what the last save committed. Throws db::Error.
 void reopen(db::DataSet& dataSet);
@@ -80,7 +76,7 @@ bool reopenShown(db::DataSet& dataSet);
 bool openIfClosed(db::DataSet& dataSet);
 
 // The values of the first column of `sql` (with one optional parameter) as texts, read
-// with freshRead().
+// in a fresh read (what other workstations saved up to now).
 QStringList readTexts(db::Database& database, const QString& sql, const QString& param = {},
     const db::Value& value = {});
 // The same, showing "Problème lors de l'ouverture de la table " + `componentName` when the

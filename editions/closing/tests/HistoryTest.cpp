@@ -77,7 +77,7 @@ protected:
     }
     QList<int> numbers(const stock::HistorySelection& s, const QString& order = {})
     {
-        db::Transaction read(dm->STOCKDatabase, stock::freshRead());
+        db::Transaction read(dm->STOCKDatabase, db::TransactionOptions::freshRead());
         QList<int> n;
         for (const auto& row : stock::readHistory(read, s, order))
             n << row[0].toInt();

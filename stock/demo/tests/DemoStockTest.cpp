@@ -161,7 +161,7 @@ TEST_P(DemoDailySheetTest, ANewSheetOfTheDayPassesTheChecksAndIsConfirmed)
     budget::SheetInputs inputs;
     std::vector<budget::HeadcountRow> rows;
     {
-        db::Transaction read(base, stock::freshRead());
+        db::Transaction read(base, db::TransactionOptions::freshRead());
         EXPECT_EQ(budget::newSheetRefusal(read, base, today, 1, year), QString());
         inputs = budget::readSheetInputs(read, base, today, 1, year);
         rows = budget::readHeadcounts(read, base, 1, today);

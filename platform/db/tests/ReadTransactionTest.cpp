@@ -1,0 +1,127 @@
+// The read-only transactions' option sets, and the first value of a statement.
+#include <gtest/gtest.h>
+
+#include "platform/db/Error.h"
+#include "platform/db/Save.h"
+#include "platform/db/tests/DbTestSupport.h"
+
+using namespace db;
+
+namespace
+{
+
+struct ReadKind {
+    const char* name;
+    TransactionOptions options;
+    bool seesLaterCommits;
+};
+
+const ReadKind kReads[] = {
+    { "freshRead", TransactionOptions::freshRead(), true },
+    { "freshReadNoWait", TransactionOptions::freshReadNoWait(), true },
+    { "stableRead", TransactionOptions::stableRead(), false },
+    { "stableReadNoWait", TransactionOptions::stableReadNoWait(), false },
+};
+
+class ReadTransactionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        name = dbs.copy(QStringLiteral("platform"));
+        stock = attached(name);
+    }
+
+    qint64 articles(Transaction& t)
+    {
+        return firstValue(t, QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt64();
+    }
+
+    testing_db::TestDatabases dbs;
+    QString name;
+    std::unique_ptr<Database> stock;
+};
+
+TEST_F(ReadTransactionTest, AReadRefusesEveryWriteAndStoresNothing)
+{
+    {
+        Save save(*stock);
+        insertArticle(save.transaction(), QStringLiteral("Pommes"), 3.0);
+        save.commit();
+    }
+    const qint64 before = scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt64();
+    for (const ReadKind& r : kReads) {
+        SCOPED_TRACE(r.name);
+        Transaction read(*stock, r.options, QStringLiteral("lecture"));
+        EXPECT_EQ(read.componentName(), QStringLiteral("lecture"));
+        EXPECT_EQ(articles(read), before);
+        EXPECT_THROW(insertArticle(read, QStringLiteral("Refusé")), Error);
+        EXPECT_THROW(
+            Query(read, QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = 1")).execute(), Error);
+        read.commit();
+    }
+    EXPECT_EQ(scalar(*stock, QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt64(), before);
+    EXPECT_DOUBLE_EQ(
+        scalar(*stock, QStringLiteral("SELECT SUM(ART_STOCKQTE) FROM ARTICLE")).toDouble(), 3.0);
+}
+
+TEST_F(ReadTransactionTest, AFreshReadSeesWhatIsCommittedAfterItStartedAStableReadDoesNot)
+{
+    const std::unique_ptr<Database> other = attached(name, QStringLiteral("other"));
+    for (const ReadKind& r : kReads) {
+        SCOPED_TRACE(r.name);
+        Transaction read(*stock, r.options);
+        const qint64 before = articles(read);
+        {
+            Save save(*other);
+            insertArticle(save.transaction(), QStringLiteral("Ajouté par ") + r.name);
+            save.commit();
+        }
+        EXPECT_EQ(articles(read), r.seesLaterCommits ? before + 1 : before);
+        read.rollback();
+        // A new read sees the commit, whatever its kind.
+        Transaction again(*stock, r.options);
+        EXPECT_EQ(articles(again), before + 1);
+    }
+}
+
+TEST_F(ReadTransactionTest, FirstValueGivesTheFirstColumnOfTheFirstRowOrNull)
+{
+    qint64 first = 0;
+    {
+        Save save(*stock);
+        first = insertArticle(save.transaction(), QStringLiteral("Pommes"), 4.5);
+        insertArticle(save.transaction(), QStringLiteral("Poires"), 2.0);
+        save.commit();
+    }
+    Transaction read(*stock, TransactionOptions::freshRead());
+    const Value stockOfFirst = firstValue(read,
+        QStringLiteral("SELECT ART_STOCKQTE, ART_LIBELLE FROM ARTICLE WHERE ART_ID = :ID"),
+        { { QStringLiteral("ID"), first } });
+    EXPECT_DOUBLE_EQ(stockOfFirst.toDouble(), 4.5);
+    EXPECT_EQ(firstValue(read,
+                  QStringLiteral("SELECT ART_LIBELLE FROM ARTICLE WHERE ART_LIBELLE LIKE 'Po%' "
+                                 "ORDER BY ART_LIBELLE DESC"))
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("Pommes"));
+    EXPECT_TRUE(firstValue(read, QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_ID = :ID"),
+        { { QStringLiteral("ID"),
+            -1 } }).isNull());
+    // The query is closed: the transaction ends without complaint.
+    read.commit();
+
+    // A statement with a RETURNING clause gives what it returns.
+    Save save(*stock);
+    const Value key = firstValue(save.transaction(),
+        QStringLiteral("INSERT INTO ARTICLE (ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE) "
+                       "VALUES ('Cerises', 1, 1, 0) RETURNING ART_ID"));
+    save.commit();
+    EXPECT_EQ(scalar(*stock, QStringLiteral("SELECT ART_LIBELLE FROM ARTICLE WHERE ART_ID = :ID"),
+                  { { QStringLiteral("ID"), key } })
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("Cerises"));
+}
+
+} // namespace
