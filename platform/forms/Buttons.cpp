@@ -36,33 +36,28 @@ QAction* namedAction(QMenu* menu, const char* name, const QString& text)
     return action;
 }
 
-namespace
+NamedButtons buttonRow(
+    QWidget* parent, std::initializer_list<std::pair<const char*, QString>> buttons)
 {
-
-NamedButtons addButtons(QBoxLayout* layout, QWidget* parent, ButtonNames buttons)
-{
-    NamedButtons added { layout, {} };
+    NamedButtons row;
+    row.layout = new QHBoxLayout;
     for (const auto& [name, text] : buttons) {
-        added.buttons.push_back(namedButton(parent, name, text));
-        layout->addWidget(added.buttons.back());
-    }
-    return added;
-}
-
-} // namespace
-
-NamedButtons buttonRow(QWidget* parent, ButtonNames buttons)
-{
-    NamedButtons row = addButtons(new QHBoxLayout, parent, buttons);
-    for (QPushButton* b : row.buttons)
+        QPushButton* b = namedButton(parent, name, text);
         b->setAutoDefault(false);
+        row.layout->addWidget(b);
+        row.buttons.push_back(b);
+    }
     return row;
 }
 
-NamedButtons buttonColumn(QWidget* parent, ButtonNames buttons)
+QVBoxLayout* buttonColumn(QWidget* parent, std::initializer_list<ColumnButton> buttons)
 {
-    NamedButtons column = addButtons(new QVBoxLayout, parent, buttons);
-    column.layout->addStretch();
+    auto* column = new QVBoxLayout;
+    for (const ColumnButton& b : buttons) {
+        *b.button = namedButton(parent, b.name, b.text);
+        column->addWidget(*b.button);
+    }
+    column->addStretch();
     return column;
 }
 

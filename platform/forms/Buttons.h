@@ -7,10 +7,10 @@
 
 class QAbstractScrollArea;
 class QAction;
-class QBoxLayout;
 class QHBoxLayout;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace forms
@@ -23,24 +23,30 @@ class Form;
 // A push button with its object name.
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& text);
 
-// Named buttons (object name, caption) in the order given, in a new layout that the caller
-// places.
+// A row of named buttons (object name, caption) in the order given, none of which takes
+// Enter for itself (the form's default button does): the foot row of the list and viewer
+// windows. The caller places the row.
 struct NamedButtons {
-    QBoxLayout* layout = nullptr;
+    QHBoxLayout* layout = nullptr;
     std::vector<QPushButton*> buttons;
 };
-using ButtonNames = std::initializer_list<std::pair<const char*, QString>>;
+NamedButtons buttonRow(
+    QWidget* parent, std::initializer_list<std::pair<const char*, QString>> buttons);
 
-// A row of named buttons, none of which takes Enter for itself (the form's default button
-// does): the foot row of the viewer and edition windows.
-NamedButtons buttonRow(QWidget* parent, ButtonNames buttons);
+// One button of a list window's column: the window's member that keeps it, its object name
+// and its caption.
+struct ColumnButton {
+    QPushButton** button;
+    const char* name;
+    QString text;
+};
 
 // The column of named buttons at the side of the list windows (Ajouter, Modifier, Supprimer,
-// Fermer, Aide...), top down, with a stretch below them that keeps them at the top. None is
-// made the default button: the window names its own (setDefaultButton) when Enter opens the
-// current row. What stands above the buttons (a group of options) goes in with
-// insertWidget(0, ...).
-NamedButtons buttonColumn(QWidget* parent, ButtonNames buttons);
+// Fermer, Aide...), top down in the order given, with a stretch below them that keeps them at
+// the top. None is made the default button: the window names its own (setDefaultButton) when
+// Enter opens the current row. What stands above the buttons (a group of options) goes in with
+// insertWidget(0, ...). The caller places the column.
+QVBoxLayout* buttonColumn(QWidget* parent, std::initializer_list<ColumnButton> buttons);
 
 // The pop-up menu (object name `name`, owned by `parent`) that a right click on the cells of
 // `grid` opens where the mouse stands.

@@ -74,19 +74,13 @@ TfmLigneMarche::TfmLigneMarche(
     grdPaa->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdPaa->setMinimumSize(720, 200);
     body->addWidget(grdPaa);
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnVisualiser", QStringLiteral("&Visualiser") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnModifier = buttons.buttons[1];
-    btnSupprimer = buttons.buttons[2];
-    btnVisualiser = buttons.buttons[3];
-    btnFermer = buttons.buttons[4];
-    btnAide = buttons.buttons[5];
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
     body->addLayout(right);
     layout->addLayout(body);
     mnuPaa = forms::gridPopupMenu(this, grdPaa, "mnuPaa");

@@ -91,20 +91,15 @@ TfmMarches::TfmMarches(WorkingState& state, TdmMain& dm, QWidget* parent)
     DBGridSearch->setDataField(QStringLiteral("MAR_LIBELLE"));
     DBGridSearch->setDBGrid(RxDBgrdMarche);
 
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnReconduire", QStringLiteral("&Reconduire") },
-            { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnReconduire = buttons.buttons[0];
-    btnAjouter = buttons.buttons[1];
-    btnModifier = buttons.buttons[2];
-    btnSupprimer = buttons.buttons[3];
-    btnFermer = buttons.buttons[4];
-    btnAide = buttons.buttons[5];
-    for (QPushButton* b : buttons.buttons)
+    auto* right = forms::buttonColumn(this,
+        { { &btnReconduire, "btnReconduire", QStringLiteral("&Reconduire") },
+            { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    for (QPushButton* b :
+        { btnReconduire, btnAjouter, btnModifier, btnSupprimer, btnFermer, btnAide })
         b->setMinimumWidth(100);
     layout->addLayout(right);
 

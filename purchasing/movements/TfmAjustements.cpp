@@ -104,15 +104,11 @@ TfmAjustements::TfmAjustements(WorkingState& state, TdmMain& dm, QWidget* parent
     left->addWidget(detail);
     layout->addLayout(left, 1);
 
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnSupprimer = buttons.buttons[1];
-    btnFermer = buttons.buttons[2];
-    btnAide = buttons.buttons[3];
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
     layout->addLayout(right);
     mnuAjustements = forms::gridPopupMenu(this, tsDBgrdCorrectionsStock, "mnuAjustements");
     Ajouter = forms::namedAction(mnuAjustements, "Ajouter", QStringLiteral("&Ajouter"));

@@ -147,7 +147,6 @@ TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)
     left->addWidget(pcDetail);
     layout->addLayout(left, 1);
 
-    auto* right = new QVBoxLayout;
     grpOptions = new QGroupBox(QStringLiteral("Options de sélection"), this);
     grpOptions->setObjectName(QStringLiteral("grpOptions"));
     auto* options = new QVBoxLayout(grpOptions);
@@ -168,22 +167,15 @@ TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)
     options->addWidget(rdbEetEC);
     rdbEntrees->setChecked(true);
     rdbNonediteees->setChecked(true);
-    right->addWidget(grpOptions);
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnCorriger", QStringLiteral("&Corriger") },
-            { "btnVisualiser", QStringLiteral("&Visualiser") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnModifier = buttons.buttons[1];
-    btnCorriger = buttons.buttons[2];
-    btnVisualiser = buttons.buttons[3];
-    btnSupprimer = buttons.buttons[4];
-    btnFermer = buttons.buttons[5];
-    btnAide = buttons.buttons[6];
-    buttons.layout->insertWidget(0, grpOptions);
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnCorriger, "btnCorriger", QStringLiteral("&Corriger") },
+            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    right->insertWidget(0, grpOptions);
     layout->addLayout(right);
 
     mnuEntrees = forms::gridPopupMenu(this, tsDBgrdEntrees, "mnuEntrees");

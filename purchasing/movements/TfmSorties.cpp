@@ -165,7 +165,6 @@ void TfmSorties::build()
     left->addWidget(buildDetail());
     layout->addLayout(left, 1);
 
-    auto* right = new QVBoxLayout;
     grpSelection = new QGroupBox(QStringLiteral("Options de sélection"), this);
     grpSelection->setObjectName(QStringLiteral("grpSelection"));
     auto* sel = new QVBoxLayout(grpSelection);
@@ -186,22 +185,15 @@ void TfmSorties::build()
     for (QWidget* w :
         std::initializer_list<QWidget*> { rdbSorties, pnlOptions, rdbCorrectionsSorties, rdbEetEC })
         sel->addWidget(w);
-    right->addWidget(grpSelection);
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnCorriger", QStringLiteral("&Corriger") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnVisualiser", QStringLiteral("&Visualiser") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "BtnAide", QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnCorriger = buttons.buttons[1];
-    btnModifier = buttons.buttons[2];
-    btnVisualiser = buttons.buttons[3];
-    btnSupprimer = buttons.buttons[4];
-    btnFermer = buttons.buttons[5];
-    BtnAide = buttons.buttons[6];
-    buttons.layout->insertWidget(0, grpSelection);
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnCorriger, "btnCorriger", QStringLiteral("&Corriger") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &BtnAide, "BtnAide", QStringLiteral("Aide") } });
+    right->insertWidget(0, grpSelection);
     layout->addLayout(right);
 
     mnuSorties = forms::gridPopupMenu(this, tsDBgrdSorties, "mnuSorties");

@@ -87,19 +87,13 @@ TfmCommandes::TfmCommandes(WorkingState& state, TdmMain& dm, QWidget* parent)
     left->addWidget(tsDBgrdCdes);
     layout->addLayout(left);
 
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnVisualiser", QStringLiteral("&Visualiser") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnModifier = buttons.buttons[1];
-    btnVisualiser = buttons.buttons[2];
-    btnSupprimer = buttons.buttons[3];
-    btnFermer = buttons.buttons[4];
-    btnAide = buttons.buttons[5];
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
     layout->addLayout(right);
 
     mnuCommandes = forms::gridPopupMenu(this, tsDBgrdCdes, "mnuCommandes");

@@ -87,13 +87,10 @@ TfmLivraisons::TfmLivraisons(WorkingState& state, TdmMain& dm, QWidget* parent)
     left->addWidget(tsDBgrdLignesCde, 1);
     layout->addLayout(left);
 
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnLivraison", QStringLiteral("&Livraison") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnLivraison = buttons.buttons[0];
-    btnFermer = buttons.buttons[1];
-    btnAide = buttons.buttons[2];
+    auto* right = forms::buttonColumn(this,
+        { { &btnLivraison, "btnLivraison", QStringLiteral("&Livraison") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
     layout->addLayout(right);
 
     mnuCdes = forms::gridPopupMenu(this, tsDBgrdCdes, "mnuCdes");

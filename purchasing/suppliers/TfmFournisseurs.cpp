@@ -69,17 +69,12 @@ TfmFournisseurs::TfmFournisseurs(WorkingState& state, TdmMain& dm, QWidget* pare
     left->addLayout(lists);
     layout->addLayout(left);
 
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnModifier = buttons.buttons[1];
-    btnSupprimer = buttons.buttons[2];
-    btnFermer = buttons.buttons[3];
-    btnAide = buttons.buttons[4];
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
     layout->addLayout(right);
 
     mnuFournisseurs = forms::gridPopupMenu(this, RxDBgrdFournisseurs, "mnuFournisseurs");

@@ -58,18 +58,15 @@ TfmActivites::TfmActivites(
     pnlactivite->hide();
     layout->addLayout(left, 1);
 
-    auto* buttons = new QVBoxLayout;
     btnLoupeActivites = new QToolButton(this);
     btnLoupeActivites->setObjectName(QStringLiteral("btnLoupeActivites"));
     btnLoupeActivites->setText(QStringLiteral("Rechercher"));
-    btnAjouter = forms::namedButton(this, "btnAjouter", QStringLiteral("&Ouverture"));
-    btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Clôture"));
-    btnFermer = forms::namedButton(this, "btnFermer", QStringLiteral("&Fermer"));
-    btnAide = forms::namedButton(this, "btnAide", QStringLiteral("Aide"));
-    for (QWidget* b : std::initializer_list<QWidget*> {
-             btnLoupeActivites, btnAjouter, btnSupprimer, btnFermer, btnAide })
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto* buttons = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("&Ouverture") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Clôture") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    buttons->insertWidget(0, btnLoupeActivites);
     layout->addLayout(buttons);
 
     DBGridSearchActivites = new forms::TDBGridSearch(this);

@@ -92,17 +92,12 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     left->addWidget(grpDetail);
     layout->addLayout(left, 1);
 
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "btnAide", QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnModifier = buttons.buttons[1];
-    btnSupprimer = buttons.buttons[2];
-    btnFermer = buttons.buttons[3];
-    btnAide = buttons.buttons[4];
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, "btnAide", QStringLiteral("Aide") } });
     layout->addLayout(right);
 
     mnuArticles = forms::gridPopupMenu(this, RxdbgrdArticles, "mnuArticles");

@@ -66,18 +66,12 @@ TfmListeLibelles::TfmListeLibelles(
         on(btnLoupe, &QPushButton::clicked, &TfmListeLibelles::btnLoupeClick);
     }
 
-    auto* right = new QVBoxLayout;
-    const forms::NamedButtons buttons = forms::buttonColumn(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") },
-            { qPrintable(table.helpButtonName), QStringLiteral("Aide") } });
-    btnAjouter = buttons.buttons[0];
-    btnModifier = buttons.buttons[1];
-    btnSupprimer = buttons.buttons[2];
-    btnFermer = buttons.buttons[3];
-    btnAide = buttons.buttons[4];
+    auto* right = forms::buttonColumn(this,
+        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &btnAide, qPrintable(table.helpButtonName), QStringLiteral("Aide") } });
     layout->addLayout(right);
 
     popup = forms::gridPopupMenu(this, grid, qPrintable(table.popupName));

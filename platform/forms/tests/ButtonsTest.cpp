@@ -27,6 +27,32 @@ QStringList shown(const QLayout* layout)
     return names;
 }
 
+// A shown form whose edit has the focus when keys are typed: which buttons they click.
+struct TypingForm {
+    forms::ModalScript script;
+    forms::Form form;
+    QVBoxLayout* layout = new QVBoxLayout(&form);
+    QLineEdit* edit = new QLineEdit(&form);
+    QStringList clicked;
+    bool watching = false;
+
+    TypingForm() { layout->addWidget(edit); }
+    QStringList clickedBy(std::initializer_list<Qt::Key> keys)
+    {
+        if (!watching)
+            for (QPushButton* b : form.findChildren<QPushButton*>())
+                form.on(b, &QPushButton::clicked, [this, b] { clicked << b->objectName(); });
+        watching = true;
+        clicked.clear();
+        form.show();
+        edit->setFocus();
+        for (Qt::Key key : keys)
+            QTest::keyClick(edit, key);
+        form.hide();
+        return clicked;
+    }
+};
+
 TEST(ButtonRow, EnterIsOkEscapeIsAnnulerAndANullNameLeavesTheButtonOut)
 {
     struct Case {
@@ -120,57 +146,35 @@ TEST(ButtonRow, ExtraButtonsStandWhereTheDialogWantsThemAndTakeNeitherEnterNorEs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.join(u' ').toStdString());
-        forms::ModalScript script;
-        forms::Form form;
-        auto* layout = new QVBoxLayout(&form);
-        auto* edit = new QLineEdit(&form);
-        layout->addWidget(edit);
-        const forms::ButtonRow row = forms::okCancelHelpRow(&form, c.names, c.extras);
-        layout->addLayout(row.layout);
+        TypingForm t;
+        const forms::ButtonRow row = forms::okCancelHelpRow(&t.form, c.names, c.extras);
+        t.layout->addLayout(row.layout);
         EXPECT_EQ(shown(row.layout), c.shown);
         QStringList extraNames;
         for (const QPushButton* b : row.extras)
             extraNames << b->objectName();
         EXPECT_EQ(extraNames, c.extraNames);
         for (const forms::ExtraButton& extra : c.extras)
-            EXPECT_EQ(
-                form.findChild<QPushButton*>(QString::fromLatin1(extra.name))->text(), extra.text);
-        EXPECT_EQ(form.defaultButton(), row.ok);
-        EXPECT_EQ(form.cancelButton(), row.cancel);
-
-        QStringList clicked;
-        for (QPushButton* b : form.findChildren<QPushButton*>())
-            form.on(b, &QPushButton::clicked, [&clicked, b] { clicked << b->objectName(); });
-        form.show();
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClick(edit, Qt::Key_Escape);
-        EXPECT_EQ(clicked, (QStringList { "btnOK", "btnAnnuler" }));
-        form.hide();
+            EXPECT_EQ(t.form.findChild<QPushButton*>(QString::fromLatin1(extra.name))->text(),
+                extra.text);
+        EXPECT_EQ(t.form.defaultButton(), row.ok);
+        EXPECT_EQ(t.form.cancelButton(), row.cancel);
+        EXPECT_EQ(t.clickedBy({ Qt::Key_Return, Qt::Key_Escape }),
+            (QStringList { "btnOK", "btnAnnuler" }));
     }
 }
 
 TEST(ButtonRow, AnOkOnlyRowClosesWithEnterAndEscapeClicksNothing)
 {
-    forms::ModalScript script;
-    forms::Form form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* edit = new QLineEdit(&form);
-    layout->addWidget(edit);
+    TypingForm t;
     const forms::ButtonRow row
-        = forms::okCancelHelpRow(&form, { .cancel = nullptr, .help = nullptr });
-    layout->addLayout(row.layout);
+        = forms::okCancelHelpRow(&t.form, { .cancel = nullptr, .help = nullptr });
+    t.layout->addLayout(row.layout);
     EXPECT_EQ(shown(row.layout), (QStringList { "|", "btnOK" }));
     EXPECT_EQ(row.cancel, nullptr);
-    EXPECT_EQ(form.cancelButton(), nullptr);
-    int oks = 0;
-    form.on(row.ok, &QPushButton::clicked, [&] { ++oks; });
-    form.show();
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_Escape);
-    EXPECT_EQ(oks, 0);
-    QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(t.form.cancelButton(), nullptr);
+    EXPECT_EQ(t.clickedBy({ Qt::Key_Escape }), QStringList {});
+    EXPECT_EQ(t.clickedBy({ Qt::Key_Return }), QStringList { "btnOK" });
 }
 
 TEST(ButtonRow, OnAPageOfAFormTheRowTakesNeitherEnterNorEscape)
@@ -196,37 +200,31 @@ TEST(ButtonRow, OnAPageOfAFormTheRowTakesNeitherEnterNorEscape)
 
 TEST(ButtonColumn, TheListButtonsStandTopDownInOrderAboveAStretchAndNoneTakesEnter)
 {
-    forms::ModalScript script;
-    forms::Form form;
-    auto* layout = new QHBoxLayout(&form);
-    auto* edit = new QLineEdit(&form);
-    layout->addWidget(edit);
-    const forms::NamedButtons column = forms::buttonColumn(&form,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "BtnAide", QStringLiteral("Aide") } });
-    auto* options = new QWidget(&form);
+    TypingForm t;
+    QPushButton* ajouter = nullptr;
+    QPushButton* modifier = nullptr;
+    QPushButton* fermer = nullptr;
+    QPushButton* aide = nullptr;
+    QVBoxLayout* column = forms::buttonColumn(&t.form,
+        { { &ajouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+            { &modifier, "btnModifier", QStringLiteral("&Modifier") },
+            { &fermer, "btnFermer", QStringLiteral("&Fermer") },
+            { &aide, "BtnAide", QStringLiteral("Aide") } });
+    auto* options = new QWidget(&t.form);
     options->setObjectName(QStringLiteral("grpOptions"));
-    column.layout->insertWidget(0, options);
-    layout->addLayout(column.layout);
-    ASSERT_NE(qobject_cast<QVBoxLayout*>(column.layout), nullptr);
-    EXPECT_EQ(shown(column.layout),
+    column->insertWidget(0, options);
+    t.layout->addLayout(column);
+    EXPECT_EQ(shown(column),
         (QStringList { "grpOptions", "btnAjouter", "btnModifier", "btnFermer", "BtnAide", "|" }));
-    ASSERT_EQ(column.buttons.size(), 4u);
-    EXPECT_EQ(column.buttons[1]->objectName(), QStringLiteral("btnModifier"));
-    EXPECT_EQ(column.buttons[1]->text(), QStringLiteral("&Modifier"));
-    EXPECT_EQ(column.buttons[3]->text(), QStringLiteral("Aide"));
-    EXPECT_EQ(form.defaultButton(), nullptr);
-    EXPECT_EQ(form.cancelButton(), nullptr);
-
-    int clicks = 0;
-    for (QPushButton* b : column.buttons)
-        form.on(b, &QPushButton::clicked, [&] { ++clicks; });
-    form.show();
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(edit, Qt::Key_Escape);
-    EXPECT_EQ(clicks, 0);
+    for (const QPushButton* b : { ajouter, modifier, fermer, aide })
+        ASSERT_NE(b, nullptr);
+    EXPECT_EQ(modifier->objectName(), QStringLiteral("btnModifier"));
+    EXPECT_EQ(modifier->text(), QStringLiteral("&Modifier"));
+    EXPECT_EQ(aide->objectName(), QStringLiteral("BtnAide"));
+    EXPECT_EQ(aide->text(), QStringLiteral("Aide"));
+    EXPECT_EQ(t.form.defaultButton(), nullptr);
+    EXPECT_EQ(t.form.cancelButton(), nullptr);
+    EXPECT_EQ(t.clickedBy({ Qt::Key_Return, Qt::Key_Escape }), QStringList {});
 }
 
 } // namespace
