@@ -317,6 +317,25 @@ TEST_F(SessionKit, AFailedCommandRemovesTheNewWitnessesAndLogsTheFailureApart)
     EXPECT_EQ(failures.size(), 1);
 }
 
+// The application's description, kept in its uninstall archive, is there but cannot be
+// read: the installation fails, and the log names the file.
+TEST_F(SessionKit, AnUnreadableDescriptionFileFailsTheInstallationByItsName)
+{
+    load();
+    Application* gal = cat.find("GAL");
+    ASSERT_TRUE(gal);
+    gal->select(1);
+    // A folder in the file's place: it exists, and no one reads it, whoever runs the test.
+    const QString unreadable = dbs.pathOf("illisible.inf");
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    gal->infFile = unreadable;
+    EXPECT_FALSE(install());
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Echec : Le fichier \"%1\" n'a pas pu être lu").arg(unreadable)))
+        << log().toStdString();
+    EXPECT_TRUE(log().contains("La session d'installation n'a pas abouti"));
+}
+
 TEST_F(SessionKit, TheServersAdministratorGetsThePasswordChosenAtInstallation)
 {
     if (serverHost().isEmpty())
