@@ -16,6 +16,7 @@
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/Session.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -73,8 +74,11 @@ protected:
         source.stockDatabase = dbs.pathOf("stock.fdb");
         source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
         source.host = serverHost();
-        QString error;
-        ASSERT_TRUE(makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
+        try {
+            deploy::makeKit(dbs.pathOf("kit"), source);
+        } catch (const core::Failure& f) {
+            FAIL() << f.text().toStdString();
+        }
         executable(dbs.pathOf("bin/removaldesk"), "exit 0");
         // The kit runs the appgate installed beside setupdesk.
         QFile::link(QStringLiteral(TORVEL_APPGATE), dbs.pathOf("bin/appgate"));
