@@ -32,9 +32,9 @@ struct CatalogueHost {
     std::function<bool(const QString&)> confirm;
     // The message event: a tool that is about to be selected with the reason.
     std::function<void(const QString&)> message;
-    // Uninstalls the application of that name installed on this machine; false with the
-    // text of the failure. Empty when no parameter set is known.
-    std::function<bool(const QString&, QString*)> uninstall;
+    // Uninstalls the application of that name installed on this machine; a failure throws
+    // core::Failure with its text. Empty when no parameter set is known.
+    std::function<void(const QString&)> uninstall;
     // The establishment code, asked when the parameter set has none or several; may be
     // empty.
     std::function<QString(const QStringList& codes)> askCode;

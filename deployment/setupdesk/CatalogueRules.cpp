@@ -8,6 +8,7 @@
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Routines.h"
 #include "deployment/setupdesk/Catalogue.h"
+#include "platform/core/Failure.h"
 
 namespace deploy
 {
@@ -302,9 +303,10 @@ bool Application::removeConflicts()
                 QStringLiteral("Fichier de paramètres non renseigné.\r\n\r\n") + manual);
             return false;
         }
-        QString failure;
-        if (!owner_.host.uninstall(conflict.name, &failure)) {
-            owner_.host.error(failure.isEmpty() ? manual : failure);
+        try {
+            owner_.host.uninstall(conflict.name);
+        } catch (const core::Failure& f) {
+            owner_.host.error(f.text().isEmpty() ? manual : f.text());
             return false;
         }
     }

@@ -9,12 +9,14 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/SafekeepDb.h"
 #include "deployment/setupdesk/Catalogue.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/system/Process.h"
 
@@ -129,6 +131,22 @@ ComponentActions::ComponentActions(Catalogue& catalogue)
 {
 }
 
+namespace
+{
+
+// Runs one action; false when it failed (its failure was logged).
+bool succeeds(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const core::Failure&) {
+        return false;
+    }
+}
+
+} // namespace
+
 bool ComponentActions::execute(Component& component)
 {
     if (!component.chosen)
@@ -143,16 +161,13 @@ bool ComponentActions::execute(Component& component)
         if (action.isEmpty())
             continue;
         QString error;
-        bool ok = true;
         switch (actionKind(action)) {
         case ActionKind::Restore:
-            ok = restore(component, action, &error);
-            if (!ok)
+            if (!succeeds([&] { restore(component, action); }))
                 error = QStringLiteral("Echec restauration de la base de données");
             break;
         case ActionKind::CreateUser:
-            ok = createUser(component, action, &error);
-            if (!ok)
+            if (!succeeds([&] { createUser(component, action); }))
                 error = QStringLiteral("Echec création de l'utilisateur");
             break;
         case ActionKind::Backup: {
@@ -173,13 +188,12 @@ bool ComponentActions::execute(Component& component)
                     && QFileInfo(suite).isFile();
                 line = QDir(installed ? programsFolder : kitFolder).filePath(line);
             }
-            ok = runCommand(component, line, &error);
-            if (!ok)
+            if (!succeeds([&] { runCommand(component, line); }))
                 error = QStringLiteral("Echec lancement de la commande ") + line;
             break;
         }
         }
-        if (!ok) {
+        if (!error.isEmpty()) {
             catalogue_.log(QStringLiteral("Echec : (CmdLine=") + maskedAction(action)
                 + QStringLiteral(") ") + error);
             return false;
@@ -188,13 +202,12 @@ bool ComponentActions::execute(Component& component)
     return true;
 }
 
-bool ComponentActions::runCommand(Component& component, const QString& commandLine, QString* error)
+void ComponentActions::runCommand(Component& component, const QString& commandLine)
 {
     const auto fail = [&](const QString& text) {
         catalogue_.log(QStringLiteral("Echec du traitement : (CmdLine=") + commandLine
             + QStringLiteral(") \r\n") + text);
-        *error = text;
-        return false;
+        return core::Failure(text);
     };
     const CommandFiles files = commandFiles(commandLine);
     const QString result = machinePath(files.resultFile);
@@ -228,55 +241,53 @@ bool ComponentActions::runCommand(Component& component, const QString& commandLi
         QFile::remove(result);
     const int code = run.started ? run.exitCode : -1;
     if (code != 0)
-        return fail(
+        throw fail(
             QStringLiteral("Code erreur %1 lors de l'éxecution de : ").arg(code) + commandLine);
     if (!component.signature.isEmpty() && !component.isInstalled())
-        return fail(QStringLiteral("la commande n'a pas abouti : signature non trouvée (\"")
+        throw fail(QStringLiteral("la commande n'a pas abouti : signature non trouvée (\"")
             + component.witnessPath() + QStringLiteral("\")"));
-    return true;
 }
 
-QString ComponentActions::toolsHost(Component& component, QString* error)
+QString ComponentActions::toolsHost(Component& component)
 {
     if (catalogue_.kind == InstallKind::SingleUser)
         return {};
     const ParamInstall* set = catalogue_.hostParameters;
-    if (!set || !component.app) {
-        *error = QStringLiteral("Impossible d'acceder au fichier de paramètres");
-        return {};
-    }
+    if (!set || !component.app)
+        throw core::Failure(QStringLiteral("Impossible d'acceder au fichier de paramètres"));
     if (set->host.isEmpty())
-        *error = QStringLiteral("Le nom de la machine sur laquelle est installé le serveur "
-                                "Interbase n'est pas renseigné");
+        throw core::Failure(QStringLiteral("Le nom de la machine sur laquelle est installé le "
+                                           "serveur Interbase n'est pas renseigné"));
     return set->host;
 }
 
-bool ComponentActions::restore(Component& component, const QString& action, QString* error)
+void ComponentActions::restore(Component& component, const QString& action)
 {
     catalogue_.log(QStringLiteral("Restauration d'une base de donnée (") + maskedAction(action)
         + QLatin1Char(')'));
     const auto fail = [&](const QString& text) {
         catalogue_.log(QStringLiteral("Echec de la restauration de la base de données : ") + text);
-        *error = text;
-        return false;
+        return core::Failure(text);
     };
     if (actionKind(action) != ActionKind::Restore
         || foldedName(action.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty))
             != QLatin1String("RESTAUREDB"))
-        return fail(QStringLiteral("Action inconnue"));
-    QString hostError;
-    const QString host = toolsHost(component, &hostError);
-    if (!hostError.isEmpty())
-        return fail(hostError);
+        throw fail(QStringLiteral("Action inconnue"));
+    QString host;
+    try {
+        host = toolsHost(component);
+    } catch (const core::Failure& f) {
+        throw fail(f.text());
+    }
     RestoreWords w = restoreWords(action);
     if (w.backup.isEmpty())
-        return fail(QStringLiteral("Fichier GBK à restaurer non renseigné"));
+        throw fail(QStringLiteral("Fichier GBK à restaurer non renseigné"));
     const QString image = machinePath(w.backup);
     if (!QFileInfo::exists(image))
-        return fail(QStringLiteral("Fichier GBK à restaurer introuvable\r\n(") + w.backup
+        throw fail(QStringLiteral("Fichier GBK à restaurer introuvable\r\n(") + w.backup
             + QLatin1Char(')'));
     if (w.database.isEmpty())
-        return fail(QStringLiteral("Fichier GDB à restaurer non renseigné"));
+        throw fail(QStringLiteral("Fichier GDB à restaurer non renseigné"));
     if (w.user.isEmpty())
         w.user = QStringLiteral("SYSDBA");
     if (w.registered.isEmpty())
@@ -288,16 +299,16 @@ bool ComponentActions::restore(Component& component, const QString& action, QStr
         catalogue_.log(QStringLiteral("Base de données déjà existante"));
     else {
         if (!QDir().mkpath(QFileInfo(database).absolutePath()))
-            return fail(QStringLiteral("Echec création du répertoire du fichier \"") + w.database
+            throw fail(QStringLiteral("Echec création du répertoire du fichier \"") + w.database
                 + QLatin1Char('"'));
         if (component.app->driveLetter().isEmpty())
-            return fail(
+            throw fail(
                 QStringLiteral("Pas de lecteur réseau associé au groupe ") + component.app->group);
         // The restored file replaces the database only once it is complete.
         ServerTools tools(host);
         tools.onLine = onRestoreLine;
         if (!tools.restore(image, database, w.pageSize.toInt(), w.oneByOne))
-            return fail(tools.lastError());
+            throw fail(tools.lastError());
         if (w.unst && !component.app->workFolder.isEmpty())
             addToRemovalList(
                 QDir(component.app->workFolder).filePath(QStringLiteral("ListGDB.dat")),
@@ -327,33 +338,32 @@ bool ComponentActions::restore(Component& component, const QString& action, QStr
                                  "sauvegarde\r\n\r\nCeci est un message d'alerte, "
                                  "l'installation va se poursuivre"));
     }
-    return true;
 }
 
-bool ComponentActions::createUser(Component& component, const QString& action, QString* error)
+void ComponentActions::createUser(Component& component, const QString& action)
 {
     catalogue_.log(QStringLiteral("Création d'un utilisateur Interbase"));
     const auto fail = [&](const QString& text) {
         catalogue_.log(QStringLiteral("Echec de la création d'un utilisateur Interbase : ") + text);
-        *error = text;
-        return false;
+        return core::Failure(text);
     };
     const QStringList words = action.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty() || foldedName(words.first()) != QLatin1String("CREERUTIL"))
-        return fail(QStringLiteral("Action inconnue"));
+        throw fail(QStringLiteral("Action inconnue"));
     if (words.size() < 2)
-        return fail(QStringLiteral("Code utilisateur non renseigné"));
+        throw fail(QStringLiteral("Code utilisateur non renseigné"));
     if (words.size() < 3)
-        return fail(QStringLiteral("Mot de passe non renseigné"));
+        throw fail(QStringLiteral("Mot de passe non renseigné"));
     if (catalogue_.kind == InstallKind::SingleUser) {
         catalogue_.log(QStringLiteral("Poste monoposte : le moteur embarqué n'a pas "
                                       "d'utilisateurs, création ignorée"));
-        return true;
+        return;
     }
-    QString hostError;
-    toolsHost(component, &hostError);
-    if (!hostError.isEmpty())
-        return fail(hostError);
+    try {
+        toolsHost(component);
+    } catch (const core::Failure& f) {
+        throw fail(f.text());
+    }
     try {
         db::Credentials admin = db::Credentials::suite();
         admin.role = QStringLiteral("RDB$ADMIN");
@@ -362,13 +372,12 @@ bool ComponentActions::createUser(Component& component, const QString& action, Q
         ServerTools::createUser(d, words.at(1), words.at(2));
     } catch (const std::exception& e) {
         catalogue_.log(QString::fromUtf8(e.what()));
-        return fail(QStringLiteral("le processus a échoué"));
+        throw fail(QStringLiteral("le processus a échoué"));
     }
     if (foldedName(words.mid(3).join(QLatin1Char(' '))).contains(QLatin1String("/UNST"))
         && !component.app->workFolder.isEmpty())
         addToRemovalList(
             QDir(component.app->workFolder).filePath(QStringLiteral("ListUtil.dat")), words.at(1));
-    return true;
 }
 
 } // namespace deploy

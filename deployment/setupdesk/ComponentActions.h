@@ -64,12 +64,14 @@ public:
     // Every action of the component, stopping at the first that fails (logged); true at
     // once for an unselected component.
     bool execute(Component& component);
-    bool runCommand(Component& component, const QString& commandLine, QString* error);
-    bool restore(Component& component, const QString& action, QString* error);
-    bool createUser(Component& component, const QString& action, QString* error);
+    // One action of each kind; a failure is logged and thrown (core::Failure) with its text.
+    void runCommand(Component& component, const QString& commandLine);
+    void restore(Component& component, const QString& action);
+    void createUser(Component& component, const QString& action);
 
 private:
-    QString toolsHost(Component& component, QString* error);
+    // The server of the tools, empty on a single-user machine. Throws core::Failure.
+    QString toolsHost(Component& component);
 
     Catalogue& catalogue_;
 };

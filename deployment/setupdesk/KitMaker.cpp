@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "deployment/common/ServerTools.h"
+#include "platform/core/Failure.h"
 
 namespace deploy
 {
@@ -14,27 +15,21 @@ namespace
 
 const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-bool writeText(const QString& path, const QString& text, QString* error)
+void writeText(const QString& path, const QString& text)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.setPermissions(OwnerOnly)
-        || file.write(text.toUtf8()) != text.toUtf8().size()) {
-        *error = QStringLiteral("Le fichier \"%1\" n'a pas pu être créé").arg(path);
-        return false;
-    }
-    return true;
+        || file.write(text.toUtf8()) != text.toUtf8().size())
+        throw core::Failure(QStringLiteral("Le fichier \"%1\" n'a pas pu être créé").arg(path));
 }
 
 } // namespace
 
-bool makeKit(const QString& folder, const KitSource& source, QString* error)
+void makeKit(const QString& folder, const KitSource& source)
 {
     const QDir kit(folder);
-    if (!QDir().mkpath(folder)
-        || !QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner)) {
-        *error = QStringLiteral("Impossible de créer le répertoire %1").arg(folder);
-        return false;
-    }
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner))
+        throw core::Failure(QStringLiteral("Impossible de créer le répertoire %1").arg(folder));
     ServerTools tools(source.host);
     for (const auto& [database, image] :
         { std::pair { source.stockDatabase, QStringLiteral("gal.gbk") },
@@ -42,10 +37,8 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
             std::pair { source.profilesDatabase, QStringLiteral("profils.gbk") } })
         if (!database.isEmpty()
             && (!tools.backup(database, kit.filePath(image))
-                || !QFile::setPermissions(kit.filePath(image), OwnerOnly))) {
-            *error = tools.lastError();
-            return false;
-        }
+                || !QFile::setPermissions(kit.filePath(image), OwnerOnly)))
+            throw core::Failure(tools.lastError());
     const QString catalogue
         = QStringLiteral("; Catalogue of the suite's kit\n"
                          "[Groupes]\nNom: GESTION; NomLong: Gestion des stocks; Ordre: 1\n"
@@ -101,10 +94,10 @@ bool makeKit(const QString& folder, const KitSource& source, QString* error)
         "R = SETINISTRING(DOSSIER + \"/WinAppli/GAL/gal.txt\", \"Version\", \"Stock\", \"5.0\")\n"
         "R = SETINISTRING(GETTEMPPATH() + \"setupdesk/pose.ini\", \"Pose\", \"Dossier\", "
         "DOSSIER + \"/WinAppli/GAL\")\n");
-    return writeText(kit.filePath(QStringLiteral("catalog.inf")), catalogue, error)
-        && writeText(kit.filePath(QStringLiteral("safekeep.inf")), safekeep, error)
-        && writeText(kit.filePath(QStringLiteral("gal.inf")), gal, error)
-        && writeText(kit.filePath(QStringLiteral("pose.vnt")), script, error);
+    writeText(kit.filePath(QStringLiteral("catalog.inf")), catalogue);
+    writeText(kit.filePath(QStringLiteral("safekeep.inf")), safekeep);
+    writeText(kit.filePath(QStringLiteral("gal.inf")), gal);
+    writeText(kit.filePath(QStringLiteral("pose.vnt")), script);
 }
 
 } // namespace deploy

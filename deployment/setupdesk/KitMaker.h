@@ -25,7 +25,7 @@ struct KitSource {
     QString kitPassword = QStringLiteral("Kit-Secret-9");
 };
 
-// False with a French text when the kit cannot be written.
-bool makeKit(const QString& folder, const KitSource& source, QString* error);
+// Throws core::Failure with a French text when the kit cannot be written.
+void makeKit(const QString& folder, const KitSource& source);
 
 } // namespace deploy

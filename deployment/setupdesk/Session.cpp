@@ -174,16 +174,16 @@ Session::Session(Catalogue& catalogue, ComponentActions& actions)
     : catalogue_(catalogue)
     , actions_(actions)
 {
-    backUp = [this](const QString& appli, QString* error) {
+    backUp = [this](const QString& appli) {
+        if (!catalogue_.parameters)
+            throw core::Failure(
+                QStringLiteral("Impossible de déterminer le fichier de paramètres à utiliser"));
         try {
-            if (!catalogue_.parameters)
-                throw std::runtime_error("Impossible de déterminer le fichier de paramètres à "
-                                         "utiliser");
             safekeep::backupAfterInstallation(*catalogue_.parameters, appli);
-            return true;
+        } catch (const core::Failure&) {
+            throw;
         } catch (const std::exception& e) {
-            *error = QString::fromUtf8(e.what());
-            return false;
+            throw core::Failure(QString::fromUtf8(e.what()));
         }
     };
 }
@@ -199,61 +199,56 @@ bool Session::install()
             ? QStringLiteral("Début de la session d'installation")
             : QStringLiteral("Début de la session d'installation pour l'établissement ")
                 + catalogue_.sessionCode);
-    QString failure;
-    const auto run = [&]() -> bool {
+    // Each step logs its own failure; the session's failure says which part did not end.
+    const auto failingAs = [](const QString& text, const auto& step) {
+        try {
+            step();
+        } catch (const core::Failure&) {
+            throw core::Failure(text);
+        }
+    };
+    const auto run = [&] {
         const bool singleUser = catalogue_.kind == InstallKind::SingleUser;
         if (checkEngine) {
-            failure = engineMissing(singleUser);
-            if (!failure.isEmpty())
-                return false;
+            if (const QString missing = engineMissing(singleUser); !missing.isEmpty())
+                throw core::Failure(missing);
         }
         if (singleUser)
             catalogue_.log(QStringLiteral("Poste monoposte : moteur embarqué, sans test de "
                                           "connexion au serveur ni mot de passe administrateur"));
         installRemovaldesk();
         registerKind();
+        const QString notEnded = QStringLiteral("La session d'installation n'a pas abouti");
+        const QString stopped = QStringLiteral("Installation stoppée par l'utilisateur");
         for (const auto& entry : catalogue_.entries()) {
             if (!entry->tool)
                 continue;
-            QString error;
-            if (!installApp(*entry, &error)) {
-                failure = QStringLiteral("La session d'installation n'a pas abouti");
-                return false;
-            }
+            failingAs(notEnded, [&] { installApp(*entry); });
             entry->select(0);
-            if (catalogue_.stopRequested) {
-                failure = QStringLiteral("Installation stoppée par l'utilisateur");
-                return false;
-            }
+            if (catalogue_.stopRequested)
+                throw core::Failure(stopped);
         }
         if (catalogue_.kind != InstallKind::Client) {
-            QString error;
-            if (!installSafekeep(&error)) {
-                failure = QStringLiteral("Impossible d'installer la base safekeep.GDB");
-                return false;
-            }
+            failingAs(QStringLiteral("Impossible d'installer la base safekeep.GDB"),
+                [&] { installSafekeep(); });
             // The embedded engine of a single-user machine has no login.
-            if (!singleUser && !setAdminPassword(&error)) {
-                failure = QStringLiteral("Impossible de se connecter au serveur Firebird");
-                return false;
-            }
+            if (!singleUser)
+                failingAs(QStringLiteral("Impossible de se connecter au serveur Firebird"),
+                    [&] { setAdminPassword(); });
         }
         for (const auto& entry : catalogue_.entries()) {
-            QString error;
-            if (!installApp(*entry, &error)) {
-                failure = QStringLiteral("La session d'installation n'a pas abouti");
-                return false;
-            }
-            if (catalogue_.stopRequested) {
-                failure = QStringLiteral("Installation stoppée par l'utilisateur");
-                return false;
-            }
+            failingAs(notEnded, [&] { installApp(*entry); });
+            if (catalogue_.stopRequested)
+                throw core::Failure(stopped);
         }
-        return true;
     };
-    const bool ok = run();
-    if (!ok)
-        catalogue_.log(failure);
+    bool ok = true;
+    try {
+        run();
+    } catch (const core::Failure& f) {
+        catalogue_.log(f.text());
+        ok = false;
+    }
     offerBackups();
     writeLog(!ok);
     return ok;
@@ -282,21 +277,20 @@ void Session::registerKind()
         SetupKey, kindValue(catalogue_.kind), QStringLiteral("O"), sys::Settings::Layer::Machine);
 }
 
-bool Session::installSafekeep(QString* error)
+void Session::installSafekeep()
 {
     catalogue_.log(QStringLiteral("Installation de la base de données safekeep.GDB"));
     const auto fail = [&](const QString& text) {
         catalogue_.log(text);
-        *error = text;
-        return false;
+        return core::Failure(text);
     };
     Application* base = catalogue_.find(QStringLiteral("GDB_SVG"));
     if (!base)
-        return fail(QStringLiteral("L'outil GDB_SVG n'a pas été trouvé dans le catalogue"));
+        throw fail(QStringLiteral("L'outil GDB_SVG n'a pas été trouvé dans le catalogue"));
     ParamInstall* set = catalogue_.hostParameters;
     const QString drive = set ? set->parametersDrive() : QString();
     if (drive.isEmpty() || !catalogue_.parameters)
-        return fail(QStringLiteral("Le lecteur réseau n'a pas pu être identifié"));
+        throw fail(QStringLiteral("Le lecteur réseau n'a pas pu être identifié"));
     // For this step the base's group is on the parameter file's drive; a base without
     // group gets one of its own for the time of the step.
     const QString ownGroup = QStringLiteral("GDB_SVG");
@@ -312,7 +306,12 @@ bool Session::installSafekeep(QString* error)
     base->group = group;
     for (Component* c : base->current().components)
         c->chosen = true;
-    const bool ok = installApp(*base, error);
+    bool ok = true;
+    try {
+        installApp(*base);
+    } catch (const core::Failure&) {
+        ok = false;
+    }
     for (Component* c : base->current().components)
         c->chosen = false;
     base->group = formerGroup;
@@ -321,22 +320,20 @@ bool Session::installSafekeep(QString* error)
     else
         std::erase_if(params.groups, [&](const ParamInstall::Group& g) { return g.name == group; });
     if (!ok)
-        return fail(QStringLiteral("Echec de l'installation de la base SAFEKEEP.GDB"));
-    return true;
+        throw fail(QStringLiteral("Echec de l'installation de la base SAFEKEEP.GDB"));
 }
 
-bool Session::setAdminPassword(QString* error)
+void Session::setAdminPassword()
 {
     catalogue_.log(QStringLiteral("Tentative de connexion au serveur Firebird"));
     const auto fail = [&](const QString& text) {
         catalogue_.log(text);
-        *error = text;
-        return false;
+        return core::Failure(text);
     };
     const ParamInstall* set = catalogue_.hostParameters;
     if (!set || set->host.isEmpty())
-        return fail(QStringLiteral("Le nom de la machine sur laquelle est installé le serveur "
-                                   "Interbase n'est pas renseigné"));
+        throw fail(QStringLiteral("Le nom de la machine sur laquelle est installé le serveur "
+                                  "Interbase n'est pas renseigné"));
     // The password chosen at installation, never one derived from the establishment code:
     // a change of code then leaves the server's account as it is.
     const QString password
@@ -345,7 +342,7 @@ bool Session::setAdminPassword(QString* error)
     if (password.isEmpty()) {
         catalogue_.log(QStringLiteral("Aucun mot de passe choisi pour l'administrateur du "
                                       "serveur : celui du serveur est conservé"));
-        return true;
+        return;
     }
     try {
         db::Credentials admin = db::Credentials::suite();
@@ -355,10 +352,9 @@ bool Session::setAdminPassword(QString* error)
         ServerTools::changePassword(d, adminUser, password);
     } catch (const std::exception& e) {
         catalogue_.log(QString::fromUtf8(e.what()));
-        return fail(QStringLiteral("Mot de passe de l'utilisateur %1 indéterminé").arg(adminUser));
+        throw fail(QStringLiteral("Mot de passe de l'utilisateur %1 indéterminé").arg(adminUser));
     }
     catalogue_.log(QStringLiteral("Mot de passe de l'administrateur du serveur mis à jour"));
-    return true;
 }
 
 // Copies appgate to the application's drive unless the copy there is as recent. Throws
@@ -401,10 +397,10 @@ struct Session::WorkFolder {
     }
 };
 
-bool Session::installApp(Application& app, QString* error)
+void Session::installApp(Application& app)
 {
     if (app.chosenCount() == 0)
-        return true;
+        return;
     catalogue_.log(
         QStringLiteral("Début de l'installation de \"") + app.longName + QLatin1Char('"'));
     // Declared before the steps: the failure is logged before the folder is emptied.
@@ -441,10 +437,8 @@ bool Session::installApp(Application& app, QString* error)
         storeUninstallFiles(app, zip, archiveName);
     } catch (const core::Failure& f) {
         catalogue_.log(QStringLiteral("Echec : ") + f.text());
-        *error = f.text();
-        return false;
+        throw;
     }
-    return true;
 }
 
 // The folder of the uninstall archives, made when missing. Throws core::Failure.
@@ -650,12 +644,15 @@ void Session::offerBackups()
         }
         catalogue_.log(
             QStringLiteral("Lancement de la sauvegarde de \"") + app->name + QLatin1Char('"'));
-        QString error;
-        if (backUp && backUp(app->name, &error))
+        try {
+            if (!backUp)
+                throw core::Failure(QString());
+            backUp(app->name);
             catalogue_.log(
                 QStringLiteral("Sauvegarde de \"") + app->name + QStringLiteral("\" effectuée."));
-        else
-            catalogue_.log(QStringLiteral("Echec de la sauvegarde de : ") + error);
+        } catch (const core::Failure& f) {
+            catalogue_.log(QStringLiteral("Echec de la sauvegarde de : ") + f.text());
+        }
     }
 }
 

@@ -47,9 +47,10 @@ public:
     QString programsTarget;
     QString programsSource;
     // Asks Yes/No (the backup offer); a backup of an application after the session (by
-    // default safekeep's backup after installation on the catalogue's parameter set).
+    // default safekeep's backup after installation on the catalogue's parameter set), whose
+    // failure throws core::Failure.
     std::function<bool(const QString&)> confirm;
-    std::function<bool(const QString& appli, QString* error)> backUp;
+    std::function<void(const QString& appli)> backUp;
     // The server's administrator account whose password the session sets to the one
     // chosen at installation (the setting ServerAdminPassword, kept in the root-only file).
     QString adminUser = QStringLiteral("SYSDBA");
@@ -63,18 +64,21 @@ public:
     // the profiles database. Only its hash is stored, and it is never logged.
     QString launcherPassword;
 
+    // Runs the session; its failure is logged, and false returned once the log is written.
     bool install();
-    bool installApp(Application& app, QString* error);
+    // Installs the chosen components of an application; a failure is logged and thrown
+    // (core::Failure).
+    void installApp(Application& app);
     // Where the log went ("LogFile.txt" beside the parameter file), after install().
     QString logFile() const { return logFile_; }
 
 private:
     void installRemovaldesk();
     void registerKind();
-    bool installSafekeep(QString* error);
-    bool setAdminPassword(QString* error);
-    // The steps of an application's installation; each throws core::Failure with the
-    // text of its failure.
+    // The session's steps and those of an application's installation; each throws
+    // core::Failure with the text of its failure.
+    void installSafekeep();
+    void setAdminPassword();
     struct WorkFolder;
     void installAppgate(Application& app);
     QString makeUninstallStore();

@@ -12,6 +12,7 @@
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/setupdesk/KitMaker.h"
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 
 int main(int argc, char** argv)
@@ -55,9 +56,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < 16; ++i)
         source.kitPassword
             += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
-    QString error;
-    if (!deploy::makeKit(args[0], source, &error)) {
-        err << error << Qt::endl;
+    try {
+        deploy::makeKit(args[0], source);
+    } catch (const core::Failure& f) {
+        err << f.text() << Qt::endl;
         return 1;
     }
     return 0;

@@ -12,6 +12,7 @@
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/setupdesk/Catalogue.h"
+#include "platform/core/Failure.h"
 
 namespace
 {
@@ -296,11 +297,15 @@ TEST_F(CatalogueKit, RequiredToolsAreSelectedWithTheReasonAndConflictsAskFirst)
     a->select(1);
     EXPECT_EQ(a->selectionState(), 0);
     EXPECT_TRUE(shown.value(1).startsWith("E:Fichier de paramètres non renseigné."));
+    // A failed removal is told with its own text, and the application stays unselected.
+    cat->host.uninstall
+        = [](const QString&) { throw core::Failure(QStringLiteral("Désinstallation impossible")); };
+    shown.clear();
+    a->select(1);
+    EXPECT_EQ(a->selectionState(), 0);
+    EXPECT_EQ(shown.value(1), "E:Désinstallation impossible");
     QStringList removed;
-    cat->host.uninstall = [&](const QString& name, QString*) {
-        removed << name;
-        return true;
-    };
+    cat->host.uninstall = [&](const QString& name) { removed << name; };
     a->select(1);
     EXPECT_EQ(removed, (QStringList { "VIEUX" }));
     EXPECT_EQ(a->selectionState(), 1);

@@ -13,6 +13,7 @@
 #include "deployment/safekeep/SafekeepDb.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
@@ -207,7 +208,11 @@ TEST_F(ActionKit, UserActionsCheckTheirWordsAndBackupsAreAskedOnce)
     };
     for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(actions.createUser(component, QString::fromUtf8(c.action), &error));
+        try {
+            actions.createUser(component, QString::fromUtf8(c.action));
+        } catch (const core::Failure& f) {
+            error = f.text();
+        }
         EXPECT_EQ(error, QString::fromUtf8(c.error));
     }
     component.action = "SAUVEGARDEDB, sauvegardedb";

@@ -16,6 +16,7 @@
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/Session.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -73,8 +74,11 @@ protected:
         source.stockDatabase = dbs.pathOf("stock.fdb");
         source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
         source.host = serverHost();
-        QString error;
-        ASSERT_TRUE(makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
+        try {
+            deploy::makeKit(dbs.pathOf("kit"), source);
+        } catch (const core::Failure& f) {
+            FAIL() << f.text().toStdString();
+        }
         executable(dbs.pathOf("bin/removaldesk"), "exit 0");
         // The kit runs the appgate installed beside setupdesk.
         QFile::link(QStringLiteral(TORVEL_APPGATE), dbs.pathOf("bin/appgate"));
@@ -315,6 +319,25 @@ TEST_F(SessionKit, AFailedCommandRemovesTheNewWitnessesAndLogsTheFailureApart)
     const QStringList failures
         = QDir(QFileInfo(params.file).absoluteDir().filePath("Echecs")).entryList(QDir::Files);
     EXPECT_EQ(failures.size(), 1);
+}
+
+// The application's description, kept in its uninstall archive, is there but cannot be
+// read: the installation fails, and the log names the file.
+TEST_F(SessionKit, AnUnreadableDescriptionFileFailsTheInstallationByItsName)
+{
+    load();
+    Application* gal = cat.find("GAL");
+    ASSERT_TRUE(gal);
+    gal->select(1);
+    // A folder in the file's place: it exists, and no one reads it, whoever runs the test.
+    const QString unreadable = dbs.pathOf("illisible.inf");
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    gal->infFile = unreadable;
+    EXPECT_FALSE(install());
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Echec : Le fichier \"%1\" n'a pas pu être lu").arg(unreadable)))
+        << log().toStdString();
+    EXPECT_TRUE(log().contains("La session d'installation n'a pas abouti"));
 }
 
 TEST_F(SessionKit, TheServersAdministratorGetsThePasswordChosenAtInstallation)

@@ -11,6 +11,7 @@
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/setupdesk/KitMaker.h"
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
 
@@ -45,8 +46,11 @@ protected:
         source.stockDatabase = dbs.pathOf("stock.fdb");
         source.safekeepDatabase = dbs.pathOf("safekeep.fdb");
         source.profilesDatabase = dbs.pathOf("profiles.fdb");
-        QString error;
-        ASSERT_TRUE(deploy::makeKit(dbs.pathOf("kit"), source, &error)) << error.toStdString();
+        try {
+            deploy::makeKit(dbs.pathOf("kit"), source);
+        } catch (const core::Failure& f) {
+            FAIL() << f.text().toStdString();
+        }
     }
 
     // The folder of the programs the session installs (appgate and removaldesk are built
