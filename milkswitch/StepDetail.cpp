@@ -6,6 +6,8 @@
 #include "milkswitch/Failure.h"
 #include "milkswitch/StepList.h"
 #include "milkswitch/kit/MessageDovren.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/Layouts.h"
 
 namespace milkswitch
 {
@@ -18,15 +20,15 @@ StepDetail::StepDetail(StepList& list, QWidget* parent)
 
 void StepDetail::addButtons(QBoxLayout* layout, const char* okName)
 {
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtAppliquer = BoutonAppliquer(this, "BtAppliquer", QStringLiteral("OK + Suivant"));
-    BtOk = BoutonOK(this, okName);
-    BoutonAnnuler1 = BoutonAnnuler(this, "BoutonAnnuler1");
-    BoutonAide1 = BoutonAide(this, "BoutonAide1");
-    for (QPushButton* b : { BtAppliquer, BtOk, BoutonAnnuler1, BoutonAide1 })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(static_cast<QWidget*>(this),
+        { okName, "BoutonAnnuler1", "BoutonAide1", QStringLiteral("OK"), QStringLiteral("&Aide") },
+        { { "BtAppliquer", QStringLiteral("OK + Suivant") } });
+    BtAppliquer = buttons.extras.front();
+    forms::keepTextClear(BtAppliquer);
+    BtOk = buttons.ok;
+    BoutonAnnuler1 = buttons.cancel;
+    BoutonAide1 = buttons.help;
+    layout->addLayout(buttons.layout);
     setDefaultButton(BtAppliquer);
     setCancelButton(BoutonAnnuler1);
     on(BtOk, &QPushButton::clicked, [this] {

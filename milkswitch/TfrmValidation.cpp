@@ -8,6 +8,7 @@
 
 #include "milkswitch/TdmValidation.h"
 #include "milkswitch/kit/MessageDovren.h"
+#include "platform/forms/Buttons.h"
 
 namespace milkswitch
 {
@@ -30,15 +31,13 @@ TfrmValidation::TfrmValidation(
              "Cliquez sur \"Annuler\" pour vérifier vos saisies",
              "Cliquez sur \"Valider\" pour lancer la validation." })
         warning->addWidget(new QLabel(QString::fromUtf8(line), pnAvertissement));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btValider = BoutonOK(pnAvertissement, "btValider");
-    btValider->setText(QStringLiteral("Valider"));
-    BoutonAnnuler1 = BoutonAnnuler(pnAvertissement, "BoutonAnnuler1");
-    BoutonAide1 = BoutonAide(pnAvertissement, "BoutonAide1");
-    for (QPushButton* b : { btValider, BoutonAnnuler1, BoutonAide1 })
-        buttons->addWidget(b);
-    warning->addLayout(buttons);
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(pnAvertissement,
+        { "btValider", "BoutonAnnuler1", "BoutonAide1", QStringLiteral("Valider"),
+            QStringLiteral("&Aide") });
+    btValider = buttons.ok;
+    BoutonAnnuler1 = buttons.cancel;
+    BoutonAide1 = buttons.help;
+    warning->addLayout(buttons.layout);
     layout->addWidget(pnAvertissement);
 
     pnEnCours = new QWidget(this);

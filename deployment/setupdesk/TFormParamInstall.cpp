@@ -16,6 +16,7 @@
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/setupdesk/TFormParamLinux.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -113,13 +114,11 @@ TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, deploy::P
     fileGrid->addWidget(BitBtnChangeDriveIni, 0, 2);
     layout->addWidget(fileBox);
 
-    BitBtnOk = named(new QPushButton(QStringLiteral("OK"), this), "BitBtnOk");
-    BitBtnCancel = named(new QPushButton(QStringLiteral("Annuler"), this), "BitBtnCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "BitBtnOk", "BitBtnCancel", nullptr });
+    BitBtnOk = buttons.ok;
+    BitBtnCancel = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
     forms::connectHandler(
         this, MaskEditCodeEts, &QLineEdit::textChanged, [this](const QString& text) {

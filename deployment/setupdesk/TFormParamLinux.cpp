@@ -1,9 +1,9 @@
 #include "deployment/setupdesk/TFormParamLinux.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 
 #include <QDir>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,15 +69,11 @@ TFormParamLinux::TFormParamLinux(deploy::ParamInstall& parameters, QWidget* pare
     drivesLayout->addWidget(StringGridDrive);
     layout->addWidget(drivesBox);
 
-    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
-    layout->addLayout(buttons);
+    const forms::ButtonRow buttons
+        = forms::okCancelHelpRow(this, { "BitBtnOk", "BitBtnCancel", nullptr });
+    BitBtnOk = buttons.ok;
+    BitBtnCancel = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
     forms::connectHandler(
         this, EditRepInterbase, &QLineEdit::editingFinished, [this] { normalisePaths(); });

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "platform/forms/Buttons.h"
-#include "platform/forms/Layouts.h"
 
 namespace milkswitch
 {
@@ -39,23 +38,6 @@ void addRow(QGridLayout* grid, const QString& caption, QWidget* field)
 QPushButton* BoutonOK(QWidget* parent, const char* name)
 {
     return forms::namedButton(parent, name, QStringLiteral("OK"));
-}
-
-QPushButton* BoutonAnnuler(QWidget* parent, const char* name)
-{
-    return forms::namedButton(parent, name, QStringLiteral("Annuler"));
-}
-
-QPushButton* BoutonAide(QWidget* parent, const char* name)
-{
-    return forms::namedButton(parent, name, QStringLiteral("&Aide"));
-}
-
-QPushButton* BoutonAppliquer(QWidget* parent, const char* name, const QString& caption)
-{
-    QPushButton* b = forms::namedButton(parent, name, caption);
-    forms::keepTextClear(b);
-    return b;
 }
 
 } // namespace milkswitch

@@ -18,13 +18,9 @@ public:
     QMenu* pmModeleDetail = nullptr;
 };
 
-// The standard buttons: OK and Annuler close the dialog with their result when their
-// handler lets them; Aide shows the dialog's help; Appliquer carries the caption given.
+// The standard OK button of a window that has no OK / Annuler / Aide row (the about box); the
+// dialogs' rows come from forms::okCancelHelpRow.
 QPushButton* BoutonOK(QWidget* parent, const char* name);
-QPushButton* BoutonAnnuler(QWidget* parent, const char* name);
-QPushButton* BoutonAide(QWidget* parent, const char* name);
-QPushButton* BoutonAppliquer(
-    QWidget* parent, const char* name, const QString& caption = QStringLiteral("Appliquer"));
 
 // A named edit that shows a value without letting it be changed.
 QLineEdit* disabledEdit(QWidget* parent, const char* name);

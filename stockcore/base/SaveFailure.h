@@ -1,8 +1,6 @@
 #pragma once
 #include <QString>
 
-#include <exception>
-
 #include "platform/forms/Handler.h"
 
 namespace stock
@@ -13,10 +11,5 @@ namespace stock
 inline const QString& kTexteConflitEnregistrement = forms::kSaveConflictText;
 
 using forms::isSaveConflict;
-
-// Called once the failed save has been rolled back: shows the conflict text in an error
-// box and returns true for a conflict; returns false, showing nothing, for any other
-// failure, which the caller reports with its own message.
-bool showIfSaveConflict(const std::exception& e);
 
 } // namespace stock

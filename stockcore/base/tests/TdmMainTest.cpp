@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/db/Error.h"
+#include "platform/forms/Saves.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -372,17 +373,15 @@ TEST_F(MainModuleTest, AnEditOfARowChangedByAnotherWorkstationIsAConflictNotALos
         s.commit();
     }
 
-    // This workstation read 10 before the other one saved 12.
+    // This workstation read 10 before the other one saved 12: its save fails with the
+    // conflict text, not with the save's own failure text.
     dm->ibdsArticles.setValue(QStringLiteral("ART_STOCKQTE"), 9.0);
     dm->ibdsArticles.post();
-    try {
-        db::Save s(dm->STOCKDatabase);
-        dm->ibdsArticles.applyUpdates(s);
-        s.commit();
-        FAIL() << "a stale stock quantity was saved";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(stock::showIfSaveConflict(e));
-    }
+    EXPECT_EQ(forms::runSave(
+                  { &dm->STOCKDatabase }, [&](db::Save& s) { dm->ibdsArticles.applyUpdates(s); },
+                  forms::tellPlainly(QStringLiteral("autre échec"))),
+        forms::SaveOutcome::Failed)
+        << "a stale stock quantity was saved";
     EXPECT_EQ(script.texts(), QStringList { stock::kTexteConflitEnregistrement });
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = 1")).toDouble(),
