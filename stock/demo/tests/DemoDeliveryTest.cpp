@@ -8,30 +8,22 @@
 #include "platform/report/RecordingPrinter.h"
 #include "purchasing/orders/TfmLivraisons.h"
 #include "purchasing/orders/TfmVoirBonsDeCommande.h"
-#include "stock/demo/DemoStock.h"
-#include "stockcore/base/Globale.h"
-#include "stockcore/testing/StockTest.h"
+#include "stock/demo/tests/DemoTest.h"
 
 using namespace stocktest;
 
 namespace
 {
 
-const QDate kToday(2026, 10, 6);
+using demotest::kToday;
 
-class DemoDeliveryTest : public StockTest
+class DemoDeliveryTest : public demotest::DemoTest
 {
 protected:
     void SetUp() override
     {
         core::Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
-        globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
-        StockTest::SetUp();
-    }
-    void TearDown() override
-    {
-        StockTest::TearDown();
-        globale::gCodeDomaine.clear();
+        DemoTest::SetUp();
     }
     QString states()
     {

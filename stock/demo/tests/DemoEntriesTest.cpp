@@ -7,31 +7,16 @@
 
 #include "platform/forms/DBGrid.h"
 #include "purchasing/movements/TfmEntrees.h"
-#include "stock/demo/DemoStock.h"
-#include "stockcore/base/Globale.h"
-#include "stockcore/testing/StockTest.h"
+#include "stock/demo/tests/DemoTest.h"
 
 using namespace stocktest;
 
 namespace
 {
 
-const QDate kToday(2026, 10, 6);
+using demotest::kToday;
 
-class DemoEntriesTest : public StockTest
-{
-protected:
-    void SetUp() override
-    {
-        globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
-        StockTest::SetUp();
-    }
-    void TearDown() override
-    {
-        StockTest::TearDown();
-        globale::gCodeDomaine.clear();
-    }
-};
+using DemoEntriesTest = demotest::DemoTest;
 
 TEST_F(DemoEntriesTest, TheSeededEntryIsListedAndCorrectedAfterTwoRuns)
 {

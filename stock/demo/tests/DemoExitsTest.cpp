@@ -4,32 +4,25 @@
 #include <QRadioButton>
 
 #include "purchasing/movements/TfmSorties.h"
-#include "stock/demo/DemoStock.h"
-#include "stockcore/testing/StockTest.h"
+#include "stock/demo/tests/DemoTest.h"
 
 using namespace stocktest;
 
 namespace
 {
 
-const QDate kToday(2026, 10, 6);
+using demotest::kToday;
 
-class DemoExitsTest : public StockTest
+class DemoExitsTest : public demotest::DemoTest
 {
 protected:
     void SetUp() override
     {
-        globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
-        StockTest::SetUp();
+        DemoTest::SetUp();
         stock::demo::seedDemoStock(*dm, state, kToday);
         state.FDateTravail = QStringLiteral("06/10/2026");
         state.FActivite = 1;
         state.FCodeValorisation = QStringLiteral("2");
-    }
-    void TearDown() override
-    {
-        StockTest::TearDown();
-        globale::gCodeDomaine.clear();
     }
     double number(const char* sql) { return scalar(QString::fromLatin1(sql)).toDouble(); }
 };

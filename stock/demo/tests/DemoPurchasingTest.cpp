@@ -3,32 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "stock/demo/DemoPurchasing.h"
-#include "stock/demo/DemoStock.h"
-#include "stockcore/base/Globale.h"
-#include "stockcore/testing/StockTest.h"
+#include "stock/demo/tests/DemoTest.h"
 
 namespace
 {
 
-class DemoPurchasingTest : public stocktest::StockTest
+class DemoPurchasingTest : public demotest::DemoTest
 {
 protected:
-    void SetUp() override
-    {
-        globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
-        StockTest::SetUp();
-    }
-    void TearDown() override
-    {
-        StockTest::TearDown();
-        globale::gCodeDomaine.clear();
-    }
-    void seed()
-    {
-        stock::TdmMain module(stockName);
-        stock::WorkingState runState;
-        stock::demo::seedDemoStock(module, runState, QDate(2026, 10, 6));
-    }
     void expectSeeded()
     {
         EXPECT_EQ(count(QStringLiteral("FOURNISSEUR")), 1);

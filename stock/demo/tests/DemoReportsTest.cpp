@@ -8,29 +8,21 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/report/RecordingPrinter.h"
 #include "stock/demo/DemoRevenue.h"
-#include "stock/demo/DemoStock.h"
-#include "stockcore/base/Globale.h"
-#include "stockcore/testing/StockTest.h"
+#include "stock/demo/tests/DemoTest.h"
 
 namespace
 {
 
-class DemoReportsTest : public stocktest::StockTest
+class DemoReportsTest : public demotest::DemoTest
 {
 protected:
     void SetUp() override
     {
-        globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
         globale::gUAJ = QStringLiteral("0999999Z");
-        StockTest::SetUp();
-        stock::demo::seedDemoStock(*dm, state, QDate(2026, 10, 6));
+        DemoTest::SetUp();
+        stock::demo::seedDemoStock(*dm, state, demotest::kToday);
         stock::demo::seedDemoRevenue(
             *dm, state, dir.filePath(QStringLiteral("dovren")), globale::gUAJ);
-    }
-    void TearDown() override
-    {
-        StockTest::TearDown();
-        globale::gCodeDomaine.clear();
     }
     QTemporaryDir dir;
 };

@@ -8,34 +8,26 @@
 #include "platform/dbase/DbfTable.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "stock/demo/DemoRevenue.h"
-#include "stock/demo/DemoStock.h"
-#include "stockcore/base/Globale.h"
-#include "stockcore/testing/StockTest.h"
+#include "stock/demo/tests/DemoTest.h"
 
 namespace
 {
 
 const QString kUaj = QStringLiteral("0999999Z");
 
-class DemoRevenueTest : public stocktest::StockTest
+class DemoRevenueTest : public demotest::DemoTest
 {
 protected:
     void SetUp() override
     {
-        globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
         globale::gUAJ = kUaj;
-        StockTest::SetUp();
-    }
-    void TearDown() override
-    {
-        StockTest::TearDown();
-        globale::gCodeDomaine.clear();
+        DemoTest::SetUp();
     }
     void seed()
     {
         stock::TdmMain module(stockName);
         stock::WorkingState runState;
-        stock::demo::seedDemoStock(module, runState, QDate(2026, 10, 6));
+        stock::demo::seedDemoStock(module, runState, demotest::kToday);
         stock::demo::seedDemoRevenue(module, runState, folder(), kUaj);
     }
     QString folder() const { return dir.filePath(QStringLiteral("dovren")); }

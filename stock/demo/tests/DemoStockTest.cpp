@@ -5,36 +5,17 @@
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "stock/demo/DemoDailySheet.h"
-#include "stock/demo/DemoStock.h"
-#include "stockcore/base/Globale.h"
-#include "stockcore/testing/StockTest.h"
+#include "stock/demo/tests/DemoTest.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace
 {
 
-const QDate kToday(2026, 10, 6);
+using demotest::kToday;
 
-class DemoStockTest : public stocktest::StockTest
+class DemoStockTest : public demotest::DemoTest
 {
 protected:
-    void SetUp() override
-    {
-        globale::gCodeDomaine = globale::CodeDomaineAlimentaire;
-        StockTest::SetUp();
-    }
-    void TearDown() override
-    {
-        StockTest::TearDown();
-        globale::gCodeDomaine.clear();
-    }
-    // One run of the demo seed, on a data module of its own as the program has.
-    void seed()
-    {
-        stock::TdmMain module(stockName);
-        stock::WorkingState runState;
-        stock::demo::seedDemoStock(module, runState, kToday);
-    }
     // What a run of the seed leaves, the same after any later run.
     void expectSeeded()
     {
@@ -232,8 +213,9 @@ TEST_P(DemoDailySheetTest, TheMovementsAreNumberedInDateOrderAndTheRunningStockH
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         SCOPED_TRACE(l.id);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(lines[i - 1].date, l.date);
+        }
         EXPECT_LE(l.date, today);
         EXPECT_DOUBLE_EQ(l.before, running);
         running += l.type == QLatin1String("E") ? l.quantity : -l.quantity;
