@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include <cmath>
+
+#include "platform/forms/Handler.h"
+#include "platform/forms/Messages.h"
 
 namespace milkswitch
 {
@@ -20,6 +24,44 @@ TNumberEdit::TNumberEdit(QWidget* parent, int decimalCount)
 {
     setAlignment(Qt::AlignRight);
     showValue(0);
+    // Keys are filtered before they reach the text; a paste (keys, menu, middle button) or a
+    // drop is judged once it is in.
+    forms::connectHandler(this, this, &QLineEdit::textChanged, [this](const QString& text) {
+        previous_ = current_;
+        current_ = text;
+    });
+    forms::connectHandler(this, this, &QLineEdit::textEdited, &TNumberEdit::textEditedChange);
+    current_ = text();
+}
+
+bool isNumberBeingTyped(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
+    return number.match(text).hasMatch();
+}
+
+void TNumberEdit::textEditedChange(const QString& text)
+{
+    if (typing_ || isNumberBeingTyped(text))
+        return;
+    // The text before the edit, whichever of the two signals came first.
+    const QString before = current_ == text ? previous_ : current_;
+    // What came in: the text between what is left of the text before it and after it.
+    qsizetype head = 0;
+    while (head < text.size() && head < before.size() && text[head] == before[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < text.size() - head && tail < before.size() - head
+        && text[text.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    // A paste names the clipboard's text whole (the diff may keep a character it replaced).
+    const QString pasted = QApplication::clipboard()->text();
+    const QString came = !pasted.isEmpty() && text.contains(pasted)
+        ? pasted
+        : text.mid(head, text.size() - head - tail);
+    setText(before);
+    setCursorPosition(int(head));
+    forms::showMessage(forms::notAValueText(came));
 }
 
 void TNumberEdit::setDecimalCount(int count)
@@ -70,17 +112,14 @@ bool TNumberEdit::accepts(QChar c) const
 
 void TNumberEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste)) {
-        bool ok = false;
-        QApplication::clipboard()->text().trimmed().toDouble(&ok);
-        if (ok)
-            QLineEdit::keyPressEvent(event);
-        return;
-    }
     const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0).isPrint() && !accepts(typed.at(0)))
+    const bool printable
+        = !event->matches(QKeySequence::Paste) && typed.size() == 1 && typed.at(0).isPrint();
+    if (printable && !accepts(typed.at(0)))
         return;
+    typing_ = printable; // a key the rule let through; any other (a paste) is judged
     QLineEdit::keyPressEvent(event);
+    typing_ = false;
 }
 
 void TNumberEdit::focusOutEvent(QFocusEvent* event)

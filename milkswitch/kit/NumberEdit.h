@@ -2,7 +2,9 @@
 #include <QLineEdit>
 
 // A numeric edit of milkswitch: "-", digits and "." only, at most DecimalCount decimals, the
-// number shown in fixed notation when the edit has not the focus.
+// number shown in fixed notation when the edit has not the focus. "." is the decimal
+// separator of the whole run: a text pasted or dropped that is no number ("1,02") is refused
+// with the message that says so, the edit unchanged.
 namespace milkswitch
 {
 
@@ -26,8 +28,15 @@ protected:
 
 private:
     void showValue(double value);
+    void textEditedChange(const QString& text);
     int decimalCount_ = 0;
+    bool typing_ = false;
+    QString current_; // the text, and the one before its last change
+    QString previous_;
 };
+
+// Whether `text` is a number being typed with "." as its separator ("", "-", "12.", "-.5").
+bool isNumberBeingTyped(const QString& text);
 
 // The text of a number with `decimals` decimals, "." as separator ("%15.*f" trimmed).
 QString fixedText(double value, int decimals);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QMdiArea>
@@ -93,6 +94,43 @@ TEST(NumberEdit, keysAcceptedWithFiveDecimals)
     edit.setCursorPosition(int(edit.text().size()));
     QTest::keyClicks(&edit, "9,");
     EXPECT_EQ(edit.text(), "1.25000");
+}
+
+// "." is the separator of the run: a pasted text that is no number is refused with the
+// message that says so, by the keys or by the menu, the edit unchanged; a number goes in.
+TEST(NumberEdit, aPastedTextThatIsNoNumberIsRefused)
+{
+    struct Case {
+        const char* pasted;
+        bool byKeys;
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        { "1,02", true, "1.25000", true },
+        { "1,02", false, "1.25000", true },
+        { "abc", false, "1.25000", true },
+        { "1.02", true, "1.02", false },
+        { "-0.5", false, "-0.5", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pasted) + (c.byKeys ? " by the keys" : " by the menu"));
+        TNumberEdit edit(nullptr, 5);
+        edit.setValue(1.25);
+        edit.selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        forms::ModalScript script;
+        if (c.refused)
+            script.answer(QMessageBox::Ok);
+        if (c.byKeys)
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        else
+            edit.paste();
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(script.texts(),
+            c.refused ? QStringList { QStringLiteral("« %1 » n'est pas une valeur correcte.")
+                                          .arg(QString::fromLatin1(c.pasted)) }
+                      : QStringList());
+    }
 }
 
 TEST(NumberEdit, leavingReformatsTheNumber)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -146,6 +148,11 @@ TEST_F(StepWindows, articleDetailRefusesANilEquivalenceTypedThenClicked)
         EXPECT_TRUE(detail.ChOnilait->isChecked());
         EXPECT_EQ(detail.cbNewcode->currentText(), "D - Desserts lactés");
         EXPECT_EQ(detail.edNewMesure->text(), "1.00000");
+        // "." is the separator: "1,02" pasted is refused as no number, the field unchanged.
+        QApplication::clipboard()->setText(QStringLiteral("1,02"));
+        detail.edNewMesure->selectAll();
+        detail.edNewMesure->paste();
+        EXPECT_EQ(detail.edNewMesure->text(), "1.00000");
         // Above 999.99999 the user is told while typing; the value stays his.
         detail.edNewMesure->selectAll();
         QTest::keyClicks(detail.edNewMesure, "1000");
@@ -160,11 +167,12 @@ TEST_F(StepWindows, articleDetailRefusesANilEquivalenceTypedThenClicked)
         EXPECT_FALSE(detail.cbNewcode->isEnabled());
         QTest::mouseClick(detail.BtOk, Qt::LeftButton);
     });
-    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     list.ActionModifier->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts(),
-        QStringList({ "L'équivalence mesure est limitée à 999.99999",
+        QStringList({ QStringLiteral("« 1,02 » n'est pas une valeur correcte."),
+            "L'équivalence mesure est limitée à 999.99999",
             "L'équivalence mesure doit être supérieure à zéro." }));
     EXPECT_EQ(rows(*d, "select new_lai_id, new_art_eqm from article where art_id = 4"),
         QStringList({ "<null>|0.00000" }));

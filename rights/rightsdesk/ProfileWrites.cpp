@@ -1,5 +1,7 @@
 #include "rights/rightsdesk/ProfileWrites.h"
 
+#include "platform/db/Error.h"
+#include "platform/forms/Saves.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
 
@@ -115,33 +117,34 @@ std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId,
 bool enregistreDroits(TDm_Main& dm, int profilId, const std::vector<MenuTreeRow>& rows)
 {
     Ecriture ecriture(dm, kAutre);
-    return ecriture.run([&](Ecriture& e) {
-        for (const MenuTreeRow& row : rows) {
-            if (row.right == -1)
-                continue;
-            const Params p { { QStringLiteral("P"), profilId },
-                { QStringLiteral("M"), row.menuId } };
-            const bool existe = !e.select(QStringLiteral("PROE0016XXXX"),
-                                      QStringLiteral("SELECT 1 FROM DETAIL_PROFIL WHERE PROFIL_ID "
-                                                     "= :P AND MENU_ID = :M"),
-                                      p)
-                                     .empty();
-            if (!existe && row.right == 1) {
-                Params insert = p;
-                insert.emplace_back(
-                    QStringLiteral("ID"), e.ident(QStringLiteral("DETAIL_PROFIL_ID")));
-                e.exec(QStringLiteral("PROE0017XXXX"),
-                    QStringLiteral("INSERT INTO DETAIL_PROFIL (DETAIL_PROFIL_ID, PROFIL_ID, "
-                                   "MENU_ID) VALUES (:ID, :P, :M)"),
-                    insert, kInsertion);
-            } else if (existe && row.right == 0) {
-                e.exec(QStringLiteral("PROE0018XXXX"),
-                    QStringLiteral(
-                        "DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID = :M"),
-                    p, kSuppression);
-            }
+    return ecriture.run([&](Ecriture& e) { ecritDroits(e, profilId, rows); });
+}
+
+void ecritDroits(Ecriture& e, int profilId, const std::vector<MenuTreeRow>& rows)
+{
+    verrouilleProfils(e, { profilId });
+    for (const MenuTreeRow& row : rows) {
+        if (row.right == -1)
+            continue;
+        const Params p { { QStringLiteral("P"), profilId }, { QStringLiteral("M"), row.menuId } };
+        const bool existe = !e.select(QStringLiteral("PROE0016XXXX"),
+                                  QStringLiteral("SELECT 1 FROM DETAIL_PROFIL WHERE PROFIL_ID "
+                                                 "= :P AND MENU_ID = :M"),
+                                  p)
+                                 .empty();
+        if (!existe && row.right == 1) {
+            Params insert = p;
+            insert.emplace_back(QStringLiteral("ID"), e.ident(QStringLiteral("DETAIL_PROFIL_ID")));
+            e.exec(QStringLiteral("PROE0017XXXX"),
+                QStringLiteral("INSERT INTO DETAIL_PROFIL (DETAIL_PROFIL_ID, PROFIL_ID, "
+                               "MENU_ID) VALUES (:ID, :P, :M)"),
+                insert, kInsertion);
+        } else if (existe && row.right == 0) {
+            e.exec(QStringLiteral("PROE0018XXXX"),
+                QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID = :M"),
+                p, kSuppression);
         }
-    });
+    }
 }
 
 std::optional<QString> utilisateursDuProfil(TDm_Main& dm, int profilId, const QString& nom)
@@ -168,21 +171,26 @@ std::optional<QString> utilisateursDuProfil(TDm_Main& dm, int profilId, const QS
 bool supprimeProfil(TDm_Main& dm, int profilId)
 {
     Ecriture ecriture(dm, kSuppression);
-    return ecriture.run([&](Ecriture& e) {
-        const Params p { { QStringLiteral("P"), profilId } };
-        e.exec(QStringLiteral("PROE0009XXXX"),
-            QStringLiteral("DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = :P"), p);
-        e.exec(QStringLiteral("PROE0010XXXX"),
-            QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P"), p);
-        e.exec(QStringLiteral("PROE0011XXXX"),
-            QStringLiteral("DELETE FROM PROFIL_UTI WHERE PROFIL_ID = :P"), p);
-        e.exec(QStringLiteral("PROE0012XXXX"),
-            QStringLiteral("DELETE FROM PROFIL WHERE PROFIL_ID = :P"), p);
-    });
+    return ecriture.run([&](Ecriture& e) { ecritSuppressionProfil(e, profilId); });
 }
 
-int compteProfilsNom(TDm_Main& dm, const QString& nom, int profilId)
+void ecritSuppressionProfil(Ecriture& e, int profilId)
 {
+    verrouilleProfils(e, { profilId });
+    const Params p { { QStringLiteral("P"), profilId } };
+    e.exec(QStringLiteral("PROE0009XXXX"),
+        QStringLiteral("DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = :P"), p);
+    e.exec(QStringLiteral("PROE0010XXXX"),
+        QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P"), p);
+    e.exec(QStringLiteral("PROE0011XXXX"),
+        QStringLiteral("DELETE FROM PROFIL_UTI WHERE PROFIL_ID = :P"), p);
+    e.exec(QStringLiteral("PROE0012XXXX"),
+        QStringLiteral("DELETE FROM PROFIL WHERE PROFIL_ID = :P"), p);
+}
+
+int compteProfilsNom(TDm_Main& dm, const QString& saisi, int profilId)
+{
+    const QString nom = saisi.toUpper();
     const auto rows = dm.lit(QStringLiteral("SELECT COUNT(PROFIL_ID) FROM PROFIL WHERE NOM_PROFIL "
                                             "= :P_NOM_PROFIL AND PROFIL_ID <> :P_PROFIL_ID"),
         { { QStringLiteral("P_NOM_PROFIL"), nom }, { QStringLiteral("P_PROFIL_ID"), profilId } },
@@ -190,8 +198,9 @@ int compteProfilsNom(TDm_Main& dm, const QString& nom, int profilId)
     return rows ? entierDe(rows->at(0).at(0)) : -1;
 }
 
-int creeProfil(TDm_Main& dm, const QString& nom, const std::vector<int>& domainesCoches)
+int creeProfil(TDm_Main& dm, const QString& saisi, const std::vector<int>& domainesCoches)
 {
+    const QString nom = saisi.toUpper();
     int cree = -1;
     Ecriture ecriture(dm, kInsertion);
     const bool ok = ecriture.run([&](Ecriture& e) {
@@ -206,44 +215,50 @@ int creeProfil(TDm_Main& dm, const QString& nom, const std::vector<int>& domaine
     return ok ? cree : -1;
 }
 
-bool modifieProfil(TDm_Main& dm, int profilId, const QString& nom,
+bool modifieProfil(TDm_Main& dm, int profilId, const QString& nomLu, const QString& nom,
     const std::vector<std::pair<int, bool>>& domainesCoches)
 {
     Ecriture ecriture(dm, kMiseAJour);
-    return ecriture.run([&](Ecriture& e) {
-        const auto actuel = e.select(QStringLiteral("PROE0025XXXX"),
-            QStringLiteral("SELECT NOM_PROFIL FROM PROFIL WHERE PROFIL_ID = :P"),
-            { { QStringLiteral("P"), profilId } });
-        if (actuel.empty())
-            throw Ecriture::Echec { kMiseAJour };
-        if (texteDe(actuel[0][0]) != nom)
-            e.exec(QStringLiteral("PROE0026XXXX"),
-                QStringLiteral("UPDATE PROFIL SET NOM_PROFIL = :NOM WHERE PROFIL_ID = :P"),
-                { { QStringLiteral("NOM"), nom }, { QStringLiteral("P"), profilId } });
-        for (const auto& [domaine, coche] : domainesCoches) {
-            const Params p { { QStringLiteral("P"), profilId }, { QStringLiteral("D"), domaine } };
-            const bool lie = entierDe(e.select(QStringLiteral("PROE0027XXXX"),
-                                           QStringLiteral("SELECT COUNT(PROFIL_DOMAINE_ID) FROM "
-                                                          "PROFIL_DOMAINE WHERE PROFIL_ID = :P AND "
-                                                          "DOMAINE_ID = :D"),
-                                           p)
-                                          .at(0)
-                                          .at(0))
-                > 0;
-            if (lie && !coche) {
-                e.exec(QStringLiteral("PROE0028XXXX"),
-                    QStringLiteral(
-                        "DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = :P AND DOMAINE_ID = :D"),
-                    p);
-                e.exec(QStringLiteral("PROE0029XXXX"),
-                    QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID IN "
-                                   "(SELECT MENU_ID FROM MENU WHERE DOMAINE_ID = :D)"),
-                    p);
-            } else if (!lie && coche) {
-                insereProfilDomaine(e, profilId, domaine);
-            }
+    return ecriture.run(
+        [&](Ecriture& e) { ecritProfil(e, profilId, nomLu, nom.toUpper(), domainesCoches); });
+}
+
+void ecritProfil(Ecriture& e, int profilId, const QString& nomLu, const QString& nom,
+    const std::vector<std::pair<int, bool>>& domainesCoches)
+{
+    const std::optional<QString> actuel = e.verrous().profil(profilId);
+    if (!actuel)
+        throw forms::SaveRefused(kProfilSupprime);
+    if (*actuel != nomLu)
+        throw db::Error(db::Error::ModifiedElsewhere, 0,
+            QStringLiteral("PROFIL : le profil a été modifié par un autre poste"));
+    if (*actuel != nom)
+        e.exec(QStringLiteral("PROE0026XXXX"),
+            QStringLiteral("UPDATE PROFIL SET NOM_PROFIL = :NOM WHERE PROFIL_ID = :P"),
+            { { QStringLiteral("NOM"), nom }, { QStringLiteral("P"), profilId } });
+    for (const auto& [domaine, coche] : domainesCoches) {
+        const Params p { { QStringLiteral("P"), profilId }, { QStringLiteral("D"), domaine } };
+        const bool lie = entierDe(e.select(QStringLiteral("PROE0027XXXX"),
+                                       QStringLiteral("SELECT COUNT(PROFIL_DOMAINE_ID) FROM "
+                                                      "PROFIL_DOMAINE WHERE PROFIL_ID = :P AND "
+                                                      "DOMAINE_ID = :D"),
+                                       p)
+                                      .at(0)
+                                      .at(0))
+            > 0;
+        if (lie && !coche) {
+            e.exec(QStringLiteral("PROE0028XXXX"),
+                QStringLiteral(
+                    "DELETE FROM PROFIL_DOMAINE WHERE PROFIL_ID = :P AND DOMAINE_ID = :D"),
+                p);
+            e.exec(QStringLiteral("PROE0029XXXX"),
+                QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID IN "
+                               "(SELECT MENU_ID FROM MENU WHERE DOMAINE_ID = :D)"),
+                p);
+        } else if (!lie && coche) {
+            insereProfilDomaine(e, profilId, domaine);
         }
-    });
+    }
 }
 
 } // namespace rightsdesk

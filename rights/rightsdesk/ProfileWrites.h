@@ -44,12 +44,21 @@ std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId,
 // Saves the ticks of a tree: a DETAIL_PROFIL row inserted for each ticked row without one,
 // deleted for each unticked row with one; grey rows change nothing.
 bool enregistreDroits(TDm_Main& dm, int profilId, const std::vector<MenuTreeRow>& rows);
+// Its writes, in a save: the profile locked first; a profile gone refuses the save
+// (forms::SaveRefused, kProfilSupprime).
+void ecritDroits(Ecriture& e, int profilId, const std::vector<MenuTreeRow>& rows);
 
 // The question of a profile's deletion, listing the users who hold it ("PROE0013XXXX").
 std::optional<QString> utilisateursDuProfil(TDm_Main& dm, int profilId, const QString& nom);
 
 // Deletes a profile: its domains, rights, holders (every establishment) and itself.
 bool supprimeProfil(TDm_Main& dm, int profilId);
+// Its writes, in a save: the profile locked first; a profile already gone refuses the save
+// (kProfilSupprime).
+void ecritSuppressionProfil(Ecriture& e, int profilId);
+
+// Profile names are stored in upper case, however they were typed: two profiles never
+// differ only by case.
 
 // The number of other profiles of that name; -1 on failure ("PROE0025XXXX").
 int compteProfilsNom(TDm_Main& dm, const QString& nom, int profilId);
@@ -57,9 +66,13 @@ int compteProfilsNom(TDm_Main& dm, const QString& nom, int profilId);
 // Creates a profile covering the domains given; its id, or -1.
 int creeProfil(TDm_Main& dm, const QString& nom, const std::vector<int>& domaines);
 
-// Renames a profile and changes its domains (ticked or not, per domain of the dialog);
-// unlinking a domain deletes the profile's rights in it. True when saved.
-bool modifieProfil(TDm_Main& dm, int profilId, const QString& nom,
+// Renames a profile read as `nomLu` and changes its domains (ticked or not, per domain of
+// the dialog); unlinking a domain deletes the profile's rights in it. True when saved.
+bool modifieProfil(TDm_Main& dm, int profilId, const QString& nomLu, const QString& nom,
+    const std::vector<std::pair<int, bool>>& domaines);
+// Its writes, in a save (`nom` upper case): the profile locked first; a profile gone
+// refuses the save (kProfilSupprime), one renamed since it was read is a conflict.
+void ecritProfil(Ecriture& e, int profilId, const QString& nomLu, const QString& nom,
     const std::vector<std::pair<int, bool>>& domaines);
 
 } // namespace rightsdesk

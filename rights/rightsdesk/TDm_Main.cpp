@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "platform/db/Error.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
@@ -94,6 +95,19 @@ Ecriture::Ecriture(TDm_Main& dm, QChar kind)
 {
 }
 
+Ecriture::Ecriture(TDm_Main& dm, QChar kind, db::Save& save)
+    : dm_(dm)
+    , kind_(kind)
+    , save_(&save)
+    , transaction_(&save.transaction())
+{
+}
+
+rights::ProfilesLocks Ecriture::verrous()
+{
+    return rights::ProfilesLocks(*save_, dm_.IBDtbTorvel);
+}
+
 qint64 Ecriture::exec(const QString& code, const QString& sql, const Params& params, QChar kind)
 {
     try {
@@ -121,6 +135,10 @@ std::vector<std::vector<db::Value>> Ecriture::select(
 
 Ecriture::Echec Ecriture::echec(const QString& code, QChar kind, const std::exception& e)
 {
+    // Another workstation's save held or changed the row: the save's runner says so.
+    if (const auto* error = dynamic_cast<const db::Error*>(&e);
+        error && (error->isLockConflict() || error->isTransliteration()))
+        throw;
     qWarning().noquote() << "Enregistrement" << code << ":" << QString::fromUtf8(e.what());
     return Echec { kind.isNull() ? kind_ : kind, dm_.texte(code) };
 }
@@ -142,6 +160,7 @@ bool Ecriture::run(const std::function<void(Ecriture&)>& body)
         { &dm_.IBDtbTorvel },
         [&](db::Save& save) {
             failedKind = QLatin1Char('G');
+            save_ = &save;
             transaction_ = &save.transaction();
             try {
                 body(*this);
@@ -150,9 +169,17 @@ bool Ecriture::run(const std::function<void(Ecriture&)>& body)
                 if (!e.texte.isEmpty())
                     throw forms::SaveFailedWith(e.texte);
                 throw forms::Abort();
+            } catch (const forms::SaveRefused&) {
+                failedKind = kSansMessage; // its own text says it all
+                throw;
+            } catch (const db::Error& e) {
+                if (e.isLockConflict() || e.isTransliteration())
+                    failedKind = kSansMessage; // the runner's text says it all
+                throw;
             }
         },
         [](const std::exception& e) { forms::showFailure(e); });
+    save_ = nullptr;
     transaction_ = nullptr;
     if (outcome == forms::SaveOutcome::Saved)
         return true;

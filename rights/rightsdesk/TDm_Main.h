@@ -11,6 +11,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "rights/toolbox/ProfilesLocks.h"
+
+namespace db
+{
+class Save;
+} // namespace db
 
 namespace rightsdesk
 {
@@ -67,7 +73,10 @@ QString codeAnnulation(QChar kind);
 // One save of a user action (forms::runSave): every statement in one transaction, committed
 // at the end or not at all. A failed statement rolls the save back, then its code's text is
 // shown and the text of the save's kind. Nothing is shown while the save is open: its locks
-// would keep every other workstation waiting for the user.
+// would keep every other workstation waiting for the user. A step that refuses the save
+// throws forms::SaveRefused (its text alone is shown); a row another workstation holds or
+// changed meanwhile is a conflict (db::Error::isLockConflict(): forms::kSaveConflictText
+// alone).
 class Ecriture
 {
 public:
@@ -79,13 +88,20 @@ public:
     };
 
     Ecriture(TDm_Main& dm, QChar kind);
+    // The steps of a save the caller runs and commits itself (a step's failure is thrown
+    // to it as it stands).
+    Ecriture(TDm_Main& dm, QChar kind, db::Save& save);
 
-    // The save's transaction, while run() runs its body.
+    // The save and its transaction, while run() runs its body.
+    db::Save& save() { return *save_; }
     db::Transaction& transaction() { return *transaction_; }
     TDm_Main& dm() { return dm_; }
+    // The rows of the profiles database locked in the save, through its lock order.
+    rights::ProfilesLocks verrous();
 
     // Runs a statement; on failure throws Echec with the text of `code` and `kind` (the
-    // save's own kind when null), the reason logged. Returns the rows changed.
+    // save's own kind when null), the reason logged; a conflict or a character the database
+    // cannot hold is thrown as it stands. Returns the rows changed.
     qint64 exec(
         const QString& code, const QString& sql, const Params& params = {}, QChar kind = QChar());
     // A select inside the save: its rows; failure as exec.
@@ -103,6 +119,7 @@ private:
 
     TDm_Main& dm_;
     QChar kind_;
+    db::Save* save_ = nullptr;
     db::Transaction* transaction_ = nullptr;
 };
 

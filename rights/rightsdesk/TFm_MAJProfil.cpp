@@ -28,6 +28,7 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     : forms::Form(parent)
     , dm_(dm)
     , profil_(profil)
+    , nomLu_(nom)
 {
     setObjectName(QStringLiteral("Fm_MAJProfil"));
     setWindowTitle(profil > 0 ? QStringLiteral("Mise à jour du profil ") + nom
@@ -196,7 +197,7 @@ void TFm_MAJProfil::btnOKClick()
             coches.push_back(id);
     }
     if (profil_ > 0) {
-        if (!modifieProfil(dm_, profil_, nom, domaines))
+        if (!modifieProfil(dm_, profil_, nomLu_, nom, domaines))
             return;
         profilSel_ = profil_;
     } else {

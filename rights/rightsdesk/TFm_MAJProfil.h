@@ -50,6 +50,7 @@ private:
 
     TDm_Main& dm_;
     int profil_;
+    QString nomLu_; // the name of the profile modified, as read
     int profilSel_ = -1;
     bool modifie_ = false;
 };

@@ -68,6 +68,7 @@ void TFm_MAJUtil::charge(
     int utilisateur, const QString& nom, const QString& prenom, const QString& login)
 {
     utilisateur_ = utilisateur;
+    lu_ = UtilisateurLigne { nom, prenom, login, utilisateur };
     setWindowTitle(
         QStringLiteral("Mise à jour de l'utilisateur ") + nom + QStringLiteral(" ") + prenom);
     edtNom->setText(nom);
@@ -100,7 +101,7 @@ void TFm_MAJUtil::btnOKClick()
     int selection = utilisateurSel_;
     const ResultatUtilisateur resultat = enregistreUtilisateur(
         dm_, globale::gEtabId, modification ? utilisateur_ : -1,
-        { champs[0], champs[1], champs[2], champs[3] },
+        { champs[0], champs[1], champs[2], champs[3], lu_ },
         [](const QString& text) {
             return forms::ask(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         },

@@ -1,7 +1,10 @@
 #pragma once
 // The user dialog: creates a user, or modifies one (the password boxes stay empty: an
 // empty pair keeps the stored password).
+#include <optional>
+
 #include "platform/forms/Form.h"
+#include "rights/rightsdesk/UserWrites.h"
 
 class QLineEdit;
 class QPushButton;
@@ -40,6 +43,7 @@ protected:
 private:
     TDm_Main& dm_;
     int utilisateur_ = -1;
+    std::optional<UtilisateurLigne> lu_; // the user modified, as read
     int utilisateurSel_ = -1;
     bool modifie_ = false;
 };

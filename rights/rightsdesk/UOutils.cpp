@@ -155,8 +155,7 @@ void FenetreFille::resizeEvent(QResizeEvent* event)
 void majuscules(QLineEdit& edit, int maxLength)
 {
     edit.setMaxLength(maxLength);
-    forms::installKeyRule(
-        &edit, [](const forms::KeyContext& k) -> std::optional<QChar> { return k.key.toUpper(); });
+    forms::setUpperCase(&edit);
 }
 
 } // namespace rightsdesk

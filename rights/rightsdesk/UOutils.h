@@ -60,7 +60,8 @@ private:
     TDm_Main& dm_;
 };
 
-// An edit that turns what is typed to upper case, with at most `maxLength` characters.
+// An edit that turns what is typed or pasted to upper case, with at most `maxLength`
+// characters.
 void majuscules(QLineEdit& edit, int maxLength);
 
 } // namespace rightsdesk

@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
+#include "platform/db/Error.h"
+#include "platform/forms/Saves.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/toolbox/PasswordHash.h"
@@ -28,6 +32,17 @@ int compteEtabsUtilisateur(Ecriture& e, int utilisateurId, QChar kind)
                          { { QStringLiteral("U"), utilisateurId } }, kind)
                         .at(0)
                         .at(0));
+}
+
+int compteLiens(Ecriture& e, int etabId, int utilisateurId)
+{
+    return entierDe(
+        e.select(QStringLiteral("PROE0004XXXX"),
+             QStringLiteral("SELECT COUNT(*) FROM UTI_ETAB WHERE UTILISATEUR_ID = :U "
+                            "AND ETAB_ID = :E"),
+             { { QStringLiteral("U"), utilisateurId }, { QStringLiteral("E"), etabId } })
+            .at(0)
+            .at(0));
 }
 
 Homonyme chercheHomonyme(Ecriture& e, int etabId, int exclu, const SaisieUtilisateur& saisie)
@@ -112,7 +127,29 @@ void lieUtilisateurEtab(Ecriture& e, int utilisateurId, int etabId)
         kInsertion);
 }
 
+// Locks the establishment and the user, who must still be linked to it (else refuses the
+// save: another workstation deleted the user, or took it out of the establishment).
+void verrouilleUtilisateurEtab(Ecriture& e, int etabId, int utilisateurId)
+{
+    rights::ProfilesLocks verrous = e.verrous();
+    const bool etab = verrous.etablissement(etabId);
+    if (!etab || !verrous.utilisateur(utilisateurId))
+        throw forms::SaveRefused(kUtilisateurSupprime);
+    if (compteLiens(e, etabId, utilisateurId) == 0)
+        throw forms::SaveRefused(kUtilisateurSupprime);
+}
+
 } // namespace
+
+void verrouilleProfils(Ecriture& e, std::vector<int> profils)
+{
+    std::sort(profils.begin(), profils.end());
+    profils.erase(std::unique(profils.begin(), profils.end()), profils.end());
+    rights::ProfilesLocks verrous = e.verrous();
+    for (int profil : profils)
+        if (!verrous.profil(profil))
+            throw forms::SaveRefused(kProfilSupprime);
+}
 
 std::optional<std::vector<UtilisateurLigne>> chargeUtilisateurs(
     TDm_Main& dm, int etabId, TriUtilisateurs tri)
@@ -183,163 +220,200 @@ bool enregistreProfilsUtilisateur(
     TDm_Main& dm, int etabId, int utilisateurId, const std::vector<std::pair<int, bool>>& coches)
 {
     Ecriture ecriture(dm, kAutre);
-    return ecriture.run([&](Ecriture& e) {
-        for (const auto& [profil, coche] : coches) {
-            const Params p { { QStringLiteral("U"), utilisateurId },
-                { QStringLiteral("E"), etabId }, { QStringLiteral("P"), profil } };
-            const int nb = entierDe(e.select(QStringLiteral("PROE0002XXXX"),
-                                         QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI WHERE "
-                                                        "UTILISATEUR_ID = :U AND ETAB_ID = :E AND "
-                                                        "PROFIL_ID = :P"),
-                                         p, kAutre)
-                                        .at(0)
-                                        .at(0));
-            if (coche && nb == 0) {
-                Params insert = p;
-                insert.emplace_back(QStringLiteral("ID"), e.ident(QStringLiteral("PROFIL_UTI_ID")));
-                e.exec(QStringLiteral("PROE0008XXXX"),
-                    QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_UTI_ID, UTILISATEUR_ID, "
-                                   "ETAB_ID, PROFIL_ID) VALUES (:ID, :U, :E, :P)"),
-                    insert, kInsertion);
-            } else if (!coche && nb > 0) {
-                e.exec(QStringLiteral("PROE0003XXXX"),
-                    QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND "
-                                   "ETAB_ID = :E AND PROFIL_ID = :P"),
-                    p, kSuppression);
-            }
+    return ecriture.run(
+        [&](Ecriture& e) { ecritProfilsUtilisateur(e, etabId, utilisateurId, coches); });
+}
+
+void ecritProfilsUtilisateur(
+    Ecriture& e, int etabId, int utilisateurId, const std::vector<std::pair<int, bool>>& coches)
+{
+    verrouilleUtilisateurEtab(e, etabId, utilisateurId);
+    std::vector<int> profilsCoches;
+    for (const auto& [profil, coche] : coches)
+        if (coche)
+            profilsCoches.push_back(profil);
+    verrouilleProfils(e, profilsCoches);
+    for (const auto& [profil, coche] : coches) {
+        const Params p { { QStringLiteral("U"), utilisateurId }, { QStringLiteral("E"), etabId },
+            { QStringLiteral("P"), profil } };
+        const int nb = entierDe(e.select(QStringLiteral("PROE0002XXXX"),
+                                     QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI WHERE "
+                                                    "UTILISATEUR_ID = :U AND ETAB_ID = :E AND "
+                                                    "PROFIL_ID = :P"),
+                                     p, kAutre)
+                                    .at(0)
+                                    .at(0));
+        if (coche && nb == 0) {
+            Params insert = p;
+            insert.emplace_back(QStringLiteral("ID"), e.ident(QStringLiteral("PROFIL_UTI_ID")));
+            e.exec(QStringLiteral("PROE0008XXXX"),
+                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_UTI_ID, UTILISATEUR_ID, "
+                               "ETAB_ID, PROFIL_ID) VALUES (:ID, :U, :E, :P)"),
+                insert, kInsertion);
+        } else if (!coche && nb > 0) {
+            e.exec(QStringLiteral("PROE0003XXXX"),
+                QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND "
+                               "ETAB_ID = :E AND PROFIL_ID = :P"),
+                p, kSuppression);
         }
-    });
+    }
 }
 
 bool supprimeUtilisateurEtab(TDm_Main& dm, int etabId, int utilisateurId)
 {
     Ecriture ecriture(dm, kSuppression);
-    return ecriture.run([&](Ecriture& e) {
-        const Params p { { QStringLiteral("U"), utilisateurId }, { QStringLiteral("E"), etabId } };
-        e.exec(QStringLiteral("PROE0003XXXX"),
-            QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
-        e.exec(QStringLiteral("PROE0004XXXX"),
-            QStringLiteral("DELETE FROM UTI_ETAB WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
-        if (compteEtabsUtilisateur(e, utilisateurId, kSuppression) == 0)
-            supprimeUtilisateur(e, utilisateurId);
-    });
+    return ecriture.run(
+        [&](Ecriture& e) { ecritSuppressionUtilisateur(e, etabId, utilisateurId); });
+}
+
+void ecritSuppressionUtilisateur(Ecriture& e, int etabId, int utilisateurId)
+{
+    verrouilleUtilisateurEtab(e, etabId, utilisateurId);
+    const Params p { { QStringLiteral("U"), utilisateurId }, { QStringLiteral("E"), etabId } };
+    e.exec(QStringLiteral("PROE0003XXXX"),
+        QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
+    e.exec(QStringLiteral("PROE0004XXXX"),
+        QStringLiteral("DELETE FROM UTI_ETAB WHERE UTILISATEUR_ID = :U AND ETAB_ID = :E"), p);
+    if (compteEtabsUtilisateur(e, utilisateurId, kSuppression) == 0)
+        supprimeUtilisateur(e, utilisateurId);
 }
 
 ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisateurId,
     const SaisieUtilisateur& entree, const Question& question, int& utilisateurSel,
     Homonyme* homonyme)
 {
-    // Logins are kept in upper case, as the launcher reads them, however they were entered.
-    SaisieUtilisateur saisie = entree;
-    saisie.login = saisie.login.toUpper();
+    EcritureUtilisateur ecriture { etabId, utilisateurId, entree };
+    // Names and logins are kept in upper case, as the launcher reads them, however they
+    // were entered.
+    for (QString* texte : { &ecriture.saisie.nom, &ecriture.saisie.prenom, &ecriture.saisie.login })
+        *texte = texte->toUpper();
     // A question is asked between saves, never while one is open: the save that meets one
     // rolls back, the question is asked, and a Yes runs the save again, which asks only what
     // it was not answered yet (another workstation may have changed what it asks meanwhile).
-    QStringList acceptees;
     for (;;) {
-        QString enAttente;
-        ResultatUtilisateur abandon = ResultatUtilisateur::Refuse;
-        int selection = utilisateurSel;
-        Ecriture ecriture(dm, kMiseAJour);
-        const bool saved = ecriture.run([&](Ecriture& e) {
-            const auto demande = [&](const QString& texte) {
-                if (!acceptees.contains(texte)) {
-                    enAttente = texte;
-                    throw Ecriture::Echec { kSansMessage };
-                }
-            };
-            const Homonyme h = chercheHomonyme(e, etabId, utilisateurId, saisie);
-            if (homonyme)
-                *homonyme = h;
-            int garde = -1; // the namesake kept
-            if (h.resultat == 1)
-                throw Ecriture::Echec { kSansMessage, h.message };
-            if (h.resultat == 2) {
-                demande(h.message);
-                abandon = ResultatUtilisateur::Abandonne; // the namesake unreadable closes too
-                e.select(QStringLiteral("PROE0013XXXX"),
-                    QStringLiteral("SELECT LOGIN FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
-                    { { QStringLiteral("U"), h.id } }, kAutre);
-                abandon = ResultatUtilisateur::Refuse;
-                garde = h.id;
-            }
-            if (utilisateurId < 0) {
-                int cree = garde;
-                if (garde < 0) {
-                    cree = int(e.ident(QStringLiteral("UTILISATEUR_ID")));
-                    e.exec(QStringLiteral("PROE0031XXXX"),
-                        QStringLiteral(
-                            "INSERT INTO UTILISATEUR (UTILISATEUR_ID, NOM, PRENOM, LOGIN, "
-                            "MOT_DE_PASSE) VALUES (:ID, :NOM, :PRENOM, :LOGIN, :MDP)"),
-                        { { QStringLiteral("ID"), cree }, { QStringLiteral("NOM"), saisie.nom },
-                            { QStringLiteral("PRENOM"), saisie.prenom },
-                            { QStringLiteral("LOGIN"), saisie.login },
-                            { QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse) } },
-                        kInsertion);
-                    e.exec(QStringLiteral("PROE0032XXXX"),
-                        QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
-                                       "BARRE_ETAT, MOSAIQUE) VALUES (:ID, 'O', 'O', 'V')"),
-                        { { QStringLiteral("ID"), cree } }, kInsertion);
-                }
-                lieUtilisateurEtab(e, cree, etabId);
-                selection = cree;
-                return;
-            }
-            const int etabs = compteEtabsUtilisateur(e, utilisateurId, kMiseAJour);
-            if (garde < 0) {
-                if (etabs > 1) {
-                    const auto avant = e.select(QStringLiteral("PROE0007XXXX"),
-                        QStringLiteral(
-                            "SELECT NOM, PRENOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
-                        { { QStringLiteral("U"), utilisateurId } });
-                    const QString texte = listeEtabsUtilisateur(e, utilisateurId,
-                        avant.empty() ? QString() : texteDe(avant[0][0]),
-                        avant.empty() ? QString() : texteDe(avant[0][1]));
-                    demande(texte);
-                }
-                Params p { { QStringLiteral("ID"), utilisateurId },
-                    { QStringLiteral("NOM"), saisie.nom },
-                    { QStringLiteral("PRENOM"), saisie.prenom },
-                    { QStringLiteral("LOGIN"), saisie.login } };
-                QString sql = QStringLiteral(
-                    "UPDATE UTILISATEUR SET NOM = :NOM, PRENOM = :PRENOM, LOGIN = :LOGIN");
-                if (!saisie.motDePasse.isEmpty()) {
-                    sql += QStringLiteral(", MOT_DE_PASSE = :MDP");
-                    p.emplace_back(QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse));
-                }
-                e.exec(QStringLiteral("PROE0033XXXX"),
-                    sql + QStringLiteral(" WHERE UTILISATEUR_ID = :ID"), p);
-                selection = utilisateurId;
-                return;
-            }
-            // The two users are merged in this establishment: the namesake takes the profiles
-            // and the link of the user modified, which disappears when it had no other.
-            const Params p { { QStringLiteral("NOUVEAU"), garde },
-                { QStringLiteral("ANCIEN"), utilisateurId }, { QStringLiteral("E"), etabId } };
-            e.exec(QStringLiteral("PROE0034XXXX"),
-                QStringLiteral(
-                    "UPDATE PROFIL_UTI SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID "
-                    "= :ANCIEN AND ETAB_ID = :E"),
-                p);
-            e.exec(QStringLiteral("PROE0034XXXX"),
-                QStringLiteral(
-                    "UPDATE UTI_ETAB SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID = "
-                    ":ANCIEN AND ETAB_ID = :E"),
-                p);
-            if (etabs == 1)
-                supprimeUtilisateur(e, utilisateurId);
-            selection = garde;
-        });
+        ecriture.enAttente.clear();
+        ecriture.abandon = ResultatUtilisateur::Refuse;
+        ecriture.selection = utilisateurSel;
+        const bool saved = Ecriture(dm, kMiseAJour).run([&](Ecriture& e) { ecriture.ecrit(e); });
+        if (homonyme)
+            *homonyme = ecriture.homonyme;
         if (saved) {
-            utilisateurSel = selection;
+            utilisateurSel = ecriture.selection;
             return ResultatUtilisateur::Enregistre;
         }
-        if (enAttente.isEmpty())
-            return abandon;
-        if (!question(enAttente))
+        if (ecriture.enAttente.isEmpty())
+            return ecriture.abandon;
+        if (!question(ecriture.enAttente))
             return ResultatUtilisateur::Abandonne;
-        acceptees << enAttente;
+        ecriture.acceptees << ecriture.enAttente;
     }
+}
+
+void EcritureUtilisateur::ecrit(Ecriture& e)
+{
+    const auto demande = [&](const QString& texte) {
+        if (!acceptees.contains(texte)) {
+            enAttente = texte;
+            throw Ecriture::Echec { kSansMessage };
+        }
+    };
+    rights::ProfilesLocks verrous = e.verrous();
+    const Homonyme h = chercheHomonyme(e, etabId, utilisateurId, saisie);
+    homonyme = h;
+    int garde = -1; // the namesake kept
+    if (h.resultat == 1)
+        throw Ecriture::Echec { kSansMessage, h.message };
+    if (h.resultat == 2) {
+        demande(h.message);
+        garde = h.id;
+    }
+    // A user created is linked to the establishment; in a merge, links in it move to the
+    // namesake. A plain modification leaves the links alone.
+    if ((utilisateurId < 0 || garde > 0) && !verrous.etablissement(etabId))
+        throw db::Error(db::Error::ModifiedElsewhere, 0,
+            QStringLiteral("ETAB : l'établissement a été supprimé par un autre poste"));
+    // The users written, by increasing key: the namesake kept, the user modified.
+    std::vector<int> ecrits;
+    if (garde > 0)
+        ecrits.push_back(garde);
+    if (utilisateurId > 0)
+        ecrits.push_back(utilisateurId);
+    std::sort(ecrits.begin(), ecrits.end());
+    for (int id : ecrits) {
+        const std::optional<rights::LockedUser> u = verrous.utilisateur(id);
+        if (!u) {
+            // The user modified gone, the dialog has nothing left to save.
+            if (id == utilisateurId)
+                abandon = ResultatUtilisateur::Abandonne;
+            throw forms::SaveRefused(kUtilisateurSupprime);
+        }
+        if (id == utilisateurId && saisie.lu
+            && (u->nom != saisie.lu->nom || u->prenom != saisie.lu->prenom
+                || u->login != saisie.lu->login))
+            throw db::Error(db::Error::ModifiedElsewhere, 0,
+                QStringLiteral("UTILISATEUR : l'utilisateur a été modifié par un autre poste"));
+    }
+    if (utilisateurId < 0) {
+        int cree = garde;
+        if (garde < 0) {
+            cree = int(e.ident(QStringLiteral("UTILISATEUR_ID")));
+            e.exec(QStringLiteral("PROE0031XXXX"),
+                QStringLiteral("INSERT INTO UTILISATEUR (UTILISATEUR_ID, NOM, PRENOM, LOGIN, "
+                               "MOT_DE_PASSE) VALUES (:ID, :NOM, :PRENOM, :LOGIN, :MDP)"),
+                { { QStringLiteral("ID"), cree }, { QStringLiteral("NOM"), saisie.nom },
+                    { QStringLiteral("PRENOM"), saisie.prenom },
+                    { QStringLiteral("LOGIN"), saisie.login },
+                    { QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse) } },
+                kInsertion);
+            e.exec(QStringLiteral("PROE0032XXXX"),
+                QStringLiteral("INSERT INTO PARAM_AFFICH (UTILISATEUR_ID, BARRE_OUTILS, "
+                               "BARRE_ETAT, MOSAIQUE) VALUES (:ID, 'O', 'O', 'V')"),
+                { { QStringLiteral("ID"), cree } }, kInsertion);
+        }
+        lieUtilisateurEtab(e, cree, etabId);
+        selection = cree;
+        return;
+    }
+    const int etabs = compteEtabsUtilisateur(e, utilisateurId, kMiseAJour);
+    if (garde < 0) {
+        if (etabs > 1) {
+            const auto avant = e.select(QStringLiteral("PROE0007XXXX"),
+                QStringLiteral("SELECT NOM, PRENOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U"),
+                { { QStringLiteral("U"), utilisateurId } });
+            const QString texte = listeEtabsUtilisateur(e, utilisateurId,
+                avant.empty() ? QString() : texteDe(avant[0][0]),
+                avant.empty() ? QString() : texteDe(avant[0][1]));
+            demande(texte);
+        }
+        Params p { { QStringLiteral("ID"), utilisateurId }, { QStringLiteral("NOM"), saisie.nom },
+            { QStringLiteral("PRENOM"), saisie.prenom },
+            { QStringLiteral("LOGIN"), saisie.login } };
+        QString sql
+            = QStringLiteral("UPDATE UTILISATEUR SET NOM = :NOM, PRENOM = :PRENOM, LOGIN = :LOGIN");
+        if (!saisie.motDePasse.isEmpty()) {
+            sql += QStringLiteral(", MOT_DE_PASSE = :MDP");
+            p.emplace_back(QStringLiteral("MDP"), rights::hashPassword(saisie.motDePasse));
+        }
+        e.exec(
+            QStringLiteral("PROE0033XXXX"), sql + QStringLiteral(" WHERE UTILISATEUR_ID = :ID"), p);
+        selection = utilisateurId;
+        return;
+    }
+    // The two users are merged in this establishment: the namesake takes the profiles and
+    // the link of the user modified, which disappears when it had no other.
+    const Params p { { QStringLiteral("NOUVEAU"), garde },
+        { QStringLiteral("ANCIEN"), utilisateurId }, { QStringLiteral("E"), etabId } };
+    e.exec(QStringLiteral("PROE0034XXXX"),
+        QStringLiteral("UPDATE PROFIL_UTI SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID "
+                       "= :ANCIEN AND ETAB_ID = :E"),
+        p);
+    e.exec(QStringLiteral("PROE0034XXXX"),
+        QStringLiteral("UPDATE UTI_ETAB SET UTILISATEUR_ID = :NOUVEAU WHERE UTILISATEUR_ID = "
+                       ":ANCIEN AND ETAB_ID = :E"),
+        p);
+    if (etabs == 1)
+        supprimeUtilisateur(e, utilisateurId);
+    selection = garde;
 }
 
 ControleSaisie controleSaisie(TDm_Main& dm, const QStringList& champs, bool modification)

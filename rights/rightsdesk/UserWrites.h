@@ -4,6 +4,8 @@
 // user deleted here loses only this establishment (and disappears with the last one).
 #include <QString>
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -11,7 +13,20 @@
 namespace rightsdesk
 {
 
+class Ecriture;
 class TDm_Main;
+
+// The refusal of a save that meets a user deleted meanwhile (or taken out of the
+// establishment) by another workstation: nothing is written.
+inline const QString kUtilisateurSupprime
+    = QStringLiteral("L'utilisateur a été supprimé sur un autre poste.");
+// The same for a profile deleted meanwhile.
+inline const QString kProfilSupprime
+    = QStringLiteral("Le profil a été supprimé sur un autre poste.");
+
+// Locks the profiles in a save, by increasing key, before rows are attached to them; one
+// gone refuses the save (forms::SaveRefused, kProfilSupprime).
+void verrouilleProfils(Ecriture& e, std::vector<int> profils);
 
 struct UtilisateurLigne {
     QString nom;
@@ -50,10 +65,18 @@ std::optional<std::vector<int>> profilsUtilisateur(TDm_Main& dm, int etabId, int
 // the ticked profiles, deletes those of the unticked ones. True when saved.
 bool enregistreProfilsUtilisateur(
     TDm_Main& dm, int etabId, int utilisateurId, const std::vector<std::pair<int, bool>>& coches);
+// Its writes, in a save: the establishment, the user and the ticked profiles locked first;
+// a user gone from the establishment, or a ticked profile gone, refuses the save
+// (forms::SaveRefused: kUtilisateurSupprime, kProfilSupprime).
+void ecritProfilsUtilisateur(
+    Ecriture& e, int etabId, int utilisateurId, const std::vector<std::pair<int, bool>>& coches);
 
 // Deletes the user's profiles and link in the establishment, and the user with its display
 // options when no establishment is left. True when saved.
 bool supprimeUtilisateurEtab(TDm_Main& dm, int etabId, int utilisateurId);
+// Its writes, in a save: the establishment and the user locked first; a user already gone
+// from the establishment refuses the save (kUtilisateurSupprime).
+void ecritSuppressionUtilisateur(Ecriture& e, int etabId, int utilisateurId);
 
 // What the user dialog hands to its save.
 struct SaisieUtilisateur {
@@ -61,6 +84,9 @@ struct SaisieUtilisateur {
     QString prenom;
     QString login;
     QString motDePasse; // empty in a modification: the stored password stays
+    // In a modification, the user as the dialog read it: a user changed since by another
+    // workstation is not overwritten (a conflict, forms::kSaveConflictText).
+    std::optional<UtilisateurLigne> lu = {};
 };
 
 // The questions the save may ask (the namesake of another establishment, the list of the
@@ -81,11 +107,30 @@ struct Homonyme {
 };
 
 // The save of the user dialog. `utilisateurId` is -1 for a new user, else the user
-// modified. The login is stored in upper case. Sets `utilisateurSel` to the user saved (the new
-// one, or the namesake kept).
+// modified. The name, first name and login are stored in upper case. Sets `utilisateurSel`
+// to the user saved (the new one, or the namesake kept).
 ResultatUtilisateur enregistreUtilisateur(TDm_Main& dm, int etabId, int utilisateurId,
     const SaisieUtilisateur& saisie, const Question& question, int& utilisateurSel,
     Homonyme* homonyme = nullptr);
+
+// One run of that save's writes, which enregistreUtilisateur runs again once a question is
+// answered Yes: the namesake looked for, the establishment locked when a link to it is
+// written, then the users written locked (a user gone refuses the save: kUtilisateurSupprime; the
+// user modified changed since `saisie.lu` was read is a conflict).
+struct EcritureUtilisateur {
+    int etabId = 0;
+    int utilisateurId = -1;
+    SaisieUtilisateur saisie; // upper-cased by enregistreUtilisateur
+    QStringList acceptees = {}; // the questions answered Yes
+    // What the run found: a question to ask before running again (the run stopped with
+    // Ecriture::Echec "B"), what the dialog does when the save fails, the user saved.
+    QString enAttente = {};
+    ResultatUtilisateur abandon = ResultatUtilisateur::Refuse;
+    int selection = -1;
+    Homonyme homonyme = {};
+
+    void ecrit(Ecriture& e);
+};
 
 // The checks of the user dialog's input, in its order; the first failure's text (empty
 // when the input is right) and the index of the box to focus (0 name to 4 confirmation).

@@ -1,13 +1,5 @@
 #pragma once
-#include <QtGlobal>
-
-#include <set>
-#include <vector>
-
-namespace db
-{
-class Save;
-} // namespace db
+#include "platform/db/LockOrder.h"
 
 namespace stock
 {
@@ -42,47 +34,38 @@ namespace stock
 // by reading one another, and every save that locks or marks a movement row (the engine, a
 // sheet's confirmation) holds the establishment first, which keeps two of them apart.
 //
-// Asking a row that comes before the last row asked is a programming error
-// (std::logic_error); asking the last row again is allowed. A locker that comes back to a row
-// the save already holds (each operation of the engine reads the establishment and its
-// articles again) rereads it with askOrReread, in any order: its lock is held and nobody is
-// waited for. So a save runs a dialog's totals (establishment, article) before the engine,
+// The mechanism (asking out of order, rereading a row held) is db::LockOrder's; the movement
+// rows are its unkeyed stage. A locker that comes back to a row the save holds already (each
+// operation of the engine reads the establishment and its articles again) rereads it with
+// askOrReread. So a save runs a dialog's totals (establishment, article) before the engine,
 // which finds both held; the other way round the totals would ask the establishment last.
-class LockOrder
+enum class LockStage {
+    Establishment,
+    Movement,
+    Activity,
+    Article,
+    Supplier,
+    Contract,
+    ContractLine,
+    Milk,
+    Parameters,
+    OrderLine,
+    Order,
+    Sheet,
+    RealDays,
+};
+
+class LockOrder final : public db::StagedLockOrder<LockStage>
 {
 public:
-    enum class Stage {
-        Establishment,
-        Movement,
-        Activity,
-        Article,
-        Supplier,
-        Contract,
-        ContractLine,
-        Milk,
-        Parameters,
-        OrderLine,
-        Order,
-        Sheet,
-        RealDays,
-    };
-    using Key = std::vector<qint64>;
+    // The lock order of `save`, made at its first use and ended with the save. Throws
+    // std::logic_error for a save already committed.
+    static LockOrder& of(db::Save& save) { return db::LockOrder::of<LockOrder>(save); }
 
-    // The lock order of `save`, made at its first use and ended with the save (committed,
-    // rolled back or destroyed): one per save, whoever asks. Throws std::logic_error for a
-    // save already committed.
-    static LockOrder& of(db::Save& save);
-
-    // Before the row `key` of `stage` is read WITH LOCK. A movement row found by another
-    // column than its key is asked with an empty key.
-    void ask(Stage stage, const Key& key = {});
-    // A row the save holds already is read again without asking; any other row is asked.
-    void askOrReread(Stage stage, const Key& key = {});
-    bool holds(Stage stage, const Key& key = {}) const;
-
-private:
-    std::vector<qint64> last_; // the stage, then the key, of the last row asked
-    std::set<std::vector<qint64>> held_;
+    LockOrder()
+        : StagedLockOrder({ Stage::Movement })
+    {
+    }
 };
 
 } // namespace stock

@@ -93,8 +93,8 @@ TEST_F(RightsdeskProfiles, UnlinkingADomainDeletesTheProfilesRightsInIt)
     exec(QStringLiteral("INSERT INTO DETAIL_PROFIL (PROFIL_ID, MENU_ID) VALUES (:P, 900)"),
         { { "P", profil } });
     forms::ModalScript script;
-    ASSERT_TRUE(modifieProfil(
-        dm, profil, QStringLiteral("ECONOME"), { { 2, false }, { newDomain, true } }));
+    ASSERT_TRUE(modifieProfil(dm, profil, QStringLiteral("ECONOMAT"), QStringLiteral("ECONOME"),
+        { { 2, false }, { newDomain, true } }));
     EXPECT_EQ(rights(profil), QStringList { QStringLiteral("mitLait") });
     EXPECT_EQ(rows(QStringLiteral("SELECT DOMAINE_ID FROM PROFIL_DOMAINE WHERE PROFIL_ID = :P"),
                   { { "P", profil } }),

@@ -2,6 +2,8 @@
 // a real profiles database; the user dialog refusing what was typed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "platform/db/Save.h"
+#include "rights/rightsdesk/ProfileWrites.h"
 #include "rights/rightsdesk/TFm_MAJUtil.h"
 #include "rights/rightsdesk/UserWrites.h"
 #include "rights/rightsdesk/tests/RightsdeskFixture.h"
@@ -434,4 +437,45 @@ TEST_F(RightsdeskUsers, ALoginIsStoredInUpperCaseHoweverItWasEntered)
                   { { "U", id } }),
         QStringList { QStringLiteral("LUC.M") });
     EXPECT_TRUE(script.boxes().empty());
+}
+
+// Names, first names and profile names are kept in upper case however they were entered,
+// so that two profiles never differ only by case.
+TEST_F(RightsdeskUsers, NamesAndProfileNamesAreStoredInUpperCaseHoweverTheyWereEntered)
+{
+    forms::ModalScript script;
+    ASSERT_EQ(save(-1,
+                  { QStringLiteral("Dupont"), QStringLiteral("jeanne-élise"), QStringLiteral("jd"),
+                      QStringLiteral("MDP-1") }),
+        ResultatUtilisateur::Enregistre);
+    const int id = lastSelection;
+    const QString user
+        = QStringLiteral("SELECT NOM || '|' || PRENOM FROM UTILISATEUR WHERE UTILISATEUR_ID = :U");
+    EXPECT_EQ(rows(user, { { "U", id } }), QStringList { QStringLiteral("DUPONT|JEANNE-ÉLISE") });
+    ASSERT_EQ(save(id,
+                  { QStringLiteral("Durand"), QStringLiteral("Jeanne"), QStringLiteral("JD"),
+                      QString() }),
+        ResultatUtilisateur::Enregistre);
+    EXPECT_EQ(rows(user, { { "U", id } }), QStringList { QStringLiteral("DURAND|JEANNE") });
+
+    const int profil = creeProfil(dm, QStringLiteral("Cuisine"), { 2 });
+    ASSERT_GT(profil, 0);
+    const QString name = QStringLiteral("SELECT NOM_PROFIL FROM PROFIL WHERE PROFIL_ID = :P");
+    EXPECT_EQ(rows(name, { { "P", profil } }), QStringList { QStringLiteral("CUISINE") });
+    // The same name in other letters is the same profile's.
+    EXPECT_EQ(compteProfilsNom(dm, QStringLiteral("cuisine"), -1), 1);
+    ASSERT_TRUE(modifieProfil(
+        dm, profil, QStringLiteral("CUISINE"), QStringLiteral("Cuisine centrale"), {}));
+    EXPECT_EQ(rows(name, { { "P", profil } }), QStringList { QStringLiteral("CUISINE CENTRALE") });
+    EXPECT_TRUE(script.boxes().empty());
+}
+
+TEST_F(RightsdeskUsers, TextPastedIntoTheDialogTurnsToUpperCase)
+{
+    TFm_MAJUtil dialog(dm);
+    for (QLineEdit* edit : { dialog.edtNom, dialog.edtPrenom, dialog.edtLogin }) {
+        QApplication::clipboard()->setText(QStringLiteral("dupont"));
+        edit->paste(); // the edit menu's "Coller"
+        EXPECT_EQ(edit->text(), QStringLiteral("DUPONT")) << edit->objectName().toStdString();
+    }
 }
