@@ -245,6 +245,15 @@ void EditGrid::cancelEdit()
     ending_ = false;
 }
 
+void EditGrid::endWithWindow()
+{
+    onEndCellEdit = nullptr;
+    onRowChanging = nullptr;
+    cellReadOnlyRule = nullptr;
+    keyRule = nullptr;
+    cancelEdit();
+}
+
 bool EditGrid::tryMove(const QModelIndex& target)
 {
     if (!target.isValid())

@@ -71,6 +71,9 @@ public:
     bool endEdit();
     // Leaves the edit in progress, the cell keeping its text.
     void cancelEdit();
+    // Its window goes: the edit in progress is left and the program's say below dropped, so
+    // that no rule runs on parts of the window already destroyed.
+    void endWithWindow();
 
     // The program's say. onEndCellEdit may change the text; returning false keeps the editor
     // open. onRowChanging returning false keeps the current row. keyRule judges each key

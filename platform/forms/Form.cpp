@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/EditGrid.h"
 #include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -25,7 +26,16 @@ Form::Form(QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    // The derived form is gone (its pages, what their rules and handlers work on), and only
+    // now does QWidget's destructor hide the window, moving the focus out of its controls:
+    // none of that may reach a handler of the form or a rule of its grids.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    for (EditGrid* grid : findChildren<EditGrid*>())
+        grid->endWithWindow();
+}
 
 void Form::setModalResult(int result)
 {

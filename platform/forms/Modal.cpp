@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/db/Save.h"
 #include "platform/forms/Layouts.h"
@@ -18,6 +19,52 @@ namespace
 {
 
 ModalHandler* gHandler = nullptr;
+
+// The modal windows open, and the work that waits until none is.
+int gOpen = 0;
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> work;
+};
+std::vector<Waiting> gWaiting;
+bool gRunPosted = false;
+
+void runWaiting()
+{
+    gRunPosted = false;
+    if (gOpen > 0)
+        return; // another window opened meanwhile: its close posts the run again
+    std::vector<Waiting> due;
+    due.swap(gWaiting);
+    for (Waiting& w : due)
+        if (w.context)
+            w.work();
+}
+
+// From the event loop, once the handlers that opened the windows have returned.
+void postWaiting()
+{
+    if (gWaiting.empty() || gRunPosted || !qApp)
+        return;
+    gRunPosted = true;
+    QMetaObject::invokeMethod(qApp, &runWaiting, Qt::QueuedConnection);
+}
+
+void windowClosed()
+{
+    if (--gOpen == 0)
+        postWaiting();
+}
+
+// One modal window open for the scope of its exec.
+class OpenWindow
+{
+public:
+    OpenWindow() { ++gOpen; }
+    ~OpenWindow() { windowClosed(); }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+};
 
 // Offscreen nobody answers a modal window: stop with the reason rather than hang.
 [[noreturn]] void unanswerable(const QString& what)
@@ -65,10 +112,39 @@ ModalHandler* modalHandler()
     return gHandler;
 }
 
+int openModalWindows()
+{
+    return gOpen;
+}
+
+void countAsModalWindow(QObject* window)
+{
+    ++gOpen;
+    QObject::connect(window, &QObject::destroyed, [] { windowClosed(); });
+}
+
+void whenNoModalWindow(QObject* context, std::function<void()> work)
+{
+    if (gOpen == 0) {
+        work();
+        return;
+    }
+    gWaiting.push_back({ context, std::move(work) });
+}
+
+QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
+{
+    for (auto b : { QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Ok })
+        if (buttons & b)
+            return b;
+    return QMessageBox::NoButton;
+}
+
 int execModal(QDialog& dialog)
 {
     refuseWhileSaving(QStringLiteral("dialogue « %1 »").arg(dialog.objectName()));
     fitInsideScreen(&dialog);
+    const OpenWindow open;
     if (gHandler)
         return gHandler->dialog(dialog);
     if (nobodyCanAnswer())
@@ -80,17 +156,27 @@ int execModal(QDialog& dialog)
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request)
 {
     refuseWhileSaving(QStringLiteral("message « %1 »").arg(request.text));
+    const OpenWindow open;
     if (gHandler)
         return gHandler->messageBox(request);
     if (nobodyCanAnswer())
         unanswerable(QStringLiteral("message « %1 » : %2").arg(request.caption, request.text));
+    return showMessageBox(request);
+}
 
+QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request)
+{
     QString shown = request.text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(request.icon, request.caption, shown, request.buttons, boxParent());
+    // Owned by its parent as much as by this function: the parent may go while the box is up
+    // (every window closed at once), and the box with it.
+    QPointer<QMessageBox> box
+        = new QMessageBox(request.icon, request.caption, shown, request.buttons, boxParent());
     if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    return QMessageBox::StandardButton(box.exec());
+        box->setDefaultButton(request.defaultButton);
+    const auto answer = QMessageBox::StandardButton(box->exec());
+    delete box.data();
+    return request.buttons.testFlag(answer) ? answer : escapeAnswer(request.buttons);
 }
 
 } // namespace forms

@@ -2,7 +2,10 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace forms
@@ -45,5 +48,25 @@ int execModal(QDialog& dialog);
 // the active modal window, else the active window. Refused as execModal is while a save is
 // open.
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& box);
+
+// The box itself on the screen, as execMessageBox shows it without a handler (a test's script
+// may show it so). A box closed without a click (its close box, a logout that closes every
+// window) answers as its escape button would.
+QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& box);
+// The answer of a box closed without a click: Cancel, else No, else Abort, else OK, among its
+// buttons; NoButton when it has none of them.
+QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons);
+
+// How many modal windows of this thread are open (boxes, dialogs and progress windows, on the
+// screen or driven by a handler): the handlers that opened them are still running, on what
+// their windows show.
+int openModalWindows();
+// Counts a modal window open for the lifetime of the object (a progress window).
+void countAsModalWindow(QObject* window);
+// Runs `work` at once when no modal window is open. Else it waits until the last one has closed
+// and the handlers that opened them have returned to the event loop: what a window frees when
+// it closes (its data module, its child windows) must outlive the handlers still running under
+// a box, when every window is closed at once (a logout). Nothing runs once `context` is gone.
+void whenNoModalWindow(QObject* context, std::function<void()> work);
 
 } // namespace forms

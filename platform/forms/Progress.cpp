@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include "platform/forms/Modal.h"
+
 namespace forms
 {
 
@@ -18,6 +20,8 @@ std::unique_ptr<QProgressDialog> progressWindow(
     progress->setRange(0, steps);
     progress->setCancelButtonText(cancellable ? QStringLiteral("Annuler") : QString());
     progress->setWindowModality(Qt::WindowModal);
+    // The treatment runs under it, letting events in (a logout's close of every window).
+    countAsModalWindow(progress.get());
     progress->show();
     QApplication::processEvents();
     return progress;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QTimer>
 
 #include "platform/forms/testing/Clipping.h"
 
@@ -10,15 +11,6 @@ namespace forms
 {
 namespace
 {
-
-// The answer a user who closes the box would give: its escape, else its only or last button.
-QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
-{
-    for (auto b : { QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Ok })
-        if (buttons & b)
-            return b;
-    return QMessageBox::NoButton;
-}
 
 std::string describe(const MessageBoxRequest& box)
 {
@@ -46,7 +38,9 @@ ModalScript::~ModalScript()
 {
     setModalHandler(previous_);
     for (const Step& s : steps_) {
-        if (s.isDialog)
+        if (s.onScreen)
+            ADD_FAILURE() << "Fenêtre attendue à l'écran et jamais ouverte";
+        else if (s.isDialog)
             ADD_FAILURE() << "Dialogue attendu et jamais ouvert : " << s.dialogName.toStdString();
         else
             ADD_FAILURE() << "Message attendu et jamais affiché (réponse " << int(s.answer) << ")";
@@ -76,6 +70,24 @@ ModalScript& ModalScript::dialog(const QString& objectName, DialogStep step)
     return *this;
 }
 
+ModalScript& ModalScript::onScreen(std::function<void()> whileShown)
+{
+    Step s;
+    s.onScreen = true;
+    s.whileShown = std::move(whileShown);
+    steps_.push_back(std::move(s));
+    return *this;
+}
+
+template <typename Show> auto ModalScript::runOnScreen(Show show)
+{
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    // Run from the window's own event loop, once it is up.
+    QTimer::singleShot(0, [run = std::move(step.whileShown)] { run(); });
+    return show();
+}
+
 QStringList ModalScript::texts() const
 {
     QStringList t;
@@ -87,7 +99,9 @@ QStringList ModalScript::texts() const
 QMessageBox::StandardButton ModalScript::messageBox(const MessageBoxRequest& request)
 {
     Box box { request.caption, request.icon, request.text, request.buttons, QMessageBox::NoButton };
-    if (steps_.empty() || steps_.front().isDialog) {
+    if (!steps_.empty() && steps_.front().onScreen) {
+        box.answer = runOnScreen([&request] { return showMessageBox(request); });
+    } else if (steps_.empty() || steps_.front().isDialog) {
         ADD_FAILURE() << "Message sans réponse dans le script : " << describe(request);
         box.answer = escapeAnswer(request.buttons);
     } else {
@@ -106,6 +120,8 @@ QMessageBox::StandardButton ModalScript::messageBox(const MessageBoxRequest& req
 int ModalScript::dialog(QDialog& dlg)
 {
     dialogs_.append(dlg.objectName());
+    if (!steps_.empty() && steps_.front().onScreen)
+        return runOnScreen([&dlg] { return dlg.exec(); });
     if (steps_.empty() || !steps_.front().isDialog) {
         ADD_FAILURE() << "Dialogue sans étape dans le script : " << dlg.objectName().toStdString()
                       << " « " << dlg.windowTitle().toStdString() << " »";

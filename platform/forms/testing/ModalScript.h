@@ -49,6 +49,10 @@ public:
     // The next modal dialog runs this step; with a name, the dialog must have that objectName.
     ModalScript& dialog(DialogStep step);
     ModalScript& dialog(const QString& objectName, DialogStep step);
+    // The next box or dialog opens on the screen, modal, as it does for a user, and
+    // `whileShown` runs from its event loop once it is up (clicks, closes every window): the
+    // window returns what it closed with. A box gets its escape answer unless clicked.
+    ModalScript& onScreen(std::function<void()> whileShown);
 
     const std::vector<Box>& boxes() const { return boxes_; }
     // Texts of the boxes in order.
@@ -65,10 +69,14 @@ public:
 private:
     struct Step {
         bool isDialog = false;
+        bool onScreen = false;
+        std::function<void()> whileShown;
         QMessageBox::StandardButton answer = QMessageBox::NoButton;
         QString dialogName;
         DialogStep run;
     };
+    template <typename Show> auto runOnScreen(Show show);
+
     std::deque<Step> steps_;
     std::vector<Box> boxes_;
     QStringList dialogs_;

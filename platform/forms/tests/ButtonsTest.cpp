@@ -196,6 +196,7 @@ TEST(ButtonRow, OnAPageOfAFormTheRowTakesNeitherEnterNorEscape)
     const forms::ButtonRow own = forms::okCancelHelpRow(
         &helped, { .cancel = nullptr, .helpText = QStringLiteral("&Aide") });
     EXPECT_EQ(own.help->text(), QStringLiteral("&Aide"));
+    helped.setLayout(own.layout);
 }
 
 TEST(ButtonColumn, TheListButtonsStandTopDownInOrderAboveAStretchAndNoneTakesEnter)

@@ -1,0 +1,210 @@
+// Windows that go while a box, a dialog or a progress window is up (a logout closes every
+// window at once), and a form destroyed while one of its cells is edited.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "platform/forms/EditGrid.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
+#include "platform/forms/Progress.h"
+#include "platform/forms/testing/ModalScript.h"
+#include "platform/forms/tests/Printers.h"
+
+namespace
+{
+
+using forms::ModalScript;
+
+// A shown, active window for the boxes to stand over.
+std::unique_ptr<QWidget> activeWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(400, 300);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    return window;
+}
+
+TEST(ClosingEveryWindow, ABoxUpGivesItsEscapeAnswerAndTheHandlerGoesOn)
+{
+    const struct {
+        const char* name;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        { "information", QMessageBox::Ok, QMessageBox::Ok },
+        { "question", QMessageBox::Yes | QMessageBox::No, QMessageBox::No },
+        { "question with Annuler", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::Cancel },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = activeWindow();
+        ModalScript script;
+        int open = 0;
+        script.onScreen([&open] {
+            open = forms::openModalWindows();
+            QApplication::closeAllWindows();
+        });
+        EXPECT_EQ(forms::ask(QStringLiteral("Voulez-vous continuer ?"), c.buttons), c.answer);
+        EXPECT_EQ(open, 1);
+        EXPECT_EQ(forms::openModalWindows(), 0);
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_EQ(script.boxes().size(), 1u);
+        EXPECT_EQ(script.boxes()[0].answer, c.answer);
+    }
+}
+
+TEST(ClosingEveryWindow, ABoxOutlivesTheWindowItStandsOver)
+{
+    auto* window = activeWindow().release();
+    QPointer<QWidget> watch(window);
+    ModalScript script;
+    script.onScreen([window] { delete window; });
+    EXPECT_FALSE(forms::confirm(QStringLiteral("Voulez-vous continuer ?")));
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST(ClosingEveryWindow, ADialogUpIsRejectedAndAClickStillCounts)
+{
+    for (const bool click : { false, true }) {
+        SCOPED_TRACE(click);
+        const auto window = activeWindow();
+        forms::Form dialog(window.get());
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        QObject::connect(ok, &QPushButton::clicked, &dialog,
+            [&dialog, ok] { dialog.closeCompleted(forms::mrOk, ok); });
+        dialog.setCloseQuestion({});
+        ModalScript script;
+        script.onScreen([ok, click] {
+            if (click)
+                ok->click();
+            else
+                QApplication::closeAllWindows();
+        });
+        EXPECT_EQ(dialog.showModal(), click ? forms::mrOk : forms::mrCancel);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST(ClosingEveryWindow, WhatAWindowFreesWaitsForTheHandlersUnderItsBoxesAndProgress)
+{
+    // Under a box: the work runs once the box is gone and the handler has returned.
+    auto window = activeWindow();
+    ModalScript script;
+    int runs = 0;
+    script.onScreen([&] {
+        forms::whenNoModalWindow(window.get(), [&runs] { ++runs; });
+        QApplication::closeAllWindows();
+    });
+    forms::information(QStringLiteral("Traitement terminé."));
+    EXPECT_EQ(runs, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+
+    // Under a progress window, for as long as it lives.
+    auto progress = forms::progressWindow(window.get(), QStringLiteral("Contrôle"), 0, true);
+    EXPECT_EQ(forms::openModalWindows(), 1);
+    forms::whenNoModalWindow(window.get(), [&runs] { ++runs; });
+    QApplication::closeAllWindows();
+    EXPECT_TRUE(forms::cancelled(progress.get()));
+    EXPECT_EQ(runs, 1);
+    progress.reset();
+    EXPECT_EQ(forms::openModalWindows(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 2);
+
+    // No modal window: at once. Its context gone: never.
+    forms::whenNoModalWindow(window.get(), [&runs] { ++runs; });
+    EXPECT_EQ(runs, 3);
+    auto* other = new QObject;
+    script.onScreen([other, &runs] {
+        forms::whenNoModalWindow(other, [&runs] { ++runs; });
+        delete other;
+        QApplication::closeAllWindows();
+    });
+    forms::information(QStringLiteral("Fin."));
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 3);
+}
+
+// What a form's own parts saw after they were destroyed.
+struct Trace {
+    bool pageGone = false;
+    int callsAfter = 0;
+    void call()
+    {
+        if (pageGone)
+            ++callsAfter;
+    }
+};
+
+// A page of a form: it owns no widget, but its grid's rules and handlers work on it.
+class Page
+{
+public:
+    Page(forms::Form& form, forms::EditGrid& grid, std::shared_ptr<Trace> trace)
+        : trace_(std::move(trace))
+    {
+        grid.onEndCellEdit = [t = trace_](int, int, QString&) {
+            t->call();
+            return true;
+        };
+        grid.onRowChanging = [t = trace_](int, int) {
+            t->call();
+            return true;
+        };
+        form.on(&grid, &forms::EditGrid::cellChanged, [t = trace_](int, int) { t->call(); });
+        form.on(&grid, &forms::EditGrid::exited, [t = trace_] { t->call(); });
+    }
+    ~Page() { trace_->pageGone = true; }
+
+private:
+    std::shared_ptr<Trace> trace_;
+};
+
+class FormWithPage : public forms::Form
+{
+public:
+    explicit FormWithPage(std::shared_ptr<Trace> trace)
+    {
+        auto* layout = new QVBoxLayout(this);
+        grid = new forms::EditGrid(this);
+        grid->setColumnCount(2);
+        grid->setRowCount(2);
+        layout->addWidget(grid);
+        layout->addWidget(new QLineEdit(this));
+        page = std::make_unique<Page>(*this, *grid, std::move(trace));
+    }
+    forms::EditGrid* grid;
+    std::unique_ptr<Page> page;
+};
+
+TEST(ClosingEveryWindow, AFormDestroyedWhileACellIsEditedRunsNoRuleOfItsPages)
+{
+    auto trace = std::make_shared<Trace>();
+    auto form = std::make_unique<FormWithPage>(trace);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->grid->setFocus();
+    ASSERT_TRUE(form->grid->setCurrentCell(2, 1));
+    ASSERT_TRUE(form->grid->editCurrentCell());
+    QTest::keyClicks(form->grid->cellEditor(), QStringLiteral("12"));
+    ASSERT_EQ(QApplication::focusWidget(), form->grid->cellEditor());
+    form.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(trace->pageGone);
+    EXPECT_EQ(trace->callsAfter, 0);
+}
+
+} // namespace
