@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "platform/forms/EditGrid.h"
@@ -107,6 +108,15 @@ bool EditGridDelegate::eventFilter(QObject* watched, QEvent* event)
         default:
             return false;
         }
+    }
+    // A click in the open editor selects its whole text, as the click that opened it did:
+    // what the user types next replaces the value. The line edit has placed its caret by the
+    // time the button comes up.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            line->selectAll();
+        return false;
     }
     if (event->type() == QEvent::FocusOut && !grid_.ending_) {
         // The list of a drop-down cell takes the focus while open: the edit goes on.

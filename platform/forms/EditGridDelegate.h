@@ -8,7 +8,7 @@ class EditGrid;
 
 // The cell editors of an EditGrid: a line edit (with the column's length and key rules) or, for
 // a drop-down column, a list. Enter, Tab, Escape, the arrows and the loss of focus go to the
-// grid, which may refuse to end the edit.
+// grid, which may refuse to end the edit. A click in a line editor selects its whole text.
 class EditGridDelegate : public QStyledItemDelegate
 {
 public:

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
@@ -116,6 +118,32 @@ TEST_F(EditGridTest, APasteGoesThroughTheColumnsKeyRuleAndAWrongTextDoesNotEndTh
     EXPECT_FALSE(grid->isEditing());
     EXPECT_EQ(grid->cell(2, 1), QStringLiteral("42"));
     EXPECT_EQ(script.texts().size(), 1);
+}
+
+TEST_F(EditGridTest, AClickInTheOpenEditorSelectsItsTextSoTypingReplacesTheValue)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*, QPoint)> click;
+    };
+    const Case cases[] = {
+        { "a click", [](QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); } },
+        { "a double click",
+            [](QWidget* w, QPoint at) { QTest::mouseDClick(w, Qt::LeftButton, {}, at); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeInCell(QStringLiteral("100"));
+        QLineEdit* editor = grid->cellEditor();
+        // Just after the "1": a caret there would put "95" between the "1" and the zeros.
+        const QPoint between(
+            editor->fontMetrics().horizontalAdvance(QLatin1Char('1')) + 3, editor->height() / 2);
+        c.click(editor, between);
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("100"));
+        QTest::keyClicks(editor, QStringLiteral("95"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(grid->cell(2, 1), QStringLiteral("95"));
+    }
 }
 
 TEST_F(EditGridTest, TheProgramMayRefuseToEndAnEditOrChangeItsText)
