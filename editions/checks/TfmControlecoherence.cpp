@@ -9,7 +9,6 @@
 
 #include <memory>
 
-#include "editions/checks/BusyStatus.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
@@ -18,6 +17,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/base/TdmMain.h"
+#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock

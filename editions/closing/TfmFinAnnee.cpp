@@ -10,7 +10,6 @@
 
 #include <memory>
 
-#include "editions/checks/BusyStatus.h"
 #include "editions/closing/YearEndWrites.h"
 #include "editions/sheets/TfmVoirVarStocks.h"
 #include "editions/sheets/TrbFCorrE.h"
@@ -30,6 +29,7 @@
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/ReportItem.h"
 

@@ -12,13 +12,13 @@
 
 #include <exception>
 
-#include "editions/checks/BusyStatus.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/TdmMain.h"
+#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock

@@ -1,5 +1,7 @@
 #include "purchasing/movements/InventoryMenu.h"
 
+#include <memory>
+
 #include "purchasing/movements/TfmStocksMinimums.h"
 #include "purchasing/movements/TfmVoirInventaire.h"
 #include "purchasing/movements/TfmVoirInventaire2.h"
@@ -15,22 +17,20 @@ void registerInventoryMenuHandlers()
         c.state.FModeInventaire = u'N';
         openIfReady<TfmStocksMinimums>(c.state, c.dm, c.mainWindow);
     });
-    // The choice, then the viewer as a child window of the main window, which frees itself.
+    // The choice, whose OK creates the viewer; the viewer as a child window of the main
+    // window, which frees itself.
     registerMenuHandler(QStringLiteral("mitVSInventaire"), [](MenuContext& c) {
         c.state.FModeInventaire = u'E';
-        InventoryChoice choice;
+        std::unique_ptr<TfmVoirInventaire2> viewer;
         {
             TfmVoirInventaire dialog(c.state, c.dm, c.mainWindow);
             if (forms::showIfReady(dialog) != forms::mrOk || dialog.FEditionLancee != u"O")
                 return;
-            choice = dialog.choice();
+            viewer = dialog.takeViewer();
         }
-        auto* viewer = new TfmVoirInventaire2(c.state, c.dm, choice);
-        if (viewer->modalResult() != forms::mrOk || !c.addChildWindow) {
-            delete viewer;
+        if (!viewer || viewer->modalResult() != forms::mrOk || !c.addChildWindow)
             return;
-        }
-        c.addChildWindow(viewer);
+        c.addChildWindow(viewer.release());
     });
 }
 

@@ -55,7 +55,7 @@ TfmStocksMinimums::TfmStocksMinimums(WorkingState& state, TdmMain& dm, QWidget* 
     , dm_(dm)
 {
     setObjectName(QStringLiteral("fmStocksMinimums"));
-    setWindowTitle(QStringLiteral("Stocks minimums"));
+    setWindowTitle(QStringLiteral("Saisie des stocks minimums des articles"));
     setHelpContext(34);
     auto* layout = new QVBoxLayout(this);
     auto* choice = new QHBoxLayout;

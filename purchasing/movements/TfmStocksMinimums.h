@@ -15,9 +15,10 @@ namespace stock
 class TdmMain;
 struct WorkingState;
 
-// The minimum stocks of the articles ("Stocks minimums"), typed in the grid for all articles
-// or for those of one location, in code or label order. The values typed are kept across the
-// changes of view and saved together by OK, in one save; Annuler drops them all.
+// The minimum stocks of the articles ("Saisie des stocks minimums des articles"), typed in
+// the grid for all articles or for those of one location, in code or label order. The values
+// typed are kept across the changes of view and saved together by OK, in one save; Annuler
+// drops them all.
 class TfmStocksMinimums : public forms::Form
 {
 public:

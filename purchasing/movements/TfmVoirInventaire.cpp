@@ -11,8 +11,10 @@
 
 #include "platform/db/Query.h"
 #include "platform/forms/Buttons.h"
+#include "purchasing/movements/TfmVoirInventaire2.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
+#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -59,6 +61,7 @@ TfmVoirInventaire::TfmVoirInventaire(WorkingState& state, TdmMain& dm, QWidget* 
     btnOK = buttons.ok;
     btnAnnuler = buttons.cancel;
     layout->addLayout(buttons.layout);
+    StatusBar1 = addStatusBar(this, layout);
     on(lstListeeditions, &QListWidget::currentRowChanged, [this](int) { lstListeeditionsClick(); });
     on(cmblocalisation, &QComboBox::activated, &TfmVoirInventaire::cmblocalisationChange);
     on(btnOK, &QPushButton::clicked, &TfmVoirInventaire::btnOKClick);
@@ -67,6 +70,11 @@ TfmVoirInventaire::TfmVoirInventaire(WorkingState& state, TdmMain& dm, QWidget* 
 }
 
 TfmVoirInventaire::~TfmVoirInventaire() = default;
+
+std::unique_ptr<TfmVoirInventaire2> TfmVoirInventaire::takeViewer()
+{
+    return std::move(viewer_);
+}
 
 void TfmVoirInventaire::FormCreate()
 {
@@ -120,6 +128,10 @@ InventoryChoice TfmVoirInventaire::choice() const
 void TfmVoirInventaire::btnOKClick()
 {
     FEditionLancee = QStringLiteral("O");
+    showBusy(StatusBar1, QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER..."));
+    btnOK->setEnabled(false);
+    btnAnnuler->setEnabled(false);
+    viewer_ = std::make_unique<TfmVoirInventaire2>(state_, dm_, choice());
     closeCompleted(forms::mrOk, btnOK);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/forms/Form.h"
 #include "purchasing/movements/InventoryWrites.h"
 
@@ -8,6 +10,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 
 namespace stock
 {
@@ -15,9 +18,12 @@ namespace stock
 class TdmMain;
 struct WorkingState;
 
+class TfmVoirInventaire2;
+
 // The choice of an inventory edition ("Inventaire"): by article, by location or the
 // stock-control sheet, the order of the articles, the articles without stock, and one
-// location or all. OK closes it with the choice made; its opener then opens the viewer.
+// location or all. OK turns the status bar red while it creates the viewer of the choice
+// made (which computes the values of the stock), then closes; its opener shows the viewer.
 class TfmVoirInventaire : public forms::Form
 {
 public:
@@ -32,6 +38,7 @@ public:
     QComboBox* cmblocalisation;
     QPushButton* btnOK;
     QPushButton* btnAnnuler;
+    QStatusBar* StatusBar1;
 
     QString FLocalisationChoisie;
     qint64 FIdLocalisation = 0;
@@ -44,6 +51,8 @@ public:
 
     // The edition chosen.
     InventoryChoice choice() const;
+    // The viewer OK created, handed to the caller (nothing before OK).
+    std::unique_ptr<TfmVoirInventaire2> takeViewer();
 
 protected:
     void FormCreate();
@@ -51,6 +60,7 @@ protected:
 private:
     WorkingState& state_;
     TdmMain& dm_;
+    std::unique_ptr<TfmVoirInventaire2> viewer_;
 };
 
 } // namespace stock

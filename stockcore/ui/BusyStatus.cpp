@@ -1,4 +1,4 @@
-#include "editions/checks/BusyStatus.h"
+#include "stockcore/ui/BusyStatus.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -5,8 +5,8 @@ class QBoxLayout;
 class QStatusBar;
 class QWidget;
 
-// What a long treatment of the editions shows while it runs: the dialog's status bar in red
-// with the text of the treatment (its progress window: forms::progressWindow).
+// What a long treatment of the stock program shows while it runs: the dialog's status bar in
+// red with the text of the treatment (its progress window: forms::progressWindow).
 namespace stock
 {
 

@@ -2,6 +2,7 @@
 // dates a printed inventory by article, and the viewer opened from the menu.
 #include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "platform/forms/DBRadioGroup.h"
@@ -165,6 +166,14 @@ TEST_F(InventoryTest, TheMenuItemOpensTheViewerInTheMainWindow)
     script.dialog(QStringLiteral("fmVoirInventaire"), [&](QDialog& d) {
         child<QListWidget>(d, "lstListeeditions")->setCurrentRow(1);
         click(d, QStringLiteral("btnOK"));
+        // The dialog created the viewer, which computed the values, under its red status bar,
+        // its buttons out of reach.
+        auto* bar = child<QStatusBar>(d, "StatusBar1");
+        EXPECT_EQ(
+            bar->currentMessage(), QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER..."));
+        EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(Qt::red));
+        EXPECT_FALSE(child<QWidget>(d, "btnOK")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "btnAnnuler")->isEnabled());
     });
     QWidget* opened = nullptr;
     const stock::MenuHandler* handler = stock::menuHandler(QStringLiteral("mitVSInventaire"));

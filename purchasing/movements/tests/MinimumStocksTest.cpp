@@ -120,8 +120,10 @@ TEST_F(MinimumStocksTest, TheMenuItemSetsTheModeAndOpensTheForm)
 {
     stock::registerInventoryMenuHandlers();
     forms::ModalScript script;
-    script.dialog(QStringLiteral("fmStocksMinimums"),
-        [&](QDialog& d) { click(d, QStringLiteral("btnAnnuler")); });
+    script.dialog(QStringLiteral("fmStocksMinimums"), [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Saisie des stocks minimums des articles"));
+        click(d, QStringLiteral("btnAnnuler"));
+    });
     runMenuItem(QStringLiteral("mitGSStocksMinimums"));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(state.FModeInventaire, QChar(u'N'));
