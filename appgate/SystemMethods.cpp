@@ -135,7 +135,13 @@ Value Interpreter::systemMethod(int number, Call& call)
     case Method::SetRegInteger:
     case Method::CreateRegKey:
     case Method::DeleteRegKey:
-        return registry(number, call);
+        // A settings file that refuses a write makes the method fail, said in the trace.
+        try {
+            return registry(number, call);
+        } catch (const sys::SettingsFailure& f) {
+            note(call, f.text());
+            return text(kError);
+        }
     case Method::NetGetConnection:
     case Method::NetAddConnection:
     case Method::NetCancelConnection:

@@ -19,9 +19,11 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "platform/core/Failure.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
+#include "platform/system/NetworkDrive.h"
 #include "platform/system/Settings.h"
 
 namespace deploy
@@ -94,21 +96,61 @@ int chooseLine(const char* name, const QString& caption, const QString& prompt,
     return list->currentRow();
 }
 
-// The parameter files of the machine's drives: the local ones (no server) or the network
-// ones, each file once.
+// The parameter files of the machine's drives (each moved from its older place first): the
+// local ones (no server) or the network ones, each file once. Throws core::Failure when a
+// file cannot be moved.
 std::vector<ParamInstall> filesOnDrives(bool network)
 {
     std::vector<ParamInstall> sets;
     for (const QString& drive : knownDrives()) {
         const QString file = QFileInfo(ParamInstall::fileOnDrive(drive)).absoluteFilePath();
         ParamInstall set;
-        if (!QFileInfo::exists(file) || !set.load(file) || set.host.isEmpty() != !network)
+        if (!ParamInstall::moveFromOlderPlace(drive) || !set.load(file)
+            || set.host.isEmpty() != !network)
             continue;
         if (std::none_of(sets.begin(), sets.end(),
                 [&](const ParamInstall& s) { return QFileInfo(s.file) == QFileInfo(file); }))
             sets.push_back(set);
     }
     return sets;
+}
+
+// Whether a folder lies under the mount point of one of the drives.
+bool under(const QString& folder, const QStringList& drives)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    for (const QString& drive : drives) {
+        const QString mount = QDir::cleanPath(mountPoint(drive));
+        if (!mount.isEmpty() && (clean == mount || clean.startsWith(mount + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+// The drives of the network: those of the network parameter files (their own and the shares
+// they name), and the folders on a network file system.
+QStringList networkDrives()
+{
+    QStringList drives;
+    for (const ParamInstall& set : filesOnDrives(true)) {
+        drives << set.parametersDrive();
+        for (const ParamInstall::Drive& d : set.drives)
+            drives << d.letter;
+    }
+    const sys::NetworkDrives network;
+    for (const QString& drive : knownDrives())
+        if (network.driveType(mountPoint(drive)) == sys::NetworkDrives::DriveType::Remote)
+            drives << drive;
+    drives.removeDuplicates();
+    return drives;
+}
+
+// A local folder: neither on a drive of the network nor on a network file system.
+bool isLocalFolder(const QString& folder, const QStringList& network)
+{
+    return !under(folder, network)
+        && sys::NetworkDrives().driveType(QDir(folder).absolutePath())
+        != sys::NetworkDrives::DriveType::Remote;
 }
 
 // Drops the servers that several files name: none of them can be used.
@@ -142,8 +184,11 @@ QString addServer(QWidget* parent, QString* error)
     ParamInstall set;
     if (!DemandeServeur(&set.host, &set.platform, parent))
         return {};
+    // The share's own path on the server, shown where the share is chosen: by default the
+    // one the server's platform gives.
+    QString serverPath = set.serverFolder({});
     const QString drive
-        = DemandeUnite(knownDrives(), ParamFilePrompt(true, set.host), true, parent);
+        = DemandeUnite(knownDrives(), ParamFilePrompt(true, set.host), true, parent, &serverPath);
     if (drive.isEmpty())
         return {};
     const QString file = ParamInstall::fileOnDrive(drive);
@@ -160,7 +205,10 @@ QString addServer(QWidget* parent, QString* error)
         }
         return drive;
     }
-    set.addDrive(drive);
+    const QString letter = set.addDrive(drive);
+    for (ParamInstall::Drive& d : set.drives)
+        if (d.letter == letter)
+            d.localPath = serverPath;
     if (!set.save(file)) {
         *error = set.error + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité");
         return {};
@@ -168,7 +216,8 @@ QString addServer(QWidget* parent, QString* error)
     return drive;
 }
 
-// The network file: the only one found, the one chosen among several, or a new server's.
+// The network file: the only one found, the one chosen among several, or a new server's,
+// added directly when there is none or beside the others in the choice (`mayAddServer`).
 QString networkDrive(QWidget* parent, bool mayAddServer, QString* error)
 {
     std::vector<ParamInstall> sets = filesOnDrives(true);
@@ -176,20 +225,63 @@ QString networkDrive(QWidget* parent, bool mayAddServer, QString* error)
     if (sets.empty()) {
         if (mayAddServer)
             return addServer(parent, error);
-        forms::information(
-            QStringLiteral("Aucun fichier de paramètres valide n'a été trouvé sur le réseau"));
+        // The drives that could hold a server's file: any but those of a local file.
+        QStringList reachable = knownDrives();
+        for (const ParamInstall& local : filesOnDrives(false))
+            reachable.removeAll(local.parametersDrive());
+        forms::information(reachable.isEmpty()
+                ? QStringLiteral("Votre poste n'a accès à aucune unité réseau !")
+                : QStringLiteral(
+                    "Aucun fichier de paramètres valide n'a été trouvé sur le réseau"));
         return {};
     }
-    if (sets.size() == 1)
+    if (sets.size() == 1 && !mayAddServer)
         return sets.front().parametersDrive();
-    QStringList lines;
+    QStringList drives;
+    QDialog dialog(parent);
+    auto* layout = setUp<QVBoxLayout>(
+        dialog, "TFormSelectDriveParam", QStringLiteral("Serveurs Interbase disponibles"));
+    layout->addWidget(
+        named(new QLabel(QStringLiteral("Avec quel serveur Interbase souhaitez-vous travailler ?"),
+                  &dialog),
+            "LabelMessage"));
+    auto* list = named(new QListWidget(&dialog), "ListBoxServeurs");
+    const auto addLine = [&](const ParamInstall& set) {
+        list->addItem(set.host.toUpper() + QStringLiteral(" (") + set.platform + QLatin1Char(')'));
+        drives << set.parametersDrive();
+    };
     for (const ParamInstall& set : sets)
-        lines << set.host.toUpper() + QStringLiteral(" (") + set.platform + QLatin1Char(')');
-    const int row
-        = chooseLine("TFormSelectDriveParam", QStringLiteral("Serveurs Interbase disponibles"),
-            QStringLiteral("Avec quel serveur Interbase souhaitez-vous travailler ?"),
-            "ListBoxServeurs", lines, parent);
-    return row < 0 ? QString() : sets[static_cast<size_t>(row)].parametersDrive();
+        addLine(set);
+    layout->addWidget(list);
+    auto* add = named(
+        new QPushButton(QStringLiteral("Ajouter un serveur"), &dialog), "BitBtnAjouterServeur");
+    add->setVisible(mayAddServer);
+    layout->addWidget(add);
+    QPushButton* ok = nullptr;
+    auto* box = okCancel(dialog, &ok);
+    forms::connectHandler(&dialog, list, &QListWidget::currentRowChanged,
+        [ok](int row) { ok->setEnabled(row >= 0); });
+    forms::connectHandler(&dialog, add, &QPushButton::clicked, [&] {
+        QString why;
+        const QString drive = addServer(&dialog, &why);
+        if (!why.isEmpty())
+            forms::error(why);
+        if (drive.isEmpty())
+            return;
+        ParamInstall added;
+        if (!added.load(ParamInstall::fileOnDrive(drive))) {
+            forms::error(added.error);
+            return;
+        }
+        addLine(added);
+        list->setCurrentRow(list->count() - 1);
+    });
+    if (list->count() == 1)
+        list->setCurrentRow(0);
+    layout->addWidget(box);
+    if (forms::execModal(dialog) != QDialog::Accepted || list->currentRow() < 0)
+        return {};
+    return drives.at(list->currentRow());
 }
 
 bool newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
@@ -210,7 +302,13 @@ QString localDrive(QWidget* parent, QString* error)
     }
     if (sets.size() == 1)
         return sets.front().parametersDrive();
-    const QString drive = DemandeUnite(knownDrives(), ParamFilePrompt(false), false, parent);
+    // Only local folders: never a share of the network.
+    const QStringList network = networkDrives();
+    QStringList local;
+    for (const QString& drive : knownDrives())
+        if (!network.contains(drive) && isLocalFolder(mountPoint(drive), network))
+            local << drive;
+    const QString drive = DemandeUnite(local, ParamFilePrompt(false), false, parent);
     if (drive.isEmpty()) {
         *error = QStringLiteral("Aucun disque local n'a été sélectionné");
         return {};
@@ -279,8 +377,8 @@ QString ParamFilePrompt(bool network, const QString& server)
                          "les paramètres pour ce type d'installation.");
 }
 
-QString DemandeUnite(
-    const QStringList& drives, const QString& prompt, bool network, QWidget* parent)
+QString DemandeUnite(const QStringList& drives, const QString& prompt, bool network,
+    QWidget* parent, QString* serverPath)
 {
     QDialog dialog(parent);
     auto* layout = setUp<QGridLayout>(dialog, "TFormSelectUnite",
@@ -302,8 +400,15 @@ QString DemandeUnite(
     auto* browse = named(new QPushButton(QStringLiteral("Parcourir..."), &dialog), "BtnParcourir");
     layout->addWidget(folder, 2, 1);
     layout->addWidget(browse, 2, 2);
+    QLineEdit* pathOnServer = nullptr;
+    if (serverPath) {
+        layout->addWidget(
+            new QLabel(QStringLiteral("Chemin de ce partage sur le serveur :"), &dialog), 3, 0);
+        pathOnServer = named(new QLineEdit(*serverPath, &dialog), "EditCheminLocal");
+        layout->addWidget(pathOnServer, 3, 1, 1, 2);
+    }
     auto* box = okCancel(dialog);
-    layout->addWidget(box, 3, 0, 1, 3);
+    layout->addWidget(box, 4, 0, 1, 3);
     QPushButton* ok = box->button(QDialogButtonBox::Ok);
     const auto refresh = [=] {
         where->setText(mountPoint(combo->currentText()));
@@ -323,9 +428,17 @@ QString DemandeUnite(
     refresh();
     if (forms::execModal(dialog) != QDialog::Accepted)
         return {};
+    if (pathOnServer)
+        *serverPath = pathOnServer->text().trimmed();
     const QString typed = folder->text().trimmed();
     if (typed.isEmpty())
         return combo->currentText();
+    if (!network && !isLocalFolder(typed, networkDrives())) {
+        forms::error(QStringLiteral("Le dossier %1 est sur le réseau : indiquez un dossier de ce "
+                                    "poste.")
+                         .arg(typed));
+        return {};
+    }
     if (!QDir().mkpath(typed)) {
         forms::error(QStringLiteral("Impossible de créer le répertoire \r\n") + typed);
         return {};
@@ -377,10 +490,17 @@ bool DetermineUniteParametres(bool network, QString* error, QWidget* parent, boo
     error->clear();
     const QString value = paramDriveValue(network);
     const QString recorded = sys::Settings::value(SetupKey, value).toString().trimmed();
-    if (!recorded.isEmpty() && QFileInfo::exists(ParamInstall::fileOnDrive(recorded)))
-        return true;
-    const QString drive
-        = network ? networkDrive(parent, mayAddServer, error) : localDrive(parent, error);
+    QString drive;
+    try {
+        if (!recorded.isEmpty() && ParamInstall::moveFromOlderPlace(recorded))
+            return true;
+        drive = network ? networkDrive(parent, mayAddServer, error) : localDrive(parent, error);
+    } catch (const sys::SettingsFailure&) {
+        throw;
+    } catch (const core::Failure& f) {
+        *error = f.text();
+        return false;
+    }
     if (drive.isEmpty())
         return false;
     if (drive != recorded)

@@ -22,9 +22,11 @@ QString ChoisitEtablissement(const QStringList& codes, QWidget* parent = nullptr
 QString ParamFilePrompt(bool network, const QString& server = {});
 
 // A local disk or a network share (TFormSelectUnite): one of `drives`, or a folder typed
-// or browsed, which gets a drive letter of its own. "X:", or empty when cancelled.
+// or browsed, which gets a drive letter of its own (a local disk is never a folder of the
+// network). With `serverPath`, the share's own path on the server is shown there, to be
+// changed. "X:", or empty when cancelled.
 QString DemandeUnite(const QStringList& drives, const QString& prompt, bool network = false,
-    QWidget* parent = nullptr);
+    QWidget* parent = nullptr, QString* serverPath = nullptr);
 
 // The machine of the database server and its platform ("LINUX" or "WINDOWS")
 // (TFormSelectHost), confirmed by the user; false when cancelled.
@@ -33,10 +35,13 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent = nullpt
 // Finds the parameter file of a kind of installation and records its drive for the kind
 // ("Local" or "Reseau"): the recorded one when its file exists, else the only file of that
 // kind on the machine's drives (a local file names no server, a network one does), chosen
-// among several network files. On a first run a local file is made on the disk asked; a
-// network one only where `mayAddServer` (setupdesk's server kind): the server and its share
-// asked, the folder made, a new file written there. False with the French reason (empty when
-// the user cancelled or was told why).
+// among several network files; a file at its older place is moved to its place first. On a
+// first run a local file is made on the local disk asked; a network one only where
+// `mayAddServer` (setupdesk's server kind): the server and its share asked (with the share's
+// path on the server), the folder made, a new file written there, directly when no server has
+// one, else by "Ajouter un serveur" beside the servers found. False with the French reason
+// (empty when the user cancelled or was told why). A machine setting that cannot be written
+// throws sys::SettingsFailure.
 bool DetermineUniteParametres(
     bool network, QString* error, QWidget* parent = nullptr, bool mayAddServer = false);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "deployment/common/InfFile.h"
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 
 namespace deploy
@@ -71,6 +72,28 @@ QString onDrive(const QString& letter, const QString& relative)
 QString ParamInstall::fileOnDrive(const QString& letter)
 {
     return onDrive(letter, QStringLiteral("\\WinAppli\\setupdesk\\Param\\setupdesk.ini"));
+}
+
+bool ParamInstall::moveFromOlderPlace(const QString& letter)
+{
+    const QString current = fileOnDrive(letter);
+    if (current.isEmpty())
+        return false;
+    if (QFileInfo::exists(current))
+        return true;
+    const QString olderFolder = onDrive(letter, QStringLiteral("\\WinData\\setupdesk\\Param"));
+    const QString older = QDir(olderFolder).filePath(QStringLiteral("setupdesk.ini"));
+    if (!QFileInfo::exists(older))
+        return false;
+    const QString folder = QFileInfo(current).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw core::Failure(QStringLiteral("Impossible de créer le répertoire \"%1\"").arg(folder));
+    if (!QFile::copy(older, current))
+        throw core::Failure(QStringLiteral("Impossible de déplacer le fichier de paramètre "
+                                           "SETUPDESK.INI\r\ndans le répertoire \"%1\"")
+                                .arg(folder));
+    QDir(olderFolder).removeRecursively();
+    return true;
 }
 
 QString ParamInstall::driveOf(const QString& path)
@@ -223,8 +246,13 @@ bool ParamInstall::loadForKind(bool network)
         return false;
     }
     const QString path = fileOnDrive(letter);
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        error = QStringLiteral("Le fichier de paramètres n'existe pas");
+    try {
+        if (!moveFromOlderPlace(letter)) {
+            error = QStringLiteral("Le fichier de paramètres n'existe pas");
+            return false;
+        }
+    } catch (const core::Failure& f) {
+        error = f.text();
         return false;
     }
     return load(path);

@@ -65,13 +65,17 @@ public:
 
     // The file's place on a drive: <mount>/WinAppli/setupdesk/Param/setupdesk.ini.
     static QString fileOnDrive(const QString& letter);
+    // Whether the drive holds the file at its place, after moving it there from its older
+    // place (<mount>/WinData/setupdesk/Param/setupdesk.ini, whose folder then goes). Throws
+    // core::Failure when it cannot be moved.
+    static bool moveFromOlderPlace(const QString& letter);
     // The drive letter of a path: the drive whose mount point holds it, or empty.
     static QString driveOf(const QString& path);
 
     bool load(const QString& path);
     bool save(const QString& path = {});
     // The set of a kind of installation: the machine value "Local" (single-user) or
-    // "Reseau" (network) names its drive.
+    // "Reseau" (network) names its drive (the file is moved from its older place there).
     bool loadForKind(bool network);
     // The server's set of a client installation: the file named by the first line of
     // `paramTxt` (the "Param.txt" of its uninstall archive) when that file exists, else the

@@ -1,5 +1,13 @@
 #include "deployment/common/Routines.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <signal.h>
+
+#include <cerrno>
+
 namespace deploy
 {
 
@@ -17,6 +25,58 @@ QString sizeAsText(qint64 bytes)
             return QString::number(x, 'f', i + 1) + QString::fromLatin1(units[i]);
     }
     return {};
+}
+
+namespace
+{
+
+const QString RunMark = QStringLiteral(".processus");
+
+// Whether the process lives (one of another account answers EPERM).
+bool alive(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+bool leftByKilledRun(const QString& pidText)
+{
+    bool ok = false;
+    const qint64 pid = pidText.trimmed().toLongLong(&ok);
+    return ok && pid != QCoreApplication::applicationPid() && !alive(pid);
+}
+
+} // namespace
+
+QString runFolderTemplate(const QString& prefix)
+{
+    return QDir(QDir::tempPath())
+        .filePath(
+            QStringLiteral("%1-%2-XXXXXX").arg(prefix).arg(QCoreApplication::applicationPid()));
+}
+
+void markRunFolder(const QString& folder)
+{
+    QFile mark(QDir(folder).filePath(RunMark));
+    if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        mark.write(QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void removeKilledRunsFolders()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QString& name :
+        temp.entryList({ QStringLiteral("ZIP-*-*") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (leftByKilledRun(name.section(QLatin1Char('-'), 1, 1)))
+            QDir(temp.filePath(name)).removeRecursively();
+    }
+    const QDir work(temp.filePath(QStringLiteral("setupdesk")));
+    if (!work.exists())
+        return;
+    QFile mark(work.filePath(RunMark));
+    if (!mark.open(QIODevice::ReadOnly) || leftByKilledRun(QString::fromLatin1(mark.readAll()))) {
+        mark.close();
+        QDir(work).removeRecursively();
+    }
 }
 
 } // namespace deploy

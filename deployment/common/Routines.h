@@ -10,4 +10,13 @@ namespace deploy
 // "0.98 Go"); empty beyond.
 QString sizeAsText(qint64 bytes);
 
+// The temporary folders of a run of the deployment tools carry the id of the process that
+// made them, so that the next run removes those of a run that was killed: the zip
+// container's working folders ("ZIP-<pid>-XXXXXX" in the system's temporary folder) and the
+// commands' folder "setupdesk" there, whose hidden file ".processus" holds the id.
+QString runFolderTemplate(const QString& prefix);
+void markRunFolder(const QString& folder);
+// Removes the temporary folders of the runs that no longer live.
+void removeKilledRunsFolders();
+
 } // namespace deploy

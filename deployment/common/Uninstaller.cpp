@@ -1,9 +1,9 @@
 #include "deployment/common/Uninstaller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <set>
 
@@ -11,10 +11,12 @@
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/ZipContainer.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Attachments.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/system/FileVersion.h"
 #include "platform/system/Process.h"
 #include "platform/system/Settings.h"
 
@@ -44,18 +46,26 @@ QStringList fileLines(const QString& path)
     return lines;
 }
 
-bool runIn(const QString& folder, const QString& commandLine, QString* error)
+// Runs a command of an uninstall archive in its folder: a program of that folder, else a
+// program of the suite named alone (the one installed in `programs`), else as written.
+bool runIn(
+    const QString& folder, const QString& programs, const QString& commandLine, QString* error)
 {
     QStringList words = sys::Process::split(commandLine);
     if (words.isEmpty())
         return true;
     sys::Process::Options options;
     options.workingDirectory = folder;
-    const QString program = words.takeFirst();
+    QString program = words.takeFirst();
     options.arguments = words;
     const QString local = QDir(folder).filePath(program);
-    const sys::Process::Result r
-        = sys::Process::run(QFileInfo::exists(local) ? local : program, options);
+    const QString suite = programs.isEmpty() ? QString() : QDir(programs).filePath(program);
+    if (QFileInfo::exists(local))
+        program = local;
+    else if (program == QFileInfo(program).fileName() && !suite.isEmpty()
+        && QFileInfo(suite).isFile() && QFileInfo(suite).isExecutable())
+        program = suite;
+    const sys::Process::Result r = sys::Process::run(program, options);
     if (!r.started) {
         *error = QStringLiteral("Echec de l'execution de %1").arg(commandLine);
         return false;
@@ -68,6 +78,17 @@ void removeEmptyFolders(QString folder)
 {
     QDir dir;
     while (!folder.isEmpty() && QDir(folder).isEmpty() && dir.rmdir(folder))
+        folder = QFileInfo(folder).absolutePath();
+}
+
+// Removes the folder when empty and the empty folders above it, up to `top` (kept).
+void removeEmptyFoldersBelow(QString folder, const QString& top)
+{
+    const QString limit = QDir::cleanPath(top);
+    folder = QDir::cleanPath(folder);
+    QDir dir;
+    while (!limit.isEmpty() && folder.startsWith(limit + QLatin1Char('/')) && QDir(folder).exists()
+        && QDir(folder).isEmpty() && dir.rmdir(folder))
         folder = QFileInfo(folder).absolutePath();
 }
 
@@ -135,17 +156,71 @@ QString uninstallFolder(InstallKind kind, const ParamInstall* set)
         QStringLiteral("\\WinData\\setupdesk\\UnInstal\\") + folders[static_cast<int>(kind)]);
 }
 
-void removeUninstallEntryWhenEmpty()
+bool noKindLeft()
 {
     for (InstallKind kind :
         { InstallKind::Server, InstallKind::Client, InstallKind::SingleUser, InstallKind::Admin })
         if (sys::Settings::contains(SetupKey, kindValue(kind)))
-            return;
+            return false;
+    return true;
+}
+
+void removeInstallationLeftovers(const ParamInstall& local)
+{
+    if (!noKindLeft())
+        return;
+    // The copy of removaldesk that an installation made (never the program installed with
+    // the suite, which no installation copied).
+    const QString copy = sys::Settings::value(UninstallEntry, CopiedValue).toString();
+    if (!copy.isEmpty()
+        && copy
+            == sys::Settings::value(UninstallEntry, QStringLiteral("UninstallString")).toString())
+        QFile::remove(copy);
     sys::Settings::removeKey(UninstallEntry, sys::Settings::Layer::Machine);
+    for (const auto layer : { sys::Settings::Layer::User, sys::Settings::Layer::Machine })
+        sys::Settings::removeKey(SetupKey + QStringLiteral("/Temp"), layer);
+    // The profiles database's entry, unless it names a file of this machine that is still
+    // there.
+    const QString profiles
+        = sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString().trimmed();
+    if (!profiles.isEmpty() && !(QFileInfo(profiles).isAbsolute() && QFileInfo::exists(profiles)))
+        sys::Settings::remove(
+            sys::keys::Pelgar, sys::keys::ProfilesPath, sys::Settings::Layer::Machine);
+    if (local.file.isEmpty())
+        return;
+    QStringList drives { local.parametersDrive() };
+    for (const ParamInstall::Group& g : local.groups)
+        if (!g.drive.isEmpty() && !drives.contains(g.drive))
+            drives << g.drive;
+    // The copies of appgate on the drives of the applications.
+    for (const QString& drive : std::as_const(drives)) {
+        const QString appgate = onDrive(drive, QStringLiteral("\\WinAppli\\appgate"));
+        if (!appgate.isEmpty())
+            QDir(appgate).removeRecursively();
+    }
+    // setupdesk's log and its journals of failed sessions, beside the parameter file.
+    const QDir param = QFileInfo(local.file).absoluteDir();
+    QFile::remove(param.filePath(QStringLiteral("LogFile.txt")));
+    QDir(param.filePath(QStringLiteral("Echecs"))).removeRecursively();
+    const QString mount = mountPoint(local.parametersDrive());
+    for (const QString& folder : { QStringLiteral("Serveur"), QStringLiteral("Client"),
+             QStringLiteral("Monopost"), QStringLiteral("Admin") })
+        removeEmptyFoldersBelow(onDrive(local.parametersDrive(),
+                                    QStringLiteral("\\WinData\\setupdesk\\UnInstal\\") + folder),
+            mount);
+    // The safekeep database of a machine without server, with its history, unless someone
+    // works on it.
+    const QString safekeep = local.safekeepDatabase();
+    if (!local.host.isEmpty() || safekeep.isEmpty() || !QFileInfo::exists(safekeep))
+        return;
+    if (!removable(safekeep, {}) || !QFile::remove(safekeep))
+        throw core::Failure(refusal(safekeep));
+    removeEmptyFoldersBelow(QFileInfo(safekeep).absolutePath(), mount);
 }
 
 Uninstaller::Uninstaller(InstallKind kind, QString uninstallFolder)
-    : kind_(kind)
+    : programsFolder(QCoreApplication::applicationDirPath())
+    , kind_(kind)
     , folder_(std::move(uninstallFolder))
 {
 }
@@ -232,7 +307,7 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
     // The application's own uninstaller, when it ships one; the archive then stays.
     const QString own = QDir(work).filePath(QStringLiteral("pelgar_dins"));
     if (QFileInfo::exists(own)) {
-        const int choice = chooseRemoval ? chooseRemoval(own) : 2;
+        const int choice = chooseRemoval ? chooseRemoval(sys::FileVersion::description(own)) : 2;
         if (choice == 0)
             return true;
         if (choice == 2) {
@@ -294,7 +369,7 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
             return false;
         }
     for (const QString& c : std::as_const(app.before))
-        if (!runIn(work, c, error))
+        if (!runIn(work, programsFolder, c, error))
             return false;
     for (qsizetype i = bases.size() - 1; i >= 0; --i) {
         const QString& path = bases.at(i);
@@ -330,8 +405,15 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
             for (qsizetype i = users.size() - 1; i >= 0; --i) {
                 try {
                     ServerTools::dropUser(d, users.at(i));
-                } catch (const std::exception&) {
-                    // A user already gone: the removal goes on.
+                } catch (const std::exception& e) {
+                    // Said in the tools' failure window; the removal goes on.
+                    if (onToolFailure)
+                        onToolFailure(
+                            QStringLiteral("L'utilisateur %1 n'a pas pu être supprimé du serveur.")
+                                .arg(users.at(i)),
+                            ToolFailure { QStringLiteral("Suppression d'un utilisateur Interbase"),
+                                QStringLiteral("DROP USER %1").arg(users.at(i)),
+                                QString::fromUtf8(e.what()).split(QLatin1Char('\n')) });
                 }
             }
         } catch (const std::exception& e) {
@@ -340,7 +422,7 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
         }
     }
     for (const QString& c : std::as_const(app.after))
-        if (!runIn(work, c, error))
+        if (!runIn(work, programsFolder, c, error))
             return false;
     zip.close();
     QFile::remove(app.zip);

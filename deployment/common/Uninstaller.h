@@ -9,6 +9,7 @@ namespace deploy
 {
 
 class ParamInstall;
+struct ToolFailure;
 
 // The kinds of installation, with their values under SetupKey.
 enum class InstallKind { Server = 0, Client = 1, SingleUser = 2, Admin = 3 };
@@ -22,8 +23,19 @@ inline const QString UninstallEntry
 // The folder of the uninstall archives of a kind: the parameter file's drive for the
 // server kind, the drive of the setting "Local" for the others; empty when unknown.
 QString uninstallFolder(InstallKind kind, const ParamInstall* set);
-// Removes that entry once no kind of installation is left on the machine.
-void removeUninstallEntryWhenEmpty();
+// The value of UninstallEntry naming the copy of removaldesk that an installation made.
+inline const QString CopiedValue = QStringLiteral("Copie");
+// Whether no kind of installation is left on the machine.
+bool noKindLeft();
+// Once no kind of installation is left on the machine, what the installations made around
+// their applications goes: the uninstall entry (and the copy of removaldesk an installation
+// made) and the temporary values, the profiles database's entry unless it names a file of
+// this machine that is still there, the copies of appgate on the drives of `local` (the
+// local parameter set), setupdesk's log and journals beside its file, the uninstall
+// folders left empty, and the safekeep database of a set without server. The parameter file
+// and its drive's settings, and the backups, stay. Throws core::Failure when the safekeep
+// database is in use or cannot be deleted (everything else is done).
+void removeInstallationLeftovers(const ParamInstall& local);
 
 // One application that an uninstall archive can remove.
 struct RemovableApp {
@@ -48,9 +60,15 @@ public:
     // none: the removal leaves them alone.
     const ParamInstall* serverSet = nullptr;
     // An application that ships its own uninstaller ("pelgar_dins" of its uninstall
-    // folder): 0 removes nothing, 1 the standard removal, 2 runs it (the archive then
-    // stays). Without it, 2.
-    std::function<int(const QString& program)> chooseRemoval;
+    // folder), given by its description (empty when it has none): 0 removes nothing, 1 the
+    // standard removal, 2 runs it (the archive then stays). Without it, 2.
+    std::function<int(const QString& description)> chooseRemoval;
+    // A server user that could not be deleted: what failed, and the statement with the
+    // server's answer, for the tools' failure window. The removal goes on.
+    std::function<void(const QString& description, const ToolFailure& failure)> onToolFailure;
+    // Where the suite's programs are installed: a command of an archive that names one of
+    // them alone runs that one (by default the folder of the running program).
+    QString programsFolder;
 
     // Fills the list; without expert mode only archives marked "ModeLocal" are listed. A
     // folder without archives removes the kind's value (except for the server kind).

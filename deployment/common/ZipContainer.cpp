@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "deployment/common/Routines.h"
 #include "platform/archive/Zip.h"
 
 namespace deploy
@@ -25,8 +26,7 @@ QString folderPrefix(const QString& folder)
 } // namespace
 
 ZipContainer::ZipContainer()
-    : work_(std::make_unique<QTemporaryDir>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("ZIP-XXXXXX"))))
+    : work_(std::make_unique<QTemporaryDir>(runFolderTemplate(QStringLiteral("ZIP"))))
 {
 }
 

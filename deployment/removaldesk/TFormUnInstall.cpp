@@ -10,6 +10,8 @@
 
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ProgramVersion.h"
+#include "deployment/common/Routines.h"
+#include "deployment/common/TFormIbErrorMessage.h"
 #include "deployment/removaldesk/TFormModeExpertUnst.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
@@ -90,6 +92,8 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormUnInstall"));
+    // What a run killed before left in the temporary folder.
+    deploy::removeKilledRunsFolders();
     auto* grid = new QGridLayout(this);
     auto* intro = new QLabel(QStringLiteral("Sélectionnez le type de poste sur lequel vous voulez "
                                             "supprimer des applications du Pelgar :"),
@@ -171,7 +175,17 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
 
 TFormUnInstall::~TFormUnInstall()
 {
-    deploy::removeUninstallEntryWhenEmpty();
+    // Without any kind of installation left (the last application removed now, or by a
+    // removal killed before this run), what the installations made around the applications
+    // goes with the window.
+    try {
+        deploy::ParamInstall local = params_;
+        if (local.file.isEmpty())
+            local.loadForKind(false); // none: the settings alone
+        deploy::removeInstallationLeftovers(local);
+    } catch (const std::exception& e) {
+        forms::showFailure(e);
+    }
 }
 
 QPushButton* TFormUnInstall::kindButton(InstallKind kind) const
@@ -213,8 +227,13 @@ void TFormUnInstall::SpeedButtonKindClick(InstallKind kind)
         = std::make_unique<deploy::Uninstaller>(kind, deploy::uninstallFolder(kind, &params_));
     uninstaller_->serverSet = &params_;
     uninstaller_->ask = [](const QString& question) { return forms::confirm(question); };
-    uninstaller_->chooseRemoval
-        = [this](const QString& program) { return ChoisitTypeDesinstallation(expert_, program); };
+    uninstaller_->chooseRemoval = [this](const QString& description) {
+        return ChoisitTypeDesinstallation(expert_, description);
+    };
+    uninstaller_->onToolFailure
+        = [this](const QString& description, const deploy::ToolFailure& failure) {
+              deploy::TFormIbErrorMessage::showFailure(description, failure, this);
+          };
     const bool shown = PanelAppli->isVisible();
     refreshList();
     if (ListBoxAppli->count() > 0 || shown)

@@ -168,6 +168,12 @@ Application* Catalogue::find(const QString& name) const
     return nullptr;
 }
 
+QString Catalogue::groupLabel(const QString& group) const
+{
+    const auto it = groupLabels_.find(foldedName(group));
+    return it == groupLabels_.end() || it->second.trimmed().isEmpty() ? group : it->second;
+}
+
 bool Catalogue::load(const QString& file)
 {
     entries_.clear();
@@ -176,10 +182,12 @@ bool Catalogue::load(const QString& file)
         return true;
     const QString folder = QFileInfo(file).absolutePath();
     std::map<QString, int> order;
+    groupLabels_.clear();
     if (inf.selectSection(QStringLiteral("Groupes")))
         for (int i = 0; i < inf.lineCount(); ++i) {
             const QString name = inf.field(i, QStringLiteral("Nom"));
             order[name] = inf.field(i, QStringLiteral("Ordre")).toInt();
+            groupLabels_[foldedName(name)] = inf.field(i, QStringLiteral("NomLong"));
             if (parameters && !parameters->group(name))
                 parameters->addGroup(name, {});
         }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -200,6 +201,8 @@ public:
     bool load(const QString& file);
     const std::vector<std::unique_ptr<Application>>& entries() const { return entries_; }
     Application* find(const QString& name) const;
+    // The name a group is shown by: its long name in the catalogue, else its own.
+    QString groupLabel(const QString& group) const;
 
     QString establishmentCode();
     bool withoutCode() const { return sessionCode.isEmpty(); }
@@ -220,6 +223,7 @@ private:
     bool readInf(Application& app, const QString& path);
 
     std::vector<std::unique_ptr<Application>> entries_;
+    std::map<QString, QString> groupLabels_; // by folded group name
 };
 
 } // namespace deploy

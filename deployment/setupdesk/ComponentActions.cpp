@@ -302,13 +302,19 @@ void ComponentActions::restore(Component& component, const QString& action)
             throw fail(QStringLiteral("Echec création du répertoire du fichier \"") + w.database
                 + QLatin1Char('"'));
         if (component.app->driveLetter().isEmpty())
-            throw fail(
-                QStringLiteral("Pas de lecteur réseau associé au groupe ") + component.app->group);
+            throw fail(QStringLiteral("Pas de lecteur réseau associé au groupe ")
+                + catalogue_.groupLabel(component.app->group));
         // The restored file replaces the database only once it is complete.
         ServerTools tools(host);
         tools.onLine = onRestoreLine;
-        if (!tools.restore(image, database, w.pageSize.toInt(), w.oneByOne))
+        if (!tools.restore(image, database, w.pageSize.toInt(), w.oneByOne)) {
+            // The tool's command (which holds no password) and its output, as the failure
+            // window shows them.
+            if (const std::optional<ToolFailure> run = tools.failure())
+                for (const QString& line : run->detail())
+                    catalogue_.log(line);
             throw fail(tools.lastError());
+        }
         if (w.unst && !component.app->workFolder.isEmpty())
             addToRemovalList(
                 QDir(component.app->workFolder).filePath(QStringLiteral("ListGDB.dat")),
@@ -324,9 +330,9 @@ void ComponentActions::restore(Component& component, const QString& action)
         try {
             safekeep::SafekeepDb safekeep;
             safekeep.connect(set->safekeepDatabase());
-            safekeep.registerBase(component.app->group, component.app->group, component.app->name,
-                component.app->longName, sysdba ? QString() : w.user, w.useWinTmp, w.registered,
-                catalogue_.sessionCode);
+            safekeep.registerBase(component.app->group, catalogue_.groupLabel(component.app->group),
+                component.app->name, component.app->longName, sysdba ? QString() : w.user,
+                w.useWinTmp, w.registered, catalogue_.sessionCode);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }

@@ -61,10 +61,10 @@ void makeKit(const QString& folder, const KitSource& source)
         "Action: RESTAUREDB /UNST {KIT}/gal.gbk {Unite}\\WinData\\GAL\\gal.fdb, SAUVEGARDEDB\n"
         "Nom: PROG; NomLong: Programmes; Action: appgate {KIT}/pose.vnt; "
         "Signature: {Unite}\\WinAppli\\GAL\\gal.txt\n"
-        "[Serveur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
-        "[Monoposte]\nComposants=BASE,PROG\nTaille=40 Mo\n"
-        "[Administrateur]\nComposants=BASE,PROG\nTaille=40 Mo\n"
-        "[Client]\nComposants=PROG\nTaille=20 Mo\n")
+        "[Serveur]\nComposants=BASE,PROG\nTaille=40 Mo\nAvantUnst=appgate depose.vnt\n"
+        "[Monoposte]\nComposants=BASE,PROG\nTaille=40 Mo\nAvantUnst=appgate depose.vnt\n"
+        "[Administrateur]\nComposants=BASE,PROG\nTaille=40 Mo\nAvantUnst=appgate depose.vnt\n"
+        "[Client]\nComposants=PROG\nTaille=20 Mo\nAvantUnst=appgate depose.vnt\n")
                       .arg(folder, source.kitPassword);
     if (!source.profilesDatabase.isEmpty()) {
         // The profiles database goes with the application's base, on the same kinds.
@@ -93,11 +93,22 @@ void makeKit(const QString& folder, const KitSource& source)
         "R = CREATEDIR(DOSSIER + \"/WinAppli/GAL\")\n"
         "R = SETINISTRING(DOSSIER + \"/WinAppli/GAL/gal.txt\", \"Version\", \"Stock\", \"5.0\")\n"
         "R = SETINISTRING(GETTEMPPATH() + \"setupdesk/pose.ini\", \"Pose\", \"Dossier\", "
-        "DOSSIER + \"/WinAppli/GAL\")\n");
+        "DOSSIER + \"/WinAppli/GAL\")\n"
+        "R = COPYFILE(\"%1\", GETTEMPPATH() + \"setupdesk/depose.vnt\", 1)\n")
+                               .arg(kit.filePath(QStringLiteral("depose.vnt")));
+    // The removal's script, run from the uninstall folder, takes the programs away again.
+    const QString removal
+        = QStringLiteral("// Retrait des programmes du stock alimentaire\n"
+                         "VAR DOSSIER\nVAR R\n"
+                         "DOSSIER = GETINISTRING(\"pose.ini\", \"Pose\", \"Dossier\", \"\")\n"
+                         "IF DOSSIER = \"\"\nEXIT\nENDIF\n"
+                         "R = DELTREE(DOSSIER, \"*\", \"TRUE\", \"TRUE\")\n"
+                         "R = REMOVEDIR(DOSSIER)\n");
     writeText(kit.filePath(QStringLiteral("catalog.inf")), catalogue);
     writeText(kit.filePath(QStringLiteral("safekeep.inf")), safekeep);
     writeText(kit.filePath(QStringLiteral("gal.inf")), gal);
     writeText(kit.filePath(QStringLiteral("pose.vnt")), script);
+    writeText(kit.filePath(QStringLiteral("depose.vnt")), removal);
 }
 
 } // namespace deploy

@@ -10,7 +10,8 @@ namespace deploy
 // the safekeep database (GDB_SVG) and of the stock application (GAL), the backups of their
 // databases taken from the given database files, and the appgate script that installs the
 // application's programs (it reads the session's temporary values to find the group's
-// drive); the script runs the appgate installed with setupdesk. The stock application's
+// drive), with the script that takes them away again when the application is removed; the
+// scripts run the appgate installed with setupdesk and removaldesk. The stock application's
 // database is restored for every kind but the client one. The kit's folder is its owner's
 // alone (0700), and its files, which hold its password and users' password hashes, 0600.
 struct KitSource {

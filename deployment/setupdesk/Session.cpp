@@ -15,6 +15,7 @@
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/Routines.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
@@ -199,10 +200,13 @@ bool Session::install()
             ? QStringLiteral("Début de la session d'installation")
             : QStringLiteral("Début de la session d'installation pour l'établissement ")
                 + catalogue_.sessionCode);
-    // Each step logs its own failure; the session's failure says which part did not end.
+    // Each step logs its own failure; the session's failure says which part did not end. A
+    // machine setting that could not be written ends the session as it is.
     const auto failingAs = [](const QString& text, const auto& step) {
         try {
             step();
+        } catch (const sys::SettingsFailure&) {
+            throw;
         } catch (const core::Failure&) {
             throw core::Failure(text);
         }
@@ -245,6 +249,10 @@ bool Session::install()
     bool ok = true;
     try {
         run();
+    } catch (const sys::SettingsFailure& f) {
+        catalogue_.log(f.text());
+        writeLog(true);
+        throw;
     } catch (const core::Failure& f) {
         catalogue_.log(f.text());
         ok = false;
@@ -261,8 +269,13 @@ void Session::installRemovaldesk()
         return;
     const QString source = QDir(programsSource).filePath(QStringLiteral("removaldesk"));
     const QString target = QDir(programsTarget).filePath(QStringLiteral("removaldesk"));
-    if (!upToDate(target, source) && !copyOver(source, target))
-        return;
+    if (!upToDate(target, source)) {
+        if (!copyOver(source, target))
+            return;
+        // The copy goes with the last application.
+        sys::Settings::setValue(
+            UninstallEntryKey, CopiedValue, target, sys::Settings::Layer::Machine);
+    }
     sys::Settings::setValue(UninstallEntryKey, QStringLiteral("DisplayName"),
         QStringLiteral("Pelgar"), sys::Settings::Layer::Machine);
     sys::Settings::setValue(UninstallEntryKey, QStringLiteral("UninstallString"), target,
@@ -309,6 +322,8 @@ void Session::installSafekeep()
     bool ok = true;
     try {
         installApp(*base);
+    } catch (const sys::SettingsFailure&) {
+        throw;
     } catch (const core::Failure&) {
         ok = false;
     }
@@ -379,21 +394,35 @@ void Session::installAppgate(Application& app)
 }
 
 // The working folder of an application's commands, emptied at the end of its installation
-// with the temporary values when they were written.
+// with the temporary values when they were written: by close() once the installation went
+// through (a settings file that refuses the removal then fails it), else when the failed
+// installation leaves (the refusal is logged beside the failure).
 struct Session::WorkFolder {
     Catalogue& catalogue;
     Application& app;
     bool valuesWritten = false;
-    ~WorkFolder()
+    bool closed = false;
+    void close()
     {
+        closed = true;
+        QDir(app.workFolder).removeRecursively();
+        catalogue.log(QStringLiteral("Suppression du répertoire temporaire ") + app.workFolder);
+        app.workFolder.clear();
         if (valuesWritten) {
             catalogue.log(
                 QStringLiteral("Suppression des variables temporaires dans la base de registre"));
             removeTempValues();
         }
-        catalogue.log(QStringLiteral("Suppression du répertoire temporaire ") + app.workFolder);
-        QDir(app.workFolder).removeRecursively();
-        app.workFolder.clear();
+    }
+    ~WorkFolder()
+    {
+        if (closed)
+            return;
+        try {
+            close();
+        } catch (const core::Failure& f) {
+            catalogue.log(f.text());
+        }
     }
 };
 
@@ -403,7 +432,10 @@ void Session::installApp(Application& app)
         return;
     catalogue_.log(
         QStringLiteral("Début de l'installation de \"") + app.longName + QLatin1Char('"'));
-    // Declared before the steps: the failure is logged before the folder is emptied.
+    // Declared before the steps: the failure is logged before the folder is emptied, and what
+    // the steps made is in the archive before that.
+    ZipContainer zip;
+    QString archiveName;
     std::optional<WorkFolder> work;
     try {
         const bool withAppgate
@@ -420,23 +452,31 @@ void Session::installApp(Application& app)
         app.workFolder = makeWorkFolder();
         work.emplace(catalogue_, app);
 
-        const QString archiveName = app.archiveName();
-        ZipContainer zip;
-        if (!zip.open(QDir(store).filePath(archiveName + QStringLiteral(".zip"))))
+        if (!zip.open(QDir(store).filePath(app.archiveName() + QStringLiteral(".zip"))))
             throw core::Failure(QStringLiteral("Impossible d'ouvrir le fichier d'archives"));
+        archiveName = app.archiveName();
         catalogue_.log(QStringLiteral("Extraction des précédents fichiers de désinstallation"));
         zip.extractFolder(app.workFolder, archiveName);
 
         work->valuesWritten = true;
         const QString profiles = writeTempValues(app);
-        runComponents(app);
+        // What each component made goes into the archive at once: the removal of an
+        // installation killed or failed halfway removes it.
+        runComponents(app, [&] { storeUninstallFiles(app, zip, archiveName, false); });
         // A client machine reaches the profiles database its server's installation registered.
         if (!profiles.isEmpty() && catalogue_.kind != InstallKind::Client
             && !catalogue_.stopRequested)
             registerRights(app, profiles);
         storeUninstallFiles(app, zip, archiveName);
+        work->close();
     } catch (const core::Failure& f) {
         catalogue_.log(QStringLiteral("Echec : ") + f.text());
+        if (!archiveName.isEmpty() && !app.workFolder.isEmpty())
+            try {
+                storeUninstallFiles(app, zip, archiveName);
+            } catch (const core::Failure& stored) {
+                catalogue_.log(stored.text());
+            }
         throw;
     }
 }
@@ -464,6 +504,8 @@ QString Session::makeWorkFolder()
     if (!QDir().mkpath(work))
         throw core::Failure(QStringLiteral("Echec création du répertoire temporaire :\r\n") + work);
     QFile::setPermissions(work, OwnerOnlyFolder);
+    // Its run, for the next one to remove it when this one is killed.
+    markRunFolder(work);
     return work;
 }
 
@@ -499,9 +541,10 @@ QString Session::writeTempValues(Application& app)
     return profiles;
 }
 
-// Runs the chosen components until the user stops; a failed one removes the witnesses of
-// the components this run installed. Throws core::Failure.
-void Session::runComponents(Application& app)
+// Runs the chosen components until the user stops, `afterEach` after each one that went
+// through; a failed one removes the witnesses of the components this run installed. Throws
+// core::Failure.
+void Session::runComponents(Application& app, const std::function<void()>& afterEach)
 {
     QStringList witnesses;
     for (Component* component : app.current().components) {
@@ -509,12 +552,15 @@ void Session::runComponents(Application& app)
             continue;
         if (!component->isInstalled() && !component->witnessPath().isEmpty())
             witnesses << machinePath(component->witnessPath());
-        if (!actions_.execute(*component)) {
+        const bool done = actions_.execute(*component);
+        afterEach();
+        if (!done) {
             for (const QString& w : std::as_const(witnesses))
                 QFile::remove(w);
             throw core::Failure(QStringLiteral("L'installation de l'application ")
                 + app.displayName() + QStringLiteral(" n'a pas abouti"));
         }
+        afterEach();
         if (catalogue_.stopRequested)
             break;
     }
@@ -522,22 +568,29 @@ void Session::runComponents(Application& app)
 
 // Stores the files the commands left in the working folder into the application's uninstall
 // archive, with the parameter file's path, the application's description and the local
-// mode's mark. Throws core::Failure.
-void Session::storeUninstallFiles(Application& app, ZipContainer& zip, const QString& archiveName)
+// mode's mark; `logged`: the steps are said in the log. Throws core::Failure.
+void Session::storeUninstallFiles(
+    Application& app, ZipContainer& zip, const QString& archiveName, bool logged)
 {
     const QString work = app.workFolder;
-    catalogue_.log(QStringLiteral("Test de la présence de fichiers de désinstallation"));
+    const auto log = [&](const QString& line) {
+        if (logged)
+            catalogue_.log(line);
+    };
+    log(QStringLiteral("Test de la présence de fichiers de désinstallation"));
     const QStringList files = QDir(work).entryList(QDir::Files);
     if (files.isEmpty())
         return;
-    catalogue_.log(QStringLiteral("Stockage des fichiers de désinstallation"));
+    log(QStringLiteral("Stockage des fichiers de désinstallation"));
     QStringList paths;
     for (const QString& f : files)
         paths << QDir(work).filePath(f);
     if (!zip.storeList(paths, archiveName))
         throw core::Failure(zip.error());
+    // The archive's top-level files are written in its own working folder, never among the
+    // commands' files.
     const auto topLevel = [&](const QString& name, const QByteArray& bytes) {
-        const QString path = QDir(work).filePath(name);
+        const QString path = QDir(zip.workFolder()).filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             throw core::Failure(
@@ -546,11 +599,11 @@ void Session::storeUninstallFiles(Application& app, ZipContainer& zip, const QSt
         if (!zip.storeFile(path))
             throw core::Failure(zip.error());
     };
-    catalogue_.log(QStringLiteral("Mémorisation du chemin du fichier de paramètres"));
+    log(QStringLiteral("Mémorisation du chemin du fichier de paramètres"));
     const QString paramFile = catalogue_.parameters ? catalogue_.parameters->file : QString();
     topLevel(QStringLiteral("Param.txt"), paramFile.toUtf8() + '\n');
     if (!app.infFile.isEmpty() && QFileInfo::exists(app.infFile) && archiveName == app.name) {
-        catalogue_.log(QStringLiteral("Stockage du fichier d'information de l'application"));
+        log(QStringLiteral("Stockage du fichier d'information de l'application"));
         QFile inf(app.infFile);
         if (!inf.open(QIODevice::ReadOnly))
             throw core::Failure(QStringLiteral("Le fichier \"") + app.infFile

@@ -64,7 +64,9 @@ public:
     // the profiles database. Only its hash is stored, and it is never logged.
     QString launcherPassword;
 
-    // Runs the session; its failure is logged, and false returned once the log is written.
+    // Runs the session; its failure is logged, and false returned once the log is written. A
+    // machine setting that could not be written ends it at once: logged, then thrown
+    // (sys::SettingsFailure), the installation being impossible from this account.
     bool install();
     // Installs the chosen components of an application; a failure is logged and thrown
     // (core::Failure).
@@ -84,8 +86,9 @@ private:
     QString makeUninstallStore();
     QString makeWorkFolder();
     QString writeTempValues(Application& app);
-    void runComponents(Application& app);
-    void storeUninstallFiles(Application& app, ZipContainer& zip, const QString& archiveName);
+    void runComponents(Application& app, const std::function<void()>& afterEach);
+    void storeUninstallFiles(
+        Application& app, ZipContainer& zip, const QString& archiveName, bool logged = true);
     void registerRights(Application& app, const QString& profiles);
     void offerBackups();
     void writeLog(bool failed);

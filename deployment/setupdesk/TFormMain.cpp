@@ -15,9 +15,12 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ProgramVersion.h"
+#include "deployment/common/Routines.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
@@ -95,6 +98,8 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("TFormMain"));
+    // What an installation killed before left in the temporary folder.
+    deploy::removeKilledRunsFolders();
     setWindowTitle(QStringLiteral("Installation - Pelgar - v") + deploy::shortProgramVersion());
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget(this);
@@ -236,14 +241,16 @@ TFormMain::TFormMain(Options options, QWidget* parent)
         { BTNprecedent, BTNsuivant, BTNInstaller, BTNannuler, BTNImprimer, BTNFermer })
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    forms::connectHandler(this, BTNsuivant, &QPushButton::clicked, [this] { BTNsuivantClick(); });
+    forms::connectHandler(this, BTNsuivant, &QPushButton::clicked,
+        [this] { endingOnSettingsFailure([this] { BTNsuivantClick(); }); });
     forms::connectHandler(
         this, BTNprecedent, &QPushButton::clicked, [this] { BTNprecedentClick(); });
-    forms::connectHandler(
-        this, BTNInstaller, &QPushButton::clicked, [this] { BTNInstallerClick(); });
+    forms::connectHandler(this, BTNInstaller, &QPushButton::clicked,
+        [this] { endingOnSettingsFailure([this] { BTNInstallerClick(); }); });
     forms::connectHandler(this, BTNannuler, &QPushButton::clicked, [this] { BTNAnnulerClick(); });
     forms::connectHandler(this, BTNFermer, &QPushButton::clicked, [this] { accept(); });
-    forms::connectHandler(this, BTNParam, &QPushButton::clicked, [this] { BTNParamClick(); });
+    forms::connectHandler(this, BTNParam, &QPushButton::clicked,
+        [this] { endingOnSettingsFailure([this] { BTNParamClick(); }); });
     forms::connectHandler(this, BTNImprimer, &QPushButton::clicked, [this] { BTNImprimerClick(); });
 
     catalogue_.parameters = catalogue_.hostParameters = &parameters_;
@@ -284,6 +291,20 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     if (singleUserOnly_)
         kindButtons_[static_cast<int>(InstallKind::SingleUser)]->click();
     showPage(Welcome);
+}
+
+void TFormMain::endingOnSettingsFailure(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const sys::SettingsFailure& f) {
+        // Nothing can be installed from an account that cannot write the machine settings:
+        // the user is told which file refused, and the program ends.
+        running_ = false;
+        exitCode_ = 1;
+        forms::error(f.text());
+        reject();
+    }
 }
 
 int TFormMain::currentPage() const
@@ -393,7 +414,8 @@ bool TFormMain::validateKind()
         if (entry->tool || entry->componentCount() == 0 || entry->group.isEmpty()
             || !entry->driveLetter().isEmpty())
             continue;
-        if (DemandeUniteGroupe(parameters_, entry->group, !network))
+        if (DemandeUniteGroupe(
+                parameters_, entry->group, catalogue_.groupLabel(entry->group), !network))
             asked = true;
     }
     if (asked && !parameters_.save()) {

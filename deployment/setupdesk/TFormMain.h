@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "deployment/common/ParamInstall.h"
@@ -36,6 +37,9 @@ public:
 
     enum Page { Welcome, Kind, List, Summary, FollowUp };
     int currentPage() const;
+    // The program's exit code once the window is closed: 1 when it ended on machine settings
+    // that could not be written, else 0.
+    int exitCode() const { return exitCode_; }
     deploy::Catalogue& catalogue() { return catalogue_; }
 
     void BTNsuivantClick();
@@ -49,6 +53,9 @@ public:
     void CheckListBoxAppliClickCheck(int row);
 
 private:
+    // Runs a handler that may write the machine settings; their failure is shown and ends
+    // the window.
+    void endingOnSettingsFailure(const std::function<void()>& handler);
     void showPage(int page);
     bool validateKind();
     void fillList();
@@ -70,6 +77,7 @@ private:
     bool singleUserOnly_ = false;
     bool running_ = false;
     bool filling_ = false;
+    int exitCode_ = 0;
     QStackedWidget* pages_;
     QPushButton* BTNprecedent;
     QPushButton* BTNsuivant;

@@ -305,7 +305,8 @@ void TFormParamInstall::BitBtnChangeDriveIniClick()
     LabelDriveIni->setText(drive);
 }
 
-bool DemandeUniteGroupe(deploy::ParamInstall& parameters, const QString& group, bool local)
+bool DemandeUniteGroupe(
+    deploy::ParamInstall& parameters, const QString& group, const QString& label, bool local)
 {
     QStringList drives;
     for (const auto& d : parameters.drives)
@@ -318,13 +319,22 @@ bool DemandeUniteGroupe(deploy::ParamInstall& parameters, const QString& group, 
         dialog.setObjectName(QStringLiteral("TFormParamGroupe"));
         dialog.setWindowTitle(QStringLiteral("Paramètres du groupe ") + group);
         auto* layout = new QVBoxLayout(&dialog);
-        auto* text = new QLabel(
-            QStringLiteral("Sur quelle unité %1 souhaitez-vous installer les applications du "
-                           "groupe \"%2\" ?")
-                .arg(local ? QStringLiteral("locale") : QStringLiteral("réseau"), group),
-            &dialog);
+        auto* text = named(
+            new QLabel(QStringLiteral("Sur quelle unité %1 souhaitez-vous "
+                                      "installer les applications du groupe "
+                                      "\"%2\" ?")
+                           .arg(local ? QStringLiteral("locale") : QStringLiteral("réseau"), label),
+                &dialog),
+            "LabelMessage");
         text->setWordWrap(true);
         layout->addWidget(text);
+        auto* remark = named(new QLabel(QStringLiteral("(Vous pourrez retrouver toutes ces "
+                                                       "informations en cliquant sur le bouton "
+                                                       "\"Paramètres\" de l'écran suivant)"),
+                                 &dialog),
+            "LabelRemarque");
+        remark->setWordWrap(true);
+        layout->addWidget(remark);
         auto* combo = named(new QComboBox(&dialog), "ComboBoxUnite");
         combo->addItems(drives);
         layout->addWidget(combo);

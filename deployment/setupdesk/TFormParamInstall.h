@@ -68,8 +68,10 @@ private:
     QPushButton* BitBtnCancel;
 };
 
-// Asks the drive of a group that has none (the drives of the set); with one drive, it is
-// taken without asking. False when none was chosen.
-bool DemandeUniteGroupe(deploy::ParamInstall& parameters, const QString& group, bool local);
+// Asks the drive of a group that has none (the drives of the set), naming the group by its
+// label (its long name in the catalogue); with one drive, it is taken without asking. False
+// when none was chosen.
+bool DemandeUniteGroupe(
+    deploy::ParamInstall& parameters, const QString& group, const QString& label, bool local);
 
 } // namespace setupdesk

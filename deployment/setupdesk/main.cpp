@@ -21,5 +21,6 @@ int main(int argc, char** argv)
     options.programsSource = options.programsTarget = QApplication::applicationDirPath();
     setupdesk::TFormMain window(options);
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    return code != 0 ? code : window.exitCode();
 }

@@ -143,4 +143,24 @@ FileVersion FileVersion::read(const QString& path)
     return result;
 }
 
+QString FileVersion::description(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    static const QString label = QStringLiteral("Description:");
+    for (qsizetype i = 0; i < lines.size() && i < 10; ++i) {
+        const QString line = QString::fromUtf8(lines.at(i)).trimmed();
+        if (!line.startsWith(QLatin1Char('#')))
+            continue;
+        QString comment = line;
+        while (comment.startsWith(QLatin1Char('#')) || comment.startsWith(QLatin1Char(' ')))
+            comment.remove(0, 1);
+        if (comment.startsWith(label, Qt::CaseInsensitive))
+            return comment.mid(label.size()).trimmed();
+    }
+    return {};
+}
+
 } // namespace sys

@@ -15,6 +15,10 @@ struct FileVersion {
     QString fileVersion; // "5.0.0.0" when error is Read
 
     static FileVersion read(const QString& path);
+    // The description of a program file, in place of the version resource's
+    // "FileDescription": a script carries it as a comment line "# Description: …" among its
+    // first ten lines. Empty when the file has none.
+    static QString description(const QString& path);
     // The version built into the running program.
     static QString own();
 };

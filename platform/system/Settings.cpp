@@ -20,6 +20,13 @@ static void initDefaultsResource()
 
 namespace sys
 {
+
+SettingsFailure::SettingsFailure(const QString& file)
+    : core::Failure(QStringLiteral("Echec lecture dans la base de registre\r\n") + file)
+    , file_(file)
+{
+}
+
 namespace
 {
 
@@ -200,6 +207,7 @@ struct Store {
         return defaults.get();
     }
 
+    // Applies the change to the file; throws SettingsFailure when the file does not take it.
     template <typename Change>
     static void write(
         const QString& path, Change change, QFileDevice::Permissions mode = kOwnerOnly)
@@ -208,6 +216,8 @@ struct Store {
         QSettings s(path, QSettings::IniFormat);
         change(s);
         s.sync();
+        if (s.status() != QSettings::NoError)
+            throw SettingsFailure(path);
     }
 };
 
@@ -286,22 +296,37 @@ const std::pair<QString, QVariant>* stored(Store& st, const QString& key, const 
     return isMachineKey(key) ? lookup(st.machineTree(), key, name) : nullptr;
 }
 
-void setIn(Node* root, const QString& file, const QString& key, const QString& name,
+// Writes to a file and its tree; a write the file refused leaves the tree to be read
+// again from the file, so that memory never holds what the file does not.
+template <typename Change>
+void writeThrough(CachedFile& cached, const QString& file, Change change,
+    QFileDevice::Permissions mode = kOwnerOnly)
+{
+    try {
+        Store::write(file, change, mode);
+    } catch (const SettingsFailure&) {
+        cached.tree.reset();
+        throw;
+    }
+}
+
+void setIn(CachedFile& cached, const QString& file, const QString& key, const QString& name,
     const QVariant& value, QFileDevice::Permissions mode = kOwnerOnly)
 {
-    const std::vector<Node*> nodes = walk(root, segments(key), true);
+    const std::vector<Node*> nodes = walk(cached.at(file), segments(key), true);
     auto& entry = nodes.back()->values[name.toCaseFolded()];
     if (entry.first.isEmpty())
         entry.first = name;
     entry.second = value;
     const QString path = joined(writtenPath(nodes), entry.first);
-    Store::write(
-        file, [&](QSettings& s) { s.setValue(path, value); }, mode);
+    writeThrough(
+        cached, file, [&](QSettings& s) { s.setValue(path, value); }, mode);
 }
 
-bool removeFrom(Node* root, const QString& file, const QString& key, const QString& name)
+bool removeFrom(CachedFile& cached, const QString& file, const QString& key, const QString& name,
+    QFileDevice::Permissions mode = kOwnerOnly)
 {
-    const std::vector<Node*> nodes = walk(root, segments(key), false);
+    const std::vector<Node*> nodes = walk(cached.at(file), segments(key), false);
     if (nodes.empty())
         return false;
     auto& values = nodes.back()->values;
@@ -311,7 +336,8 @@ bool removeFrom(Node* root, const QString& file, const QString& key, const QStri
     const QString path = joined(writtenPath(nodes), it->second.first);
     values.erase(it);
     prune(nodes);
-    Store::write(file, [&](QSettings& s) { s.remove(path); });
+    writeThrough(
+        cached, file, [&](QSettings& s) { s.remove(path); }, mode);
     return true;
 }
 
@@ -358,18 +384,18 @@ void Settings::setValue(const QString& key, const QString& name, const QVariant&
     const bool machine = layer == Layer::Machine && isMachineKey(key);
     if (isSecret(key, name)) {
         if (machine)
-            setIn(st.adminSecretsTree(), adminSecretsFilePath(), key, name, value);
+            setIn(st.adminSecrets, adminSecretsFilePath(), key, name, value);
         else
-            setIn(st.secretsTree(), secretsFilePath(), key, name, value);
+            setIn(st.secrets, secretsFilePath(), key, name, value);
         // A secret leaves the settings file where an earlier version wrote it.
         if (QFileInfo::exists(filePath()))
-            removeFrom(st.fileTree(), filePath(), key, name);
+            removeFrom(st.settings, filePath(), key, name);
         return;
     }
     if (machine)
-        setIn(st.machineTree(), machineFilePath(), key, name, value, kReadable);
+        setIn(st.machine, machineFilePath(), key, name, value, kReadable);
     else
-        setIn(st.fileTree(), filePath(), key, name, value);
+        setIn(st.settings, filePath(), key, name, value);
 }
 
 bool Settings::remove(const QString& key, const QString& name, Layer layer)
@@ -377,13 +403,13 @@ bool Settings::remove(const QString& key, const QString& name, Layer layer)
     Store& st = store();
     QMutexLocker lock(&st.mutex);
     if (layer == Layer::Machine && isMachineKey(key)) {
-        const bool fromSecrets = isSecret(key, name)
-            && removeFrom(st.adminSecretsTree(), adminSecretsFilePath(), key, name);
-        return removeFrom(st.machineTree(), machineFilePath(), key, name) || fromSecrets;
+        const bool fromSecrets
+            = isSecret(key, name) && removeFrom(st.adminSecrets, adminSecretsFilePath(), key, name);
+        return removeFrom(st.machine, machineFilePath(), key, name, kReadable) || fromSecrets;
     }
     const bool fromSecrets
-        = isSecret(key, name) && removeFrom(st.secretsTree(), secretsFilePath(), key, name);
-    const bool fromSettings = removeFrom(st.fileTree(), filePath(), key, name);
+        = isSecret(key, name) && removeFrom(st.secrets, secretsFilePath(), key, name);
+    const bool fromSettings = removeFrom(st.settings, filePath(), key, name);
     return fromSecrets || fromSettings;
 }
 
@@ -396,15 +422,16 @@ bool Settings::removeKey(const QString& key, Layer layer)
     QMutexLocker lock(&st.mutex);
     const bool machine = layer == Layer::Machine && isMachineKey(key);
     const QString file = machine ? machineFilePath() : filePath();
-    const std::vector<Node*> nodes = walk(machine ? st.machineTree() : st.fileTree(), path, false);
+    CachedFile& cached = machine ? st.machine : st.settings;
+    const std::vector<Node*> nodes = walk(cached.at(file), path, false);
     if (nodes.empty())
         return false;
     const QString written = writtenPath(nodes);
     Node* parent = nodes[nodes.size() - 2];
     parent->keys.erase(nodes.back()->name.toCaseFolded());
     prune({ nodes.begin(), nodes.end() - 1 });
-    Store::write(
-        file, [&](QSettings& s) { s.remove(written); }, machine ? kReadable : kOwnerOnly);
+    writeThrough(
+        cached, file, [&](QSettings& s) { s.remove(written); }, machine ? kReadable : kOwnerOnly);
     return true;
 }
 

@@ -3,8 +3,24 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/core/Failure.h"
+
 namespace sys
 {
+
+// A settings file that could not be written (a folder or a file the account may not
+// write, a read-only system): the text is the one the user reads, "Echec lecture dans la
+// base de registre", followed on a line of its own by the file's path; nothing of the
+// write is kept, in the file or in memory.
+class SettingsFailure : public core::Failure
+{
+public:
+    explicit SettingsFailure(const QString& file);
+    const QString& file() const { return file_; }
+
+private:
+    QString file_;
+};
 
 // The settings of the suite, in place of the Windows registry.
 //
@@ -37,7 +53,8 @@ namespace sys
 //
 // Each file is read once, at the first use in a run; reads then come from memory, and
 // the facade's own writes go to the file and to memory together. A change another
-// program makes to the file is seen after reload() (or by the next run).
+// program makes to the file is seen after reload() (or by the next run). A write that the
+// file does not take throws SettingsFailure.
 class Settings
 {
 public:

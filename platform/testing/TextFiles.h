@@ -25,4 +25,35 @@ inline QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A folder that no file can be written in while the object lives, whoever runs the test
+// (root ignores modes): the folder is moved aside and a plain file takes its place; both go
+// back when the object goes. What a program read from it before stays in its memory.
+class BlockedFolder
+{
+public:
+    explicit BlockedFolder(const QString& folder)
+        : folder_(QDir::cleanPath(folder))
+        , aside_(folder_ + QStringLiteral("-a-l-ecart"))
+    {
+        blocked_ = QDir().rename(folder_, aside_);
+        if (blocked_)
+            writeFile(folder_, "bloque");
+    }
+    ~BlockedFolder()
+    {
+        if (!blocked_)
+            return;
+        QFile::remove(folder_);
+        QDir().rename(aside_, folder_);
+    }
+    bool blocked() const { return blocked_; }
+    BlockedFolder(const BlockedFolder&) = delete;
+    BlockedFolder& operator=(const BlockedFolder&) = delete;
+
+private:
+    QString folder_;
+    QString aside_;
+    bool blocked_ = false;
+};
+
 } // namespace testing_files

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "deployment/common/ParamInstall.h"
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 
 namespace
@@ -209,6 +211,61 @@ TEST(ParamInstall, TheServerNamesFilesOfItsDrivesKeepingTheirCase)
     ParamInstall p;
     ASSERT_TRUE(p.loadForKind(false)) << p.error.toStdString();
     EXPECT_EQ(p.safekeepDatabase(), dir.filePath("x") + "/WinData/safekeep/safekeep.fdb");
+}
+
+// The file at its older place is moved to its place; one already at its place is used as it
+// is; a place that cannot be made is said with its folder.
+TEST(ParamInstall, TheFileMovesFromItsOlderPlace)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        bool current, older, blocked;
+        bool found;
+        const char* failure;
+    };
+    const Case cases[] = {
+        { "at its place", true, true, false, true, nullptr },
+        { "at its older place", false, true, false, true, nullptr },
+        { "nowhere", false, false, false, false, nullptr },
+        { "its place cannot be made", false, true, true, false,
+            "Impossible de créer le répertoire \"%1\"" },
+    };
+    char letter = 'D';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString drive = QString(QLatin1Char(letter++)) + ':';
+        const QString mount = dir.filePath(drive.left(1));
+        deploy::setMountPoint(drive, mount);
+        const QString current = deploy::ParamInstall::fileOnDrive(drive);
+        const QString older = mount + "/WinData/setupdesk/Param/setupdesk.ini";
+        if (c.current)
+            writeFile(current, "[General]\r\nHostPlateforme=LINUX\r\n");
+        if (c.older)
+            writeFile(older, "[General]\r\nHostPlateforme=WINDOWS\r\n");
+        if (c.blocked)
+            writeFile(mount + "/WinAppli", "un fichier à la place du dossier");
+        if (c.failure) {
+            try {
+                deploy::ParamInstall::moveFromOlderPlace(drive);
+                ADD_FAILURE() << "no failure";
+            } catch (const core::Failure& f) {
+                EXPECT_EQ(
+                    f.text(), QString::fromUtf8(c.failure).arg(QFileInfo(current).absolutePath()));
+            }
+            EXPECT_TRUE(QFileInfo::exists(older));
+            continue;
+        }
+        EXPECT_EQ(deploy::ParamInstall::moveFromOlderPlace(drive), c.found);
+        EXPECT_EQ(QFileInfo::exists(current), c.found);
+        // Moved: the older folder is gone; a file already at its place leaves the older alone.
+        EXPECT_EQ(QFileInfo::exists(mount + "/WinData/setupdesk/Param"), c.current && c.older);
+        if (c.found) {
+            deploy::ParamInstall set;
+            ASSERT_TRUE(set.load(current)) << set.error.toStdString();
+            EXPECT_EQ(set.platform, c.current ? "LINUX" : "WINDOWS");
+        }
+    }
 }
 
 } // namespace

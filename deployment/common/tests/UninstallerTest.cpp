@@ -4,11 +4,13 @@
 
 #include "platform/testing/TextFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
 #include "platform/db/Database.h"
@@ -209,6 +211,37 @@ TEST_F(Uninstall, AClientsRemovalUsesTheServersSetItsArchiveNames)
     ASSERT_TRUE(engine.uninstall(0, &error)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(base));
     EXPECT_EQ(actif(), "N");
+}
+
+// A server user of the archive that cannot be deleted is said in the tools' failure window,
+// with the statement and the server's answer, and the removal goes on to its end.
+TEST_F(Uninstall, AServerUserThatCannotBeDeletedIsReportedAndTheRemovalGoesOn)
+{
+    if (host.isEmpty())
+        GTEST_SKIP() << "server users live on the server";
+    const QString absent = QStringLiteral("ABSENT_%1").arg(QCoreApplication::applicationPid());
+    {
+        deploy::ZipContainer zip;
+        ASSERT_TRUE(zip.open(folder + "/GAL.zip"));
+        ASSERT_TRUE(zip.storeFile(
+            writeFile(dbs.pathOf("src/ListUtil.dat"), absent.toUtf8() + "\n"), "GAL"));
+    }
+    deploy::Uninstaller engine(deploy::InstallKind::SingleUser, folder);
+    engine.serverSet = &set;
+    engine.ask = [](const QString&) { return true; };
+    QStringList reported;
+    engine.onToolFailure = [&](const QString& description, const deploy::ToolFailure& failure) {
+        reported << description << failure.title << failure.command;
+        EXPECT_FALSE(failure.output.join("").trimmed().isEmpty());
+    };
+    QString error;
+    ASSERT_TRUE(engine.loadList(false, &error)) << error.toStdString();
+    ASSERT_TRUE(engine.uninstall(0, &error)) << error.toStdString();
+    EXPECT_EQ(reported,
+        (QStringList { "L'utilisateur " + absent + " n'a pas pu être supprimé du serveur.",
+            "Suppression d'un utilisateur Interbase", "DROP USER " + absent }));
+    EXPECT_FALSE(QFileInfo::exists(base));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/GAL.zip"));
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "platform/testing/TextFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ZipContainer.h"
@@ -100,6 +102,41 @@ TEST_F(InstalledMachine, ADatabaseInUseKeepsTheWholeApplicationAndTheNextRemoval
     EXPECT_FALSE(sys::Settings::contains(SetupKey, "Monoposte"));
 }
 
+// Once its last application is removed, the machine keeps only its parameter file and the
+// settings naming its drive: the databases, safekeep's among them, the programs the
+// installation copied, its logs and its settings are gone.
+TEST_F(InstalledMachine, TheLastRemovalLeavesOnlyTheParameterFile)
+{
+    const QString safekeep = dbs.pathOf("x/WinData/safekeep/safekeep.fdb");
+    ASSERT_TRUE(QFile::exists(safekeep));
+    ASSERT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/appgate/appgate")));
+    ASSERT_TRUE(QFile::exists(dbs.pathOf("prefix/bin/removaldesk")));
+    ASSERT_TRUE(sys::Settings::contains(sys::keys::Pelgar, sys::keys::ProfilesPath));
+    forms::ModalScript script;
+    {
+        removaldesk::TFormUnInstall window(false);
+        window.findChild<QListWidget*>("ListBoxAppli")->setCurrentRow(0);
+        script.answer(QMessageBox::Yes).answer(QMessageBox::Yes).answer(QMessageBox::Ok);
+        window.findChild<QPushButton*>("ButtonUnInstall")->click();
+    }
+    EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
+    QStringList left;
+    for (QDirIterator it(dbs.pathOf("x"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        left << QDir(dbs.pathOf("x")).relativeFilePath(it.next());
+    EXPECT_EQ(left, QStringList { "WinAppli/setupdesk/Param/setupdesk.ini" });
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("prefix/bin/removaldesk")));
+    sys::Settings::reload();
+    const QString machine
+        = QString::fromUtf8(testing_files::readFile(sys::Settings::machineFilePath()));
+    EXPECT_FALSE(machine.contains("TORVEL")) << machine.toStdString();
+    EXPECT_FALSE(sys::Settings::keyExists(UninstallEntry));
+    EXPECT_FALSE(sys::Settings::keyExists(SetupKey + "/Temp"));
+    EXPECT_EQ(sys::Settings::valueNames(SetupKey), QStringList { "Local" });
+    EXPECT_EQ(sys::Settings::value(SetupKey, "Local").toString(), "X:");
+    EXPECT_EQ(mountPoint("X"), dbs.pathOf("x"));
+}
+
 TEST_F(InstalledMachine, TheUninstallEntryGoesWithTheLastKind)
 {
     EXPECT_TRUE(sys::Settings::keyExists(UninstallEntry));
@@ -135,6 +172,45 @@ TEST_F(InstalledMachine, AnApplicationsOwnUninstallerKeepsItsArchive)
     EXPECT_TRUE(QFile::exists(dbs.pathOf("home/propre-desinstallation")));
     EXPECT_TRUE(QFile::exists(archive));
     EXPECT_TRUE(QFile::exists(database()));
+}
+
+// In expert mode the choice of an application's own uninstaller names it by the description
+// the program carries, never by the temporary path it was extracted to.
+TEST_F(InstalledMachine, TheOwnUninstallersChoiceShowsItsDescription)
+{
+    const QString archive
+        = QDir(uninstallFolder(InstallKind::SingleUser, &params)).filePath("GAL.zip");
+    struct Case {
+        QByteArray header;
+        QString shown;
+    };
+    const Case cases[] = {
+        { "# Description: Désinstallation du stock alimentaire\n",
+            "Désinstallation du stock alimentaire" },
+        { "", "Utiliser le programme de désinstallation de l'application" },
+    };
+    for (const Case& c : cases) {
+        {
+            ZipContainer zip;
+            ASSERT_TRUE(zip.open(archive));
+            const QString own = writeFile(dbs.pathOf("own/pelgar_dins"),
+                "#!/bin/sh\n" + c.header + "touch \"$HOME/propre\"\n");
+            QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            ASSERT_TRUE(zip.storeFile(own, "GAL"));
+        }
+        forms::ModalScript script;
+        removaldesk::TFormUnInstall window(true);
+        window.findChild<QListWidget*>("ListBoxAppli")->setCurrentRow(0);
+        script.dialog("TFormSelectUnst", [&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QRadioButton*>("RadioButtonCustom")->text(), c.shown);
+            d.accept();
+        });
+        script.answer(QMessageBox::Ok);
+        window.findChild<QPushButton*>("ButtonUnInstall")->click();
+        EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
+        EXPECT_TRUE(QFile::exists(dbs.pathOf("home/propre")));
+        QFile::remove(dbs.pathOf("home/propre"));
+    }
 }
 
 // The uninstall archive is its owner's alone and keeps no kit password: removal does not

@@ -23,14 +23,20 @@ int main(int argc, char** argv)
     if (args.size() >= 2 && args[0] == QLatin1String("--machine")) {
         const QString drive = QDir(args[1]).absoluteFilePath(QStringLiteral("x"));
         QDir().mkpath(drive);
-        deploy::setMountPoint(QStringLiteral("X"), drive);
-        sys::Settings::setValue(deploy::SetupKey, QStringLiteral("Local"), QStringLiteral("X:"),
-            sys::Settings::Layer::Machine);
+        try {
+            deploy::setMountPoint(QStringLiteral("X"), drive);
+            sys::Settings::setValue(deploy::SetupKey, QStringLiteral("Local"), QStringLiteral("X:"),
+                sys::Settings::Layer::Machine);
+        } catch (const core::Failure& f) {
+            err << f.text() << Qt::endl;
+            return 1;
+        }
         deploy::ParamInstall params;
         params.file = deploy::ParamInstall::fileOnDrive(QStringLiteral("X:"));
         QDir().mkpath(QFileInfo(params.file).absolutePath());
         params.platform = QStringLiteral("LINUX");
-        params.establishments = QStringList { args.value(2, QStringLiteral("0750001A")) };
+        // A code with its right check letter, as the wizard asks it.
+        params.establishments = QStringList { args.value(2, QStringLiteral("0750001U")) };
         params.drives.push_back({ QStringLiteral("X:"), drive });
         params.groups.push_back({ QStringLiteral("GESTION"), QStringLiteral("X:") });
         if (!params.save()) {

@@ -15,6 +15,7 @@
 #include "deployment/setupdesk/ComponentActions.h"
 #include "platform/core/Failure.h"
 #include "platform/db/Database.h"
+#include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 
@@ -286,6 +287,31 @@ TEST_F(ActionKit, ARestoreOneTableAtATimeCommitsEachTable)
     actions.onRestoreLine = [&](const QString& line) { cat.log(line); };
     ASSERT_TRUE(actions.execute(component)) << log().toStdString();
     EXPECT_TRUE(log().contains("committing data for table")) << log().toStdString();
+}
+
+// A restore that the tool refuses leaves in the log the command it ran and what it answered,
+// as the failure window shows them, never a password.
+TEST_F(ActionKit, AFailedRestoreLogsTheToolsCommandAndOutput)
+{
+    writeFile(dbs.pathOf("x/kit/abimee.gbk"), QByteArray(4096, 'x'));
+    component.action = "RESTAUREDB -PA secret X:\\kit\\abimee.gbk X:\\WinData\\GAL\\gal.fdb";
+    EXPECT_FALSE(actions.execute(component));
+    const QString journal = log();
+    const qsizetype command = journal.indexOf("La commande :");
+    ASSERT_GE(command, 0) << journal.toStdString();
+    const qsizetype answer = journal.indexOf("a retourné le message suivant :");
+    ASSERT_GT(answer, command);
+    // The command names the tool and the image; after it comes the tool's own answer.
+    const QString between = journal.mid(command, answer - command);
+    EXPECT_TRUE(between.contains("gbak")) << between.toStdString();
+    EXPECT_TRUE(between.contains(dbs.pathOf("x/kit/abimee.gbk"))) << between.toStdString();
+    EXPECT_TRUE(journal.mid(answer).contains("gbak:")) << journal.toStdString();
+    EXPECT_FALSE(journal.contains("secret"));
+    const QString password
+        = sys::Settings::value(sys::keys::Database, sys::keys::DatabasePassword).toString();
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_FALSE(journal.contains(password));
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
 }
 
 } // namespace

@@ -136,6 +136,31 @@ TEST_F(FirstRun, ACancelledDiskKeepsTheKindPageAndWritesNothing)
     EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
 }
 
+// The first run records the disk in the machine settings: from an account that cannot write
+// them, the wizard says which file refused and ends with a failure.
+TEST_F(FirstRun, MachineSettingsThatCannotBeWrittenEndTheWizardWithAFailure)
+{
+    const QString machine = sys::Settings::machineFilePath();
+    ASSERT_TRUE(QFile::exists(machine));
+    forms::ModalScript script;
+    setupdesk::TFormMain wizard(options());
+    click(wizard, "BTNsuivant");
+    click(wizard, "SpeedButtonMonoposte");
+    script.dialog("TFormSelectUnite", folder(dbs.pathOf("site"))).answer(QMessageBox::Ok);
+    {
+        const testing_files::BlockedFolder blocked(QFileInfo(machine).absolutePath());
+        ASSERT_TRUE(blocked.blocked());
+        click(wizard, "BTNsuivant");
+    }
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(
+        script.texts(), QStringList { "Echec lecture dans la base de registre\r\n" + machine });
+    EXPECT_EQ(wizard.exitCode(), 1);
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    sys::Settings::reload();
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+}
+
 // With several codes in the file the session's code is chosen among them; the chosen one
 // becomes the main code.
 TEST_F(FirstRun, SeveralCodesAreChosenFrom)
@@ -186,6 +211,10 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
             "Veuillez indiquer l'unité réseau du serveur srv où le programme pourra enregistrer "
             "les paramètres pour ce type d'installation.");
         d.findChild<QLineEdit*>("EditDossier")->setText(share);
+        // The share's path on the server is decided here: a Windows server has no default.
+        auto* serverPath = d.findChild<QLineEdit*>("EditCheminLocal");
+        EXPECT_EQ(serverPath->text(), "");
+        serverPath->setText("D:\\Partage");
         ok(d);
     });
     QString error;
@@ -202,6 +231,11 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
     EXPECT_EQ(reread.host, "srv");
     EXPECT_EQ(reread.platform, "WINDOWS");
     EXPECT_EQ(mountPoint(reread.parametersDrive()), share);
+    EXPECT_EQ(reread.serverName(reread.parametersDrive(), "\\WinData\\GAL\\gal.fdb"),
+        "srv:D:\\Partage\\WinData\\GAL\\gal.fdb");
+    EXPECT_TRUE(readFile(reread.file)
+                    .contains("Lettre: " + reread.parametersDrive().toUtf8()
+                        + "; CheminLocal: D:\\Partage"));
     // A file that exists is taken without a question.
     forms::ModalScript none;
     EXPECT_TRUE(deploy::DetermineUniteParametres(true, &error));
@@ -236,6 +270,12 @@ TEST_F(FirstRun, AClientFindsTheServersFileAndAsksItsOwnLocalDisk)
         script.dialog("TFormSelectUnite", [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), "Sélection d'un disque local");
             EXPECT_EQ(d.findChild<QLabel*>("LabelMessage")->text(), ParamFilePrompt(false));
+            // The server's share is no local disk.
+            auto* drives = d.findChild<QComboBox*>("ComboBoxDrive");
+            QStringList offered;
+            for (int i = 0; i < drives->count(); ++i)
+                offered << drives->itemText(i);
+            EXPECT_EQ(offered, QStringList { "X:" });
             if (cancelled)
                 d.reject();
             else
@@ -262,6 +302,100 @@ TEST_F(FirstRun, AClientFindsTheServersFileAndAsksItsOwnLocalDisk)
     EXPECT_TRUE(mine.host.isEmpty());
     EXPECT_EQ(
         uninstallFolder(InstallKind::Client, &server), site + "/WinData/setupdesk/UnInstal/Client");
+}
+
+// A folder of the server's share typed as the client's local disk is refused.
+TEST_F(FirstRun, AFolderOfTheNetworkIsNoLocalDisk)
+{
+    serverFile("N", dbs.pathOf("partage"), "srv");
+    forms::ModalScript script;
+    script.dialog("TFormSelectUnite", folder(dbs.pathOf("partage/poste")));
+    script.answer(QMessageBox::Ok);
+    EXPECT_TRUE(DemandeUnite({ "X:" }, ParamFilePrompt(false)).isEmpty());
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(),
+        QStringList { "Le dossier " + dbs.pathOf("partage/poste")
+            + " est sur le réseau : indiquez un dossier de ce poste." });
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("partage/poste")));
+}
+
+// A server's installation adds a second server beside the one found, the share's path on
+// the server shown where the share is chosen.
+TEST_F(FirstRun, ASecondServerIsAddedBesideTheOneFound)
+{
+    serverFile("N", dbs.pathOf("partage"), "srv");
+    const QString second = dbs.pathOf("partage2");
+    forms::ModalScript script;
+    script.dialog("TFormSelectDriveParam", [&](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>("ListBoxServeurs");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), "SRV (LINUX)");
+        auto* add = d.findChild<QPushButton*>("BitBtnAjouterServeur");
+        ASSERT_TRUE(add->isVisibleTo(&d));
+        add->click();
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), "SRV2 (LINUX)");
+        EXPECT_EQ(list->currentRow(), 1);
+        ok(d);
+    });
+    script.dialog("TFormSelectHost", [](QDialog& d) {
+        d.findChild<QLineEdit*>("EditServeur")->setText("srv2");
+        ok(d);
+    });
+    script.answer(QMessageBox::Yes);
+    script.dialog("TFormSelectUnite", [&](QDialog& d) {
+        auto* serverPath = d.findChild<QLineEdit*>("EditCheminLocal");
+        EXPECT_EQ(serverPath->text(), "/data/pelgar");
+        serverPath->setText("/srv/partage2");
+        d.findChild<QLineEdit*>("EditDossier")->setText(second);
+        ok(d);
+    });
+    QString error;
+    ASSERT_TRUE(DetermineUniteParametres(true, &error, nullptr, true)) << error.toStdString();
+    EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
+    ParamInstall chosen;
+    ASSERT_TRUE(chosen.loadForKind(true)) << chosen.error.toStdString();
+    EXPECT_EQ(chosen.host, "srv2");
+    EXPECT_EQ(mountPoint(chosen.parametersDrive()), second);
+    EXPECT_EQ(chosen.serverName(chosen.parametersDrive(), "\\WinData\\GAL\\gal.fdb"),
+        "srv2:/srv/partage2/WinData/GAL/gal.fdb");
+    // Without the right to add one, the only server found is taken without a question.
+    sys::Settings::remove(SetupKey, "Reseau", sys::Settings::Layer::Machine);
+    QFile::remove(chosen.file);
+    forms::ModalScript none;
+    ASSERT_TRUE(DetermineUniteParametres(true, &error));
+    EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
+}
+
+// Without any drive, a workstation is told it reaches no network drive.
+TEST_F(FirstRun, AMachineWithoutDrivesReachesNoNetworkDrive)
+{
+    sys::Settings::removeKey(
+        "HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives", sys::Settings::Layer::Machine);
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    QString error;
+    EXPECT_FALSE(DetermineUniteParametres(true, &error));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(), QStringList { "Votre poste n'a accès à aucune unité réseau !" });
+}
+
+// A parameter file at its older place is moved to its place on the first run, and its older
+// folder goes.
+TEST_F(FirstRun, AFileAtItsOlderPlaceIsMovedOnTheFirstRun)
+{
+    const QString older = dbs.pathOf("x/WinData/setupdesk/Param/setupdesk.ini");
+    ASSERT_TRUE(params.save(older)) << params.error.toStdString();
+    sys::Settings::setValue(SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
+    forms::ModalScript script;
+    setupdesk::TFormMain wizard(options());
+    click(wizard, "BTNsuivant");
+    click(wizard, "SpeedButtonMonoposte");
+    click(wizard, "BTNsuivant");
+    EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
+    EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+    EXPECT_TRUE(QFile::exists(ParamInstall::fileOnDrive("X:")));
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("x/WinData/setupdesk/Param")));
 }
 
 // The network file of a kind without a recorded drive: looked for on the machine's drives.

@@ -6,12 +6,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
+#include "deployment/safekeep/SafekeepDb.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/KitMaker.h"
@@ -174,6 +178,14 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
 
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/safekeep/safekeep.fdb")));
+    {
+        // safekeep names the application's group as the catalogue does.
+        safekeep::SafekeepDb sk;
+        sk.connect(params.safekeepDatabase());
+        const std::optional<safekeep::Module> module = sk.module("GAL");
+        ASSERT_TRUE(module.has_value());
+        EXPECT_EQ(module->groupLabel, "Gestion des stocks");
+    }
     // The profiles database, where startdesk finds it.
     EXPECT_EQ(sys::Settings::value(sys::keys::Pelgar, sys::keys::ProfilesPath).toString(),
         params.serverName("X:", "\\WinData\\TORVEL\\profils.fdb"));
@@ -202,9 +214,10 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
         ASSERT_TRUE(zip.open(archive));
         QStringList entries = zip.entries();
         entries.sort();
-        QStringList expected { "GAL.inf", "GAL/ListGDB.dat", "GAL/pose.ini", "Param.txt" };
+        QStringList expected { "GAL.inf", "GAL/ListGDB.dat", "GAL/depose.vnt", "GAL/pose.ini",
+            "Param.txt" };
         if (cat.kind == InstallKind::SingleUser)
-            expected.insert(3, "ModeLocal");
+            expected.insert(4, "ModeLocal");
         EXPECT_EQ(entries, expected);
     }
 
@@ -212,6 +225,8 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
     EXPECT_FALSE(QFile::exists(archive));
+    // The kit's removal script took its programs away.
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("x/WinAppli/GAL")));
 }
 
 // The kit holds its password and the users' password hashes: its folder and files are its
@@ -319,6 +334,13 @@ TEST_F(SessionKit, AFailedCommandRemovesTheNewWitnessesAndLogsTheFailureApart)
     const QStringList failures
         = QDir(QFileInfo(params.file).absoluteDir().filePath("Echecs")).entryList(QDir::Files);
     EXPECT_EQ(failures.size(), 1);
+
+    // The databases restored before the failure are in the application's archive: its
+    // removal takes them away, the profiles database among them.
+    ASSERT_TRUE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
+    removeTheOneApplication(cat.kind, uninstallFolderOf(cat));
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
 }
 
 // The application's description, kept in its uninstall archive, is there but cannot be
@@ -367,6 +389,49 @@ TEST_F(SessionKit, TheServersAdministratorGetsThePasswordChosenAtInstallation)
     db::Database d;
     d.attach(params.safekeepDatabase(), manager);
     ServerTools::dropUser(d, admin);
+}
+
+// The machine settings that the session writes (the kind, the uninstall entry, the profiles
+// database) cannot be written from this account: the session ends on it, names the file in
+// its log and hands the failure on to the window, never saying it installed.
+TEST_F(SessionKit, AMachineSettingsFileThatRefusesTheWriteEndsTheSession)
+{
+    load();
+    cat.find("GAL")->select(1);
+    const QString machine = sys::Settings::machineFilePath();
+    ASSERT_TRUE(QFile::exists(machine));
+    {
+        const testing_files::BlockedFolder blocked(QFileInfo(machine).absolutePath());
+        ASSERT_TRUE(blocked.blocked());
+        try {
+            install();
+            ADD_FAILURE() << "the session went through";
+        } catch (const sys::SettingsFailure& f) {
+            EXPECT_EQ(f.file(), machine);
+        }
+    }
+    EXPECT_TRUE(log().contains("Echec lecture dans la base de registre\r\n" + machine))
+        << log().toStdString();
+    EXPECT_TRUE(questions.isEmpty()); // no backup is offered
+    sys::Settings::reload();
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, kindValue(cat.kind)));
+}
+
+// The demo kit's machine names an establishment whose check letter is right, as the wizard
+// asks it.
+TEST(DemoMachine, ItsEstablishmentCodePassesTheCheckLetterRule)
+{
+    QTemporaryDir prefix;
+    QProcess demo;
+    demo.start(QStringLiteral(TORVEL_DEMO_KIT), { QStringLiteral("--machine"), prefix.path() });
+    ASSERT_TRUE(demo.waitForFinished(30000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    sys::Settings::reload();
+    ParamInstall made;
+    ASSERT_TRUE(made.loadForKind(false)) << made.error.toStdString();
+    ASSERT_EQ(made.establishments.size(), 1);
+    EXPECT_EQ(made.establishments.front(), "0750001U");
+    EXPECT_TRUE(validCode(made.establishments.front()));
 }
 
 } // namespace

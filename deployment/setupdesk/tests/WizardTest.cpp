@@ -151,6 +151,38 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     EXPECT_TRUE(log.contains("Sauvegarde de \"GAL\" effectuée.")) << log.toStdString();
 }
 
+// A group without a drive is asked, named as the catalogue names it, with the remark that
+// says where to find the choice again; the chosen drive is written.
+TEST_F(NewMachine, AGroupWithoutDriveIsAskedByItsLongName)
+{
+    setMountPoint("Y", dbs.pathOf("y"));
+    params.drives.push_back({ "Y:", dbs.pathOf("y") });
+    params.group("GESTION")->drive.clear();
+    ASSERT_TRUE(params.save()) << params.error.toStdString();
+    forms::ModalScript script;
+    script.dialog("TFormParamGroupe", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Paramètres du groupe GESTION");
+        EXPECT_EQ(d.findChild<QLabel*>("LabelMessage")->text(),
+            "Sur quelle unité locale souhaitez-vous installer les applications du groupe "
+            "\"Gestion des stocks\" ?");
+        EXPECT_EQ(d.findChild<QLabel*>("LabelRemarque")->text(),
+            "(Vous pourrez retrouver toutes ces informations en cliquant sur le bouton "
+            "\"Paramètres\" de l'écran suivant)");
+        auto* drives = d.findChild<QComboBox*>("ComboBoxUnite");
+        drives->setCurrentIndex(drives->findText("Y:"));
+        ok(d);
+    });
+    setupdesk::TFormMain wizard(options());
+    click(wizard, "BTNsuivant");
+    click(wizard, "SpeedButtonMonoposte");
+    click(wizard, "BTNsuivant");
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+    ParamInstall reread;
+    ASSERT_TRUE(reread.load(params.file)) << reread.error.toStdString();
+    EXPECT_EQ(reread.group("GESTION")->drive, "Y:");
+}
+
 TEST_F(NewMachine, TheParametersDialogChecksItsFieldsAgainAndKeepsTheEditsOfAFailedSave)
 {
     forms::ModalScript script;

@@ -108,4 +108,57 @@ TEST(SettingsLayers, MachineWritesGoToTheMachineFileAndSecretsToTheAdministrator
     EXPECT_FALSE(Settings::value(keys::Database, keys::ServerAdminPassword).isValid());
 }
 
+// A file that does not take a write: a folder in its place, or a file in place of its
+// folder (the permissions of a read-only file do not stop root, who runs the tests).
+TEST(SettingsLayers, AWriteTheFileDoesNotTakeThrowsWithItsPathAndKeepsNothing)
+{
+    const QString tools = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk");
+    const QString base = QFileInfo(Settings::filePath()).absolutePath();
+    struct Case {
+        const char* what;
+        const char* variable;
+        Layer layer;
+        QString name;
+        bool folderInItsPlace;
+    };
+    const Case cases[] = {
+        { "the machine file is a folder", "TORVEL_MACHINE_REGISTRY", Layer::Machine,
+            QStringLiteral("Local"), true },
+        { "the machine file's folder is a file", "TORVEL_MACHINE_REGISTRY", Layer::Machine,
+            QStringLiteral("Local"), false },
+        { "the user's file is a folder", "TORVEL_REGISTRY", Layer::User, QStringLiteral("Local"),
+            true },
+        { "the administrator's secrets file's folder is a file", "TORVEL_ADMIN_SECRETS",
+            Layer::Machine, keys::ServerAdminPassword, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray former = qgetenv(c.variable);
+        const QString blocked = QDir(base).filePath(QStringLiteral("bloque-%1").arg(&c - cases));
+        QString file;
+        if (c.folderInItsPlace) {
+            file = blocked;
+            ASSERT_TRUE(QDir().mkpath(file));
+        } else {
+            writeFile(blocked, "");
+            file = blocked + QStringLiteral("/registry.ini");
+        }
+        qputenv(c.variable, QFile::encodeName(file));
+        Settings::reload();
+        const QString key = c.name == keys::ServerAdminPassword ? keys::Database : tools;
+        try {
+            Settings::setValue(key, c.name, QStringLiteral("X:"), c.layer);
+            ADD_FAILURE() << "no failure";
+        } catch (const sys::SettingsFailure& f) {
+            EXPECT_EQ(
+                f.text(), QStringLiteral("Echec lecture dans la base de registre\r\n") + file);
+            EXPECT_EQ(f.file(), file);
+        }
+        // Nothing of the write is kept in memory either.
+        EXPECT_FALSE(Settings::contains(key, c.name));
+        qputenv(c.variable, former);
+        Settings::reload();
+    }
+}
+
 } // namespace
