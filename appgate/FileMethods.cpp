@@ -4,6 +4,7 @@
 #include "platform/system/FileVersion.h"
 #include "platform/system/Files.h"
 #include "platform/system/IniFile.h"
+#include "platform/system/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,9 @@ Value Interpreter::fileMethod(int number, Call& call)
         const std::optional<QString> path = localPath(file);
         if (!path)
             return text(kError);
-        return text(sys::IniFile(*path).value(section, key, fallback).value_or(kError));
+        Value read = text(sys::IniFile(*path).value(section, key, fallback).value_or(kError));
+        read.secret = sys::Settings::isPasswordName(key);
+        return read;
     }
     case Method::SetIniString: {
         const QString file = call.text();
@@ -132,6 +135,8 @@ Value Interpreter::fileMethod(int number, Call& call)
         const QString key = call.text();
         const QString value = call.text();
         call.end();
+        if (sys::Settings::isPasswordName(key))
+            keepSecret(call, 3, value);
         const std::optional<QString> path = localPath(file);
         return text(path && sys::IniFile(*path).setValue(section, key, value) ? kTrue : kError);
     }
@@ -158,7 +163,7 @@ Value Interpreter::copyFile(Call& call)
             return text(kTrue);
         if (attempt >= tries)
             return text(kFalse);
-        spendStep();
+        spend(0, 1);
         options_.sleep(500);
     }
 }
@@ -170,7 +175,7 @@ bool Interpreter::deleteIn(
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
-        spendStep();
+        spend(0, 1);
         const QString path = entry.absoluteFilePath();
         // A link is never followed: deleting through it could reach outside the tree.
         if (entry.isDir() && !entry.isSymLink()) {

@@ -1,7 +1,5 @@
 #include "appgate/Interpreter.h"
 
-#include <algorithm>
-
 #include "appgate/Tokeniser.h"
 
 #include <QThread>
@@ -39,9 +37,10 @@ void Interpreter::push(int index)
     stack_.push_back(index);
 }
 
-void Interpreter::spendStep()
+void Interpreter::spend(qsizetype characters, qint64 steps)
 {
-    if (options_.maxSteps > 0 && ++steps_ > options_.maxSteps)
+    steps_ += steps + characters / kCharactersPerStep;
+    if (options_.maxSteps > 0 && steps_ > options_.maxSteps)
         limit(
             QStringLiteral("Script arrêté après %1 étapes (%2)").arg(options_.maxSteps).arg(line_));
 }
@@ -136,30 +135,46 @@ int Interpreter::jumpTarget(Tokeniser& t)
     return target;
 }
 
-int Interpreter::findEnd(int from, const QString& open, const QString& close, const char* missing)
+void Interpreter::matchBlocks()
 {
-    int depth = 0;
-    for (int i = from + 1; i < script_.size(); ++i) {
-        const QString first = Tokeniser(script_[i]).next();
-        if (first == open) {
-            ++depth;
-        } else if (first == close) {
-            if (depth == 0) {
-                log(QStringLiteral("Ligne : ") + script_[i]);
-                return i;
-            }
-            --depth;
+    // An IF is closed by the first ENDIF after it with as many IF as ENDIF between them: the
+    // pairs nest as brackets do, and one pass over the script finds them all. WHILE and
+    // ENDWHILE alike, each kind apart from the other.
+    blockEnds_.assign(std::size_t(script_.size()), -1);
+    std::vector<int> ifs;
+    std::vector<int> whiles;
+    for (int i = 0; i < script_.size(); ++i) {
+        const QString first = Tokeniser(script_.at(i)).next();
+        if (first == QLatin1String("IF")) {
+            ifs.push_back(i);
+        } else if (first == QLatin1String("WHILE")) {
+            whiles.push_back(i);
+        } else if (first == QLatin1String("ENDIF") && !ifs.empty()) {
+            blockEnds_[std::size_t(ifs.back())] = i;
+            ifs.pop_back();
+        } else if (first == QLatin1String("ENDWHILE") && !whiles.empty()) {
+            blockEnds_[std::size_t(whiles.back())] = i;
+            whiles.pop_back();
         }
     }
-    fail(missing);
+}
+
+int Interpreter::findEnd(int from, const char* missing)
+{
+    const int end = blockEnds_.at(std::size_t(from));
+    if (end < 0)
+        fail(missing);
+    log(QStringLiteral("Ligne : ") + script_.at(end));
+    return end;
 }
 
 void Interpreter::run()
 {
+    matchBlocks();
     int i = 0;
     while (i < script_.size()) {
-        line_ = script_[i];
-        spendStep();
+        line_ = script_.at(i);
+        spend(line_.size(), 1);
         log(QStringLiteral("Ligne : ") + line_);
         Tokeniser t(line_);
         const QString first = t.next();
@@ -186,9 +201,7 @@ void Interpreter::run()
                 ++ifDepth_;
                 ++i;
             } else {
-                i = findEnd(
-                        i, QStringLiteral("IF"), QStringLiteral("ENDIF"), "ENDIF non trouvé (%1)")
-                    + 1;
+                i = findEnd(i, "ENDIF non trouvé (%1)") + 1;
             }
         } else if (first == QLatin1String("ENDIF")) {
             if (ifDepth_ <= 0)
@@ -217,9 +230,7 @@ void Interpreter::run()
             } else {
                 if (top == i)
                     stack_.pop_back();
-                i = findEnd(i, QStringLiteral("WHILE"), QStringLiteral("ENDWHILE"),
-                        "ENDWHILE non trouvé (%1)")
-                    + 1;
+                i = findEnd(i, "ENDWHILE non trouvé (%1)") + 1;
             }
         } else if (first == QLatin1String("ENDWHILE")) {
             if (stack_.empty())
@@ -300,6 +311,7 @@ Value Interpreter::evaluate(Tokeniser& t)
             if (!plus)
                 fail("Opération de calcul interdite sur des chaînes (%1)");
             checkLength(result.text.size() + right.text.size());
+            spend(right.text.size());
             result.text += right.text;
         }
     }
@@ -319,7 +331,7 @@ bool Interpreter::condition(Tokeniser& t)
         const int c = QString::compare(left.text, right.text, Qt::CaseSensitive);
         order = c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    const QString shown = traced(left) + QLatin1Char(' ') + op + QLatin1Char(' ') + traced(right);
+    spend(left.text.size() + right.text.size());
     bool result;
     if (op == QLatin1String("="))
         result = order == 0;
@@ -335,8 +347,15 @@ bool Interpreter::condition(Tokeniser& t)
         result = order != 0;
     else
         fail("Opérateur de comparaison incorrect (%1)");
+    // What a comparison with a secret answers would tell about the secret: its length, a
+    // character guessed.
+    const bool secret = left.secret || right.secret;
+    const QString shown = traced(left) + QLatin1Char(' ') + op + QLatin1Char(' ') + traced(right);
     log(QStringLiteral("Evaluation Condition %1 = %2")
-            .arg(shown, result ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+            .arg(shown,
+                secret       ? QStringLiteral("****")
+                    : result ? QStringLiteral("TRUE")
+                             : QStringLiteral("FALSE")));
     return result;
 }
 
@@ -349,30 +368,7 @@ QString traced(const Value& v)
 
 void Interpreter::log(const QString& line)
 {
-    QString shown = line;
-    for (const QString& secret : std::as_const(secrets_))
-        shown.replace(secret, QStringLiteral("****"));
-    log_.add(shown);
-}
-
-bool Interpreter::secretValue(const QString& keyPath, const QString& name)
-{
-    static const QString temp = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/PELGAR/SETUPDESK/TEMP");
-    const QString key = keyPath.toUpper();
-    if (key == temp || key.startsWith(temp + QLatin1Char('/')))
-        return true;
-    const QString upper = name.toUpper();
-    return upper.contains(QLatin1String("PASS")) || upper.contains(QLatin1String("PWD"))
-        || upper.contains(QLatin1String("MOTDEPASSE"));
-}
-
-void Interpreter::addSecret(const QString& text)
-{
-    if (text.isEmpty() || secrets_.contains(text))
-        return;
-    secrets_ << text;
-    std::sort(secrets_.begin(), secrets_.end(),
-        [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    log_.add(line);
 }
 
 } // namespace appgate

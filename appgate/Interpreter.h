@@ -18,6 +18,9 @@ class Call;
 // A value as the trace shows it: a number, a quoted string, or "****" for a secret.
 QString traced(const Value& v);
 
+// The characters of a line or of a value that count as one more step of a run.
+inline constexpr qsizetype kCharactersPerStep = 256;
+
 struct Options {
     // appgate's own command line: the program, the script, then what the script reads.
     QStringList arguments;
@@ -27,11 +30,11 @@ struct Options {
     // from it), and nothing is started or mounted: for replaying untrusted scripts.
     QString sandbox;
 
-    // Guards against a runaway script. The language itself lets a script loop for ever (a
-    // script may wait for a file that way), so the number of steps is bounded only when a
-    // caller asks; the depth of the call stack, the nesting of method calls and the length
-    // of a string always are, far above anything a launch script needs.
-    qint64 maxSteps = 0;
+    // Guards against a runaway script, far above anything a launch script needs: the number
+    // of steps (a line run is one step, and a long text one more step per
+    // kCharactersPerStep characters a line or a value carries), the depth of the call
+    // stack, the nesting of method calls and the length of a string.
+    qint64 maxSteps = 10'000'000;
     int maxStackDepth = 100000;
     int maxCallNesting = 200;
     qsizetype maxStringLength = qsizetype(1) << 20;
@@ -70,19 +73,22 @@ private:
 
     [[noreturn]] void fail(const char* messageWithLine) const;
     [[noreturn]] void limit(const QString& message) const;
-    // Every line of the trace goes through here: a secret the run has met is "****".
+    // Every line of the trace goes through here. A secret never reaches it: a value read
+    // from a secret, or computed from one, carries its mark and is traced "****".
     void log(const QString& line);
-    // Whether a settings value holds a secret: any value of the installation's temporary
-    // key, and any value whose name speaks of a password.
-    static bool secretValue(const QString& keyPath, const QString& name);
-    void addSecret(const QString& text);
+    // A secret the script writes from argument i of the call: masked in the call's trace,
+    // and the variables that hold it are secret from now on.
+    void keepSecret(Call& call, int argument, const QString& value);
     void push(int index);
-    void spendStep();
+    // Counts the steps of the run, and of the characters it carries; stops it past the limit.
+    void spend(qsizetype characters, qint64 steps = 0);
     void checkLength(qsizetype length) const;
 
     void parseFlag(Tokeniser& t);
     int jumpTarget(Tokeniser& t);
-    int findEnd(int from, const QString& open, const QString& close, const char* missing);
+    // The ENDIF or ENDWHILE that closes each IF or WHILE line, found once for the run.
+    void matchBlocks();
+    int findEnd(int from, const char* missing);
     Value evaluate(Tokeniser& t);
     Value operand(Tokeniser& t);
     bool condition(Tokeniser& t);
@@ -110,11 +116,11 @@ private:
 
     Host& host_;
     TraceLog& log_;
-    QStringList secrets_; // longest first
     Options options_;
     QStringList script_;
     NamedObjects objects_;
     std::vector<int> stack_;
+    std::vector<int> blockEnds_; // by line: the closing line, or -1
     QString line_; // the line being read, for the messages
     bool trace_ = false;
     bool copy_ = true;

@@ -67,12 +67,18 @@ public:
             shown[i] = traced(Value::string(value));
     }
 
+    // Shows argument i as "****": the method keeps it as a secret.
+    void conceal(int i) { shown[i] = traced(Value { Value::Type::String, {}, 0, true }); }
+
     // Whether an argument read so far is secret: the result is then secret too.
     bool secret() const
     {
         return std::find(secretArguments_.begin(), secretArguments_.end(), true)
             != secretArguments_.end();
     }
+
+    // The characters of the text arguments read so far.
+    qsizetype carried() const { return carried_; }
 
     QStringList shown;
     QString separator = QStringLiteral(",");
@@ -86,6 +92,7 @@ private:
         try {
             Value v = in_.evaluate(t_);
             secretArguments_.push_back(v.secret);
+            carried_ += v.text.size();
             return v;
         } catch (const ScriptError& e) {
             if (e.limit)
@@ -99,6 +106,7 @@ private:
     int number_;
     bool first_ = true;
     std::vector<bool> secretArguments_;
+    qsizetype carried_ = 0;
 };
 
 inline const QString kTrue = QStringLiteral("TRUE");

@@ -9,7 +9,21 @@ namespace appgate
 
 void Interpreter::note(Call& call, const QString& text)
 {
-    log(call.display() + QStringLiteral(" : ") + text);
+    // What the system says of a call may repeat its arguments.
+    log(call.display() + QStringLiteral(" : ") + (call.secret() ? QStringLiteral("****") : text));
+}
+
+void Interpreter::keepSecret(Call& call, int argument, const QString& value)
+{
+    call.conceal(argument);
+    if (value.isEmpty())
+        return;
+    for (int i = 0; i < objects_.size(); ++i) {
+        NamedObject& object = objects_.at(i);
+        if (object.kind == NamedObject::Kind::Variable && !object.value.isInteger()
+            && object.value.text == value)
+            object.value.secret = true;
+    }
 }
 
 std::optional<QString> Interpreter::localPath(const QString& path) const
@@ -56,6 +70,7 @@ Value Interpreter::callMethod(int number, Tokeniser& t)
         result = dispatch(number, call);
     }
     result.secret = result.secret || call.secret();
+    spend(call.carried() + result.text.size());
     log(QStringLiteral("Exécution méthode ") + call.display() + QLatin1Char('(')
         + call.shown.join(call.separator) + QStringLiteral(") = ") + traced(result));
     return result;

@@ -251,6 +251,10 @@ Value Interpreter::registry(int number, Call& call)
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
     const QStringList segments = key.split(separators, Qt::SkipEmptyParts);
     const QString path = (QStringList { rootName } + segments).join(QLatin1Char('/'));
+    const QString stored = storedValueName(name);
+    const bool secret = sys::Settings::isSecret(path, stored);
+    if (secret && (method == Method::SetRegString || method == Method::SetRegInteger))
+        keepSecret(call, 3, data);
     const bool keyExists = segments.isEmpty() || sys::Settings::keyExists(path);
     // HKEY_LOCAL_MACHINE is the workstation's: its writes go to the machine layer.
     const sys::Settings::Layer layer = rootName == QLatin1String("HKEY_LOCAL_MACHINE")
@@ -276,36 +280,29 @@ Value Interpreter::registry(int number, Call& call)
             QStringLiteral("un nom de valeur ne peut contenir ni « / » ni « \\ » sur ce système"));
         return text(kError);
     }
-    const QString stored = storedValueName(name);
     switch (method) {
     case Method::GetRegString: {
         // A secret is what this site stored, never the programs' shipped default.
-        const QVariant v = sys::Settings::isSecret(path, stored)
-            ? sys::Settings::storedValue(path, stored)
-            : sys::Settings::value(path, stored);
-        if (!v.isValid())
-            return text(QString());
-        const QString read = v.typeId() == QMetaType::QStringList
-            ? v.toStringList().join(QStringLiteral(", "))
-            : v.toString();
-        Value value = text(read);
-        if (secretValue(path, name)) {
-            addSecret(read);
-            value.secret = true;
-        }
+        const QVariant v = secret ? sys::Settings::storedValue(path, stored)
+                                  : sys::Settings::value(path, stored);
+        Value value = text(!v.isValid()                ? QString()
+                : v.typeId() == QMetaType::QStringList ? v.toStringList().join(QStringLiteral(", "))
+                                                       : v.toString());
+        value.secret = secret;
         return value;
     }
     case Method::GetRegInteger: {
-        const QVariant v = sys::Settings::value(path, stored);
+        const QVariant v = secret ? sys::Settings::storedValue(path, stored)
+                                  : sys::Settings::value(path, stored);
         const std::optional<qint32> n = v.isValid() ? textToInteger(v.toString()) : std::nullopt;
-        return text(n ? QString::number(*n) : kError);
+        Value value = text(n ? QString::number(*n) : kError);
+        value.secret = secret;
+        return value;
     }
     case Method::SetRegString:
     case Method::SetRegInteger: {
         if (!keyExists)
             return text(kError);
-        if (method == Method::SetRegString && secretValue(path, name))
-            addSecret(data);
         const QVariant value = method == Method::SetRegString ? QVariant(data) : QVariant(integer);
         sys::Settings::setValue(path, stored, value, layer);
         return text(

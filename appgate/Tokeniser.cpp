@@ -99,11 +99,11 @@ std::optional<qint32> textToInteger(const QString& text)
 QString Tokeniser::next()
 {
     const qsizetype size = line_.size();
-    while (pos_ < size && line_[pos_] == QLatin1Char(' '))
+    while (pos_ < size && line_.at(pos_) == QLatin1Char(' '))
         ++pos_;
     if (pos_ >= size)
         return {};
-    const QChar first = line_[pos_];
+    const QChar first = line_.at(pos_);
     if (isSingle(first)) {
         ++pos_;
         return QString(first);
@@ -111,7 +111,7 @@ QString Tokeniser::next()
     const bool op = isOperator(first);
     const qsizetype start = pos_;
     while (pos_ < size) {
-        const QChar c = line_[pos_];
+        const QChar c = line_.at(pos_);
         if (c == QLatin1Char(' ') || isSingle(c) || isOperator(c) != op)
             break;
         ++pos_;

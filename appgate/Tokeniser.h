@@ -44,6 +44,8 @@ public:
     const QString& line() const { return line_; }
 
 private:
+    // Shared with the script and with the copies peek() makes: only read, through at(),
+    // never through the operator[] that would copy it.
     QString line_;
     qsizetype pos_ = 0;
 };

@@ -332,6 +332,44 @@ TEST_F(appgate_Language, RunawayScriptsMeetTheirGuards)
         QStringLiteral("Plus de 20 appels de méthodes imbriqués (X = %1)").arg(nested));
 }
 
+// A script that never ends is stopped after ten million steps, with an error.
+TEST_F(appgate_Language, AnEndlessLoopStopsAtTheStepLimit)
+{
+    const Outcome r = run(QStringLiteral("VAR N\nN = 0\nWHILE 1 = 1\nN = N + 1\nENDWHILE\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error(), "Script arrêté après 10000000 étapes (WHILE 1 = 1)");
+    EXPECT_EQ(host.errors,
+        QStringList {
+            QStringLiteral("Vantor : Script arrêté après 10000000 étapes (WHILE 1 = 1)") });
+    EXPECT_EQ(value("N").number, 3333333);
+}
+
+// A long line, and a long text a line carries, count for as many steps as their length: a
+// loop over them ends within the limit too.
+TEST_F(appgate_Language, LongTextsCountForTheirLength)
+{
+    options.maxSteps = 10000;
+    const Outcome r = run(QStringLiteral("VAR S\nVAR N\nN = 0\nS = REPLICATE(\"a\", 256000)\n"
+                                         ":L\nS = LEFT(S, 256000)\nN = N + 1\nGOTO L\n"));
+    EXPECT_EQ(r.error(), "Script arrêté après 10000 étapes (S = LEFT(S, 256000))");
+    EXPECT_EQ(value("N").number, 4); // each pass carries 2 × 256000 characters: 2 000 steps
+}
+
+TEST_F(appgate_Language, ALongExpressionIsEvaluatedWhole)
+{
+    QString sum = QStringLiteral("1");
+    QString concatenation = QStringLiteral("\"a\"");
+    for (int i = 1; i < 200000; ++i) {
+        sum += QStringLiteral(" + 1");
+        concatenation += QStringLiteral(" + \"a\"");
+    }
+    const Outcome r = run(QStringLiteral("VAR X\nVAR S\nX = %1\nS = %2\nIF X - 200000 = 0\nENDIF\n")
+                              .arg(sum, concatenation));
+    EXPECT_EQ(r.error(), "");
+    EXPECT_EQ(value("X").number, 200000);
+    EXPECT_EQ(text("S"), QString(200000, QLatin1Char('a')));
+}
+
 TEST_F(appgate_Language, DeeplyNestedCallsWithinTheDefaultGuardRun)
 {
     QString nested = QStringLiteral("\"x\"");

@@ -408,43 +408,48 @@ TEST_F(appgate_Registry, ASecretIsReadOnlyWhereTheSiteStoredIt)
     EXPECT_EQ(text("P"), "Du-Site");
 }
 
-TEST_F(appgate_Registry, TheTraceNeverShowsAPassword)
+// A secret is a value named as a password, or a secret of the Database key: its value is
+// masked in the trace; any other value, the installation's folders among them, reads there.
+TEST_F(appgate_Registry, TheTraceMasksTheValuesOfSecretsOnly)
 {
-    // The installation's temporary values, and any value named after a password.
-    const QString temp = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp");
-    sys::Settings::setValue(temp, QStringLiteral("Unite"), QStringLiteral("Valeur-Temp"),
-        sys::Settings::Layer::Machine);
     struct Case {
+        const char* key;
         const char* name;
         bool masked;
     };
     const Case cases[] = {
-        { "Password", true },
-        { "DbPass", true },
-        { "ADMINPWD", true },
-        { "MotDePasse", true },
-        { "motdepasseAdmin", true },
-        { "Chemin", false },
-        { "Passage", true }, // PASS anywhere in the name
-        { "MotPasse", true },
-        { "Utilisateur", false },
+        { "Kit", "Password", true },
+        { "Kit", "DbPass", true },
+        { "Kit", "ADMINPWD", true },
+        { "Kit", "motdepasseAdmin", true },
+        { "Kit", "MotPasse", true },
+        { "Kit", "Passage", true }, // PASS anywhere in the name
+        { "setupdesk\\Temp", "MOTDEPASSE", true },
+        { "Database", "CipherSecret", true },
+        { "Kit", "CipherSecret", false },
+        { "Database", "User", false },
+        { "Kit", "Chemin", false },
+        { "setupdesk\\Temp", "CheminUNC", false },
+        { "setupdesk\\Temp", "Unite", false },
     };
     for (const Case& c : cases) {
-        const QString secret = QStringLiteral("S3cr-%1").arg(QString::fromUtf8(c.name));
-        sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Kit"),
-            QString::fromUtf8(c.name), secret, sys::Settings::Layer::Machine);
-        const Outcome r = run(QStringLiteral(
-            "$TRACE ON\nVAR V\nVAR T\nVAR W\n"
-            "V = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Kit\", \"%1\")\n"
-            "W = CONCAT(V, \"!\")\nIF W <> \"\"\nENDIF\n"
-            "T = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\setupdesk\\Temp\", "
-            "\"Unite\")\n")
-                                  .arg(QString::fromUtf8(c.name)));
-        EXPECT_EQ(text("V"), secret); // the script itself reads the value
+        SCOPED_TRACE(std::string(c.key) + " " + c.name);
+        const QString key = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/")
+            + QString::fromUtf8(c.key).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString stored = QStringLiteral("Valeur-%1-xyz").arg(QString::fromUtf8(c.name));
+        EXPECT_EQ(sys::Settings::isSecret(key, QString::fromUtf8(c.name)), c.masked);
+        sys::Settings::setValue(key, QString::fromUtf8(c.name), stored);
+        const Outcome r = run(QStringLiteral("$TRACE ON\nVAR V\nVAR W\n"
+                                             "V = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", "
+                                             "\"SOFTWARE\\Pelgar\\%1\", \"%2\")\n"
+                                             "W = CONCAT(V, \"!\")\nIF W <> \"\"\nENDIF\n")
+                                  .arg(QString::fromUtf8(c.key), QString::fromUtf8(c.name)));
+        EXPECT_EQ(text("V"), stored); // the script itself reads the value
         const QString trace = r.log.join('\n');
-        EXPECT_EQ(trace.contains(secret), !c.masked) << c.name;
-        EXPECT_FALSE(trace.contains(QStringLiteral("Valeur-Temp"))) << c.name;
-        EXPECT_TRUE(trace.contains(QStringLiteral("****"))) << c.name;
+        EXPECT_EQ(trace.contains(stored), !c.masked) << trace.toStdString();
+        EXPECT_EQ(
+            trace.contains(QStringLiteral("Evaluation Condition **** <> \"\" = ****")), c.masked)
+            << trace.toStdString();
     }
 }
 
@@ -466,9 +471,70 @@ TEST_F(appgate_Registry, WhatIsComputedFromASecretIsNeverTraced)
         EXPECT_FALSE(trace.contains(part)) << part.toStdString() << "\n" << trace.toStdString();
     EXPECT_TRUE(trace.contains(QStringLiteral("Exécution méthode SubStr(****,2,12) = ****")))
         << trace.toStdString();
-    EXPECT_TRUE(trace.contains(QStringLiteral("Evaluation Condition **** > 0 = TRUE")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Evaluation Condition **** > 0 = ****")));
     // What owes nothing to the secret is traced as before.
     EXPECT_TRUE(trace.contains(QStringLiteral("Evaluation Condition \"abc\" <> \"\" = TRUE")));
+}
+
+// A comparison with a secret answers a question about it: its length, a character guessed.
+TEST_F(appgate_Registry, AConditionOnASecretHidesItsAnswer)
+{
+    sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Kit"),
+        QStringLiteral("MotDePasse"), QStringLiteral("4bcdefgh"));
+    const Outcome r = run(QStringLiteral(
+        "$TRACE ON\nVAR P\nVAR N\n"
+        "P = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Kit\", \"MotDePasse\")\n"
+        "N = LENGTH(P)\nIF 24 < N\nENDIF\nIF LEFT(P, 1) = \"4\"\nENDIF\nIF N + 1 = 9\nENDIF\n"
+        "IF LENGTH(\"abc\") = 3\nENDIF\n"));
+    EXPECT_EQ(r.error(), "");
+    const QStringList conditions = r.log.filter(QStringLiteral("Evaluation Condition"));
+    EXPECT_EQ(conditions,
+        (QStringList { QStringLiteral("Evaluation Condition 24 < **** = ****"),
+            QStringLiteral("Evaluation Condition **** = \"4\" = ****"),
+            QStringLiteral("Evaluation Condition **** = 9 = ****"),
+            QStringLiteral("Evaluation Condition 3 = 3 = TRUE") }));
+}
+
+// A secret the script writes, into the settings or a settings file, is masked in the call,
+// and the variable that held it is secret from then on.
+TEST_F(appgate_Registry, ASecretTheScriptWritesIsMaskedFromThenOn)
+{
+    sys::Settings::setValue(
+        QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Kit"), QStringLiteral("Chemin"), "/x");
+    const QString ini = path(QStringLiteral("kit.ini"));
+    const Outcome r = run(
+        QStringLiteral(
+            "$TRACE ON\nVAR P\nVAR R\nVAR Q\nVAR D\nP = PARAMSTR(2, \"\")\n"
+            "R = SETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Kit\", \"Pwd\", P)\n"
+            "IF P = \"\"\nENDIF\n"
+            "R = SETINISTRING(\"%1\", \"Base\", \"MotDePasse\", \"Litteral-9\")\n"
+            "Q = GETINISTRING(\"%1\", \"Base\", \"MotDePasse\", \"\")\n"
+            "R = SETINISTRING(\"%1\", \"Base\", \"Dossier\", \"/srv/base\")\n"
+            "D = GETINISTRING(\"%1\", \"Base\", \"Dossier\", \"\")\n")
+            .arg(ini),
+        { QStringLiteral("Venu-Du-Lanceur") });
+    EXPECT_EQ(r.error(), "");
+    EXPECT_EQ(text("Q"), "Litteral-9");
+    EXPECT_EQ(sys::Settings::value(
+                  QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Kit"), QStringLiteral("Pwd"))
+                  .toString(),
+        "Venu-Du-Lanceur");
+    const QStringList calls = r.calls();
+    EXPECT_TRUE(
+        calls.contains(QStringLiteral("Exécution méthode SetRegString(\"HKEY_LOCAL_MACHINE\","
+                                      "\"SOFTWARE\\Pelgar\\Kit\",\"Pwd\",****) = \"TRUE\"")))
+        << calls.join('\n').toStdString();
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Evaluation Condition **** = \"\" = ****")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("Exécution méthode GetINIString(\"%1\",\"Base\","
+                                              "\"MotDePasse\",\"\") = ****")
+                                   .arg(ini)))
+        << calls.join('\n').toStdString();
+    // The folder is no secret.
+    EXPECT_TRUE(calls.contains(QStringLiteral("Exécution méthode GetINIString(\"%1\",\"Base\","
+                                              "\"Dossier\",\"\") = \"/srv/base\"")
+                                   .arg(ini)));
+    // Only the script's own line, which holds the literal, shows it.
+    EXPECT_EQ(r.log.filter(QStringLiteral("Litteral-9")).size(), 1);
 }
 
 TEST_F(appgate_Processes, ExecuteWaitsAndGivesTheExitCode)

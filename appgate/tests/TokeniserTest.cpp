@@ -58,6 +58,21 @@ TEST(appgate_Tokeniser, ReadsStringsUpToTheNextQuoteAndPeeksWithoutReading)
     EXPECT_EQ(open.readString(), std::nullopt);
 }
 
+// Reading a line, or looking at its next token, never copies it: a long expression is read
+// in a time in proportion to its length.
+TEST(appgate_Tokeniser, ReadingALineNeverCopiesIt)
+{
+    QString line = QStringLiteral("X = \"a\"");
+    for (int i = 0; i < 1000; ++i)
+        line += QStringLiteral(" + 1");
+    Tokeniser t(line);
+    int read = 0;
+    for (t.next(); !t.peek().isEmpty(); ++read)
+        t.next() == QLatin1String("\"") ? void(t.readString()) : void();
+    EXPECT_EQ(read, 2002);
+    EXPECT_EQ(t.line().constData(), line.constData());
+}
+
 TEST(appgate_Tokeniser, CleaningDropsShortAndCommentLinesAndUpperCasesOutsideQuotes)
 {
     QStringList lines { QStringLiteral("  // a comment"), QStringLiteral(""), QStringLiteral("x"),

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #include "platform/core/Win1252.h"
@@ -11,17 +13,33 @@
 namespace deploy
 {
 
+namespace
+{
+
+QChar foldedChar(QChar c)
+{
+    const QString d = QString(c).normalized(QString::NormalizationForm_D);
+    if (!d.isEmpty() && d.front().category() != QChar::Mark_NonSpacing)
+        c = d.front();
+    return c.toUpper();
+}
+
+} // namespace
+
 QString foldedName(const QString& text)
 {
     // Character for character, so that a place in the folded text is the same place in
-    // the text itself.
+    // the text itself. The first 256 characters, those of nearly every file, are folded
+    // once for all.
+    static const auto latin1 = [] {
+        std::array<QChar, 256> table;
+        for (char16_t c = 0; c < 256; ++c)
+            table[c] = foldedChar(QChar(c));
+        return table;
+    }();
     QString out = text;
-    for (QChar& c : out) {
-        const QString d = QString(c).normalized(QString::NormalizationForm_D);
-        if (!d.isEmpty() && d.front().category() != QChar::Mark_NonSpacing)
-            c = d.front();
-        c = c.toUpper();
-    }
+    for (QChar& c : out)
+        c = c.unicode() < 256 ? latin1[c.unicode()] : foldedChar(c);
     return out;
 }
 
@@ -72,7 +90,7 @@ bool InfFile::loadText(const QString& text, const QString& name)
         }
         filling->append(line);
     }
-    return expandVariables(name);
+    return expandVariables(name, normalised.size());
 }
 
 namespace
@@ -81,47 +99,61 @@ namespace
 // The longest line (or variable value) that the variables may make: beyond it the file is
 // refused rather than let grow (values that repeat each other double at every line).
 constexpr qsizetype LongestExpansion = 64 * 1024;
+// All the lines and values the variables make together may be this many times as long as
+// the file, and ExpansionAllowance more: a file of values that repeat each other line after
+// line is refused, and reading stays in proportion to the file.
+constexpr qsizetype ExpansionFactor = 4;
+constexpr qsizetype ExpansionAllowance = 1024 * 1024;
 
 } // namespace
 
-bool InfFile::expandVariables(const QString& name)
+bool InfFile::expandVariables(const QString& name, qsizetype textSize)
 {
     const auto vars = sections_.find(QStringLiteral("VARIABLES"));
     if (vars == sections_.end())
         return true;
     // Each name's first definition gives its value: the value written on that line, in which
     // the references to the variables defined on earlier lines are replaced by theirs. A
-    // reference is replaced once: the text put in its place is not searched again, so a
-    // file that refers to itself stays as long as it is written.
+    // reference is a name between braces, the name holding no brace. It is replaced once:
+    // the text put in its place is not searched again, so a file that refers to itself stays
+    // as long as it is written.
     struct Variable {
         qsizetype line;
         QString value;
     };
     std::map<QString, Variable> defined; // folded name
+    qsizetype budget = ExpansionAllowance + ExpansionFactor * textSize;
     const auto expand = [&](const QString& text, qsizetype ownLine, qsizetype before,
                             QString* out) {
         const QString f = foldedName(text); // once per line: positions are the same
+        // A line written long stays as it is; the variables may not make it longer.
+        const qsizetype longest = std::max(LongestExpansion, text.size());
         out->clear();
-        qsizetype from = 0;
-        for (qsizetype open = f.indexOf(QLatin1Char('{')); open >= 0;
-             open = f.indexOf(QLatin1Char('{'), from)) {
-            const qsizetype close = f.indexOf(QLatin1Char('}'), open + 1);
+        qsizetype copied = 0;
+        // Each "}" closes at most the last "{" before it and after the "}" before it: every
+        // character is looked at a bounded number of times.
+        for (qsizetype from = 0;;) {
+            const qsizetype close = f.indexOf(QLatin1Char('}'), from);
             if (close < 0)
                 break;
-            const auto it = defined.find(f.mid(open + 1, close - open - 1));
-            if (it == defined.end() || it->second.line == ownLine || it->second.line >= before) {
-                out->append(QStringView(text).mid(from, open + 1 - from));
-                from = open + 1;
-                continue;
-            }
-            out->append(QStringView(text).mid(from, open - from));
-            out->append(it->second.value);
+            const qsizetype start = from;
             from = close + 1;
-            if (out->size() > LongestExpansion)
+            const qsizetype inside = QStringView(f).mid(start, close - start).lastIndexOf(u'{');
+            if (inside < 0)
+                continue;
+            const qsizetype open = start + inside;
+            const auto it = defined.find(f.mid(open + 1, close - open - 1));
+            if (it == defined.end() || it->second.line == ownLine || it->second.line >= before)
+                continue;
+            out->append(QStringView(text).mid(copied, open - copied));
+            out->append(it->second.value);
+            copied = close + 1;
+            if (out->size() > longest)
                 return false;
         }
-        out->append(QStringView(text).mid(from));
-        return out->size() <= LongestExpansion;
+        out->append(QStringView(text).mid(copied));
+        budget -= out->size();
+        return out->size() <= longest && budget >= 0;
     };
     const auto refuse = [&] {
         sections_.clear();

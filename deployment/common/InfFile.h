@@ -13,8 +13,10 @@ namespace deploy
 // of fields "Key: value; Other: value". Section names and keys compare folded (upper case
 // without accents). The section "Variables" defines, by lines "Nom: X; Valeur: Y", the
 // replacement of "{X}" everywhere else in the file; a value may use the variables of the
-// lines above it. Replaced text is not searched again, and a file whose variables would
-// make a line longer than 64 KiB is refused.
+// lines above it; a reference is the name between braces, the name holding no brace.
+// Replaced text is not searched again, and a file whose variables would make a line longer
+// than 64 KiB, or the whole text many times longer than the file, is refused: reading takes
+// a time in proportion to the file's size.
 //
 // A line before the first section that is neither blank nor a comment (";" in the first
 // column) refuses the file.
@@ -42,7 +44,7 @@ public:
     static QString fieldOf(const QString& line, const QString& key, const QString& fallback = {});
 
 private:
-    bool expandVariables(const QString& name);
+    bool expandVariables(const QString& name, qsizetype textSize);
 
     std::map<QString, QStringList> sections_;
     const QStringList* current_ = nullptr;

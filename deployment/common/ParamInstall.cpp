@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -170,34 +172,67 @@ bool ParamInstall::load(const QString& path)
         hostPath = inf.value(QStringLiteral("HostIBPath"));
         platform = inf.value(QStringLiteral("HostPlateforme")).toUpper();
     }
+    // Each line is looked up once by its letter, name or code: reading takes a time in
+    // proportion to the file.
     establishments.clear();
+    QSet<QString> codes;
     if (inf.selectSection(QStringLiteral("Etablissements")))
         for (int i = 0; i < inf.lineCount(); ++i) {
             const QString code = inf.field(i, QStringLiteral("Code"));
-            if (!code.isEmpty() && !establishments.contains(code))
+            if (!code.isEmpty() && !codes.contains(code)) {
+                codes.insert(code);
                 establishments << code;
+            }
         }
     establishments.sort();
-    drives.clear();
-    for (Group& g : groups)
-        g.drive.clear();
-    addDrive(driveOf(path));
+    std::map<QString, QString> found; // letter "X:" -> its CheminLocal
+    const auto foundDrive = [&](const QString& letter) {
+        const QString l = bareLetter(letter);
+        if (l.isEmpty())
+            return QString();
+        const QString key = l + QLatin1Char(':');
+        found.try_emplace(key);
+        return key;
+    };
+    const auto keepDrives = [&] {
+        drives.clear();
+        for (const auto& [letter, localPath] : found)
+            drives.push_back({ letter, localPath });
+    };
+    QHash<QString, std::size_t> known; // case-folded name -> index in groups
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        groups[g].drive.clear();
+        known.insert(groups[g].name.toCaseFolded(), g);
+    }
+    foundDrive(driveOf(path));
     if (inf.selectSection(QStringLiteral("Unites")))
         for (int i = 0; i < inf.lineCount(); ++i) {
-            const QString letter = addDrive(inf.field(i, QStringLiteral("Lettre")));
-            if (letter.isEmpty())
+            const QString letter = foundDrive(inf.field(i, QStringLiteral("Lettre")));
+            if (letter.isEmpty()) {
+                keepDrives();
                 return failed(QStringLiteral("%1 : ligne d'unité sans lettre (%2)")
                                   .arg(path, inf.lines().at(i)));
-            for (Drive& d : drives)
-                if (d.letter == letter)
-                    d.localPath = inf.field(i, QStringLiteral("CheminLocal"));
+            }
+            found[letter] = inf.field(i, QStringLiteral("CheminLocal"));
         }
     if (inf.selectSection(QStringLiteral("Groupes")))
         for (int i = 0; i < inf.lineCount(); ++i) {
             const QString name = inf.field(i, QStringLiteral("Groupe"));
-            if (!name.isEmpty())
-                addGroup(name, inf.field(i, QStringLiteral("Unite")));
+            if (name.isEmpty())
+                continue;
+            const QString letter = foundDrive(inf.field(i, QStringLiteral("Unite")));
+            const auto at = known.constFind(name.toCaseFolded());
+            if (at != known.constEnd()) {
+                groups[*at].drive = letter;
+            } else {
+                known.insert(name.toCaseFolded(), groups.size());
+                groups.push_back({ name, letter });
+            }
         }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    keepDrives();
     if (platform != QLatin1String("WINDOWS") && platform != QLatin1String("LINUX"))
         return failed(QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
                                      "serveur (HostPlateforme : WINDOWS ou LINUX)")
@@ -222,7 +257,7 @@ bool ParamInstall::save(const QString& path)
         out << QStringLiteral("Code: ") + code;
     out << QString() << QStringLiteral("[Unites]");
     for (const Drive& d : drives)
-        out << QStringLiteral("Lettre: %1; CheminLocal: %2").arg(d.letter, serverFolder(d.letter));
+        out << QStringLiteral("Lettre: %1; CheminLocal: %2").arg(d.letter, serverFolder(d));
     out << QString() << QStringLiteral("[Groupes]");
     for (const Group& g : groups)
         out << QStringLiteral("Groupe: %1; Unite: %2").arg(g.name, g.drive);
@@ -291,9 +326,16 @@ QString ParamInstall::serverFolder(const QString& letter) const
     const QString key = bareLetter(letter) + QLatin1Char(':');
     for (const Drive& d : drives)
         if (d.letter == key && !d.localPath.trimmed().isEmpty())
-            return d.localPath.trimmed();
+            return serverFolder(d);
+    return serverFolder(Drive { key, {} });
+}
+
+QString ParamInstall::serverFolder(const Drive& drive) const
+{
+    if (!drive.localPath.trimmed().isEmpty())
+        return drive.localPath.trimmed();
     if (host.isEmpty())
-        return mountPoint(letter);
+        return mountPoint(drive.letter);
     if (platform == QLatin1String("LINUX"))
         return QStringLiteral("/data/pelgar");
     return {};

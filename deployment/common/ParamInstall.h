@@ -91,6 +91,7 @@ public:
     // Kind 0 path of a drive: its CheminLocal, else its mount point without a server,
     // "/data/pelgar" on a Linux server, else empty.
     QString serverFolder(const QString& letter) const;
+    QString serverFolder(const Drive& drive) const;
     // The installation folder of the database server: HostIBPath, or "/usr/interbase" when
     // it is blank on a Linux server.
     QString interbasePath() const;

@@ -158,7 +158,8 @@ public:
     QString archiveName();
     QString description();
     Component* component(const QString& name);
-    // The value of a registered variable for the commands of the kit.
+    // The value of a registered variable for the commands of the kit: a file's path as the
+    // database server names it on the group's drive, or a password as it is written.
     QString registeredValue(const RegisteredVariable& variable);
 
     // The update rule: empty when the selection may go on, else the refusal's text.

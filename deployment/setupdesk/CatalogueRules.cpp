@@ -9,6 +9,7 @@
 #include "deployment/common/Routines.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "platform/core/Failure.h"
+#include "platform/system/Settings.h"
 
 namespace deploy
 {
@@ -248,6 +249,10 @@ QString Application::description()
 
 QString Application::registeredValue(const RegisteredVariable& variable)
 {
+    // A password is a value of its own, not a file on the group's drive: it is registered
+    // as the catalogue gives it (and the settings keep it as a secret).
+    if (sys::Settings::isPasswordName(variable.name))
+        return variable.value;
     QString value = variable.value;
     if (foldedName(value).startsWith(QLatin1String("{UNITE}")))
         value = value.mid(7);

@@ -246,12 +246,19 @@ QString Settings::secretsFilePath()
     return QFileInfo(filePath()).absoluteDir().filePath(QStringLiteral("secrets.ini"));
 }
 
+bool Settings::isPasswordName(const QString& name)
+{
+    // PASS names PASSWORD, MOTDEPASSE and MOTPASSE alike.
+    return name.contains(QLatin1String("PASS"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("PWD"), Qt::CaseInsensitive);
+}
+
 bool Settings::isSecret(const QString& key, const QString& name)
 {
-    return segments(key).join(QLatin1Char('/')).compare(keys::Database, Qt::CaseInsensitive) == 0
-        && (name.compare(keys::DatabasePassword, Qt::CaseInsensitive) == 0
-            || name.compare(keys::ServerAdminPassword, Qt::CaseInsensitive) == 0
-            || name.compare(keys::CipherSecret, Qt::CaseInsensitive) == 0);
+    // The Database key's passwords are named so; its cipher secret is not.
+    return isPasswordName(name)
+        || (segments(key).join(QLatin1Char('/')).compare(keys::Database, Qt::CaseInsensitive) == 0
+            && name.compare(keys::CipherSecret, Qt::CaseInsensitive) == 0);
 }
 
 QString Settings::machineFilePath()
@@ -421,18 +428,27 @@ bool Settings::removeKey(const QString& key, Layer layer)
     Store& st = store();
     QMutexLocker lock(&st.mutex);
     const bool machine = layer == Layer::Machine && isMachineKey(key);
-    const QString file = machine ? machineFilePath() : filePath();
-    CachedFile& cached = machine ? st.machine : st.settings;
-    const std::vector<Node*> nodes = walk(cached.at(file), path, false);
-    if (nodes.empty())
-        return false;
-    const QString written = writtenPath(nodes);
-    Node* parent = nodes[nodes.size() - 2];
-    parent->keys.erase(nodes.back()->name.toCaseFolded());
-    prune({ nodes.begin(), nodes.end() - 1 });
-    writeThrough(
-        cached, file, [&](QSettings& s) { s.remove(written); }, machine ? kReadable : kOwnerOnly);
-    return true;
+    // The key goes from its settings file and, with the secrets it held, from the secrets
+    // file of the same layer.
+    const auto removeFromFile
+        = [&](CachedFile& cached, const QString& file, QFileDevice::Permissions mode) {
+              const std::vector<Node*> nodes = walk(cached.at(file), path, false);
+              if (nodes.empty())
+                  return false;
+              const QString written = writtenPath(nodes);
+              Node* parent = nodes[nodes.size() - 2];
+              parent->keys.erase(nodes.back()->name.toCaseFolded());
+              prune({ nodes.begin(), nodes.end() - 1 });
+              writeThrough(
+                  cached, file, [&](QSettings& s) { s.remove(written); }, mode);
+              return true;
+          };
+    const bool fromSecrets = machine
+        ? removeFromFile(st.adminSecrets, adminSecretsFilePath(), kOwnerOnly)
+        : removeFromFile(st.secrets, secretsFilePath(), kOwnerOnly);
+    const bool fromSettings = machine ? removeFromFile(st.machine, machineFilePath(), kReadable)
+                                      : removeFromFile(st.settings, filePath(), kOwnerOnly);
+    return fromSettings || fromSecrets;
 }
 
 bool Settings::keyExists(const QString& key)

@@ -66,8 +66,13 @@ public:
     static QString secretsFilePath();
     static QString machineFilePath();
     static QString adminSecretsFilePath();
-    // Whether a value is a secret, kept in the secrets file.
+    // Whether a value is a secret, kept in the secrets file, masked in every trace: a value
+    // named as a password (isPasswordName), and the secrets of the Database key (its
+    // passwords and the cipher secret), in any key.
     static bool isSecret(const QString& key, const QString& name);
+    // Whether a name is a password's: it holds PASS (PASSWORD, MOTDEPASSE) or PWD, whatever
+    // the case.
+    static bool isPasswordName(const QString& name);
     // Reads the settings and secrets files again at the next use.
     static void reload();
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
 
@@ -37,8 +39,9 @@ int readAsParameterFile(const QByteArray& input, const QString& folder)
     ParamInstall p;
     if (p.load(path)) {
         values += int(p.drives.size() + p.groups.size()) + int(p.establishments.size());
-        for (const ParamInstall::Drive& d : p.drives)
-            values += p.serverName(d.letter, QStringLiteral("\\WinData\\x.fdb")).size();
+        // A few drives: each name looks the drive up among all of them.
+        for (std::size_t d = 0; d < std::min<std::size_t>(p.drives.size(), 16); ++d)
+            values += p.serverName(p.drives[d].letter, QStringLiteral("\\WinData\\x.fdb")).size();
         p.save(path);
     }
     return values;

@@ -37,4 +37,28 @@ TEST(InstallationFilesFuzzSeeds, EverySeedIsReadAndAParameterFileReadsBackTheSam
     }
 }
 
+// The fuzzer feeds the readers inputs of several hundred kilobytes: each is read to its
+// end (bench/readers_bench measures how long).
+TEST(InstallationFilesFuzzSeeds, LargeInputsAreReadToTheirEnd)
+{
+    const auto repeated = [](const QByteArray& line, int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += line + QByteArray::number(i) + '\n';
+        return out;
+    };
+    const QByteArray inputs[] = {
+        "[Variables]\nNom: A; Valeur: a\n[Appli]\nNom: " + QByteArray(256 * 1024, '{') + "{A}\n",
+        "[Variables]\n" + repeated("Nom: {V}{V}{V}{V}; Valeur: {V}{V}{V}{V}", 10000),
+        "[General]\nHostPlateforme=LINUX\n[Unites]\n" + repeated("Lettre: U", 20000) + "[Groupes]\n"
+            + repeated("Groupe: G; Unite: U", 20000) + "[Etablissements]\n"
+            + repeated("Code: ", 20000),
+        QByteArray(300 * 1024, '['),
+    };
+    for (const QByteArray& input : inputs) {
+        QTemporaryDir dir;
+        EXPECT_GE(deploy::readAsInstallationFiles(input, dir.path()), 0);
+    }
+}
+
 } // namespace

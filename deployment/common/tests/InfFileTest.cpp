@@ -101,6 +101,82 @@ TEST(InfFile, VariablesAreExpandedOnceAndAFileTheyWouldBlowUpIsRefused)
     EXPECT_EQ(kept.value("Chemin"), QString(2 << 14, QLatin1Char('x')));
 }
 
+// Large files are read whole, in a time in proportion to their size (bench/readers_bench
+// measures it): a line of braces that close nothing, chains of variables that each refer to
+// the one before.
+TEST(InfFile, ALongLineOfOpeningBracesIsReadAsItIsWritten)
+{
+    const QString braces(256 * 1024, QLatin1Char('{'));
+    InfFile inf;
+    ASSERT_TRUE(inf.loadText(QStringLiteral("[Variables]\nNom: A; Valeur: a\n[Appli]\nNom: ")
+            + braces + QStringLiteral("{A}\nChemin=") + braces + QStringLiteral("\n"),
+        QStringLiteral("accolades.inf")))
+        << inf.error().toStdString();
+    ASSERT_TRUE(inf.selectSection("Appli"));
+    EXPECT_EQ(inf.field(0, "Nom"), braces + QLatin1Char('a'));
+    EXPECT_EQ(inf.value("Chemin"), braces);
+}
+
+TEST(InfFile, ChainedVariablesAreReadAndAChainThatGrowsAtEveryLineIsRefused)
+{
+    struct Case {
+        int count;
+        const char* value; // of variable V<i>, %1 the one before
+        bool read;
+    };
+    const Case cases[] = {
+        { 5000, "{V%1}", true },
+        { 20000, "{V%1}", true },
+        // Each value holds the one before: the text grows with the square of the lines.
+        { 5000, "{V%1}x", false },
+        { 20000, "{V%1}x", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " " + c.value);
+        QString text = QStringLiteral("[Variables]\nNom: V0; Valeur: x\n");
+        for (int i = 1; i < c.count; ++i)
+            text += QStringLiteral("Nom: V%1; Valeur: ").arg(i)
+                + QString::fromLatin1(c.value).arg(i - 1) + QLatin1Char('\n');
+        text += QStringLiteral("[Appli]\nChemin={V%1}\n").arg(c.count - 1);
+        InfFile inf;
+        EXPECT_EQ(inf.loadText(text, QStringLiteral("chaine.inf")), c.read);
+        if (!c.read) {
+            EXPECT_EQ(inf.error(),
+                QStringLiteral("Fichier chaine.inf refusé : ses variables y donnent un texte trop "
+                               "long"));
+            continue;
+        }
+        ASSERT_TRUE(inf.selectSection("Appli"));
+        EXPECT_EQ(inf.value("Chemin"), "x");
+        ASSERT_TRUE(inf.selectSection("Variables"));
+        EXPECT_EQ(inf.field(c.count - 1, "Valeur"), "x");
+    }
+}
+
+// A reference is the name between braces: braces around it are left as they are.
+TEST(InfFile, AReferenceIsTheInnermostNameBetweenBraces)
+{
+    const struct {
+        const char* line;
+        const char* expanded;
+    } cases[] = {
+        { "{{A}}", "{a}" },
+        { "{B{A}", "{Ba" },
+        { "}{A}{", "}a{" },
+        { "{A}{A}{B}", "aa{B}" },
+        { "{{{", "{{{" },
+        { "}}}", "}}}" },
+    };
+    for (const auto& c : cases) {
+        InfFile inf;
+        ASSERT_TRUE(inf.loadText(QStringLiteral("[Variables]\nNom: A; Valeur: a\n[Appli]\nX=")
+                + QString::fromLatin1(c.line) + QLatin1Char('\n'),
+            QStringLiteral("a.inf")));
+        ASSERT_TRUE(inf.selectSection("Appli"));
+        EXPECT_EQ(inf.value("X"), QString::fromLatin1(c.expanded)) << c.line;
+    }
+}
+
 TEST(InfFile, ALineBeforeAnySectionRefusesTheFile)
 {
     QTemporaryDir dir;

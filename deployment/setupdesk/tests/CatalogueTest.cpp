@@ -160,6 +160,26 @@ TEST_F(CatalogueKit, LoadingOrdersEntriesByGroupAndKeepsComponentsInFileOrder)
     EXPECT_TRUE(stock->kinds[1].components.empty());
 }
 
+// A registered file is named as the database server knows it on the group's drive; a
+// password is a value of its own, registered as it is written.
+TEST_F(CatalogueKit, APasswordIsRegisteredAloneAndAFileOnItsDrive)
+{
+    kit("[Groupes]\nNom: GESTION\n[Applications]\nNom: GAL; Groupe: GESTION; Info: gal.inf\n",
+        { { "gal.inf",
+            "[Variables]\nNom: TORVEL; Valeur: {UNITE}\\WinData\\TORVEL\\profils.fdb; Register: O\n"
+            "Nom: MOTDEPASSE; Valeur: Kit-Secret-9; Register: O\n"
+            "Nom: SysdbaPwd; Valeur: a{Unite}b; Register: O\n"
+            "[Application]\nNom=GAL\n" } });
+    Application* gal = cat->find("GAL");
+    ASSERT_TRUE(gal);
+    QStringList values;
+    for (const RegisteredVariable& variable : gal->registered)
+        values << variable.name + QLatin1Char('=') + gal->registeredValue(variable);
+    EXPECT_EQ(values,
+        (QStringList { "TORVEL=" + dir.filePath("x/WinData/TORVEL/profils.fdb"),
+            "MOTDEPASSE=Kit-Secret-9", "SysdbaPwd=a{Unite}b" }));
+}
+
 TEST_F(CatalogueKit, TheUpdateRuleAcceptsOnlyTheListedVersions)
 {
     struct Case {

@@ -197,15 +197,16 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     EXPECT_EQ(sys::Settings::value(SetupKey, kindValue(cat.kind)).toString(), "O");
     EXPECT_EQ(questions.size(), 1); // the backup offered for the restored database
     EXPECT_TRUE(log().contains("Sauvegarde de \"GAL\" annulée par l'utilisateur"));
-    // The kit's script read the temporary values, which are gone and in no log.
+    // The kit's script read the temporary values, which are gone. Its trace shows the folder
+    // it read, never the password.
     EXPECT_FALSE(sys::Settings::keyExists(TempKey));
     EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("tmp/setupdesk")));
     const QString trace = QString::fromUtf8(readFile(dbs.pathOf("home/Vantor.log")));
     EXPECT_TRUE(trace.contains("GetRegString")) << trace.toStdString();
-    for (const QString& text : { log(), trace }) {
+    EXPECT_TRUE(trace.contains(QStringLiteral("= \"%1\"").arg(dbs.pathOf("x"))))
+        << trace.toStdString();
+    for (const QString& text : { log(), trace })
         EXPECT_FALSE(text.contains("Kit-Secret-9"));
-        EXPECT_FALSE(text.contains(QStringLiteral("= \"%1\"").arg(dbs.pathOf("x"))));
-    }
 
     const QString folder = uninstallFolderOf(cat);
     const QString archive = QDir(folder).filePath("GAL.zip");
@@ -242,13 +243,15 @@ TEST_F(SessionKit, TheKitIsPrivateAndNamesNoProgramOutsideTheInstallation)
     EXPECT_FALSE(gal.contains(QStringLiteral(TORVEL_APPGATE)));
 }
 
-// The kit's password reaches its commands through the user's own settings file, never
-// through the machine file that every user reads.
-TEST_F(SessionKit, TheKitsPasswordNeverReachesTheMachineFile)
+// The kit's password reaches its commands alone, as a secret: through the user's own
+// secrets file, never through the settings files, least of all the machine file that every
+// user reads.
+TEST_F(SessionKit, TheKitsPasswordReachesItsCommandsAsASecret)
 {
     executable(dbs.pathOf("kit/copie.sh"),
         "cp \"$TORVEL_MACHINE_REGISTRY\" \"$HOME/machine.ini\"; cp \"$TORVEL_REGISTRY\" "
-        "\"$HOME/user.ini\"");
+        "\"$HOME/user.ini\"; cp \"$(dirname \"$TORVEL_REGISTRY\")/secrets.ini\" "
+        "\"$HOME/secrets.ini\"");
     load();
     Application* gal = cat.find("GAL");
     ASSERT_TRUE(gal);
@@ -257,8 +260,13 @@ TEST_F(SessionKit, TheKitsPasswordNeverReachesTheMachineFile)
     ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
     ASSERT_TRUE(QFile::exists(dbs.pathOf("home/machine.ini")));
     EXPECT_FALSE(readFile(dbs.pathOf("home/machine.ini")).contains("Kit-Secret-9"));
-    EXPECT_TRUE(readFile(dbs.pathOf("home/user.ini")).contains("Kit-Secret-9"));
+    EXPECT_FALSE(readFile(dbs.pathOf("home/user.ini")).contains("Kit-Secret-9"));
+    EXPECT_TRUE(readFile(dbs.pathOf("home/secrets.ini")).contains("MOTDEPASSE=Kit-Secret-9\n"))
+        << readFile(dbs.pathOf("home/secrets.ini")).toStdString();
+    // The folders of the installation are no secret: the commands' trace shows them.
+    EXPECT_TRUE(readFile(dbs.pathOf("home/user.ini")).contains("CheminUNC="));
     EXPECT_FALSE(readFile(sys::Settings::filePath()).contains("Kit-Secret-9"));
+    EXPECT_FALSE(readFile(sys::Settings::secretsFilePath()).contains("Kit-Secret-9"));
 }
 
 // The description kept in an uninstall archive leaves out the variables its uninstaller

@@ -67,6 +67,11 @@ TEST(Settings, SecretsLiveInTheSecretsFileNeverInTheSettingsFile)
         { "another case and separator",
             QStringLiteral("hkey_local_machine\\software\\pelgar\\DATABASE"),
             QStringLiteral("password") },
+        { "cipher secret", keys::Database, keys::CipherSecret },
+        // Any value named as a password, in any key.
+        { "a kit's password", QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp"),
+            QStringLiteral("MotDePasse") },
+        { "a PWD", QStringLiteral("HKEY_CURRENT_USER/Software/Kit"), QStringLiteral("SysdbaPwd") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,7 +84,28 @@ TEST(Settings, SecretsLiveInTheSecretsFileNeverInTheSettingsFile)
         EXPECT_TRUE(Settings::remove(c.key, c.name));
     }
     EXPECT_FALSE(Settings::isSecret(keys::Database, keys::DatabaseUser));
-    EXPECT_FALSE(Settings::isSecret(keys::Pelgar, keys::DatabasePassword));
+    EXPECT_FALSE(Settings::isSecret(keys::Pelgar, keys::CipherSecret));
+}
+
+// A key removed takes its secrets with it, from the secrets file of its layer.
+TEST(Settings, AKeyRemovedTakesItsSecretsWithIt)
+{
+    const QString temp = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp");
+    for (const Settings::Layer layer : { Settings::Layer::User, Settings::Layer::Machine }) {
+        const QString secrets = layer == Settings::Layer::User ? Settings::secretsFilePath()
+                                                               : Settings::adminSecretsFilePath();
+        Settings::setValue(temp, QStringLiteral("Unite"), QStringLiteral("X:"), layer);
+        Settings::setValue(temp, QStringLiteral("MotDePasse"), QStringLiteral("Du-Kit-7"), layer);
+        Settings::setValue(
+            keys::Database, keys::DatabasePassword, QStringLiteral("Reste-3"), layer);
+        ASSERT_TRUE(contents(secrets).contains(QStringLiteral("Du-Kit-7")));
+        EXPECT_TRUE(Settings::removeKey(temp, layer));
+        EXPECT_FALSE(Settings::value(temp, QStringLiteral("MotDePasse")).isValid());
+        EXPECT_FALSE(contents(secrets).contains(QStringLiteral("Du-Kit-7")));
+        // The other keys' secrets stay.
+        EXPECT_TRUE(contents(secrets).contains(QStringLiteral("Reste-3")));
+        EXPECT_FALSE(Settings::removeKey(temp, layer));
+    }
 }
 
 TEST(Settings, TheSecretsFileCanBeNamedAndASecretOfAnEarlierSettingsFileMovesThere)
