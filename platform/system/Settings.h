@@ -35,7 +35,7 @@ private:
 // password of the table serves only the databases delivered with the programs (the tests'
 // templates); an installation draws its own.
 //
-// Secrets (the database password, the server administrator's password) live in a file of
+// Secrets (every value named as a password, the cipher secret: isSecret) live in a file of
 // their own, never in the settings file: the file named by TORVEL_SECRETS when set, else
 // "secrets.ini" beside the settings file. Both files are created readable by their owner
 // only (0600).
