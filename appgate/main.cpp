@@ -2,12 +2,15 @@
 // panel.
 #include "appgate/Program.h"
 #include "platform/forms/Translation.h"
+#include "platform/system/TerminationSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // appgate holds no database connection: nothing to end before it exits.
+    sys::installTerminationHandling({});
     forms::installFrenchTranslation();
     QApplication::setApplicationName(QStringLiteral("Vantor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantor"));

@@ -6,10 +6,12 @@
 #include <QStringList>
 
 #include "milkswitch/Program.h"
+#include "platform/db/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    db::installTerminationHandling();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

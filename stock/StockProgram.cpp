@@ -5,8 +5,8 @@
 
 #include <optional>
 
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
-#include "rights/toolbox/Termination.h"
 #include "stock/Lancement.h"
 #include "stock/MenuRegistration.h"
 #include "stock/TfmMain.h"
@@ -19,7 +19,7 @@ namespace stock
 int runStock(const QStringList& arguments, const std::function<void()>& whenReady)
 {
     forms::installFrenchTranslation();
-    rights::installTerminationHandling();
+    db::installTerminationHandling();
     globale::gTitreApplication = QStringLiteral("TORVEL");
     QApplication::setApplicationDisplayName(globale::gTitreApplication);
 

@@ -2,11 +2,13 @@
 #include <QApplication>
 
 #include "deployment/removaldesk/TFormUnInstall.h"
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    db::installTerminationHandling();
     QApplication::setApplicationDisplayName(QStringLiteral("Désinstallation"));
     forms::installFrenchTranslation();
     removaldesk::TFormUnInstall window;

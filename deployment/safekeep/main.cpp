@@ -14,6 +14,7 @@
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/TFormMain.h"
 #include "deployment/safekeep/Task.h"
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 
 namespace
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
         return unattended(line);
     }
     QApplication app(argc, argv);
+    db::installTerminationHandling();
     QApplication::setApplicationDisplayName(QStringLiteral("Sauvegarde et restauration"));
     forms::installFrenchTranslation();
     safekeep::TFormMain window(line);

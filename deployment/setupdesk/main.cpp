@@ -5,11 +5,13 @@
 #include <QDir>
 
 #include "deployment/setupdesk/TFormMain.h"
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    db::installTerminationHandling();
     QApplication::setApplicationDisplayName(QStringLiteral("Installation - Pelgar"));
     forms::installFrenchTranslation();
     setupdesk::TFormMain::Options options;

@@ -2,16 +2,16 @@
 // without installation from the profiles database (see TFmNettoyeur). Takes no argument.
 #include <QApplication>
 
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TFmNettoyeur.h"
-#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Nettoyeur"));
     forms::installFrenchTranslation();
-    rights::installTerminationHandling();
+    db::installTerminationHandling();
     rights::TFmNettoyeur form;
     if (!form.ready())
         return 1;

@@ -5,18 +5,18 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/Lancement.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/rightsdesk/Tfm_Main.h"
-#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     forms::installFrenchTranslation();
-    rights::installTerminationHandling();
+    db::installTerminationHandling();
     rightsdesk::globale::reset();
     QApplication::setApplicationDisplayName(rightsdesk::globale::gTitreApplication);
 

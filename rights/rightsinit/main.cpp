@@ -2,16 +2,16 @@
 // in the profiles database (see TfmRightsinit). Exit code 0 when the run went to its end.
 #include <QApplication>
 
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TfmRightsinit.h"
-#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("rightsinit"));
     forms::installFrenchTranslation();
-    rights::installTerminationHandling();
+    db::installTerminationHandling();
     rights::TfmRightsinit form(QApplication::arguments().mid(1));
     return form.succeeded() ? 0 : 1;
 }

@@ -2,16 +2,16 @@
 // TfmRightsupgrade). Exit code 0 when the stamping was committed.
 #include <QApplication>
 
+#include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TfmRightsupgrade.h"
-#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("rightsupgrade"));
     forms::installFrenchTranslation();
-    rights::installTerminationHandling();
+    db::installTerminationHandling();
     rights::TfmRightsupgrade form(QApplication::arguments().mid(1));
     return form.succeeded() ? 0 : 1;
 }

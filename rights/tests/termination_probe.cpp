@@ -8,15 +8,15 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Termination.h"
 #include "platform/db/Transaction.h"
-#include "rights/toolbox/Termination.h"
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    rights::installTerminationHandling();
+    db::installTerminationHandling();
     db::Database database(QStringLiteral("probe"));
     database.attach(QString::fromLocal8Bit(argv[1]), db::Credentials::suite());
     db::Transaction save(database, db::TransactionOptions::save(), QStringLiteral("save"));

@@ -1,10 +1,10 @@
-#include "rights/toolbox/Termination.h"
+#include "platform/db/Termination.h"
 
 #include <ibase.h>
 
 #include "platform/system/TerminationSignals.h"
 
-namespace rights
+namespace db
 {
 
 void installTerminationHandling()
@@ -15,4 +15,4 @@ void installTerminationHandling()
     });
 }
 
-} // namespace rights
+} // namespace db

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace rights
+namespace db
 {
 
 // How the suite's programs end on SIGTERM and SIGINT: sys::installTerminationHandling with
@@ -9,4 +9,4 @@ namespace rights
 // the first database connection.
 void installTerminationHandling();
 
-} // namespace rights
+} // namespace db
