@@ -1,8 +1,15 @@
 #include "deployment/common/Cipher.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QTime>
+
+#include "platform/core/Failure.h"
+#include "platform/system/Files.h"
 
 #include "platform/system/Settings.h"
 
@@ -51,6 +58,54 @@ QString deriveCode(const QString& code)
     for (int i = 0; i < 8; ++i)
         answer += Symbols.at(quint8(mac.at(i)) % Symbols.size());
     return answer;
+}
+
+namespace
+{
+
+// The secret as the administrator's secrets file holds it (not a user's file).
+QString adminSecret(const QString& file)
+{
+    const QString wanted = sys::keys::Database + QLatin1Char('/') + sys::keys::CipherSecret;
+    QSettings s(file, QSettings::IniFormat);
+    for (const QString& key : s.allKeys())
+        if (key.compare(wanted, Qt::CaseInsensitive) == 0)
+            return s.value(key).toString();
+    return {};
+}
+
+} // namespace
+
+void drawExpertSecret(QString* note)
+{
+    const QString file = sys::Settings::adminSecretsFilePath();
+    if (adminSecret(file).isEmpty()) {
+        QString secret;
+        for (int i = 0; i < 32; ++i)
+            secret += Symbols.at(int(QRandomGenerator::system()->bounded(Symbols.size())));
+        sys::Settings::setValue(
+            sys::keys::Database, sys::keys::CipherSecret, secret, sys::Settings::Layer::Machine);
+        if (adminSecret(file) != secret)
+            throw core::Failure(
+                QStringLiteral("Le secret du mode expert n'a pas pu être écrit dans %1").arg(file));
+    }
+    const QString group
+        = sys::Settings::value(sys::keys::Security, sys::keys::AdminGroup).toString();
+    sys::shareWithGroup(file, group, note);
+}
+
+QString expertModeRefusal()
+{
+    const QString file = sys::Settings::adminSecretsFilePath();
+    QFile secrets(file);
+    if (QFileInfo::exists(file) && !secrets.open(QIODevice::ReadOnly))
+        return QStringLiteral("Le mode expert demande le compte d'un administrateur de ce poste "
+                              "(membre du groupe %1).")
+            .arg(sys::Settings::value(sys::keys::Security, sys::keys::AdminGroup).toString());
+    if (sys::Settings::value(sys::keys::Database, sys::keys::CipherSecret).toString().isEmpty())
+        return QStringLiteral("Le mode expert n'est pas installé sur ce poste : aucun secret n'y "
+                              "a été tiré par l'installation.");
+    return {};
 }
 
 QString challengeAt(const QTime& time)

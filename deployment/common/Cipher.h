@@ -18,6 +18,19 @@ bool validCode(const QString& code);
 // only the users who cannot read it.
 QString deriveCode(const QString& code);
 
+// The expert mode's secret of the workstation, drawn by the installation into the
+// administrator's secrets file (sys::Settings::adminSecretsFilePath()), which it gives to
+// the administrators' group (the setting Security/AdminGroup): root and the members of that
+// group read it (0640), nobody else. A secret already there is kept. Throws core::Failure
+// when it cannot be written; a group that cannot be given keeps the file to its owner and
+// is told through `note`.
+void drawExpertSecret(QString* note = nullptr);
+
+// Why this account cannot answer the expert mode's challenges, or empty when it can: the
+// administrator's secrets file exists but this account may not read it (it needs an
+// administrator's account), or no secret is installed on the workstation.
+QString expertModeRefusal();
+
 // A new challenge from a time of day: "hhmmssz" (milliseconds without leading zeros), its
 // first 7 characters and their check letter.
 QString challengeAt(const QTime& time);

@@ -156,26 +156,8 @@ bool isLocalFolder(const QString& folder, const QStringList& network)
 // Drops the servers that several files name: none of them can be used.
 void dropSharedServers(std::vector<ParamInstall>& sets)
 {
-    QStringList refused;
-    for (const ParamInstall& set : sets) {
-        const QString host = set.host.toUpper();
-        if (refused.contains(host))
-            continue;
-        QStringList files;
-        for (const ParamInstall& other : sets)
-            if (other.host.toUpper() == host)
-                files << other.file;
-        if (files.size() < 2)
-            continue;
-        refused << host;
-        forms::information(QString::number(files.size())
-            + QStringLiteral(" fichiers setupdesk.ini ont été trouvés sur le serveur ") + host
-            + QStringLiteral(" :\r\n") + QStringLiteral("\r\n- ")
-            + files.join(QStringLiteral("\r\n- ")) + QStringLiteral("\r\n\r\nLe serveur ") + host
-            + QStringLiteral(" ne peut donc pas être utilisé."));
-    }
-    std::erase_if(
-        sets, [&](const ParamInstall& set) { return refused.contains(set.host.toUpper()); });
+    for (const QString& text : refuseSharedServers(sets))
+        forms::information(text);
 }
 
 // A server and its share, with a new file on it: empty when cancelled or refused (`error`).

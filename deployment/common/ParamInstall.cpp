@@ -6,11 +6,13 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QSysInfo>
 
 #include <algorithm>
 
 #include "deployment/common/InfFile.h"
 #include "platform/core/Failure.h"
+#include "platform/system/NetworkDrive.h"
 #include "platform/system/Settings.h"
 
 namespace deploy
@@ -365,6 +367,57 @@ QString ParamInstall::safekeepDatabase() const
     if (drive.isEmpty())
         return {};
     return serverName(drive, QStringLiteral("\\WinData\\safekeep\\safekeep.fdb"));
+}
+
+QString serverOfShare(const QString& source)
+{
+    if (source.startsWith(QLatin1String("//")))
+        return source.mid(2).section(QLatin1Char('/'), 0, 0).toUpper();
+    const qsizetype colon = source.indexOf(QLatin1Char(':'));
+    if (colon > 0 && !source.left(colon).contains(QLatin1Char('/')))
+        return source.left(colon).toUpper();
+    return {};
+}
+
+QString driveServer(const QString& letter)
+{
+    const QString folder = mountPoint(letter);
+    return folder.isEmpty() ? QString() : serverOfShare(sys::NetworkDrives().connection(folder));
+}
+
+bool servesDrive(const QString& host, const QString& server)
+{
+    const QString h = host.trimmed().toUpper();
+    if (!server.isEmpty())
+        return h == server.toUpper();
+    return h.isEmpty() || h == QLatin1String("LOCALHOST")
+        || h == QSysInfo::machineHostName().toUpper() || h.startsWith(QLatin1String("127."))
+        || h == QLatin1String("::1");
+}
+
+QStringList refuseSharedServers(std::vector<ParamInstall>& sets)
+{
+    QStringList refused, texts;
+    for (const ParamInstall& set : sets) {
+        const QString host = set.host.toUpper();
+        if (refused.contains(host))
+            continue;
+        QStringList files;
+        for (const ParamInstall& other : sets)
+            if (other.host.toUpper() == host)
+                files << other.file;
+        if (files.size() < 2)
+            continue;
+        refused << host;
+        texts << QString::number(files.size())
+                + QStringLiteral(" fichiers setupdesk.ini ont été trouvés sur le serveur ") + host
+                + QStringLiteral(" :\r\n") + QStringLiteral("\r\n- ")
+                + files.join(QStringLiteral("\r\n- ")) + QStringLiteral("\r\n\r\nLe serveur ")
+                + host + QStringLiteral(" ne peut donc pas être utilisé.");
+    }
+    std::erase_if(
+        sets, [&](const ParamInstall& set) { return refused.contains(set.host.toUpper()); });
+    return texts;
 }
 
 } // namespace deploy

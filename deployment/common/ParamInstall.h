@@ -102,4 +102,18 @@ public:
     QString safekeepDatabase() const;
 };
 
+// The server of a network share as the mount table names it ("//srv/share", "srv:/path"),
+// upper-cased; empty for anything else.
+QString serverOfShare(const QString& source);
+// The server of a drive: the one of the share mounted on its folder, or empty for a folder
+// of this machine.
+QString driveServer(const QString& letter);
+// Whether a parameter file's server is the drive's it was found on: the same name, without
+// regard to case; a folder of this machine (driveServer empty) goes with this machine's
+// name, "localhost", a loopback address, or no server.
+bool servesDrive(const QString& host, const QString& server);
+// A server that several parameter files name can be used by none: their sets are dropped
+// from `sets`, and for each such server the text that says so is returned.
+QStringList refuseSharedServers(std::vector<ParamInstall>& sets);
+
 } // namespace deploy

@@ -6,13 +6,13 @@
 #include <QTemporaryFile>
 #include <QThread>
 
-#include <fcntl.h>
 #include <ibase.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 
+#include "deployment/common/Replacement.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Environment.h"
 #include "platform/db/Error.h"
@@ -56,26 +56,6 @@ QString lockPath(const QString& database)
 QString freshPattern(const QString& database)
 {
     return QFileInfo(database).completeBaseName() + QStringLiteral("-restauration-*.tmp");
-}
-
-// Exchanges two files in one step when the file system can (the former file then stands
-// at the other name); else the new file replaces the former one, which is gone.
-bool exchange(const QString& fresh, const QString& database, bool* exchanged)
-{
-    const QByteArray from = QFile::encodeName(fresh);
-    const QByteArray to = QFile::encodeName(database);
-    *exchanged = false;
-#ifdef RENAME_EXCHANGE
-    if (QFileInfo::exists(database)) {
-        if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-            *exchanged = true;
-            return true;
-        }
-        if (errno != EINVAL && errno != ENOSYS)
-            return false;
-    }
-#endif
-    return std::rename(from.constData(), to.constData()) == 0;
 }
 
 } // namespace
@@ -238,7 +218,12 @@ bool ServerTools::isShutDown(const QString& database) const
         try {
             db::Database d;
             d.attach(nameForTools(database), db::Credentials::suite());
-            return false;
+            // The owner gets into a database shut down for everybody else.
+            db::Transaction t(d, {}, QStringLiteral("IBTransaction"));
+            db::Query q(t, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"),
+                QStringLiteral("IBQuery"));
+            q.open();
+            return q.field(QStringLiteral("MON$SHUTDOWN_MODE")).toInt() != 0;
         } catch (const db::Error& e) {
             if (e.gdsCode() != isc_shutinprog || tries == 100)
                 return e.isShutDown();
@@ -247,7 +232,14 @@ bool ServerTools::isShutDown(const QString& database) const
     }
 }
 
-bool ServerTools::lock(const QString& database, bool* killed)
+bool ServerTools::ownerOnly(const QString& database)
+{
+    return run(QStringLiteral("gfix"),
+        { QStringLiteral("-online"), QStringLiteral("single"), nameForTools(database) },
+        QStringLiteral("Arrêt de la base de données pour les utilisateurs"));
+}
+
+bool ServerTools::takeLock(const QString& database, bool* killed)
 {
     if (locks_.count(database))
         return true;
@@ -266,10 +258,40 @@ bool ServerTools::lock(const QString& database, bool* killed)
                         .arg(QFileInfo(database).absolutePath()));
     }
     locks_[database] = std::move(lock);
-    // Holding the lock, what lies beside the database of a restore was left by a killed one.
+    return true;
+}
+
+bool ServerTools::lock(const QString& database, bool* killed)
+{
+    if (locks_.count(database))
+        return true;
+    if (!takeLock(database, killed))
+        return false;
+    // A replacement killed part-way is finished or undone first, under the locks of every
+    // database it names; those it left shut down come back online.
+    const QStringList named = Replacement::pending(database);
+    if (!named.isEmpty()) {
+        for (const QString& other : named) {
+            bool alsoKilled = false;
+            if (!takeLock(other, &alsoKilled))
+                return false;
+        }
+        try {
+            for (const QString& other : Replacement::recover(database))
+                if (QFileInfo::exists(other) && isShutDown(other))
+                    bringOnline(other);
+        } catch (const core::Failure& f) {
+            return fail(f.text());
+        }
+        *killed = true;
+    }
+    // Holding the lock, the new files that lie beside the database were left by a killed
+    // restore: restored copies that never took its place (a former database is kept under
+    // another name, which only its journal removes).
     const QDir folder = QFileInfo(database).absoluteDir();
     for (const QString& name : folder.entryList({ freshPattern(database) }, QDir::Files))
         QFile::remove(folder.filePath(name));
+    QFile::remove(Replacement::journalPath(database) + QStringLiteral(".part"));
     return true;
 }
 
@@ -281,8 +303,10 @@ bool ServerTools::beginRestore(const QString& database)
     bool killed = false;
     if (!lock(database, &killed))
         return false;
-    // A restore stopped between the shutdown and the replacement left the database shut down.
-    if (QFileInfo::exists(database) && isShutDown(database) && !bringOnline(database)) {
+    // A restore stopped between the shutdown and the replacement left the database shut
+    // down; one this object shut down itself (an optimisation's) stays so.
+    if (!down_.contains(database) && QFileInfo::exists(database) && isShutDown(database)
+        && !bringOnline(database)) {
         const QString why = lastError_;
         return fail(QStringLiteral("La base de données %1 est arrêtée et n'a pas pu être remise "
                                    "en service.\r\n%2")
@@ -295,11 +319,14 @@ void ServerTools::recoverKilledRestore(const QString& database)
 {
     bool killed = false;
     const bool mine = locks_.count(database) != 0;
-    if (mine || !lock(database, &killed))
+    if (mine || !lock(database, &killed)) {
+        if (!mine)
+            endRestore();
         return;
+    }
     if (killed && QFileInfo::exists(database) && isShutDown(database))
         bringOnline(database);
-    locks_.erase(database);
+    endRestore();
 }
 
 QString ServerTools::restoreToFresh(
@@ -355,9 +382,16 @@ bool ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAn
     const auto online = [&] {
         for (const QString& database : std::as_const(down))
             bringOnline(database);
+        for (const QString& database : std::as_const(down_))
+            if (!down.contains(database))
+                bringOnline(database);
+        down_.clear();
     };
+    std::vector<Replacement::File> files;
     for (const auto& [fresh, database] : freshAndDatabase) {
-        if (!QFileInfo::exists(database))
+        const bool existed = QFileInfo::exists(database);
+        files.push_back({ database, fresh, existed });
+        if (!existed)
             continue;
         if (!shutdown(database, false)) {
             const QString why = lastError_;
@@ -365,41 +399,42 @@ bool ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAn
             return fail(why);
         }
         down << database;
+        if (afterStep)
+            afterStep(QStringLiteral("base arrêtée : ") + database);
     }
-    struct Swapped {
-        QString fresh, database;
-        bool existed, exchanged;
-    };
-    std::vector<Swapped> swapped;
-    for (const auto& [fresh, database] : freshAndDatabase) {
-        const bool existed = QFileInfo::exists(database);
-        bool exchanged = false;
-        if (!exchange(fresh, database, &exchanged)) {
-            // The former files back in place, where they can come back.
-            for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
-                bool again = false;
-                if (it->exchanged)
-                    exchange(it->fresh, it->database, &again);
-                else if (!it->existed)
-                    std::rename(QFile::encodeName(it->database).constData(),
-                        QFile::encodeName(it->fresh).constData());
-            }
-            online();
-            return fail(
-                QStringLiteral("Impossible de remplacer la base de données %1").arg(database));
-        }
-        swapped.push_back({ fresh, database, existed, exchanged });
+    try {
+        Replacement::run(files, afterStep);
+    } catch (const core::Failure& f) {
+        online();
+        return fail(f.text());
     }
-    // The former files, shut down, now stand at the new files' names.
-    for (const Swapped& s : swapped) {
-        QFile::remove(s.fresh);
-        fresh_.removeAll(s.fresh);
-    }
+    // The restored files, online, stand in place of the former ones.
+    for (const auto& [fresh, database] : freshAndDatabase)
+        fresh_.removeAll(fresh);
+    down_.clear();
     return true;
+}
+
+bool ServerTools::keepUsersOut(const QString& database)
+{
+    if (!shutdown(database, false))
+        return false;
+    down_ << database;
+    if (!ownerOnly(database))
+        return false;
+    return true;
+}
+
+void ServerTools::letUsersBackIn()
+{
+    for (const QString& database : std::as_const(down_))
+        bringOnline(database);
+    down_.clear();
 }
 
 void ServerTools::endRestore()
 {
+    letUsersBackIn();
     for (const QString& fresh : std::as_const(fresh_))
         QFile::remove(fresh);
     fresh_.clear();

@@ -78,31 +78,47 @@ public:
 
     // A restore of several databases, all or nothing:
     // - beginRestore of each database takes its restore lock (a file beside it, refused
-    //   while another restore of it runs), removes what restores killed before left there
-    //   ("<name>-restauration-XXXXXX.tmp") and brings the database back online when it is
-    //   found shut down;
+    //   while another restore of it runs), finishes or undoes a replacement that a kill left
+    //   part-way (its journal, see Replacement), removes the restored copies that killed
+    //   restores left there ("<name>-restauration-XXXXXX.tmp") and brings the database back
+    //   online when it is found shut down (unless this object shut it down itself);
     // - restoreToFresh restores each image into a new file beside its database, which is
     //   not touched;
     // - swapIn, once every new file is complete, shuts every database down (nobody may be
-    //   attached) and puts each new file in its place; a failure puts every former file
-    //   back, online;
-    // - endRestore removes the new files that were not put in place and releases the locks
-    //   (also when the object goes).
+    //   attached) and puts each new file in its place through a journal: a failure, or a
+    //   kill followed by the next start, leaves every database with its former file, online,
+    //   or every one with its new file;
+    // - endRestore removes the new files that were not put in place, lets the users back
+    //   into the databases kept from them, and releases the locks (also when the object
+    //   goes).
     bool beginRestore(const QString& database);
     QString restoreToFresh(
         const QString& image, const QString& database, int pageSize = 0, bool oneAtATime = false);
     bool swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase);
     void endRestore();
-    // At start-up: the leftovers of restores of the database killed before are removed, and
-    // the database that such a restore left shut down is brought back online. A database
-    // whose restore runs elsewhere is left alone.
+    // At start-up: a replacement of the database killed part-way is finished or undone, the
+    // leftovers of restores killed before are removed, and a database that such a restore
+    // left shut down is brought back online. A database whose restore runs elsewhere is left
+    // alone.
     void recoverKilledRestore(const QString& database);
 
-    // Whether the database is shut down (no attachment is accepted).
+    // Keeps the users out of a database (under its restore lock) until swapIn replaces it or
+    // letUsersBackIn: refused while anybody is attached; then only the owner may attach, as
+    // gbak does. A kill leaves it so until the next start's recovery.
+    bool keepUsersOut(const QString& database);
+    void letUsersBackIn();
+
+    // Called after each step of a replacement (the shutdowns, the journal, each file kept
+    // and replaced, the end): a test stops the program there.
+    std::function<void(const QString&)> afterStep;
+
+    // Whether the database is shut down, for everybody or for all but its owner.
     bool isShutDown(const QString& database) const;
     // gfix full shutdown: waiting at most a second for the users to leave (it fails while
     // anyone is attached), or forcing them out.
     bool shutdown(const QString& database, bool force);
+    // From a full shutdown to one that lets only the owner in.
+    bool ownerOnly(const QString& database);
     bool bringOnline(const QString& database);
 
     QString lastError() const { return lastError_; }
@@ -130,8 +146,10 @@ public:
 private:
     bool run(const QString& tool, const QStringList& arguments, const QString& title);
     bool fail(const QString& text);
-    // Takes the database's restore lock; `killed` tells whether a killed restore left it.
+    // Takes the database's restore lock and recovers what a killed restore left; `killed`
+    // tells whether one left it.
     bool lock(const QString& database, bool* killed);
+    bool takeLock(const QString& database, bool* killed);
 
     QString host_;
     QString lastError_;
@@ -139,6 +157,7 @@ private:
     std::optional<ToolFailure> failure_;
     std::map<QString, std::unique_ptr<QLockFile>> locks_; // by database
     QStringList fresh_; // the new files not put in place yet
+    QStringList down_; // the databases kept from their users
 };
 
 } // namespace deploy

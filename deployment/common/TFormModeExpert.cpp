@@ -84,11 +84,17 @@ void TFormModeExpert::BitBtnOkClick()
         accept();
         return;
     }
-    forms::error(QStringLiteral("Mot de passe incorrect"));
+    // Without the secret no answer can be checked: say why rather than refuse every one.
+    const QString refusal = expertModeRefusal();
+    forms::error(refusal.isEmpty() ? QStringLiteral("Mot de passe incorrect") : refusal);
 }
 
 bool TFormModeExpert::unlock(QWidget* parent)
 {
+    if (const QString refusal = expertModeRefusal(); !refusal.isEmpty()) {
+        forms::error(refusal);
+        return false;
+    }
     TFormModeExpert form(parent);
     return forms::execModal(form) == QDialog::Accepted;
 }

@@ -19,7 +19,9 @@ public:
     QString Defi() const { return defi_; }
     void BitBtnOkClick();
 
-    // Shows the lock through the modal seam: true when unlocked.
+    // Shows the lock through the modal seam: true when unlocked. An account that cannot
+    // read the expert mode's secret is told why instead (expertModeRefusal), and stays
+    // locked.
     static bool unlock(QWidget* parent = nullptr);
 
     // The support technicians' answer tool is the program named by the setting AnswerToolKey,

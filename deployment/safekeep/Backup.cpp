@@ -162,6 +162,20 @@ Failure::Failure(const QString& text, std::optional<deploy::ToolFailure> t)
 {
 }
 
+QStringList imagesOf(const QStringList& entries)
+{
+    QStringList images;
+    for (const QString& entry : entries)
+        if (folded(entry).endsWith(QLatin1String(".GBK")))
+            images << entry;
+    return images;
+}
+
+QString noValidImage(const QString& where)
+{
+    return QStringLiteral("Aucune image de sauvegarde valide n'a été trouvée sur '%1'").arg(where);
+}
+
 QString optimisationInUse()
 {
     return QStringLiteral("Désolé ! L'optimisation n'a pu avoir lieu car l'application que vous "
@@ -238,12 +252,13 @@ void Engine::check()
 QString Engine::backup(const Module& module, const QString& folder, const QString& comment,
     bool defaultPlace, bool historyAsOptimisation)
 {
-    return traced(QStringLiteral("Sauvegarde de %1 dans %2").arg(module.appli, folder),
-        [&] { return backupNow(module, folder, comment, defaultPlace, historyAsOptimisation); });
+    return traced(QStringLiteral("Sauvegarde de %1 dans %2").arg(module.appli, folder), [&] {
+        return backupNow(module, folder, comment, defaultPlace, historyAsOptimisation, true);
+    });
 }
 
 QString Engine::backupNow(const Module& module, const QString& folder, const QString& comment,
-    bool defaultPlace, bool historyAsOptimisation)
+    bool defaultPlace, bool historyAsOptimisation, bool record)
 {
     QStringList paths;
     for (const RegisteredBase& b : module.bases)
@@ -292,6 +307,8 @@ QString Engine::backupNow(const Module& module, const QString& folder, const QSt
     // The archive holds the databases' content: it is its owner's only, as they are.
     QFile::setPermissions(zip, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString suffix = historyAsOptimisation ? QStringLiteral(" - Sauvegarde") : QString();
+    if (!record)
+        return zip;
     try {
         safekeep_.addHistory(module.appli, QLatin1Char('B'), defaultPlace, comment + suffix, zip);
     } catch (...) {
@@ -348,9 +365,7 @@ std::vector<ArchiveInfo> Engine::archives(
         a.commonFolder = read("REPBASE").trimmed();
         a.comment = read("COMMENT");
         a.zip = zip;
-        for (const QString& entry : reader.entries())
-            if (folded(entry).endsWith(QLatin1String(".GBK")))
-                a.images << entry;
+        a.images = imagesOf(reader.entries());
         found.push_back(a);
     }
     return found;
@@ -359,12 +374,13 @@ std::vector<ArchiveInfo> Engine::archives(
 void Engine::restore(const Module& module, const QString& zip, const QStringList& selection,
     const QString& comment, bool defaultPlace, bool historyAsOptimisation)
 {
-    traced(QStringLiteral("Restauration de %1 depuis %2").arg(module.appli, zip),
-        [&] { restoreNow(module, zip, selection, comment, defaultPlace, historyAsOptimisation); });
+    traced(QStringLiteral("Restauration de %1 depuis %2").arg(module.appli, zip), [&] {
+        restoreNow(module, zip, selection, comment, defaultPlace, historyAsOptimisation, true);
+    });
 }
 
 void Engine::restoreNow(const Module& module, const QString& zip, const QStringList& selection,
-    const QString& comment, bool defaultPlace, bool historyAsOptimisation)
+    const QString& comment, bool defaultPlace, bool historyAsOptimisation, bool record)
 {
     QStringList paths;
     for (const RegisteredBase& b : module.bases)
@@ -376,9 +392,10 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
         raise(error);
     QStringList wanted = selection;
     if (wanted.isEmpty())
-        for (const QString& entry : reader.entries())
-            if (folded(entry).endsWith(QLatin1String(".GBK")))
-                wanted << entry;
+        wanted = imagesOf(reader.entries());
+    // An archive without any image restores nothing: that is no restore.
+    if (wanted.isEmpty())
+        raise(noValidImage(zip));
     QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("SvgBck-XXXXXX")));
     // Every image is extracted and its database found before any database is touched.
     std::vector<std::pair<QString, QString>> jobs; // image file, database
@@ -398,6 +415,8 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
                                  "fichier %1\r\n%2")
                       .arg(entry, error));
         }
+        if (!QFileInfo(file).isFile())
+            raise(noValidImage(zip));
         const QString target = imageTarget(module.appli, entry, common);
         const RegisteredBase* base = nullptr;
         for (const RegisteredBase& b : module.bases)
@@ -444,6 +463,8 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
     tools_.keepGoing = cancel;
     if (!swapped)
         toolFailed(tools_.lastError());
+    if (!record)
+        return;
     const QString suffix = historyAsOptimisation ? QStringLiteral(" - Restauration") : QString();
     safekeep_.addHistory(module.appli, QLatin1Char('R'), defaultPlace, comment + suffix, zip);
 }
@@ -451,28 +472,35 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
 QString Engine::optimise(const Module& module, const QString& folder)
 {
     return traced(QStringLiteral("Optimisation de %1").arg(module.appli), [&] {
-        {
-            // Nobody may be attached: a shutdown that waits for nobody tells it (under the
-            // restore's lock, so that a kill leaves nothing shut down for good), and the
-            // database comes back online at once.
-            struct Release {
-                deploy::ServerTools& tools;
-                ~Release() { tools.endRestore(); }
-            } release { tools_ };
-            for (const RegisteredBase& b : module.bases) {
-                check();
-                step(QStringLiteral("Recherche des utilisateurs de %1").arg(b.path));
-                if (!tools_.beginRestore(b.path))
-                    toolFailed(tools_.lastError());
-                if (!tools_.shutdown(b.path, false))
-                    toolFailed(optimisationInUse());
-                if (!tools_.bringOnline(b.path))
-                    toolFailed(tools_.lastError());
-            }
+        // From the users check to the end of the restore the databases stay shut down,
+        // open to their owner only (gbak), under their restore locks: nobody gets back in
+        // between the backup and the restore. A refusal or a failure lets the users back into
+        // the former files; a kill leaves that to the next start's recovery.
+        struct Release {
+            deploy::ServerTools& tools;
+            ~Release() { tools.endRestore(); }
+        } release { tools_ };
+        for (const RegisteredBase& b : module.bases) {
+            check();
+            step(QStringLiteral("Recherche des utilisateurs de %1").arg(b.path));
+            if (!tools_.beginRestore(b.path))
+                toolFailed(tools_.lastError());
+            if (!tools_.keepUsersOut(b.path))
+                toolFailed(optimisationInUse());
         }
         const QString comment = QStringLiteral("Mode optimisation");
-        const QString zip = backup(module, folder, comment, true, true);
-        restore(module, zip, {}, comment, true, true);
+        const QString zip = backupNow(module, folder, comment, true, true, false);
+        try {
+            restoreNow(module, zip, {}, comment, true, true, false);
+        } catch (...) {
+            // No half-done optimisation: its archive goes with the failure.
+            QFile::remove(zip);
+            throw;
+        }
+        safekeep_.addHistory(
+            module.appli, QLatin1Char('B'), true, comment + QStringLiteral(" - Sauvegarde"), zip);
+        safekeep_.addHistory(
+            module.appli, QLatin1Char('R'), true, comment + QStringLiteral(" - Restauration"), zip);
         QFileInfoList kept = QDir(folder).entryInfoList(
             { QStringLiteral("*.zip") }, QDir::Files, QDir::Time); // newest first
         for (qsizetype i = 5; i < kept.size(); ++i)

@@ -71,6 +71,10 @@ public:
 
 // The words of an optimisation refused because the application is in use.
 QString optimisationInUse();
+// The image entries of an archive (".gbk", folders excluded).
+QStringList imagesOf(const QStringList& entries);
+// The refusal of a restore that finds no image to restore in an archive or a folder.
+QString noValidImage(const QString& where);
 
 // Backups, restores and optimisations of an application's databases. Failures raise a
 // Failure with the French text to show (and the server tool's run when one failed);
@@ -105,26 +109,29 @@ public:
         const QString& appli, const QString& folder, QStringList* notes = nullptr);
     // Restores the selected images of an archive (all when the selection is empty) over
     // the module's databases, and records it in the history. In this order:
-    // - every image is extracted and its database found; a failure here touches nothing;
-    // - each database's restore lock is taken, and a database found shut down (as a restore
-    //   killed between its shutdown and its replacement leaves it) is brought back online:
-    //   the one change made to a database before its image is restored;
+    // - every image is extracted and its database found; a failure here touches nothing,
+    //   and an archive without any image is refused (noValidImage);
+    // - each database's restore lock is taken (a replacement that a kill left part-way is
+    //   finished or undone), and a database found shut down (as a restore killed between
+    //   its shutdown and its replacement leaves it) is brought back online: the one change
+    //   made to a database before its image is restored;
     // - every image is restored into a new file beside its database, which stays online and
     //   in use; a failure or a cancel here removes the new files and leaves the databases
     //   as they were;
     // - then, no longer cancellable, every database is shut down (refused while anybody is
     //   attached: those already shut down come back online and nothing is replaced) and
-    //   each new file takes its database's place. A failure while the files are put in
-    //   place puts back the former files of those already replaced where the file system
-    //   exchanges two files in one step; where it cannot, a database already replaced
-    //   keeps its restored file and its former file is gone, so the databases are then
-    //   not all of one archive.
+    //   the new files take their places through a journal (deploy::Replacement): after a
+    //   failure, or a kill and the next start, either every database holds its former file
+    //   or every one its restored file, online.
     // The history row is written once every database is replaced.
     void restore(const Module& module, const QString& zip, const QStringList& selection,
         const QString& comment, bool defaultPlace, bool historyAsOptimisation = false);
     // A backup then a restore of every database, which rebuilds the files; the folder keeps
     // its 5 newest archives. Refused, before anything is backed up, while anybody is
-    // attached to one of the databases. Returns the archive's path.
+    // attached to one of the databases; from that check to the end of the restore the
+    // databases stay shut down to everybody but their owner (gbak). The history rows are
+    // written at the end; a failure leaves neither them nor the archive. Returns the
+    // archive's path.
     QString optimise(const Module& module, const QString& folder);
 
     // What restores of the module's databases killed before left: their files removed, a
@@ -132,10 +139,11 @@ public:
     static void recoverKilledRestores(const Module& module, deploy::ServerTools& tools);
 
 private:
+    // `record`: the history row is written (an optimisation writes its two at its end).
     QString backupNow(const Module& module, const QString& folder, const QString& comment,
-        bool defaultPlace, bool historyAsOptimisation);
+        bool defaultPlace, bool historyAsOptimisation, bool record);
     void restoreNow(const Module& module, const QString& zip, const QStringList& selection,
-        const QString& comment, bool defaultPlace, bool historyAsOptimisation);
+        const QString& comment, bool defaultPlace, bool historyAsOptimisation, bool record);
     void step(const QString& text);
     void check();
     [[noreturn]] void toolFailed(const QString& text);

@@ -94,6 +94,18 @@ TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     sets_ = parameterSets(line_.network, [](const QString& why) { forms::error(why); });
     recoverKilledRestores(sets_);
     reload();
+    if (!line_.appli.isEmpty() && modules_.empty() && !sets_.empty()) {
+        failed_ = true;
+        forms::error(unknownModule(line_.appli));
+    }
+    if (!line_.folder.isEmpty())
+        EditRepDest->setText(line_.folder);
+    // A backup task opens the window on the backup: the other operations wait.
+    if (line_.task == CommandLine::Task::Backup) {
+        BitBtnHistorique->setEnabled(false);
+        BitBtnOptimise->setEnabled(false);
+        BitBtnSauve->setDefault(true);
+    }
     updateButtons();
 }
 
@@ -109,7 +121,7 @@ void TFormMain::updateButtons()
 {
     const bool place = line_.network || QFileInfo(EditRepDest->text().trimmed()).isDir();
     BitBtnSauve->setEnabled(place);
-    BitBtnRestor->setEnabled(place);
+    BitBtnRestor->setEnabled(place && line_.task != CommandLine::Task::Backup);
 }
 
 void TFormMain::reload()
@@ -170,6 +182,7 @@ template <typename Operation> bool TFormMain::underProgress(const QString& title
     engine.traceFolder = toolsTraceFolder(*s->set);
     engine.journalFolder = safekeepTraceFolder(*s->set);
     engine.onStep = [&](const QString& step) { forms::showStep(progress.get(), step); };
+    tools.onLine = [&](const QString& line) { forms::showToolLine(progress.get(), line); };
     engine.keepGoing = [&] { return !forms::cancelled(progress.get()); };
     try {
         safekeep.connect(s->set->safekeepDatabase());
@@ -208,13 +221,15 @@ void TFormMain::BitBtnSauveClick()
     if (chosenFolder({}).isEmpty()) {
         failed_ = true;
         forms::error(NoDefaultPlace);
-        return;
-    }
-    if (underProgress(QStringLiteral("Sauvegarde des bases de données"),
-            [&](Engine& engine, const Selection& s) {
-                engine.backup(s.module, chosenFolder(s.module.appli), comment, defaultPlace);
-            }))
+    } else if (underProgress(QStringLiteral("Sauvegarde des bases de données"),
+                   [&](Engine& engine, const Selection& s) {
+                       engine.backup(s.module, chosenFolder(s.module.appli), comment, defaultPlace);
+                   })) {
         forms::information(QStringLiteral("Sauvegarde effectuée."));
+    }
+    // A backup task ends with its first failure (its exit code says it).
+    if (failed_ && line_.task == CommandLine::Task::Backup)
+        reject();
 }
 
 void TFormMain::BitBtnRestorClick()

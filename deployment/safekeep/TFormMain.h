@@ -36,7 +36,9 @@ public:
     };
     std::optional<Selection> selected() const;
     void reload();
-    // Whether an operation of the window failed (the exit code of an unattended task).
+    // Whether an operation of the window failed (the exit code of a task): a backup task
+    // opens the window on the backup of the command line's application (in its folder when
+    // DOSSIER gives one) and closes it at the first failure.
     bool failed() const { return failed_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "deployment/common/ServerTools.h"
@@ -30,14 +31,20 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         } else if (name == QLatin1String("APPLI")) {
             line.appli = value;
         } else if (name == QLatin1String("TACHE")) {
+            line.unknownTask.clear();
             if (value == QLatin1String("SVG"))
                 line.task = Task::Backup;
             else if (value == QLatin1String("RST"))
                 line.task = Task::Restore;
             else if (value == QLatin1String("OPT"))
                 line.task = Task::Optimise;
+            else
+                line.unknownTask = value;
         } else if (name == QLatin1String("HOST")) {
             line.host = value;
+        } else if (name == QLatin1String("DOSSIER")) {
+            // A folder's name keeps its case: the value as given.
+            line.folder = argument.mid(argument.indexOf(QLatin1Char('=')) + 1).trimmed();
         }
     }
     return line;
@@ -64,11 +71,22 @@ std::vector<deploy::ParamInstall> parameterSets(
         if (letter.compare(local.left(1), Qt::CaseInsensitive) == 0 || !QFileInfo::exists(path))
             continue;
         deploy::ParamInstall p;
-        if (p.load(path))
-            sets.push_back(p);
-        else if (refused)
-            refused(p.error);
+        if (!p.load(path)) {
+            if (refused)
+                refused(p.error);
+            continue;
+        }
+        // A file is the one of the server whose share holds it, each file once.
+        if (!deploy::servesDrive(p.host, deploy::driveServer(letter))
+            || std::any_of(sets.begin(), sets.end(), [&](const deploy::ParamInstall& kept) {
+                   return QFileInfo(kept.file) == QFileInfo(p.file);
+               }))
+            continue;
+        sets.push_back(p);
     }
+    for (const QString& text : deploy::refuseSharedServers(sets))
+        if (refused)
+            refused(text);
     return sets;
 }
 
@@ -77,7 +95,8 @@ namespace
 
 // Runs `work` on the engine of the module `appli` of the set's safekeep database.
 QString onModule(const deploy::ParamInstall& set, const QString& appli,
-    const std::function<QString(Engine&, const Module&)>& work)
+    const std::function<QString(Engine&, const Module&)>& work,
+    const std::function<void(const QString&)>& onLine = {})
 {
     SafekeepDb safekeep;
     const QString name = set.safekeepDatabase();
@@ -86,8 +105,9 @@ QString onModule(const deploy::ParamInstall& set, const QString& appli,
     safekeep.connect(name);
     const std::optional<Module> module = safekeep.module(appli);
     if (!module)
-        throw std::runtime_error(QStringLiteral("Module \"%1\" inconnu").arg(appli).toStdString());
+        throw std::runtime_error(unknownModule(appli).toStdString());
     deploy::ServerTools tools(set.host);
+    tools.onLine = onLine;
     Engine engine(safekeep, tools);
     engine.traceFolder = toolsTraceFolder(set);
     engine.journalFolder = safekeepTraceFolder(set);
@@ -112,12 +132,15 @@ const deploy::ParamInstall& setOf(
 
 QString backupUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
 {
-    if (!line.network)
+    if (!line.network && line.folder.isEmpty())
         throw std::runtime_error(
             "En mode local, la sauvegarde se fait dans un dossier choisi depuis la fenêtre de "
-            "safekeep : l'emplacement par défaut n'est pas disponible");
-    return onModule(setOf(line, sets), line.appli, [](Engine& engine, const Module& module) {
-        return engine.backup(module, defaultBackupFolder(module.appli), QString(), true);
+            "safekeep ou indiqué par DOSSIER= : l'emplacement par défaut n'est pas disponible");
+    const QString folder = line.folder;
+    return onModule(setOf(line, sets), line.appli, [&folder](Engine& engine, const Module& module) {
+        return folder.isEmpty()
+            ? engine.backup(module, defaultBackupFolder(module.appli), QString(), true)
+            : engine.backup(module, folder, QString(), false);
     });
 }
 
@@ -125,6 +148,20 @@ QString restoreNeedsAWindow()
 {
     return QStringLiteral("La restauration demande le code du mode expert et une confirmation : "
                           "elle ne peut se faire que depuis la fenêtre de safekeep");
+}
+
+QString needsADisplay(const QString& unknownTask)
+{
+    const QString why = QStringLiteral("Aucun affichage n'est disponible pour ouvrir la fenêtre de "
+                                       "safekeep");
+    if (unknownTask.isEmpty())
+        return why + QStringLiteral(" (sans affichage : TACHE=SVG ou TACHE=OPT avec APPLI=code)");
+    return QStringLiteral("Tâche \"%1\" inconnue (SVG, RST ou OPT). ").arg(unknownTask) + why;
+}
+
+QString unknownModule(const QString& appli)
+{
+    return QStringLiteral("Module \"%1\" inconnu").arg(appli);
 }
 
 void recoverKilledRestores(const std::vector<deploy::ParamInstall>& sets)
@@ -149,12 +186,16 @@ QString optimiseUnattended(const CommandLine& line, const std::vector<deploy::Pa
     });
 }
 
-QString backupAfterInstallation(const deploy::ParamInstall& set, const QString& appli)
+QString backupAfterInstallation(const deploy::ParamInstall& set, const QString& appli,
+    const std::function<void(const QString&)>& onLine)
 {
-    return onModule(set, appli, [&set](Engine& engine, const Module& module) {
-        return engine.backup(module, optimisationFolder(set.host, module.appli),
-            QStringLiteral("Sauvegarde après installation"), true);
-    });
+    return onModule(
+        set, appli,
+        [&set](Engine& engine, const Module& module) {
+            return engine.backup(module, optimisationFolder(set.host, module.appli),
+                QStringLiteral("Sauvegarde après installation"), true);
+        },
+        onLine);
 }
 
 QString toolsTraceFolder(const deploy::ParamInstall& set)

@@ -1,7 +1,8 @@
 // safekeep: backups, restores and optimisations of the databases of the installed
 // applications, from its window or, with a task and an application on its command line,
 // unattended (errors to standard error, exit code 1). Without a display (a scheduler runs
-// it), an optimisation or a backup runs without any window.
+// it), an optimisation or a backup runs without any window; anything else ends at once,
+// saying that it needs a display (exit code 1).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -78,6 +79,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const safekeep::CommandLine line = safekeep::CommandLine::parse(arguments);
+    if (!hasDisplay() && line.task == safekeep::CommandLine::Task::None) {
+        QTextStream(stderr) << safekeep::needsADisplay(line.unknownTask) << Qt::endl;
+        return 1;
+    }
     const bool windowless = line.task != safekeep::CommandLine::Task::None
         && (!hasDisplay()
             || (line.unattended() && line.task == safekeep::CommandLine::Task::Optimise));
@@ -90,10 +95,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Sauvegarde et restauration"));
     forms::installFrenchTranslation();
     safekeep::TFormMain window(line);
+    if (line.task != safekeep::CommandLine::Task::None && window.failed())
+        return 1;
     window.show();
     switch (line.task) {
     case safekeep::CommandLine::Task::Backup:
-        window.BitBtnSauveClick();
+        // The window on the backup: 1 once a backup failed, 0 when the user closes it.
+        app.exec();
         return window.failed() ? 1 : 0;
     case safekeep::CommandLine::Task::Restore:
         window.BitBtnRestorClick();

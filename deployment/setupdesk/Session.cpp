@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <optional>
 
+#include "deployment/common/Cipher.h"
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Routines.h"
@@ -180,7 +181,7 @@ Session::Session(Catalogue& catalogue, ComponentActions& actions)
             throw core::Failure(
                 QStringLiteral("Impossible de déterminer le fichier de paramètres à utiliser"));
         try {
-            safekeep::backupAfterInstallation(*catalogue_.parameters, appli);
+            safekeep::backupAfterInstallation(*catalogue_.parameters, appli, onToolLine);
         } catch (const core::Failure&) {
             throw;
         } catch (const std::exception& e) {
@@ -192,6 +193,8 @@ Session::Session(Catalogue& catalogue, ComponentActions& actions)
 bool Session::install()
 {
     catalogue_.stopRequested = false;
+    if (onToolLine)
+        actions_.onRestoreLine = onToolLine;
     if (!programsSource.isEmpty())
         actions_.programsFolder = programsSource;
     catalogue_.toBackUp.clear();
@@ -222,6 +225,7 @@ bool Session::install()
                                           "connexion au serveur ni mot de passe administrateur"));
         installRemovaldesk();
         registerKind();
+        drawExpertSecret();
         const QString notEnded = QStringLiteral("La session d'installation n'a pas abouti");
         const QString stopped = QStringLiteral("Installation stoppée par l'utilisateur");
         for (const auto& entry : catalogue_.entries()) {
@@ -288,6 +292,15 @@ void Session::registerKind()
         QStringLiteral("Enregistrement du type d'installation dans la base de registre"));
     sys::Settings::setValue(
         SetupKey, kindValue(catalogue_.kind), QStringLiteral("O"), sys::Settings::Layer::Machine);
+}
+
+void Session::drawExpertSecret()
+{
+    catalogue_.log(QStringLiteral("Secret du mode expert de ce poste"));
+    QString note;
+    deploy::drawExpertSecret(&note);
+    if (!note.isEmpty())
+        catalogue_.log(note);
 }
 
 void Session::installSafekeep()

@@ -51,6 +51,8 @@ public:
     // failure throws core::Failure.
     std::function<bool(const QString&)> confirm;
     std::function<void(const QString& appli)> backUp;
+    // Each line of the server's tools (gbak, gfix) that the session runs, as it comes.
+    std::function<void(const QString& line)> onToolLine;
     // The server's administrator account whose password the session sets to the one
     // chosen at installation (the setting ServerAdminPassword, kept in the root-only file).
     QString adminUser = QStringLiteral("SYSDBA");
@@ -77,6 +79,9 @@ public:
 private:
     void installRemovaldesk();
     void registerKind();
+    // The workstation's expert-mode secret, drawn once into the administrator's secrets file
+    // for its administrators' group.
+    void drawExpertSecret();
     // The session's steps and those of an application's installation; each throws
     // core::Failure with the text of its failure.
     void installSafekeep();

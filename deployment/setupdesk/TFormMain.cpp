@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamDialogs.h"
@@ -25,6 +27,7 @@
 #include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Progress.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
 #include "platform/system/Settings.h"
@@ -597,7 +600,20 @@ void TFormMain::BTNInstallerClick()
     showPage(FollowUp);
     BTNsuivant->hide();
     running_ = true;
+    // The server's tools show their lines in the progress window while they run.
+    std::unique_ptr<QProgressDialog> tools;
+    session_.onToolLine = [this, &tools](const QString& line) {
+        if (!tools) {
+            const QString title = QStringLiteral("Outils du serveur de bases de données");
+            tools
+                = forms::progressWindow(this, title, 0, false, QStringLiteral("TFCopyProgressIB"));
+            forms::showStep(tools.get(), title);
+        }
+        forms::showToolLine(tools.get(), line);
+    };
     const bool ok = session_.install();
+    session_.onToolLine = {};
+    tools.reset();
     running_ = false;
     // The password is not kept beyond its session.
     session_.launcherPassword.clear();

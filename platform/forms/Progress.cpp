@@ -27,11 +27,31 @@ std::unique_ptr<QProgressDialog> progressWindow(
     return progress;
 }
 
+namespace
+{
+
+const char* const StepProperty = "torvelStep";
+// A tool's line is cut beyond this many characters, so that the window keeps its width.
+constexpr qsizetype LongestToolLine = 100;
+
+} // namespace
+
 void showStep(QProgressDialog* progress, const QString& step, int value)
 {
+    progress->setProperty(StepProperty, step);
     progress->setLabelText(step);
     if (value >= 0)
         progress->setValue(value);
+    QApplication::processEvents();
+}
+
+void showToolLine(QProgressDialog* progress, const QString& line)
+{
+    QString shown = line.trimmed();
+    if (shown.size() > LongestToolLine)
+        shown = shown.left(LongestToolLine - 1) + QChar(0x2026);
+    progress->setLabelText(
+        progress->property(StepProperty).toString() + QStringLiteral("\n") + shown);
     QApplication::processEvents();
 }
 

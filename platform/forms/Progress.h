@@ -20,6 +20,10 @@ std::unique_ptr<QProgressDialog> progressWindow(QWidget* parent, const QString& 
 // Shows `step` in the window (and `value` when given) and lets the screen repaint.
 void showStep(QProgressDialog* progress, const QString& step, int value = -1);
 
+// Shows, under the step, the line that a tool run by the treatment (gbak, gfix) just wrote,
+// as it comes, and lets the screen repaint. A new step clears it.
+void showToolLine(QProgressDialog* progress, const QString& line);
+
 // Lets the screen repaint and take the user's click; true once "Annuler" was clicked.
 bool cancelled(QProgressDialog* progress);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +149,22 @@ bool movePath(const QString& source, const QString& target, QString* error)
         return true;
     }
     return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(err)));
+}
+
+bool shareWithGroup(const QString& path, const QString& group, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const struct group* g = group.isEmpty() ? nullptr : ::getgrnam(group.toLocal8Bit().constData());
+    if (!g || ::chown(name.constData(), uid_t(-1), g->gr_gid) != 0) {
+        const int why = g ? errno : ENOENT;
+        ::chmod(name.constData(), S_IRUSR | S_IWUSR);
+        return fail(error,
+            QStringLiteral("Le fichier %1 n'a pas pu être confié au groupe %2 : %3")
+                .arg(path, group, g ? systemErrorText(why) : QStringLiteral("groupe inconnu")));
+    }
+    if (::chmod(name.constData(), S_IRUSR | S_IWUSR | S_IRGRP) != 0)
+        return fail(error, systemErrorText(errno));
+    return true;
 }
 
 } // namespace sys

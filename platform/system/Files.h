@@ -17,4 +17,9 @@ bool copyFile(const QString& source, const QString& target, QString* error = nul
 // another file system by a copy and a removal; a folder cannot leave its file system.
 bool movePath(const QString& source, const QString& target, QString* error = nullptr);
 
+// Gives a file to the system group `group`, readable by its members and written by its
+// owner only (0640). When the group does not exist or cannot be given, the file is kept to
+// its owner (0600) and the French reason is in `error`.
+bool shareWithGroup(const QString& path, const QString& group, QString* error = nullptr);
+
 } // namespace sys

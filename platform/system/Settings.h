@@ -109,6 +109,9 @@ inline const QString LockTimeout = QStringLiteral("LockTimeout"); // seconds, va
 inline const QString Security = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Security");
 inline const QString HashOpsLimit = QStringLiteral("PasswordHashOps"); // value of Security
 inline const QString HashMemLimit = QStringLiteral("PasswordHashMemory"); // value of Security
+// The system group of the workstation's administrators, who may read the administrator's
+// secrets file (value of Security).
+inline const QString AdminGroup = QStringLiteral("AdminGroup");
 } // namespace keys
 
 } // namespace sys

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "deployment/common/ParamInstall.h"
@@ -266,6 +267,59 @@ TEST(ParamInstall, TheFileMovesFromItsOlderPlace)
             EXPECT_EQ(set.platform, c.current ? "LINUX" : "WINDOWS");
         }
     }
+}
+
+// A network parameter file is taken only on a drive of the server it names; several files of
+// one server make it unusable.
+TEST(ParamInstall, AFileServesTheDriveOfItsServerAndAServerOfSeveralFilesIsRefused)
+{
+    struct Share {
+        const char* source;
+        const char* server;
+    } const shares[] = {
+        { "//srv-economat/pelgar", "SRV-ECONOMAT" },
+        { "//Srv/Pelgar/WinData", "SRV" },
+        { "srv:/export/pelgar", "SRV" },
+        { "/dev/sda1", "" },
+        { "", "" },
+    };
+    for (const Share& c : shares)
+        EXPECT_EQ(deploy::serverOfShare(QString::fromUtf8(c.source)), QString::fromUtf8(c.server))
+            << c.source;
+
+    struct Match {
+        QString host;
+        QString server; // the drive's; empty for a folder of this machine
+        bool serves;
+    } const matches[] = {
+        { "srv", "SRV", true },
+        { "autre", "SRV", false },
+        { "", "SRV", false },
+        { "", "", true },
+        { "localhost", "", true },
+        { "127.0.0.1", "", true },
+        { QSysInfo::machineHostName(), "", true },
+        { "srv", "", false },
+    };
+    for (const Match& c : matches)
+        EXPECT_EQ(deploy::servesDrive(c.host, c.server), c.serves)
+            << c.host.toStdString() << " / " << c.server.toStdString();
+
+    std::vector<ParamInstall> sets(4);
+    const char* hosts[] = { "srv", "autre", "SRV", "encore" };
+    for (size_t i = 0; i < sets.size(); ++i) {
+        sets[i].host = QString::fromLatin1(hosts[i]);
+        sets[i].file = QStringLiteral("/mnt/%1/WinAppli/setupdesk/Param/setupdesk.ini").arg(i);
+    }
+    const QStringList refusals = deploy::refuseSharedServers(sets);
+    EXPECT_EQ(refusals,
+        QStringList { "2 fichiers setupdesk.ini ont été trouvés sur le serveur SRV :\r\n\r\n- "
+                      "/mnt/0/WinAppli/setupdesk/Param/setupdesk.ini\r\n- "
+                      "/mnt/2/WinAppli/setupdesk/Param/setupdesk.ini\r\n\r\nLe serveur SRV ne "
+                      "peut donc pas être utilisé." });
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].host, "autre");
+    EXPECT_EQ(sets[1].host, "encore");
 }
 
 } // namespace

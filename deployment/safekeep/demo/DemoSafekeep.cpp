@@ -35,7 +35,7 @@ void makeDemoInstallation(const QString& dataFolder, const QString& safekeepData
                                      .toStdString());
 
     // The expert mode's secret of the demo site, drawn once into the user's secrets file:
-    // the demo's own answer tool (torvel-demo-safekeep --answer) reads it there.
+    // the demo's answer tool (this program, or pelgar_mdp) reads it there.
     if (!sys::Settings::storedValue(sys::keys::Database, sys::keys::CipherSecret).isValid()) {
         QString secret;
         for (int i = 0; i < 24; ++i)

@@ -1,9 +1,8 @@
 // torvel-demo-safekeep DATA SAFEKEEP PROFILES STOCK UAJ: the demo's safekeep installation
 // (parameter file, drive aliases, registrations of the demo databases).
-// torvel-demo-safekeep --answer CODE: the answer to the expert mode's challenge CODE, as
-// the support technicians' tool gives it, for whoever can read the site's secret.
-// torvel-demo-safekeep CODE: the same, as the expert-mode lock starts its answer tool (the
-// demo installation names this program as that tool).
+// torvel-demo-safekeep CODE: the answer to the expert mode's challenge CODE, as the
+// expert-mode lock starts its answer tool (the demo installation names this program as
+// that tool); the site's command for it is pelgar_mdp.
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -18,16 +17,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream err(stderr);
-    const bool fromLock = args.size() == 1 && deploy::validCode(args[0].trimmed());
-    if (fromLock || (args.size() == 2 && args[0] == QLatin1String("--answer"))) {
-        const QString answer = deploy::deriveCode(args.last().trimmed().toUpper());
+    if (args.size() == 1 && deploy::validCode(args[0].trimmed())) {
+        const QString answer = deploy::deriveCode(args[0].trimmed());
         if (answer.isEmpty()) {
-            err << "code invalide, ou aucun secret sur ce poste" << Qt::endl;
+            err << deploy::expertModeRefusal() << Qt::endl;
             return 1;
         }
-        QTextStream(stdout) << (fromLock
-                ? QStringLiteral("Mode expert, code %1 : %2").arg(args[0].trimmed(), answer)
-                : answer) << Qt::endl;
+        QTextStream(stdout)
+            << QStringLiteral("Mode expert, code %1 : %2").arg(args[0].trimmed(), answer)
+            << Qt::endl;
         return 0;
     }
     if (args.size() != 5) {

@@ -266,18 +266,169 @@ TEST_F(Backup, AnOptimisationIsRefusedBeforeAnyBackupWhileAnybodyIsAttached)
     EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
 }
 
-// The worker of the test below, started as a process of its own: one restore of the archive
-// its environment names.
+// From the users check to the end of its restore, an optimisation keeps the databases
+// shut down to everybody but their owner (gbak); they are online again at its end.
+TEST_F(Backup, AnOptimisationKeepsTheDatabasesShutDownFromItsCheckToTheEndOfItsRestore)
+{
+    Engine engine(sk, tools);
+    deploy::ServerTools watch(serverHost());
+    QStringList seen;
+    engine.onStep = [&](const QString& step) {
+        if (!step.startsWith(QStringLiteral("Recherche des utilisateurs")))
+            seen << step + QStringLiteral(" : ")
+                    + (watch.isShutDown(first) && watch.isShutDown(second)
+                            ? QStringLiteral("arrêtées")
+                            : QStringLiteral("ouvertes"));
+    };
+    engine.optimise(module, safekeep::optimisationFolder(serverHost(), "GAL"));
+    ASSERT_GE(seen.size(), 5);
+    for (const QString& s : seen)
+        EXPECT_TRUE(s.endsWith(QStringLiteral("arrêtées"))) << s.toStdString();
+    EXPECT_FALSE(watch.isShutDown(first));
+    EXPECT_FALSE(watch.isShutDown(second));
+    EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
+}
+
+// An archive that holds no image, or whose images are folders, restores nothing and says so.
+TEST_F(Backup, AnArchiveWithoutAnImageIsRefusedAndRestoresNothing)
+{
+    struct Case {
+        const char* name;
+        QStringList folders; // entries written as folders
+    } const cases[] = {
+        { "no image", {} },
+        { "images that are folders", { "gal.gbk/", "BDD/caisse.gbk/" } },
+    };
+    Engine engine(sk, tools);
+    addUnit(first);
+    const qint64 rows = units(first);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString zip = dbs.pathOf(QStringLiteral("svg/%1.zip").arg(c.name));
+        QDir().mkpath(QFileInfo(zip).absolutePath());
+        archive::ZipWriter w;
+        ASSERT_TRUE(w.open(zip, archive::ZipWriter::Mode::Create));
+        ASSERT_TRUE(w.addData("iNFO.TXT",
+            safekeep::infoText("GAL", dbs.pathOf(QStringLiteral("WinData/GAL/")),
+                QDateTime::currentDateTime(), "", "1.0.0")));
+        for (const QString& folder : c.folders) {
+            ASSERT_TRUE(w.addData(folder, {}));
+            ASSERT_TRUE(w.addData(folder + "contenu", "pas une image"));
+        }
+        ASSERT_TRUE(w.commit());
+        try {
+            engine.restore(module, zip, {}, "", false);
+            ADD_FAILURE() << "an archive without an image restored";
+        } catch (const safekeep::Failure& f) {
+            EXPECT_EQ(QString::fromUtf8(f.what()),
+                QStringLiteral("Aucune image de sauvegarde valide n'a été trouvée sur '%1'")
+                    .arg(zip));
+        }
+    }
+    EXPECT_EQ(units(first), rows);
+    EXPECT_TRUE(sk.history().restores.empty());
+    EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
+}
+
+// The worker of the tests below, started as a process of its own: one restore of the
+// archive its environment names (or an optimisation), killed after the step it names when
+// it names one (the steps of the engine and those of the replacement of the files).
 TEST(RestoreWorker, RestoresTheArchiveItsEnvironmentNames)
 {
     const QStringList job = qEnvironmentVariable("TORVEL_RESTORE_WORKER").split('\n');
-    if (job.size() != 2)
-        GTEST_SKIP() << "only run by the killed restores' test";
+    if (job.size() < 2)
+        GTEST_SKIP() << "only run by the killed restores' tests";
     safekeep::SafekeepDb sk;
     sk.connect(job[0]);
     deploy::ServerTools tools(serverHost());
     Engine engine(sk, tools);
-    engine.restore(*sk.module(QStringLiteral("GAL")), job[1], {}, "", false);
+    const int stopAt = job.size() > 2 ? job[2].toInt() : 0;
+    int steps = 0;
+    const auto step = [&](const QString&) {
+        if (++steps == stopAt)
+            ::raise(SIGKILL);
+    };
+    const safekeep::Module module = *sk.module(QStringLiteral("GAL"));
+    // A restore counts the steps of its replacement, an optimisation those of the engine
+    // (its databases kept from their users all along).
+    if (job.size() > 3 && job[3] == QLatin1String("optimisation")) {
+        engine.onStep = step;
+        engine.optimise(module, job[1]);
+    } else {
+        tools.afterStep = step;
+        engine.restore(module, job[1], {}, "", false);
+    }
+}
+
+// The worker above as a process of its own group (its tools die with it).
+std::unique_ptr<QProcess> startWorker(const QString& job)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProgram(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    p->setArguments({ "--gtest_filter=RestoreWorker.RestoresTheArchiveItsEnvironmentNames" });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TORVEL_RESTORE_WORKER", job);
+    p->setProcessEnvironment(env);
+    p->setChildProcessModifier([] { ::setpgid(0, 0); });
+    p->start();
+    EXPECT_TRUE(p->waitForStarted());
+    return p;
+}
+
+// A restore of two databases stopped after every step of the replacement of its files in
+// turn (the program killed there), then an optimisation after every one of its own steps:
+// once the next start has recovered, each database is whole, online, and of one side of the
+// restore with the other (never the stock database restored and the other not), and nothing
+// is left beside them. The optimisation keeps the rows.
+TEST_F(Backup, RestoresAndOptimisationsKilledAfterEachStepLeaveEveryDatabaseWholeAndOnline)
+{
+    Engine engine(sk, tools);
+    const QString zip = engine.backup(module, dbs.pathOf(QStringLiteral("svg")), "", false);
+    const std::pair<qint64, qint64> archived { units(first), units(second) };
+    addUnit(first);
+    addUnit(second);
+    const std::pair<qint64, qint64> current { units(first), units(second) };
+    const QString folder = safekeep::optimisationFolder(serverHost(), "GAL");
+    for (const QString& operation :
+        { QStringLiteral("restauration"), QStringLiteral("optimisation") }) {
+        bool sawFormer = false, sawRestored = false, whole = false;
+        for (int stop = 1; stop < 60 && !whole; ++stop) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 stopped after step %2").arg(operation).arg(stop).toStdString());
+            auto p = startWorker(sk.database().name() + '\n'
+                + (operation == "optimisation" ? folder : zip) + '\n' + QString::number(stop) + '\n'
+                + operation);
+            p->waitForFinished(-1);
+            whole = p->exitStatus() == QProcess::NormalExit;
+            if (whole) {
+                EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+            }
+            const pid_t group = pid_t(p->processId());
+            for (int wait = 0; group > 0 && wait < 200 && ::kill(-group, 0) == 0; ++wait)
+                QThread::msleep(50);
+            deploy::ServerTools next(serverHost());
+            Engine::recoverKilledRestores(module, next);
+            EXPECT_FALSE(next.isShutDown(first));
+            EXPECT_FALSE(next.isShutDown(second));
+            const std::pair<qint64, qint64> now { units(first), units(second) };
+            if (operation == "optimisation") {
+                EXPECT_EQ(now, current);
+            } else {
+                EXPECT_TRUE(now == current || now == archived) << now.first << " " << now.second;
+                sawFormer = sawFormer || now == current;
+                sawRestored = sawRestored || now == archived;
+                if (now == archived) { // the next run has something to restore again
+                    addUnit(first);
+                    addUnit(second);
+                }
+            }
+            EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
+        }
+        EXPECT_TRUE(whole) << "the last step was never reached";
+        if (operation == "restauration") {
+            EXPECT_TRUE(sawFormer && sawRestored);
+        }
+    }
 }
 
 // Restores killed at random moments (the program and its tools at once, as a power cut
@@ -295,18 +446,7 @@ TEST_F(Backup, RestoresKilledAtRandomMomentsLeaveTheDatabasesAsTheyWereAndOnline
     const qint64 b = units(second);
     Engine engine(sk, tools);
     const QString zip = engine.backup(module, dbs.pathOf(QStringLiteral("svg")), "", false);
-    const auto start = [&] {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-        p->setArguments({ "--gtest_filter=RestoreWorker.RestoresTheArchiveItsEnvironmentNames" });
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TORVEL_RESTORE_WORKER", sk.database().name() + '\n' + zip);
-        p->setProcessEnvironment(env);
-        p->setChildProcessModifier([] { ::setpgid(0, 0); });
-        p->start();
-        EXPECT_TRUE(p->waitForStarted());
-        return p;
-    };
+    const auto start = [&] { return startWorker(sk.database().name() + '\n' + zip); };
     // One whole run, to know how long a restore lasts.
     QElapsedTimer timer;
     timer.start();

@@ -13,8 +13,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
@@ -49,6 +53,8 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
         CommandLine::Task task;
         QString host;
         bool unattended;
+        QString folder = {};
+        QString unknownTask = {};
     };
     const Case cases[] = {
         { { "MODE=RESEAU", "APPLI=gal", "TACHE=OPT" }, true, "GAL", CommandLine::Task::Optimise, "",
@@ -57,8 +63,11 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
         { { "Mode=Local", "HOST=srv-économat", "TACHE=RST", "APPLI=Gal" }, false, "GAL",
             CommandLine::Task::Restore, "SRV-ECONOMAT", true },
         { { "MODE=NOVELL", "TACHE=AUTRE", "X=1", "sans-egal" }, false, "", CommandLine::Task::None,
-            "", false },
+            "", false, "", "AUTRE" },
         { {}, false, "", CommandLine::Task::None, "", false },
+        // A folder keeps its case and its accents, "=" included.
+        { { "TACHE=SVG", "APPLI=GAL", "dossier= /srv/Sauvegardes Économat/a=b " }, false, "GAL",
+            CommandLine::Task::Backup, "", true, "/srv/Sauvegardes Économat/a=b" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -68,6 +77,8 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
         EXPECT_EQ(l.task, c.task);
         EXPECT_EQ(l.host, c.host);
         EXPECT_EQ(l.unattended(), c.unattended);
+        EXPECT_EQ(l.folder, c.folder);
+        EXPECT_EQ(l.unknownTask, c.unknownTask);
     }
 }
 
@@ -255,6 +266,117 @@ TEST_F(Installation, ABackupWithoutADisplayRunsWithoutAWindowAndItsExitCodeSaysF
     const auto [restore, expert] = runSafekeep({ "MODE=RESEAU", "APPLI=GAL", "TACHE=RST" }, false);
     EXPECT_EQ(restore, 1);
     EXPECT_EQ(expert.trimmed(), safekeep::restoreNeedsAWindow());
+}
+
+// Without a display: a local backup goes to the folder DOSSIER gives (the scheduled backup
+// of a single workstation); a run whose task needs the window ends at once saying why.
+TEST_F(Installation, WithoutADisplayALocalBackupGoesToItsFolderAndAWindowedRunSaysWhyItCannot)
+{
+    const QString folder = dbs.pathOf("Sauvegardes Économat");
+    struct Case {
+        QStringList arguments;
+        int code;
+        QString message; // the last line on standard error
+        int archives;
+    } const cases[] = {
+        { { "APPLI=GAL", "TACHE=SVG", "DOSSIER=" + folder }, 0, "", 1 },
+        { { "MODE=LOCAL", "APPLI=gal", "TACHE=SVG", "DOSSIER=" + folder }, 0, "", 2 },
+        { { "APPLI=AUTRE", "TACHE=SVG", "DOSSIER=" + folder }, 1, "Module \"AUTRE\" inconnu", 2 },
+        { { "TACHE=XYZ", "APPLI=GAL" }, 1, safekeep::needsADisplay("XYZ"), 2 },
+        { {}, 1, safekeep::needsADisplay(""), 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const auto [code, err] = runSafekeep(c.arguments, false);
+        EXPECT_EQ(code, c.code) << err.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(err.trimmed(), c.message);
+        }
+        EXPECT_EQ(QDir(folder).entryList({ "*.zip" }, QDir::Files).size(), c.archives);
+    }
+    EXPECT_TRUE(safekeep::needsADisplay("XYZ").startsWith("Tâche \"XYZ\" inconnue"));
+    ASSERT_EQ(history().backups.size(), 2u);
+    EXPECT_FALSE(history().backups.front().defaultPlace);
+}
+
+// With a display, TACHE=SVG opens the window on the backup of its application (in the folder
+// DOSSIER gives), the other operations held back; the window shows the lines of gbak while
+// it runs; a backup that fails ends the run (exit code 1), else it ends when the user closes
+// the window.
+TEST_F(Installation, ABackupTaskOpensTheWindowOnTheBackupAndEndsAtItsFailure)
+{
+    const QString folder = dbs.pathOf("Sauvegardes");
+    QDir().mkpath(folder);
+    forms::ModalScript script;
+    safekeep::TFormMain window(
+        CommandLine::parse({ "TACHE=SVG", "APPLI=gal", "DOSSIER=" + folder }));
+    window.show();
+    ASSERT_TRUE(window.selected());
+    EXPECT_EQ(window.selected()->module.appli, "GAL");
+    EXPECT_EQ(window.findChild<QLineEdit*>("EditRepDest")->text(), folder);
+    EXPECT_TRUE(window.findChild<QPushButton*>("BitBtnSauve")->isEnabled());
+    for (const char* held : { "BitBtnRestor", "BitBtnOptimise", "BitBtnHistorique" })
+        EXPECT_FALSE(window.findChild<QPushButton*>(held)->isEnabled()) << held;
+
+    QStringList shown; // what the progress window says while the backup runs
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* p = window.findChild<QProgressDialog*>("progress"))
+            shown << p->labelText();
+    });
+    watch.start();
+    script.answer(QMessageBox::Ok);
+    window.findChild<QPushButton*>("BitBtnSauve")->click();
+    watch.stop();
+    EXPECT_EQ(script.texts(), QStringList { "Sauvegarde effectuée." });
+    EXPECT_EQ(QDir(folder).entryList({ "*.zip" }, QDir::Files).size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.failed());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
+        return text.startsWith("Sauvegarde de " + dbs.pathOf("X/WinData/GAL/gal.fdb") + "\ngbak:");
+    })) << shown.join(" | ").toStdString();
+
+    QFile::remove(dbs.pathOf("X/WinData/GAL/caisse.fdb"));
+    if (host.isEmpty()) // refused before gbak runs
+        script.answer(QMessageBox::Ok);
+    else // gbak's failure, in its window
+        script.dialog("TFormIbErrorMessage",
+            [](QDialog& d) { d.findChild<QPushButton*>("BitBtnOk")->click(); });
+    window.findChild<QPushButton*>("BitBtnSauve")->click();
+    EXPECT_TRUE(window.failed());
+    EXPECT_FALSE(window.isVisible());
+
+    // An application that no set registers is named.
+    script.answer(QMessageBox::Ok);
+    safekeep::TFormMain unknown(CommandLine::parse({ "TACHE=SVG", "APPLI=autre" }));
+    EXPECT_TRUE(unknown.failed());
+    EXPECT_EQ(script.texts().back(), "Module \"AUTRE\" inconnu");
+}
+
+// In network mode a parameter file counts only on a drive of the server it names, and a
+// server that several files name is refused, as setupdesk refuses it.
+TEST_F(Installation, InNetworkModeAServerOfSeveralFilesIsRefusedAndAFileOfAnotherServerIgnored)
+{
+    addDrive("W", QStringLiteral("autre-serveur"), false);
+    addDrive("Y", host, false);
+    addDrive("Z", host, false);
+    QStringList refused;
+    std::vector<deploy::ParamInstall> sets
+        = safekeep::parameterSets(true, [&](const QString& why) { refused << why; });
+    EXPECT_TRUE(sets.empty());
+    EXPECT_EQ(refused,
+        QStringList { "2 fichiers setupdesk.ini ont été trouvés sur le serveur " + host.toUpper()
+            + " :\r\n\r\n- " + deploy::ParamInstall::fileOnDrive("Y") + "\r\n- "
+            + deploy::ParamInstall::fileOnDrive("Z") + "\r\n\r\nLe serveur " + host.toUpper()
+            + " ne peut donc pas être utilisé." });
+
+    QFile::remove(deploy::ParamInstall::fileOnDrive("Z"));
+    refused.clear();
+    sets = safekeep::parameterSets(true, [&](const QString& why) { refused << why; });
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets.front().file, deploy::ParamInstall::fileOnDrive("Y"));
+    EXPECT_TRUE(refused.isEmpty());
 }
 
 TEST_F(Installation, TheBackupAfterInstallationWritesOneArchiveAndSaysWhyItCannot)

@@ -173,8 +173,17 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     gal->select(1);
     ASSERT_EQ(gal->chosenNames(), "Base des profils, Base de données, Programmes");
     session.launcherPassword = QStringLiteral("Lanceur-Choisi-5");
+    QStringList toolLines; // what the wizard's progress window shows
+    session.onToolLine = [&](const QString& line) { toolLines << line; };
     ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
     expectRightsRegistered("Lanceur-Choisi-5");
+    EXPECT_TRUE(toolLines.filter("gbak:").size() > 2) << toolLines.join('\n').toStdString();
+    // The workstation's expert-mode secret, in the administrators' file only.
+    const QString secret
+        = sys::Settings::value(sys::keys::Database, sys::keys::CipherSecret).toString();
+    EXPECT_EQ(secret.size(), 32);
+    EXPECT_TRUE(readFile(sys::Settings::adminSecretsFilePath()).contains(secret.toUtf8()));
+    EXPECT_FALSE(log().contains(secret));
 
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/GAL/gal.fdb")));
     EXPECT_TRUE(QFile::exists(dbs.pathOf("x/WinData/safekeep/safekeep.fdb")));

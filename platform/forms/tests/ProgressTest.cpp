@@ -41,4 +41,24 @@ TEST(ProgressWindow, ShowsItsStepsOverItsWindowAndTellsWhenGivenUp)
     }
 }
 
+// The lines a tool writes show under the step as they come, a long one cut to keep the
+// window's width; the next step shows alone.
+TEST(ProgressWindow, ShowsTheLinesOfTheToolThatRunsUnderTheStep)
+{
+    QWidget window;
+    window.show();
+    const auto progress = forms::progressWindow(&window, QStringLiteral("Sauvegarde"), 0, false);
+    forms::showStep(progress.get(), QStringLiteral("Sauvegarde de gal.fdb"));
+    forms::showToolLine(progress.get(), QStringLiteral("gbak:writing data for table UNITE\r"));
+    EXPECT_EQ(progress->labelText(),
+        QStringLiteral("Sauvegarde de gal.fdb\ngbak:writing data for table UNITE"));
+    forms::showToolLine(progress.get(), QStringLiteral("gbak: ") + QString(300, QLatin1Char('x')));
+    const QString shown = progress->labelText().section(QLatin1Char('\n'), 1);
+    EXPECT_EQ(shown.size(), 100);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("gbak: xxx")));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    forms::showStep(progress.get(), QStringLiteral("Compression"));
+    EXPECT_EQ(progress->labelText(), QStringLiteral("Compression"));
+}
+
 } // namespace
