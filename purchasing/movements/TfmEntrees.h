@@ -1,8 +1,10 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
@@ -45,12 +47,12 @@ public:
 
     // Records one delivery through the entry dialog in creation: `line` presets it, `writes`
     // run in its save after the engine's. Returns the dialog's outcome for the caller to
-    // read (quantity saved, next delivery date, series).
+    // read (quantity saved, next delivery date as the dialog left it, saved or not, series).
     struct DeliveryOutcome {
         bool saved = false;
         bool suivant = false;
         double quantity = 0;
-        QString nextDelivery;
+        std::optional<QDate> nextDelivery;
     };
     DeliveryOutcome ajouterLivraison(
         const DeliveredLine& line, const purchasing::EntryExtraWrites& writes);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -101,6 +102,16 @@ TfmModifierEntree::TfmModifierEntree(
         b->setMinimumWidth(b->sizeHint().width() + 10);
     }
     layout->addLayout(buttons.layout);
+    // The editors are made before the dialog's own controls: Tab follows the screen. The tab
+    // widget itself takes no focus: its tab bar does, at its place in that order.
+    pcArticle->setFocusProxy(nullptr);
+    pcArticle->setFocusPolicy(Qt::NoFocus);
+    tabInOrder({ mskDate, spdDate, e.rxdblkcmbCodeArt, e.rxdblkcmbLibelleArt, btnAjoutarticle,
+        pcArticle->tabBar(), e.dbedtQuantite, e.dbedtPU, e.dbedtPUTTC, e.withTaxesBox, e.freeBox,
+        e.dbedtRRR, e.dbedtESC, e.supplierCode, e.rxdblkcmbLibelleFou, btnAjoutFournisseur,
+        chkSortie, mskLivraison, spdLivraison, e.contractBox, e.milkBox, e.beneficiaries,
+        e.allConsumers, dbedtObservation, dbmemCommentaire, btnOK, btnSuivant, btnAnnuler,
+        btnAide });
 
     on(btnOK, &QPushButton::clicked, [this] { btnOKClick(btnOK); });
     on(btnSuivant, &QPushButton::clicked, [this] { btnOKClick(btnSuivant); });
@@ -222,6 +233,7 @@ void TfmModifierEntree::buildParametersPage()
     v->addWidget(new QLabel(QStringLiteral("Commentaires"), tshtParametre));
     dbmemCommentaire = new QPlainTextEdit(tshtParametre);
     dbmemCommentaire->setObjectName(QStringLiteral("dbmemCommentaire"));
+    dbmemCommentaire->setTabChangesFocus(true);
     v->addWidget(dbmemCommentaire);
 }
 
@@ -345,9 +357,25 @@ void TfmModifierEntree::showContractPrice()
         c ? core::formatFixed(c->unitPrice, core::valueDecimals(state_.FNbDecimales)) : QString());
 }
 
-QString TfmModifierEntree::prochaineLivraison() const
+namespace
 {
-    return mskLivraison->text();
+
+// Why the next delivery date typed is refused: not a date, or not a date of this year.
+const char* nextDeliveryRefusal(const std::optional<QDate>& day)
+{
+    return !day                                      ? "Date erronée"
+        : day->year() != core::Clock::today().year() ? "date incorrecte"
+                                                     : nullptr;
+}
+
+} // namespace
+
+std::optional<QDate> TfmModifierEntree::prochaineLivraison() const
+{
+    const std::optional<QDate> day = mskLivraison->date();
+    if (!opening_.delivery || nextDeliveryRefusal(day))
+        return std::nullopt;
+    return day;
 }
 
 bool TfmModifierEntree::mskDateExit()
@@ -359,9 +387,7 @@ bool TfmModifierEntree::mskLivraisonExit()
 {
     if (!opening_.delivery)
         return true;
-    const std::optional<QDate> d = mskLivraison->date();
-    const int year = core::Clock::today().year();
-    const char* problem = !d ? "Date erronée" : (d->year() != year) ? "date incorrecte" : nullptr;
+    const char* problem = nextDeliveryRefusal(mskLivraison->date());
     if (!problem)
         return true;
     forms::showMessage(QString::fromUtf8(problem));

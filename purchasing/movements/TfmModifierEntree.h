@@ -85,8 +85,9 @@ public:
     qint64 entreeEnregistree() const { return savedId_; }
     qint64 articleEnregistre() const { return savedArticle_; }
     double quantiteEnregistree() const { return savedQuantity_; }
-    // The text of the next delivery date (a delivery only).
-    QString prochaineLivraison() const;
+    // The next delivery date the field holds (a delivery only), when it is one the field
+    // accepts; kept by the deliveries window even when the entry is given up.
+    std::optional<QDate> prochaineLivraison() const;
 
     purchasing::EntryEditors& editors() { return *editors_; }
 

@@ -159,14 +159,18 @@ void TfmModifierSortie::build()
     layout->addWidget(grpSortie);
     forms::widenFields(this);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, {}, { { "btnSuivant", QStringLiteral("OK + Suivant") } });
+    // "OK + Suivant" after OK, as in the entry dialog.
+    const forms::ButtonRow buttons = forms::okCancelHelpRow(
+        this, {}, { { "btnSuivant", QStringLiteral("OK + Suivant"), forms::Before::Cancel } });
     btnSuivant = buttons.extras[0];
     forms::keepTextClear(btnSuivant);
     btnOK = buttons.ok;
     btnAnnuler = buttons.cancel;
     btnAide = buttons.help;
     layout->addLayout(buttons.layout);
+    tabInOrder({ rxdblkcmbCodeArt, rxdblkcmbLibelleArt, mskDate, spdDate, rdbSortieAlimentaire,
+        rdbSortieAutre, spdNatureSortie, dbedtNatureSortie, dbgrdNatureSortie, dbedtQuantite,
+        dbedtObservation, btnOK, btnSuivant, btnAnnuler, btnAide });
 
     articles_ = std::make_unique<ArticleLists>(
         rxdblkcmbCodeArt, rxdblkcmbLibelleArt, [this](qint64) { ChangementArticle(); });

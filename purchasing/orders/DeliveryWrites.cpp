@@ -29,6 +29,18 @@ db::Query::Params keyParams(const purchasing::OrderLineKey& k)
         { QStringLiteral("D"), db::Value(k.date) } };
 }
 
+// Sets the columns of `assignments` (a fixed fragment, its values in `values`) on the line.
+void updateLine(db::Save& save, const purchasing::OrderLineKey& k, const char* assignments,
+    const db::Query::Params& values)
+{
+    db::Query::Params params = keyParams(k);
+    params.insert(params.end(), values.begin(), values.end());
+    execute(save,
+        QStringLiteral("UPDATE LIGNECDE SET ") + QLatin1String(assignments)
+            + QStringLiteral(" WHERE CDE_ID = :C AND ART_ID = :A AND LIG_DATE = :D"),
+        params);
+}
+
 // The line, locked; refused when it is gone or no longer open. Its ordered and delivered
 // quantities.
 std::pair<double, double> lockOpenLine(RunningFigureLocks& locks, const purchasing::OrderLineKey& k)
@@ -73,12 +85,7 @@ void writeOrderState(db::Save& save, qint64 cdeId, const QString& state)
 // Settles the locked line and, when no other line of its order is open, the order.
 DeliveryEffect settleLocked(db::Save& save, const purchasing::OrderLineKey& k)
 {
-    db::Query::Params params = keyParams(k);
-    params.emplace_back(QStringLiteral("E"), db::Value(kSettled));
-    execute(save,
-        QStringLiteral("UPDATE LIGNECDE SET LIG_ETAT = :E WHERE CDE_ID = :C AND ART_ID = :A AND "
-                       "LIG_DATE = :D"),
-        params);
+    updateLine(save, k, "LIG_ETAT = :E", { { QStringLiteral("E"), db::Value(kSettled) } });
     DeliveryEffect effect;
     effect.lineSettled = true;
     effect.orderSettled = linesOf(save, k.orderId, true).empty();
@@ -102,16 +109,19 @@ DeliveryEffect recordDelivery(db::Save& save, const purchasing::OrderLineKey& li
     const auto [ordered, delivered] = lockOpenLine(locks, line);
     lockOpenOrder(locks, line.orderId);
     const double now = delivered + quantity;
-    db::Query::Params params = keyParams(line);
-    params.emplace_back(QStringLiteral("Q"), db::Value(now));
-    params.emplace_back(QStringLiteral("N"), nextDelivery ? db::Value(*nextDelivery) : db::Value());
-    execute(save,
-        QStringLiteral("UPDATE LIGNECDE SET LIG_QTELIVREE = :Q, LIG_DATE2 = :N WHERE CDE_ID = :C "
-                       "AND ART_ID = :A AND LIG_DATE = :D"),
-        params);
+    updateLine(save, line, "LIG_QTELIVREE = :Q, LIG_DATE2 = :N",
+        { { QStringLiteral("Q"), db::Value(now) },
+            { QStringLiteral("N"), nextDelivery ? db::Value(*nextDelivery) : db::Value() } });
     if (ordered > now)
         return {};
     return settleLocked(save, line);
+}
+
+void writeNextDelivery(db::Save& save, const purchasing::OrderLineKey& line, const QDate& day)
+{
+    RunningFigureLocks locks(save);
+    lockOpenLine(locks, line);
+    updateLine(save, line, "LIG_DATE2 = :N", { { QStringLiteral("N"), db::Value(day) } });
 }
 
 DeliveryEffect settleOrderLine(db::Save& save, const purchasing::OrderLineKey& line)

@@ -1,6 +1,7 @@
 #pragma once
-// What the deliveries window writes on an order line and its order: a delivery recorded, a
-// line or an order settled by hand, a next delivery date for the open lines of an order. Each
+// What the deliveries window writes on an order line and its order: a delivery recorded, the
+// next delivery date of a delivery given up, a line or an order settled by hand, a next
+// delivery date for the open lines of an order. Each
 // runs in the save of its user action (a delivery's in the save of its entry, after the
 // movement engine), locks the line, then the order, in the save's one lock order, and refuses
 // the save when another workstation settled them meanwhile. Nothing here commits.
@@ -30,6 +31,10 @@ struct DeliveryEffect {
 // its delivered quantity is settled, and with it the order when no other line of it is open.
 DeliveryEffect recordDelivery(db::Save& save, const purchasing::OrderLineKey& line, double quantity,
     const std::optional<QDate>& nextDelivery);
+
+// Writes `day` as the next delivery date of the open line: the date typed in the entry of a
+// delivery that the user gave up, which the line keeps.
+void writeNextDelivery(db::Save& save, const purchasing::OrderLineKey& line, const QDate& day);
 
 // Settles the line whatever was delivered, and the order when no other line of it is open.
 DeliveryEffect settleOrderLine(db::Save& save, const purchasing::OrderLineKey& line);

@@ -27,7 +27,8 @@ namespace stock
 {
 
 OrderEditionWindow::OrderEditionWindow(WorkingState& state, TdmMain& dm, const QString& objectName,
-    const QString& caption, const QStringList& editions, QWidget* parent)
+    const QString& caption, const QStringList& editions, const QString& periodCaption,
+    QWidget* parent)
     : forms::Form(parent)
     , state_(state)
     , dm_(dm)
@@ -80,17 +81,14 @@ OrderEditionWindow::OrderEditionWindow(WorkingState& state, TdmMain& dm, const Q
     RxDBCmbLibelleFou = new QComboBox(grpfiltre);
     RxDBCmbLibelleFou->setObjectName(QStringLiteral("RxDBCmbLibelleFou"));
     RxDBCmbLibelleFou->setMinimumWidth(220);
-    mskDateDebut = new forms::DateEdit(grpfiltre);
-    mskDateDebut->setObjectName(QStringLiteral("mskDateDebut"));
-    mskDateFin = new forms::DateEdit(grpfiltre);
-    mskDateFin->setObjectName(QStringLiteral("mskDateFin"));
     filtre->addWidget(new QLabel(QStringLiteral("Fournisseur"), grpfiltre), 0, 0);
-    filtre->addWidget(RxDBCmbCodeFou, 0, 1);
-    filtre->addWidget(RxDBCmbLibelleFou, 0, 2, 1, 2);
-    filtre->addWidget(new QLabel(QStringLiteral("Période du "), grpfiltre), 1, 0);
-    filtre->addWidget(mskDateDebut, 1, 1);
-    filtre->addWidget(new QLabel(QStringLiteral("au"), grpfiltre), 1, 2);
-    filtre->addWidget(mskDateFin, 1, 3);
+    filtre->addWidget(RxDBCmbCodeFou, 0, 1, 1, 2);
+    filtre->addWidget(RxDBCmbLibelleFou, 0, 3, 1, 3);
+    const PeriodFields period = addPeriodFields(grpfiltre, filtre, 1, periodCaption);
+    mskDateDebut = period.start;
+    mskDateFin = period.end;
+    spdDateDebut = period.startCalendar;
+    spdDateFin = period.endCalendar;
     layout->addWidget(grpfiltre);
 
     options = new QHBoxLayout;
@@ -113,6 +111,8 @@ OrderEditionWindow::OrderEditionWindow(WorkingState& state, TdmMain& dm, const Q
     on(RxDBCmbCodeFou, &QComboBox::activated, &OrderEditionWindow::RxDBCmbCodeFouChange);
     on(RxDBCmbLibelleFou, &QComboBox::activated, &OrderEditionWindow::RxDBCmbLibelleFouChange);
     on(spdNoCommande, &QPushButton::clicked, &OrderEditionWindow::spdNoCommandeClick);
+    on(spdDateDebut, &QPushButton::clicked, &OrderEditionWindow::spdDateDebutClick);
+    on(spdDateFin, &QPushButton::clicked, &OrderEditionWindow::spdDateFinClick);
     on(btnFermer, &QPushButton::clicked, &OrderEditionWindow::btnFermerClick);
     on(btnAide, &QPushButton::clicked, &OrderEditionWindow::btnAideClick);
     setDefaultButton(btnFermer);
@@ -227,6 +227,25 @@ void OrderEditionWindow::spdNoCommandeClick()
     lbldate->setText(picked.date);
     lbletat->setText(picked.etat);
     lblfou->setText(picked.fournisseur);
+}
+
+void OrderEditionWindow::spdDateDebutClick()
+{
+    pickPeriodDate(mskDateDebut);
+}
+
+void OrderEditionWindow::spdDateFinClick()
+{
+    pickPeriodDate(mskDateFin);
+}
+
+void OrderEditionWindow::pickPeriodDate(forms::DateEdit* field)
+{
+    const QDate today = core::parseDate(state_.FDateJour).value_or(QDate());
+    PickBounds bounds(std::pair { QDate(), today });
+    bounds.any = calendarAnyDay();
+    if (const std::optional<QDate> picked = pickDateOn(state_, field, state_.dateTravail(), bounds))
+        field->setDate(*picked);
 }
 
 void OrderEditionWindow::btnFermerClick()

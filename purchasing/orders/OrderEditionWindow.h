@@ -31,7 +31,8 @@ struct WorkingState;
 // between every order of a supplier and a period of order dates ("grpfiltre") and one order
 // typed as its year and number ("grpno"), their checks, and the buttons "Aperç&u",
 // "&Imprimer", "&Fermer" and help. The derived window adds its own options to `options` and
-// its own buttons to `buttons`.
+// its own buttons to `buttons`. The calendar buttons of the period open the date picker on
+// the working date, up to today.
 class OrderEditionWindow : public forms::Form
 {
 public:
@@ -49,6 +50,8 @@ public:
     QComboBox* RxDBCmbLibelleFou;
     forms::DateEdit* mskDateDebut;
     forms::DateEdit* mskDateFin;
+    QPushButton* spdDateDebut;
+    QPushButton* spdDateFin;
     QPushButton* btnApercu;
     QPushButton* btnImprimer;
     QPushButton* btnFermer;
@@ -59,13 +62,17 @@ public:
     void spdNoCommandeClick();
     void RxDBCmbCodeFouChange(int index);
     void RxDBCmbLibelleFouChange(int index);
+    void spdDateDebutClick();
+    void spdDateFinClick();
     void btnFermerClick();
     void btnAideClick();
 
 protected:
-    // `editions`: the two items of the list, every order first.
+    // `editions`: the two items of the list, every order first; `periodCaption`: the text
+    // before the period's first date.
     OrderEditionWindow(WorkingState& state, TdmMain& dm, const QString& objectName,
-        const QString& caption, const QStringList& editions, QWidget* parent);
+        const QString& caption, const QStringList& editions, const QString& periodCaption,
+        QWidget* parent);
     ~OrderEditionWindow() override;
 
     // Reads the purge date and the suppliers, puts the exercise year in edtan: false when a
@@ -83,12 +90,17 @@ protected:
     // The picker's mode ('B' or 'R') and the state of the orders it offers.
     virtual QChar pickerMode() const = 0;
     virtual QString pickerState() const = 0;
+    // Whether the calendar offers days before the exercise (else from its first day).
+    virtual bool calendarAnyDay() const = 0;
 
     QHBoxLayout* options;
     QHBoxLayout* buttons;
     WorkingState& state_;
     TdmMain& dm_;
     QDate datePurge_;
+
+private:
+    void pickPeriodDate(forms::DateEdit* field);
 };
 
 } // namespace stock

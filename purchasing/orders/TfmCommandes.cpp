@@ -117,6 +117,8 @@ TfmCommandes::TfmCommandes(WorkingState& state, TdmMain& dm, QWidget* parent)
     on(spdDateFin, &QPushButton::clicked, &TfmCommandes::spdDateFinClick);
     onFieldExit(mskDateDebut, [this] { mskDateDebutExit(); });
     onFieldExit(mskDateFin, [this] { mskDateFinExit(); });
+    for (forms::DateEdit* date : { mskDateDebut, mskDateFin })
+        onClick(date, [date] { date->selectAll(); });
     on(edtNumCde, &QLineEdit::textEdited, [this](const QString&) {
         sortColumn_ = 0;
         requery();

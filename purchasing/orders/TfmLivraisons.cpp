@@ -269,6 +269,13 @@ void TfmLivraisons::btnLivraisonClick()
                 });
         }
         if (!outcome.saved) {
+            // The line keeps the next delivery date typed in the entry given up.
+            if (outcome.nextDelivery && *outcome.nextDelivery != line.nextDelivery) {
+                runSave({ &dm_.STOCKDatabase },
+                    [&](db::Save& save) { writeNextDelivery(save, key, *outcome.nextDelivery); });
+                if (loadLines() && rowOf(key) >= 0)
+                    ibdsLCde_.moveTo(rowOf(key));
+            }
             state_.FLivraisonSuite = false;
             break;
         }

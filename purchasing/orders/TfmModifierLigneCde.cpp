@@ -141,6 +141,8 @@ TfmModifierLigneCde::TfmModifierLigneCde(WorkingState& state, TdmMain& dm, Order
     on(dbedtQuantite, &QLineEdit::textChanged, [this](const QString&) { Calcul(); });
     on(dbedtPU, &QLineEdit::textChanged, [this](const QString&) { Calcul(); });
     onFieldExit(dbedtPU, [this] { dbedtPUExit(); });
+    for (QLineEdit* number : { dbedtQuantite, dbedtPU })
+        onClick(number, [number] { number->selectAll(); });
     onFieldExit(mskDate, [this] { mskDateExit(); });
     setCloseQuestion({});
 

@@ -39,7 +39,7 @@ TfmVoirBonsDeCommande::TfmVoirBonsDeCommande(WorkingState& state, TdmMain& dm, Q
     : OrderEditionWindow(state, dm, QStringLiteral("fmVoirBonsDeCommande"),
         QStringLiteral("Bons de commande"),
         { QStringLiteral("Tous les Bons de Commande"), QStringLiteral("1 seul Bon de Commande") },
-        parent)
+        QStringLiteral("Période du "), parent)
 {
     setHelpContext(91);
     rdbTous = new QRadioButton(QStringLiteral("Tous"), this);

@@ -36,6 +36,7 @@ protected:
     void FormCreate();
     QChar pickerMode() const override { return u'B'; }
     QString pickerState() const override { return etat(); }
+    bool calendarAnyDay() const override { return false; }
 
 private:
     QString etat() const;

@@ -19,7 +19,7 @@ TfmVoirRestesALivrer::TfmVoirRestesALivrer(WorkingState& state, TdmMain& dm, QWi
         QStringLiteral("Restes à livrer"),
         { QStringLiteral("Pour Tous les Bons de Commande"),
             QStringLiteral("Pour 1 seul Bon de Commande") },
-        parent)
+        QStringLiteral("Période de la commande"), parent)
 {
     setHelpContext(92);
     grpTri = new QGroupBox(QStringLiteral("Tri par"), this);

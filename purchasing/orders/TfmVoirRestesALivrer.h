@@ -30,6 +30,7 @@ protected:
     void FormCreate();
     QChar pickerMode() const override { return u'R'; }
     QString pickerState() const override { return QStringLiteral("V"); }
+    bool calendarAnyDay() const override { return true; }
 
 private:
     void print(report::Device device);

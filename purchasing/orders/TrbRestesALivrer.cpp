@@ -68,6 +68,11 @@ void TrbRestesALivrer::build()
     const double width = printableWidth(r);
     report::Band& head = r.pageHeader(0);
     const double top = addEstablishmentHeader(head, state_, width);
+    // This edition names the header's lines in its own words.
+    r.item<report::Label>(QStringLiteral("lblAcademie")).caption = QStringLiteral("Académie :");
+    r.item<report::Label>(QStringLiteral("lblEtablissement")).caption
+        = QStringLiteral("Etablissement :");
+    r.item<report::Label>(QStringLiteral("lblAnnee")).caption = QStringLiteral("Année :");
     addEditionTitle(head, QStringLiteral("RESTE A LIVRER SUR COMMANDE "), top + 1, width, 120);
     head.height = top + 12;
 

@@ -85,7 +85,8 @@ TotalsChange revalueArticleStock(db::Save& save, RunningFigureLocks& locks, qint
 std::vector<ArticleStock> readArticleStocks(
     db::Transaction& transaction, const std::function<void()>& afterEachArticle)
 {
-    // The articles first, then the rates of each one's taxes.
+    // The articles first, then the rates of each one's taxes. The totals add the articles up
+    // in the order of their codes.
     struct Row {
         ArticleStock stock;
         db::Value tva, tax, txm;
@@ -94,7 +95,7 @@ std::vector<ArticleStock> readArticleStocks(
     {
         db::Query q(transaction,
             QStringLiteral("SELECT ART_STOCKQTE, ART_PMP, ART_DP, TVA_ID, TAX_ID, TXM_ID "
-                           "FROM ARTICLE ORDER BY ART_ID"),
+                           "FROM ARTICLE ORDER BY ART_CODE COLLATE PXW_INTL, ART_ID"),
             QStringLiteral("ibdsArticles"));
         for (q.open(); !q.eof(); q.next()) {
             Row r;

@@ -30,7 +30,8 @@ TotalsChange revalueArticleStock(db::Save& save, RunningFigureLocks& locks, qint
     const TaxRates& oldRates, const TaxRates& newRates);
 
 // The stock of every article with the rates of its taxes, as `transaction` reads them (0 for
-// a tax it does not bear or that no longer exists). `afterEachArticle` runs after each one.
+// a tax it does not bear or that no longer exists), in the order of the article codes.
+// `afterEachArticle` runs after each one.
 std::vector<ArticleStock> readArticleStocks(
     db::Transaction& transaction, const std::function<void()>& afterEachArticle = {});
 

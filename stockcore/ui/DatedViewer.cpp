@@ -232,7 +232,8 @@ void DatedViewer::spdDateFinClick()
 {
     const QDate start
         = mskDateDebut->date(k20yy).value_or(QDate(state_.FAnneeExercice.toInt(), 1, 1));
-    if (const auto picked = pickDate(state_, mskDateFin, std::pair { start, FDateMaxi })) {
+    // The end is picked from the start of the period on.
+    if (const auto picked = pickDateOn(state_, mskDateFin, start, std::pair { start, FDateMaxi })) {
         mskDateFin->setDate(*picked);
         mskDateFinExit();
     }

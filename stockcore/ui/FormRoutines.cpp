@@ -65,15 +65,26 @@ private:
 std::optional<QDate> pickDate(
     WorkingState& state, forms::DateEdit* field, const PickBounds& bounds, const QDate& whenEmpty)
 {
+    return pickDateOn(state, field, field->date().value_or(whenEmpty), bounds);
+}
+
+std::optional<QDate> pickDateOn(
+    WorkingState& state, forms::DateEdit* field, const QDate& opensOn, const PickBounds& bounds)
+{
     TfmCalendrier picker(
         state, bounds.any ? TfmCalendrier::Bornes::Aucune : TfmCalendrier::Bornes::Defaut);
     picker.move(field->mapToGlobal(QPoint(0, 2 * field->height())));
-    if (bounds.days)
-        picker.Calend->setDateRange(bounds.days->first, bounds.days->second);
-    if (const auto date = field->date())
-        picker.Calend->setSelectedDate(*date);
-    else if (whenEmpty.isValid())
-        picker.Calend->setSelectedDate(whenEmpty);
+    if (bounds.days) {
+        const auto& [first, last] = *bounds.days;
+        if (first.isValid() && last.isValid())
+            picker.Calend->setDateRange(first, last);
+        else if (first.isValid())
+            picker.Calend->setMinimumDate(first);
+        else if (last.isValid())
+            picker.Calend->setMaximumDate(last);
+    }
+    if (opensOn.isValid())
+        picker.Calend->setSelectedDate(opensOn);
     if (picker.showModal() != forms::mrOk)
         return std::nullopt;
     return picker.Calend->selectedDate();
@@ -298,7 +309,17 @@ void addRows(
     }
 }
 
-PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row)
+void tabInOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row, const QString& caption)
 {
     auto date = [parent](const char* name) {
         auto* field = new forms::DateEdit(parent);
@@ -314,7 +335,7 @@ PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row)
     };
     const PeriodFields f { date("mskDateDebut"), date("mskDateFin"), calendar("spdDateDebut"),
         calendar("spdDateFin") };
-    grid->addWidget(namedLabel(parent, "lblDu", QStringLiteral("Période du ")), row, 0);
+    grid->addWidget(namedLabel(parent, "lblDu", caption), row, 0);
     grid->addWidget(f.start, row, 1);
     grid->addWidget(f.startCalendar, row, 2);
     grid->addWidget(namedLabel(parent, "lblAu", QStringLiteral("au")), row, 3);

@@ -131,6 +131,7 @@ void workingDateExit(WorkingState& state, forms::DateEdit* field);
 
 // The days a date picker offers: by default the bounds the picker sets itself from the
 // working state (the exercise, up to today); else the days between two dates, or any day.
+// A side of `days` left empty (an invalid date) keeps the picker's own bound on that side.
 struct PickBounds {
     PickBounds() = default;
     PickBounds(std::pair<QDate, QDate> range)
@@ -153,6 +154,9 @@ struct PickBounds {
 // when the picker closed with OK.
 std::optional<QDate> pickDate(WorkingState& state, forms::DateEdit* field,
     const PickBounds& bounds = {}, const QDate& whenEmpty = {});
+// The same picker opened on `opensOn` whatever the field holds.
+std::optional<QDate> pickDateOn(WorkingState& state, forms::DateEdit* field, const QDate& opensOn,
+    const PickBounds& bounds = {});
 
 // Tells the controls of `source` to show their fields again, after display formats were
 // set on its open dataset.
@@ -171,16 +175,21 @@ forms::DBText* boundText(
 forms::DBLookupComboBox* boundLookup(QWidget* parent, const char* name, forms::DataSource* source,
     const char* key, forms::DataSource* list, const char* shown, bool allowEmpty);
 
-// The period of an edition dialog on `row` of `grid`: "Période du " mskDateDebut with its
-// calendar button spdDateDebut, "au" mskDateFin with spdDateFin (hint "Affichage du
-// calendrier").
+// The period of an edition dialog on `row` of `grid`: `caption` ("Période du " by default)
+// mskDateDebut with its calendar button spdDateDebut, "au" mskDateFin with spdDateFin (hint
+// "Affichage du calendrier").
 struct PeriodFields {
     forms::DateEdit* start;
     forms::DateEdit* end;
     QPushButton* startCalendar;
     QPushButton* endCalendar;
 };
-PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row);
+PeriodFields addPeriodFields(QWidget* parent, QGridLayout* grid, int row,
+    const QString& caption = QStringLiteral("Période du "));
+
+// Tab goes through `controls` in the order given (the screen's: top to bottom, left to right
+// within a line), whatever the order they were made in.
+void tabInOrder(std::initializer_list<QWidget*> controls);
 
 // Rows of a grid from `row` on: a caption, then its control.
 void addRows(

@@ -81,6 +81,21 @@ TEST_F(ConsistencyCheckTest, StoresBothTotalsRecomputedFromEveryArticle)
     EXPECT_NEAR(total("ETA_STOCKDP"), 26.02825, 1e-9);
 }
 
+TEST_F(ConsistencyCheckTest, TheTotalsAddTheArticlesUpInTheOrderOfTheirCodes)
+{
+    // Without any tax (no VAT row 99), 0.1, 0.2 and 0.3 as the codes come (0.6000000000000001), not
+    // as the articles were created (0.6): a sum of binary fractions depends on its order.
+    exec({ QStringLiteral("DELETE FROM ARTICLE"),
+        article(11, "C01", 1, 0.3, 0.3, "99", "NULL", "NULL"),
+        article(12, "B01", 1, 0.2, 0.2, "99", "NULL", "NULL"),
+        article(13, "A01", 1, 0.1, 0.1, "99", "NULL", "NULL") });
+    const double byCode = (0.1 + 0.2) + 0.3;
+    ASSERT_NE(byCode, (0.3 + 0.2) + 0.1);
+    EXPECT_EQ(runCheck(), QStringList { kDone });
+    EXPECT_EQ(total("ETA_STOCKPMP"), byCode);
+    EXPECT_EQ(total("ETA_STOCKDP"), byCode);
+}
+
 TEST_F(ConsistencyCheckTest, NoArticleGivesZeroTotals)
 {
     exec({ QStringLiteral("DELETE FROM ARTICLE") });

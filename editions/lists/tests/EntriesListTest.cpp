@@ -3,6 +3,7 @@
 // location filter, the confirmation that stores the list's end date.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -294,6 +295,43 @@ TEST_F(EntriesDialogTest, TheProposedStartFollowsTheLastListAndThePurge)
         });
         runMenuItem(QStringLiteral("mitVSEntrees"));
         EXPECT_TRUE(script.done());
+    }
+}
+
+TEST_F(EntriesDialogTest, BothCalendarsOpenOnTheStartOfThePeriod)
+{
+    struct Case {
+        const char* button;
+        QDate first; // the first day offered
+    };
+    const Case cases[] = {
+        { "spdDateDebut", QDate(2026, 1, 1) },
+        // The end is picked from the start on.
+        { "spdDateFin", QDate(2026, 2, 10) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QDate shown, first, last;
+        script
+            .dialog("fmVoirListeEntrees",
+                [&c](QDialog& d) {
+                    dateField(d, "mskDateDebut")->setText("10/02/26");
+                    dateField(d, "mskDateFin")->setText("31/03/26");
+                    click(d, c.button);
+                    click(d, "btnFermer");
+                })
+            .dialog("fmCalendrier", [&](QDialog& d) {
+                auto* calendar = d.findChild<QCalendarWidget*>("Calend");
+                shown = calendar->selectedDate();
+                first = calendar->minimumDate();
+                last = calendar->maximumDate();
+                d.reject();
+            });
+        runMenuItem(QStringLiteral("mitVSEntrees"));
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(shown, QDate(2026, 2, 10));
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, QDate(2026, 4, 2)); // the latest entry
     }
 }
 

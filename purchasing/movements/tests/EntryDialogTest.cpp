@@ -4,13 +4,14 @@
 // order-line picker of a removal; the list's opening rule.
 #include <QAction>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include <functional>
 
 #include "platform/forms/Messages.h"
-
+#include "platform/forms/testing/TabOrder.h"
 #include "purchasing/movements/MovementsMenu.h"
 #include "purchasing/movements/tests/EntriesFixture.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -151,6 +152,25 @@ TEST_F(EntriesTest, OkPlusSuivantOpensTheNextEntryUntilOneIsCancelledOrClosed)
     EXPECT_DOUBLE_EQ(article(carottes, "ART_STOCKQTE"), 22);
     base.expectConsistentRunningStock(beurre);
     base.expectConsistentRunningStock(carottes);
+}
+
+TEST_F(EntriesTest, TabFollowsTheScreenOnBothPages)
+{
+    TfmEntrees list(state, *dm);
+    forms::ModalScript script;
+    script.dialog([&](QDialog& d) {
+        describe(d, QStringLiteral("BEURRE"), QStringLiteral("4"), QStringLiteral("2"));
+        auto* pages = child<QTabWidget>(d, "pcArticle");
+        for (int page = 0; page < pages->count(); ++page) {
+            SCOPED_TRACE(pages->tabText(page).toStdString());
+            pages->setCurrentIndex(page);
+            forms::expectTabFollowsTheScreen(child<QWidget>(d, "mskDate"));
+        }
+        click(d, QStringLiteral("btnAnnuler"));
+    });
+    list.btnAjouter->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
 TEST_F(EntriesTest, APriceFarAboveThePreviousOneIsAskedOrRefused)

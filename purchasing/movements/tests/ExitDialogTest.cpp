@@ -10,6 +10,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/testing/TabOrder.h"
 #include "purchasing/movements/ExitsMenu.h"
 #include "purchasing/movements/StockInSave.h"
 #include "purchasing/movements/TfmModifierSortie.h"
@@ -151,6 +152,22 @@ TEST_F(ExitDialogTest, OkPlusSuivantChainsCreationsUntilADialogEndsOtherwise)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(figures().section(u'|', 0, 1), QStringLiteral("7|3"));
     EXPECT_EQ(list.ibdsMvt2.recordCount(), 2);
+}
+
+TEST_F(ExitDialogTest, TabFollowsTheScreenAndOkStandsBeforeOkPlusSuivantAsInTheEntryDialog)
+{
+    TfmSorties list(state, *dm);
+    forms::ModalScript script;
+    script.dialog([&](QDialog& d) {
+        exitOf(d, QStringLiteral("2"));
+        forms::expectTabFollowsTheScreen(child<QWidget>(d, "rxdblkcmbCodeArt"));
+        EXPECT_LT(child<QWidget>(d, "btnOK")->x(), child<QWidget>(d, "btnSuivant")->x());
+        EXPECT_LT(child<QWidget>(d, "btnSuivant")->x(), child<QWidget>(d, "btnAnnuler")->x());
+        click(d, QStringLiteral("btnAnnuler"));
+    });
+    list.btnAjouterClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
 TEST_F(ExitDialogTest, OkRefusesInTheOrderOfItsChecksAndSavesNothing)

@@ -306,24 +306,63 @@ TEST_F(DeliveriesTest, OutsideTheFoodDomainTheFirstEntryOfTheYearMayBeADelivery)
         QStringLiteral("N"));
 }
 
-TEST_F(DeliveriesTest, AnEntryCancelledRecordsNothingAndLeavesTheLineAsItWas)
+TEST_F(DeliveriesTest, AnEntryCancelledRecordsNothingButTheLineKeepsTheNextDeliveryDateTyped)
 {
-    TfmLivraisons w(state, *dm);
-    forms::ModalScript script;
-    script.dialog([&](QDialog& d) {
-        child<QLineEdit>(d, "mskLivraison")->setText(QStringLiteral("29/05/26"));
-        entry(QStringLiteral("4"), "btnAnnuler")(d);
-    });
-    w.btnLivraisonClick();
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(lineState(202600001, 1), QStringLiteral("0 V"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT LIG_DATE2 FROM LIGNECDE WHERE CDE_ID = 202600001 AND "
-                                    "ART_ID = 1"))
-                  .toDate(),
-        QDate(2026, 5, 18));
-    EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 0);
-    EXPECT_FALSE(state.FLivraisonEnCours);
-    EXPECT_FALSE(state.FLivraisonSuite);
+    struct Case {
+        const char* name;
+        const char* typed; // in the next delivery date; empty: the line's date left as it was
+        bool settledElsewhere; // meanwhile, by another workstation
+        QDate kept; // LIG_DATE2 afterwards
+        const char* state;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        { "a new date", "29/05/26", false, QDate(2026, 5, 29), "0 V", {} },
+        { "the date left as it was", "", false, QDate(2026, 5, 18), "0 V", {} },
+        // Given up before the field could refuse it.
+        { "a date of another year", "29/05/27", false, QDate(2026, 5, 18), "0 V", {} },
+        { "the line settled on another workstation", "29/05/26", true, QDate(2026, 5, 18), "0 S",
+            { stock::orderNoLongerOpenText() } },
+    };
+    qint64 cde = 202600010;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++cde;
+        exec({ order(cde, 2, "V"), line(cde, 2, "2026-05-18", 6, 0.9, 0, "V"),
+            line(cde, 4, "2026-05-19", 2, 0.8, 0, "V") });
+        TfmLivraisons w(state, *dm);
+        onOrder(w, cde);
+        forms::ModalScript script;
+        script.dialog([&](QDialog& d) {
+            if (*c.typed)
+                child<QLineEdit>(d, "mskLivraison")->setText(QString::fromLatin1(c.typed));
+            if (c.settledElsewhere)
+                elsewhere({ QStringLiteral(
+                    "UPDATE LIGNECDE SET LIG_ETAT = 'S' WHERE CDE_ID = %1 AND ART_ID = 2")
+                                .arg(cde) });
+            entry(QStringLiteral("4"), "btnAnnuler")(d);
+        });
+        for (int i = 0; i < c.messages.size(); ++i)
+            script.answer(QMessageBox::Ok);
+        w.btnLivraisonClick();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), c.messages);
+        EXPECT_EQ(lineState(cde, 2), QString::fromLatin1(c.state));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT LIG_DATE2 FROM LIGNECDE WHERE CDE_ID = %1 AND ART_ID = 2")
+                       .arg(cde))
+                .toDate(),
+            c.kept);
+        // The list shows the line's date, and stays on it while it is open.
+        if (!c.settledElsewhere) {
+            EXPECT_EQ(w.lines().value(QStringLiteral("ART_ID")).toInt64(), 2);
+            EXPECT_EQ(w.lines().value(QStringLiteral("LIG_DATE2")).toDate(), c.kept);
+        }
+        EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 0);
+        EXPECT_EQ(lineState(cde, 4), QStringLiteral("0 V"));
+        EXPECT_FALSE(state.FLivraisonEnCours);
+        EXPECT_FALSE(state.FLivraisonSuite);
+    }
 }
 
 TEST_F(DeliveriesTest, ADeliveryWhoseOrderUpdateFailsKeepsNothing)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
@@ -284,6 +285,26 @@ TEST_F(OrdersTest, TheLineDialogShowsItsAmountsAndWarnsOfAPrice)
     dialog.dbedtPU->setText(QStringLiteral("1,561"));
     dialog.dbedtPUExit();
     EXPECT_EQ(script.texts(), QStringList { msg("MVT_005") });
+}
+
+TEST_F(OrdersTest, AClickSelectsTheWholeTextOfTheDatesTheQuantityAndThePrice)
+{
+    TfmCommandes list(state, *dm);
+    stock::OrderLine line;
+    std::vector<stock::OrderLine> others;
+    TfmModifierLigneCde dialog(
+        state, *dm, OrderMode::Creation, line, 2, others, QDate(2026, 5, 20));
+    pick(dialog.rxdblkcmbCodeArt, QStringLiteral("POM01"));
+    dialog.dbedtQuantite->setText(QStringLiteral("12,5"));
+    for (QLineEdit* field : std::initializer_list<QLineEdit*> {
+             list.mskDateDebut, list.mskDateFin, dialog.dbedtQuantite, dialog.dbedtPU }) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QString text = field->text();
+        ASSERT_FALSE(text.isEmpty());
+        field->deselect();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, 5));
+        EXPECT_EQ(field->selectedText(), text);
+    }
 }
 
 TEST_F(OrdersTest, TheMenuItemShowsTheList)

@@ -1,13 +1,21 @@
 // What the validated orders still await: the edition "Restes à livrer" and its window.
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 #include "purchasing/orders/OrdersMenu.h"
+#include "purchasing/orders/TfmVoirBonsDeCommande.h"
 #include "purchasing/orders/TfmVoirRestesALivrer.h"
 #include "purchasing/orders/TrbRestesALivrer.h"
 #include "purchasing/testing/PurchasingTest.h"
@@ -98,6 +106,57 @@ TEST_F(RemainingTest, TheSelectionAndItsChecks)
         window.btnImprimerClick();
         EXPECT_EQ(script.texts(), c.messages);
         EXPECT_EQ(printer.jobs().size(), c.messages.isEmpty() ? 1u : 0u);
+    }
+}
+
+TEST_F(RemainingTest, TheOrderWindowsCalendarsOpenOnTheWorkingDateUpToToday)
+{
+    state.FDateTravail = QStringLiteral("04/05/2026");
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<forms::Form>()> open;
+        QString periodCaption;
+        QDate first; // invalid: any day
+    };
+    const Case cases[] = {
+        { "purchase orders",
+            [this] { return std::make_unique<stock::TfmVoirBonsDeCommande>(state, *dm); },
+            QStringLiteral("Période du "), QDate(2026, 1, 1) },
+        { "remaining to deliver",
+            [this] { return std::make_unique<TfmVoirRestesALivrer>(state, *dm); },
+            QStringLiteral("Période de la commande"), QDate() },
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<forms::Form> opened = c.open();
+        auto* window = static_cast<stock::OrderEditionWindow*>(opened.get());
+        EXPECT_EQ(window->grpfiltre->findChild<QLabel*>(QStringLiteral("lblDu"))->text(),
+            c.periodCaption);
+        for (QPushButton* button : { window->spdDateDebut, window->spdDateFin }) {
+            SCOPED_TRACE(std::string(c.name) + " " + button->objectName().toStdString());
+            EXPECT_EQ(button->toolTip(), QStringLiteral("Affichage du calendrier"));
+            // The field's own date does not matter.
+            for (forms::DateEdit* field : { window->mskDateDebut, window->mskDateFin })
+                field->setText(QStringLiteral("01/02/26"));
+            forms::ModalScript script;
+            script.dialog(QStringLiteral("fmCalendrier"), [&](QDialog& d) {
+                auto* calendar = d.findChild<QCalendarWidget*>(QStringLiteral("Calend"));
+                EXPECT_EQ(calendar->selectedDate(), QDate(2026, 5, 4));
+                EXPECT_EQ(calendar->maximumDate(), QDate(2026, 5, 15));
+                if (c.first.isValid())
+                    EXPECT_EQ(calendar->minimumDate(), c.first);
+                else
+                    EXPECT_LT(calendar->minimumDate(), QDate(1900, 1, 1));
+                calendar->setSelectedDate(QDate(2026, 5, 12));
+                d.findChild<QPushButton*>(QStringLiteral("btbOK"))->click();
+            });
+            button->click();
+            EXPECT_TRUE(script.done());
+            const bool start = button == window->spdDateDebut;
+            EXPECT_EQ((start ? window->mskDateDebut : window->mskDateFin)->text(),
+                QStringLiteral("12/05/26"));
+            EXPECT_EQ((start ? window->mskDateFin : window->mskDateDebut)->text(),
+                QStringLiteral("01/02/26"));
+        }
     }
 }
 

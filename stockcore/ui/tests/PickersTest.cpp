@@ -35,19 +35,33 @@ TEST(Pickers, TheDatePickerOffersTheDaysOfItsBoundsAndOpensOnTheFieldsDate)
         PickBounds bounds;
         QDate field; // invalid: the field is empty
         QDate whenEmpty;
+        QDate opensOn; // valid: the picker opens there whatever the field holds
         QDate min, max; // an invalid min: any day before 1900
         QDate shown;
     } cases[] = {
         // The exercise up to today, by default.
-        { "default", {}, QDate(2026, 3, 10), {}, QDate(2026, 1, 5), QDate(2026, 5, 15),
+        { "default", {}, QDate(2026, 3, 10), {}, {}, QDate(2026, 1, 5), QDate(2026, 5, 15),
             QDate(2026, 3, 10) },
         { "between two dates", std::pair { QDate(2026, 1, 1), QDate(2027, 12, 31) },
-            QDate(2027, 2, 1), {}, QDate(2026, 1, 1), QDate(2027, 12, 31), QDate(2027, 2, 1) },
+            QDate(2027, 2, 1), {}, {}, QDate(2026, 1, 1), QDate(2027, 12, 31), QDate(2027, 2, 1) },
         // Contracts pick dates outside the exercise; an empty field opens on the working date.
-        { "any day, empty field", PickBounds::anyDay(), {}, QDate(2026, 2, 20), {}, {},
+        { "any day, empty field", PickBounds::anyDay(), {}, QDate(2026, 2, 20), {}, {}, {},
             QDate(2026, 2, 20) },
         { "any day, the field's date first", PickBounds::anyDay(), QDate(2027, 7, 14),
-            QDate(2026, 2, 20), {}, {}, QDate(2027, 7, 14) },
+            QDate(2026, 2, 20), {}, {}, {}, QDate(2027, 7, 14) },
+        // A side left open keeps the picker's own bound there.
+        { "from the exercise up to a day", std::pair { QDate(), QDate(2026, 5, 10) },
+            QDate(2026, 3, 10), {}, {}, QDate(2026, 1, 5), QDate(2026, 5, 10), QDate(2026, 3, 10) },
+        { "any day up to a day",
+            [] {
+                PickBounds b(std::pair { QDate(), QDate(2026, 5, 10) });
+                b.any = true;
+                return b;
+            }(),
+            QDate(2025, 11, 3), {}, {}, {}, QDate(2026, 5, 10), QDate(2025, 11, 3) },
+        { "opened on another date than the field's", std::pair { QDate(2026, 3, 1), QDate() },
+            QDate(2026, 3, 10), {}, QDate(2026, 4, 1), QDate(2026, 3, 1), QDate(2026, 5, 15),
+            QDate(2026, 4, 1) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +83,9 @@ TEST(Pickers, TheDatePickerOffersTheDaysOfItsBoundsAndOpensOnTheFieldsDate)
             EXPECT_EQ(calendar->selectedDate(), c.shown);
             d.findChild<QPushButton*>(QStringLiteral("btbOK"))->click();
         });
-        EXPECT_EQ(stock::pickDate(state, &field, c.bounds, c.whenEmpty), c.shown);
+        EXPECT_EQ(c.opensOn.isValid() ? stock::pickDateOn(state, &field, c.opensOn, c.bounds)
+                                      : stock::pickDate(state, &field, c.bounds, c.whenEmpty),
+            c.shown);
         EXPECT_EQ(script.dialogs(), QStringList { QStringLiteral("fmCalendrier") });
     }
 }
