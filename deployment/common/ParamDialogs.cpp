@@ -168,7 +168,7 @@ QString addServer(QWidget* parent, QString* error)
         return {};
     // The share's own path on the server, shown where the share is chosen: by default the
     // one the server's platform gives.
-    QString serverPath = set.serverFolder({});
+    QString serverPath = set.serverFolder(QString());
     const QString drive
         = DemandeUnite(knownDrives(), ParamFilePrompt(true, set.host), true, parent, &serverPath);
     if (drive.isEmpty())
