@@ -4,7 +4,6 @@
 
 #include "platform/forms/FieldCheck.h"
 #include "platform/forms/FieldText.h"
-#include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
 
 namespace forms
@@ -39,9 +38,6 @@ void DBEdit::edited(const QString& text)
         refresh();
         return;
     }
-    // A number its key rules refuse (too long) stays on screen only, to be refused whole.
-    if (const KeyFilter* keys = KeyFilter::of(this); keys && !keys->acceptsWholeText(text))
-        return;
     if (const std::optional<db::Value> v = valueFromText(text, *f))
         link_.write(*v);
 }

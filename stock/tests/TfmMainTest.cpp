@@ -269,7 +269,10 @@ TEST_F(MainWindowTest, AProfileMadeInTheRightsAdministrationShowsExactlyItsItems
     // The fixture wrote its profiles with their keys: the generator goes past them.
     testing_db::exec(*profils,
         { QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = 2"),
-            QStringLiteral("SET GENERATOR GEN_PROFIL_ID TO 100") });
+            QStringLiteral("SET GENERATOR GEN_PROFIL_ID TO 100"),
+            // rightsdesk gives profiles to the users of the establishment only.
+            QStringLiteral("UPDATE OR INSERT INTO UTI_ETAB (UTI_ETAB_ID, ETAB_ID, UTILISATEUR_ID) "
+                           "VALUES (900, 10, 2) MATCHING (UTILISATEUR_ID, ETAB_ID)") });
     {
         forms::ModalScript admin;
         const int profil = rightsdesk::creeProfil(dm, QStringLiteral("ECONOMAT"), { 2 });

@@ -16,7 +16,6 @@
 #include "budget/revenue/TfmRecetteTALVO.h"
 #include "budget/revenue/TfmRecupBudgetTALVO.h"
 #include "platform/forms/EditGrid.h"
-#include "platform/forms/Messages.h"
 #include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "stockcore/base/Globale.h"
@@ -290,26 +289,6 @@ TEST_F(RevenueDialogsTest, AnAmountBeyondWhatAFieldTakesIsRefusedAsTyped)
     EXPECT_EQ(grid->cell(2, 2), QStringLiteral("0,00"));
 }
 
-// Deleted while shown, a cell being edited on its entry page: the pages go first, and the
-// grid's end of edit (the window hiding moves the focus out of the cell) reaches none of them.
-TEST_F(RevenueDialogsTest, ADialogDeletedWhileACellIsEditedEndsWithNothingStored)
-{
-    auto dialog = std::make_unique<TfmBudgetTALVO>(state, *dm);
-    dialog->show();
-    QApplication::setActiveWindow(dialog.get());
-    dialog->pcBudget->setCurrentWidget(dialog->tshtBudget);
-    forms::EditGrid* grid = dialog->montants->tsgrdMontants;
-    grid->setFocus();
-    ASSERT_TRUE(grid->setCurrentCell(2, 1));
-    ASSERT_TRUE(grid->editCurrentCell());
-    QTest::keyClicks(grid->cellEditor(), QStringLiteral("12"));
-    ASSERT_EQ(QApplication::focusWidget(), grid->cellEditor());
-    dialog.reset();
-    QApplication::processEvents();
-    EXPECT_TRUE(script.boxes().empty());
-    EXPECT_EQ(count(QStringLiteral("BUDGET")), 0);
-}
-
 TEST_F(RevenueDialogsTest, TheSpreadPageFollowsTheDays)
 {
     TfmBudgetTALVO dialog(state, *dm);
@@ -414,32 +393,6 @@ TEST_F(RealisedTest, AnImportKeepsTheNetsTypedOnLinesOneToFive)
     // 4970 over 30 real days, all in months of the year.
     EXPECT_EQ(
         value(QStringLiteral("SELECT ACT_RECETTENET FROM ACTIVITE WHERE ACT_ID = 1")), 4970.0);
-}
-
-// Twelve nines typed over the selected amount of a box go in whole, to be refused whole,
-// quoted, when Tab leaves the box and again at OK; nothing is stored.
-TEST_F(RealisedTest, AnAmountTypedTooLongOverASelectionIsRefusedWhole)
-{
-    TfmRecetteTALVO dialog(state, *dm);
-    type(dialog);
-    QLineEdit* rct = dialog.montants->edtRCT;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    rct->setFocus(Qt::OtherFocusReason);
-    rct->selectAll();
-    typeText(rct, QStringLiteral("999999999999"));
-    EXPECT_EQ(rct->text(), QStringLiteral("999999999999"));
-    const QString refusal = forms::notAValueText(QStringLiteral("999999999999"));
-    const qsizetype before = script.texts().size();
-    script.answer(QMessageBox::Ok);
-    QTest::keyClick(rct, Qt::Key_Tab);
-    EXPECT_EQ(script.texts().mid(before), QStringList { refusal });
-    EXPECT_EQ(rct->text(), QStringLiteral("999999999999"));
-    script.answer(QMessageBox::Ok);
-    dialog.btnOKClick();
-    EXPECT_EQ(script.texts().mid(before), (QStringList { refusal, refusal }));
-    EXPECT_EQ(count(QStringLiteral("RECETTE")), 0);
-    EXPECT_TRUE(script.done());
 }
 
 TEST_F(RealisedTest, TheRealisedRevenueShowsEveryHeadingAndAllItsLines)

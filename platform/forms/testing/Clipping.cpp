@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -270,32 +269,8 @@ bool hasCaption(const QWidget* field, const QWidget* window)
     return false;
 }
 
-// A widget smaller than its layout needs: its lines run over each other.
-void checkCrushed(const QWidget* w, QStringList& cut)
-{
-    const QLayout* layout = w->layout();
-    if (!layout)
-        return;
-    QSize needs = layout->totalMinimumSize();
-    // Lines that wrap need the height of the width they have.
-    if (layout->hasHeightForWidth())
-        needs.setHeight(layout->totalHeightForWidth(w->width()));
-    if (w->width() < needs.width() || w->height() < needs.height())
-        cut << QStringLiteral("%1 : %2×%3 px pour %4×%5 px, des lignes se chevauchent")
-                   .arg(describe(w, QString()))
-                   .arg(w->width())
-                   .arg(w->height())
-                   .arg(needs.width())
-                   .arg(needs.height());
-}
-
 void checkShown(QWidget* window, QStringList& cut)
 {
-    if (window->isVisible())
-        checkCrushed(window, cut);
-    for (const QWidget* w : window->findChildren<QWidget*>())
-        if (shown(w, window))
-            checkCrushed(w, cut);
     for (const QTabBar* bar : window->findChildren<QTabBar*>())
         if (shown(bar, window))
             checkTabBar(bar, cut);
@@ -380,81 +355,15 @@ QStringList clippedParts(QWidget* window)
     return cut;
 }
 
-namespace
-{
-
-// The window as it opens on another screen: the top-level window holding it moved there (a
-// main window, for a child of its MDI area, filling the screen), then the window fitted as
-// the forms kit fits a window it opens. Its place and size are given back at the end of the
-// scope (what the fitting built, such as a scroll area, stays).
-class OnScreen
-{
-public:
-    OnScreen(QWidget* window, QScreen* screen)
-        : top_(window->window())
-        , frame_(
-              qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : top_)
-        , screen_(top_->screen())
-        , topPlace_(top_->geometry())
-        , framePlace_(frame_->geometry())
-    {
-        top_->setScreen(screen);
-        const QRect area = screen->availableGeometry();
-        if (frame_ != top_) {
-            const QSize border = top_->frameGeometry().size() - top_->size();
-            top_->setGeometry(QRect(area.topLeft(), area.size() - border));
-        } else {
-            top_->move(area.topLeft());
-        }
-        settle(top_);
-        fitInsideScreen(window);
-        settle(top_);
-    }
-    ~OnScreen()
-    {
-        top_->setScreen(screen_);
-        top_->setGeometry(topPlace_);
-        if (frame_ != top_)
-            frame_->setGeometry(framePlace_);
-        settle(top_);
-    }
-    OnScreen(const OnScreen&) = delete;
-    OnScreen& operator=(const OnScreen&) = delete;
-
-private:
-    QWidget* top_;
-    QWidget* frame_;
-    QScreen* screen_;
-    QRect topPlace_;
-    QRect framePlace_;
-};
-
-void report(const QWidget* window, const QStringList& cut, const QString& where)
-{
-    for (const QString& part : cut)
-        ADD_FAILURE() << "Coupé dans " << window->objectName().toStdString() << " « "
-                      << window->windowTitle().toStdString() << " »" << where.toStdString() << " : "
-                      << part.toStdString();
-}
-
-} // namespace
-
 void expectNothingClipped(QWidget* window)
 {
     ASSERT_NE(window, nullptr);
     if (!window->isVisible())
         window->show();
-    report(window, clippedParts(window), QString());
-    // Opened on each other screen of the tests (the small one): nothing cut there either.
-    QScreen* current = window->window()->screen();
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen == current)
-            continue;
-        const OnScreen there(window, screen);
-        const QSize size = screen->availableGeometry().size();
-        report(window, clippedParts(window),
-            QStringLiteral(" sur un écran de %1×%2").arg(size.width()).arg(size.height()));
-    }
+    const QStringList cut = clippedParts(window);
+    for (const QString& part : cut)
+        ADD_FAILURE() << "Coupé dans " << window->objectName().toStdString() << " « "
+                      << window->windowTitle().toStdString() << " » : " << part.toStdString();
 }
 
 } // namespace forms

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/articles/TfmArticles.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -232,16 +231,10 @@ TEST_F(ArticleDialogTest, TheNumericEditsTakeOnlyWhatTheirFiguresHold)
             const std::pair<const char*, const char*> typed[]
                 = { { "edtPMP", c.price }, { "edtStock", "123456,1234" },
                       { "dbedtStockMini", "123456,12" }, { "dbedtEqm", "123,123456" } };
-            for (const auto& [edit, longest] : typed) {
-                // The longest number the field takes; a longer one is kept whole, to be
-                // refused whole.
-                QLineEdit* field = child<QLineEdit>(d, QString::fromLatin1(edit));
-                type(d, QString::fromLatin1(edit), QString::fromLatin1(longest));
-                EXPECT_EQ(forms::fieldProblem(field), std::nullopt) << edit;
+            for (const auto& [edit, expected] : typed) {
                 type(d, QString::fromLatin1(edit), QStringLiteral("123456789.1234567"));
-                EXPECT_EQ(field->text(), QStringLiteral("123456789,1234567")) << edit;
-                EXPECT_EQ(forms::fieldProblem(field),
-                    forms::notAValueText(QStringLiteral("123456789,1234567")))
+                EXPECT_EQ(child<QLineEdit>(d, QString::fromLatin1(edit))->text(),
+                    QString::fromLatin1(expected))
                     << edit;
             }
             click(d, QStringLiteral("btnAnnuler"));
