@@ -1,4 +1,5 @@
-// The data layer against the bare Firebird API: fetching N rows of a stock table. And
+// The data layer against the bare Firebird API: fetching N rows of a stock table, in pairs,
+// and the ratio of their CPU times. And
 // saves per second with a settings file of N keys: the data layer takes the login and
 // the lock timeout of each save from the settings, which are read once per run, so the
 // rate does not fall as the file grows.
@@ -9,6 +10,9 @@
 
 #include <firebird/Interface.h>
 
+#include <memory>
+
+#include "bench/CpuTime.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Environment.h"
 #include "platform/db/Save.h"
@@ -51,73 +55,147 @@ Fixture& fixture()
 const QString Select = QStringLiteral("SELECT ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, ART_STOCKQTE, "
                                       "ART_PMP FROM ARTICLE WHERE ART_ID <= :N");
 
-void FetchThroughDataSet(benchmark::State& state)
-{
-    db::Database d;
-    d.attach(fixture().name, db::Credentials::suite());
-    db::Transaction t(d);
-    db::DataSet ds(t, QStringLiteral("ibdsArticles"));
-    ds.setSelectSql(Select);
-    ds.setParam(QStringLiteral("N"), qint64(state.range(0)));
-    for (auto _ : state) {
-        ds.open();
-        double sum = 0;
-        for (ds.first(); !ds.eof(); ds.next())
-            sum += ds.value(QStringLiteral("ART_PMP")).toDouble();
-        benchmark::DoNotOptimize(sum);
-        ds.close();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+using bench::cpuSeconds;
 
-// The floor: the same statement through Firebird's own interfaces, fixed message layout.
-void FetchThroughBareApi(benchmark::State& state)
+// The data layer's side: the dataset opened on the statement, every row read.
+class DataSetFetch
 {
-    db::prepareEnvironment();
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    const db::Credentials login = db::Credentials::suite();
-    dpb->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IAttachment* att = master->getDispatcher()->attachDatabase(
-        &st, fixture().name.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-    const QByteArray sql
-        = QString(Select).replace(QStringLiteral(":N"), QStringLiteral("?")).toUtf8();
-    IStatement* stmt
-        = att->prepare(&st, tra, 0, sql.constData(), 1, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* in = stmt->getInputMetadata(&st);
-    IMessageMetadata* out = stmt->getOutputMetadata(&st);
-    std::vector<unsigned char> inBuf(in->getMessageLength(&st)), outBuf(out->getMessageLength(&st));
-    *reinterpret_cast<int*>(inBuf.data() + in->getOffset(&st, 0)) = int(state.range(0));
-    *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(&st, 0)) = 0;
-    const unsigned pmp = out->getOffset(&st, 5);
-    const unsigned label = out->getOffset(&st, 2);
-    for (auto _ : state) {
-        IResultSet* rs = stmt->openCursor(&st, tra, in, inBuf.data(), out, 0);
+public:
+    explicit DataSetFetch(qint64 rows)
+    {
+        d_.attach(fixture().name, db::Credentials::suite());
+        t_ = std::make_unique<db::Transaction>(d_);
+        ds_ = std::make_unique<db::DataSet>(*t_, QStringLiteral("ibdsArticles"));
+        ds_->setSelectSql(Select);
+        ds_->setParam(QStringLiteral("N"), rows);
+    }
+    double run()
+    {
+        ds_->open();
+        double sum = 0;
+        for (ds_->first(); !ds_->eof(); ds_->next())
+            sum += ds_->value(QStringLiteral("ART_PMP")).toDouble();
+        benchmark::DoNotOptimize(sum);
+        ds_->close();
+        return sum;
+    }
+
+private:
+    db::Database d_;
+    std::unique_ptr<db::Transaction> t_;
+    std::unique_ptr<db::DataSet> ds_;
+};
+
+// The floor: the same statement through Firebird's own interfaces, fixed message layout,
+// each column of each row decoded (texts to QString) and dropped.
+class BareFetch
+{
+public:
+    explicit BareFetch(qint64 rows)
+    {
+        db::prepareEnvironment();
+        using namespace Firebird;
+        IMaster* master = fb_get_master_interface();
+        ThrowStatusWrapper st(master->getStatus());
+        dpb_ = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        const db::Credentials login = db::Credentials::suite();
+        dpb_->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
+        dpb_->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
+        dpb_->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        att_ = master->getDispatcher()->attachDatabase(&st, fixture().name.toUtf8().constData(),
+            dpb_->getBufferLength(&st), dpb_->getBuffer(&st));
+        tra_ = att_->startTransaction(&st, 0, nullptr);
+        const QByteArray sql
+            = QString(Select).replace(QStringLiteral(":N"), QStringLiteral("?")).toUtf8();
+        stmt_ = att_->prepare(
+            &st, tra_, 0, sql.constData(), 1, IStatement::PREPARE_PREFETCH_METADATA);
+        in_ = stmt_->getInputMetadata(&st);
+        out_ = stmt_->getOutputMetadata(&st);
+        inBuf_.assign(in_->getMessageLength(&st), 0);
+        outBuf_.assign(out_->getMessageLength(&st), 0);
+        *reinterpret_cast<int*>(inBuf_.data() + in_->getOffset(&st, 0)) = int(rows);
+        *reinterpret_cast<short*>(inBuf_.data() + in_->getNullOffset(&st, 0)) = 0;
+        for (unsigned i = 0; i < 6; ++i) {
+            at_[i] = out_->getOffset(&st, i);
+            nullAt_[i] = out_->getNullOffset(&st, i);
+        }
+    }
+    ~BareFetch()
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        out_->release();
+        in_->release();
+        stmt_->free(&st);
+        tra_->commit(&st);
+        att_->detach(&st);
+        dpb_->dispose();
+    }
+    double run()
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        IResultSet* rs = stmt_->openCursor(&st, tra_, in_, inBuf_.data(), out_, 0);
+        const unsigned char* b = outBuf_.data();
         double sum = 0;
         qsizetype chars = 0;
-        while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK) {
-            sum += *reinterpret_cast<double*>(outBuf.data() + pmp);
-            const auto len = *reinterpret_cast<unsigned short*>(outBuf.data() + label);
-            chars
-                += QString::fromUtf8(reinterpret_cast<const char*>(outBuf.data() + label + 2), len)
-                       .size();
+        const auto isNull = [&](int i) { return *reinterpret_cast<const short*>(b + nullAt_[i]); };
+        const auto text = [&](int i) {
+            const auto len = *reinterpret_cast<const unsigned short*>(b + at_[i]);
+            return QString::fromUtf8(reinterpret_cast<const char*>(b + at_[i] + 2), len);
+        };
+        while (rs->fetchNext(&st, outBuf_.data()) == IStatus::RESULT_OK) {
+            const qint64 id = *reinterpret_cast<const int*>(b + at_[0]);
+            const QString code = isNull(1) ? QString() : text(1);
+            const QString label = isNull(2) ? QString() : text(2);
+            const qint64 unit = *reinterpret_cast<const int*>(b + at_[3]);
+            const double qty = isNull(4) ? 0 : *reinterpret_cast<const double*>(b + at_[4]);
+            const double pmp = isNull(5) ? 0 : *reinterpret_cast<const double*>(b + at_[5]);
+            sum += pmp + qty + double(id + unit);
+            chars += code.size() + label.size();
         }
         rs->close(&st);
-        benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
+        return sum;
     }
+
+private:
+    Firebird::IXpbBuilder* dpb_ = nullptr;
+    Firebird::IAttachment* att_ = nullptr;
+    Firebird::ITransaction* tra_ = nullptr;
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IMessageMetadata* in_ = nullptr;
+    Firebird::IMessageMetadata* out_ = nullptr;
+    std::vector<unsigned char> inBuf_, outBuf_;
+    unsigned at_[6] {}, nullAt_[6] {};
+};
+
+// The dataset's fetch and the bare API's fetch of the same rows in alternating pairs: the
+// ratio of their CPU times, so that a loaded machine weighs on both alike.
+void FetchPairs(benchmark::State& state)
+{
+    DataSetFetch dataSet(state.range(0));
+    BareFetch bare(state.range(0));
+    // A first pair, not counted, warms both sides up.
+    dataSet.run();
+    bare.run();
+    double dataSetTotal = 0, bareTotal = 0;
+    for (auto _ : state) {
+        double start = cpuSeconds();
+        dataSet.run();
+        const double viaDataSet = cpuSeconds() - start;
+        start = cpuSeconds();
+        bare.run();
+        const double viaApi = cpuSeconds() - start;
+        dataSetTotal += viaDataSet;
+        bareTotal += viaApi;
+        state.SetIterationTime(viaDataSet + viaApi);
+    }
+    const double n = double(state.iterations());
+    state.counters["dataset_ms"] = dataSetTotal / n * 1e3;
+    state.counters["bare_ms"] = bareTotal / n * 1e3;
+    state.counters["ratio"] = bareTotal > 0 ? dataSetTotal / bareTotal : 0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    out->release();
-    in->release();
-    stmt->free(&st);
-    tra->commit(&st);
-    att->detach(&st);
-    dpb->dispose();
 }
 
 // A settings file of `keys` values beside the suite's own, as an installation that has
@@ -179,8 +257,12 @@ void SaveWithSettingsKeys(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FetchThroughDataSet)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FetchThroughBareApi)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FetchPairs)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveWithSettingsKeys)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

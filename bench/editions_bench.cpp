@@ -162,11 +162,20 @@ void EntriesListLayout(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(EntriesListReading)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(EntriesListLayout)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntriesListReading)
+    ->Arg(0)
+    ->Arg(20000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EntriesListLayout)
+    ->Arg(0)
+    ->Arg(20000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(EntriesListToPdf)
     ->Arg(0)
     ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // The movement engine: modifying an early entry of an article that has k later movements,
-// against the floor of the same UPDATE statements (one per later movement) run bare in one
-// transaction through Firebird's own interfaces. Both sides prepare their statements
-// outside the timed part; the commit is not timed either.
+// against the floor of the same updates made by one server-side block through Firebird's
+// own interfaces, run in pairs in one process; their ratio is the figure to watch. Both
+// sides prepare their statements outside the timed part; the commit is not timed either.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/CpuTime.h"
 #include "platform/db/Environment.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
@@ -118,13 +119,93 @@ Fixture& fixture(int k)
     return *f;
 }
 
-void ModifyEarlyEntry(benchmark::State& state)
+using bench::cpuSeconds;
+
+// The floor: the cheapest server-side pass doing the replay's updates, one block walking the
+// k later rows through its cursor, prepared once, through Firebird's own interfaces.
+class FloorPass
+{
+public:
+    explicit FloorPass(Fixture& f)
+        : f_(f)
+    {
+        db::prepareEnvironment();
+        using namespace Firebird;
+        IMaster* master = fb_get_master_interface();
+        ThrowStatusWrapper st(master->getStatus());
+        dpb_ = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        const db::Credentials login = db::Credentials::suite();
+        dpb_->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
+        dpb_->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
+        dpb_->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        att_ = master->getDispatcher()->attachDatabase(
+            &st, f.name.toUtf8().constData(), dpb_->getBufferLength(&st), dpb_->getBuffer(&st));
+        ITransaction* tra = att_->startTransaction(&st, 0, nullptr);
+        stmt_ = att_->prepare(&st, tra, 0,
+            "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) "
+            "AS DECLARE RUNNING DOUBLE PRECISION; DECLARE M_BEFORE DOUBLE PRECISION; "
+            "BEGIN RUNNING = P_STOCK; "
+            "FOR SELECT MVT_STOCKINI FROM MOUVEMENT WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST "
+            "ORDER BY MVT_ID INTO :M_BEFORE AS CURSOR LATER DO BEGIN "
+            "UPDATE MOUVEMENT SET MVT_STOCKINI = :RUNNING WHERE CURRENT OF LATER; "
+            "RUNNING = RUNNING - 1; END END",
+            1, 0);
+        tra->commit(&st);
+        in_ = stmt_->getInputMetadata(&st);
+        buf_.assign(in_->getMessageLength(&st), 0);
+        for (unsigned i = 0; i < 3; ++i)
+            *reinterpret_cast<short*>(buf_.data() + in_->getNullOffset(&st, i)) = 0;
+        *reinterpret_cast<int*>(buf_.data() + in_->getOffset(&st, 0)) = int(f.article);
+        *reinterpret_cast<int*>(buf_.data() + in_->getOffset(&st, 1))
+            = f.later.empty() ? int(f.entry + 1) : int(f.later.front());
+        stockAt_ = in_->getOffset(&st, 2);
+    }
+    ~FloorPass()
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        in_->release();
+        stmt_->free(&st);
+        att_->detach(&st);
+        dpb_->dispose();
+    }
+    // One pass in a transaction of its own; the CPU time of the block alone.
+    double run()
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        ITransaction* tra = att_->startTransaction(&st, 0, nullptr);
+        f_.toggled = !f_.toggled;
+        *reinterpret_cast<double*>(buf_.data() + stockAt_) = EarlyQuantity + (f_.toggled ? 1 : 0);
+        const double start = cpuSeconds();
+        stmt_->execute(&st, tra, in_, buf_.data(), nullptr, nullptr);
+        const double spent = cpuSeconds() - start;
+        tra->commit(&st);
+        return spent;
+    }
+
+private:
+    Fixture& f_;
+    Firebird::IXpbBuilder* dpb_ = nullptr;
+    Firebird::IAttachment* att_ = nullptr;
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IMessageMetadata* in_ = nullptr;
+    std::vector<unsigned char> buf_;
+    unsigned stockAt_ = 0;
+};
+
+// The engine's modification of the early entry (its replay over the k later movements) and
+// the floor pass, in pairs: the ratio of their CPU times, so that a loaded machine weighs
+// on both alike. The engine's statements are prepared and the commits made outside the
+// times.
+void ReplayAgainstFloor(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
+    FloorPass floor(f);
     db::Database d;
     d.attach(f.name, db::Credentials::suite());
+    double replayTotal = 0, floorTotal = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto save = std::make_unique<db::Save>(d);
         auto engine = std::make_unique<purchasing::MovementEngine>(*save, workingState());
         engine->prepare();
@@ -132,68 +213,33 @@ void ModifyEarlyEntry(benchmark::State& state)
         f.toggled = !f.toggled;
         const purchasing::Movement e
             = earlyEntry(f.entry, f.article, f.supplier, EarlyQuantity + (f.toggled ? 1 : 0));
-        state.ResumeTiming();
+        const double start = cpuSeconds();
         engine->modifyEntry(e);
-        state.PauseTiming();
+        const double replay = cpuSeconds() - start;
         save->commit();
         engine.reset();
         save.reset();
-        state.ResumeTiming();
+        const double pass = floor.run();
+        replayTotal += replay;
+        floorTotal += pass;
+        state.SetIterationTime(replay + pass);
     }
+    const double n = double(state.iterations());
     state.counters["k"] = double(state.range(0));
-}
-
-// The floor: the k UPDATE statements of the replay, prepared once, in one transaction.
-void FloorUpdates(benchmark::State& state)
-{
-    Fixture& f = fixture(int(state.range(0)));
-    db::prepareEnvironment();
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper st(master->getStatus());
-    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    const db::Credentials login = db::Credentials::suite();
-    dpb->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IAttachment* att = master->getDispatcher()->attachDatabase(
-        &st, f.name.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-    IStatement* stmt
-        = att->prepare(&st, tra, 0, "UPDATE MOUVEMENT SET MVT_STOCKINI = ? WHERE MVT_ID = ?", 1, 0);
-    tra->commit(&st);
-    IMessageMetadata* in = stmt->getInputMetadata(&st);
-    std::vector<unsigned char> buf(in->getMessageLength(&st));
-    const unsigned stockAt = in->getOffset(&st, 0), idAt = in->getOffset(&st, 1);
-    *reinterpret_cast<short*>(buf.data() + in->getNullOffset(&st, 0)) = 0;
-    *reinterpret_cast<short*>(buf.data() + in->getNullOffset(&st, 1)) = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        tra = att->startTransaction(&st, 0, nullptr);
-        f.toggled = !f.toggled;
-        double stock = EarlyQuantity + (f.toggled ? 1 : 0);
-        state.ResumeTiming();
-        for (qint64 id : f.later) {
-            *reinterpret_cast<double*>(buf.data() + stockAt) = stock;
-            *reinterpret_cast<int*>(buf.data() + idAt) = int(id);
-            stmt->execute(&st, tra, in, buf.data(), nullptr, nullptr);
-            stock -= 1;
-        }
-        state.PauseTiming();
-        tra->commit(&st);
-        state.ResumeTiming();
-    }
-    state.counters["k"] = double(state.range(0));
-    in->release();
-    stmt->free(&st);
-    att->detach(&st);
-    dpb->dispose();
+    state.counters["replay_ms"] = replayTotal / n * 1e3;
+    state.counters["floor_ms"] = floorTotal / n * 1e3;
+    state.counters["ratio"] = floorTotal > 0 ? replayTotal / floorTotal : 0;
 }
 
 } // namespace
 
-BENCHMARK(ModifyEarlyEntry)->Arg(0)->Arg(10)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FloorUpdates)->Arg(0)->Arg(10)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplayAgainstFloor)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

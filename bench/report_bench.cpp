@@ -211,5 +211,12 @@ void ListLayout(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ListToPdf)->Arg(0)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListLayout)->Arg(0)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListToPdf)->Arg(0)->Arg(5000)->Arg(10000)->Arg(20000)->MeasureProcessCPUTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(ListLayout)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);

@@ -96,9 +96,9 @@ void DataSet::requireActive() const
 
 int DataSet::indexOf(const QString& name) const
 {
-    const QString upper = name.toUpper();
+    // Field names are upper case: compared without making an upper-case copy per call.
     for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name == upper)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -163,21 +163,27 @@ void DataSet::open()
     }
 
     rows_.clear();
+    cells_.clear();
+    originals_.clear();
+    editBuffer_.clear();
+    insertSlot_ = -1;
     pending_.clear();
     applied_.clear();
-    const size_t width = fields_.size();
     lookupIndex_.clear();
+    // Each row's values are moved into the next slot: the values read are the row's own
+    // until it changes (see keepOriginal).
+    const size_t width = fields_.size();
     for (; !select_->eof(); select_->next()) {
-        auto row = std::make_shared<Row>();
-        row->values = select_->row();
-        row->values.resize(width);
-        row->original.assign(row->values.begin(), row->values.begin() + dbFieldCount_);
-        rows_.push_back(row);
+        const int slot = int(rows_.size());
+        cells_.resize(cells_.size() + width);
+        select_->moveRow(cellsOf(slot));
+        rows_.push_back(slot);
     }
     select_->close();
     state_ = DataSetState::Browse;
-    for (auto& r : rows_)
-        fillComputed(*r);
+    if (!lookups_.empty() || (onCalcFields && !calculated_.isEmpty()))
+        for (const int slot : rows_)
+            fillComputed(cellsOf(slot));
     lookupIndex_.clear();
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
@@ -192,9 +198,12 @@ void DataSet::close()
     if (select_)
         select_->close();
     rows_.clear();
+    cells_.clear();
+    originals_.clear();
     pending_.clear();
     applied_.clear();
-    editBuffer_.reset();
+    editBuffer_.clear();
+    insertSlot_ = -1;
     current_ = -1;
     bof_ = eof_ = true;
     state_ = DataSetState::Inactive;
@@ -218,7 +227,7 @@ void DataSet::refreshRecord()
     requireActive();
     if (current_ < 0)
         return;
-    Row& row = *rows_[size_t(current_)];
+    const int slot = rows_[size_t(current_)];
     QString sql = refreshSql_;
     if (sql.isEmpty()) {
         if (updateTable_.isEmpty())
@@ -240,21 +249,23 @@ void DataSet::refreshRecord()
         const bool old = p.startsWith(QLatin1String("OLD_"));
         const int i = indexOf(old ? p.mid(4) : p);
         q.setParam(p,
-            i >= 0 && i < dbFieldCount_ ? (old ? row.original[size_t(i)] : row.values[size_t(i)])
+            i >= 0 && i < dbFieldCount_ ? (old ? originalOf(slot, i) : cellsOf(slot)[i])
                                         : params_.value(p));
     }
     q.open();
     if (q.eof())
         return;
+    const auto kept = originals_.find(slot);
     for (const Column& c : q.columns()) {
         const int i = indexOf(c.name);
         if (i >= 0 && i < dbFieldCount_) {
-            row.values[size_t(i)] = q.field(c.name);
-            row.original[size_t(i)] = row.values[size_t(i)];
+            cellsOf(slot)[i] = q.field(c.name);
+            if (kept != originals_.end() && size_t(i) < kept->second.size())
+                kept->second[size_t(i)] = cellsOf(slot)[i];
         }
     }
     q.close();
-    fillComputed(row);
+    fillComputed(cellsOf(slot));
     notify(DataSetEvent::RowChanged);
 }
 
@@ -351,12 +362,12 @@ Value DataSet::value(const QString& name) const
     const int i = requireIndex(name);
     // The calculated fields of a row are computed from that row, whichever is current.
     if (inCalc_ && calcRow_)
-        return calcRow_->values[size_t(i)];
-    if (editBuffer_ && state_ != DataSetState::Browse)
-        return editBuffer_->values[size_t(i)];
+        return calcRow_[i];
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return editCells()[i];
     if (current_ < 0)
         return {};
-    return rows_[size_t(current_)]->values[size_t(i)];
+    return rowAt(current_)[i];
 }
 
 Value DataSet::valueAt(int row, const QString& name) const
@@ -364,9 +375,9 @@ Value DataSet::valueAt(int row, const QString& name) const
     const int i = requireIndex(name);
     if (row < 0 || row >= int(rows_.size()))
         return {};
-    if (row == current_ && editBuffer_ && state_ != DataSetState::Browse)
-        return editBuffer_->values[size_t(i)];
-    return rows_[size_t(row)]->values[size_t(i)];
+    if (row == current_ && (state_ == DataSetState::Edit || state_ == DataSetState::Insert))
+        return editCells()[i];
+    return rowAt(row)[i];
 }
 
 Value DataSet::oldValue(const QString& name) const
@@ -374,15 +385,38 @@ Value DataSet::oldValue(const QString& name) const
     const int i = requireIndex(name);
     if (current_ < 0 || i >= dbFieldCount_)
         return {};
-    const Row& r = *rows_[size_t(current_)];
-    return size_t(i) < r.original.size() ? r.original[size_t(i)] : Value();
+    return originalOf(rows_[size_t(current_)], i);
+}
+
+int DataSet::newSlot()
+{
+    const int slot = int(cells_.size() / fields_.size());
+    cells_.resize(cells_.size() + fields_.size());
+    return slot;
+}
+
+const Value& DataSet::originalOf(int slot, int i) const
+{
+    static const Value null;
+    const auto kept = originals_.find(slot);
+    if (kept == originals_.end())
+        return cellsOf(slot)[i];
+    return size_t(i) < kept->second.size() ? kept->second[size_t(i)] : null;
+}
+
+void DataSet::keepOriginal(int slot)
+{
+    if (originals_.count(slot))
+        return;
+    const Value* row = cellsOf(slot);
+    originals_.emplace(slot, std::vector<Value>(row, row + dbFieldCount_));
 }
 
 void DataSet::setValue(const QString& name, const Value& v)
 {
     const int i = requireIndex(name);
     if (inCalc_) {
-        calcRow_->values[size_t(i)] = v;
+        calcRow_[i] = v;
         return;
     }
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
@@ -390,17 +424,18 @@ void DataSet::setValue(const QString& name, const Value& v)
     if (fields_[size_t(i)].calculated || fields_[size_t(i)].lookup)
         fail(Error::BadValue,
             QStringLiteral("%1 : le champ %2 est calculé").arg(componentName_, name));
-    if (editBuffer_->values[size_t(i)] == v && editBuffer_->values[size_t(i)].kind() == v.kind())
+    Value* row = editCells();
+    if (row[i] == v && row[i].kind() == v.kind())
         return;
-    editBuffer_->values[size_t(i)] = v;
-    fillComputed(*editBuffer_);
+    row[i] = v;
+    fillComputed(row);
     notify(DataSetEvent::FieldChanged, fields_[size_t(i)].name);
 }
 
-void DataSet::fillComputed(Row& row)
+void DataSet::fillComputed(Value* row)
 {
     for (const Lookup& l : lookups_) {
-        const Value k = row.values[size_t(l.keyField)];
+        const Value k = row[l.keyField];
         Value result;
         if (!k.isNull() && l.source->active()) {
             const int srcKey = l.source->indexOf(l.sourceKey);
@@ -410,27 +445,26 @@ void DataSet::fillComputed(Row& row)
                 auto& index = lookupIndex_[l.source];
                 if (index.isEmpty() && !l.source->rows_.empty() && state_ != DataSetState::Browse) {
                     // One row: a plain search.
-                    for (const auto& r : l.source->rows_)
-                        if (key(r->values[size_t(srcKey)]) == wanted) {
-                            result = r->values[size_t(srcResult)];
+                    for (const int slot : l.source->rows_)
+                        if (key(l.source->cellsOf(slot)[srcKey]) == wanted) {
+                            result = l.source->cellsOf(slot)[srcResult];
                             break;
                         }
                 } else {
                     if (index.isEmpty())
                         for (int n = int(l.source->rows_.size()) - 1; n >= 0; --n)
-                            index.insert(
-                                key(l.source->rows_[size_t(n)]->values[size_t(srcKey)]), n);
+                            index.insert(key(l.source->rowAt(n)[srcKey]), n);
                     const auto it = index.constFind(wanted);
                     if (it != index.constEnd())
-                        result = l.source->rows_[size_t(*it)]->values[size_t(srcResult)];
+                        result = l.source->rowAt(*it)[srcResult];
                 }
             }
         }
-        row.values[size_t(l.field)] = result;
+        row[l.field] = result;
     }
     if (onCalcFields && !calculated_.isEmpty() && !inCalc_) {
         inCalc_ = true;
-        calcRow_ = &row;
+        calcRow_ = row;
         try {
             onCalcFields(*this);
         } catch (...) {
@@ -448,20 +482,20 @@ void DataSet::startEdit(bool appendAtEnd, bool insertHere)
     requireActive();
     if (state_ != DataSetState::Browse)
         post();
-    auto row = std::make_shared<Row>();
-    row->values.assign(fields_.size(), Value());
     if (appendAtEnd || insertHere) {
-        insertAt_ = appendAtEnd || current_ < 0 ? int(rows_.size()) : current_;
-        rows_.insert(rows_.begin() + insertAt_, row);
-        editBuffer_ = row;
-        current_ = insertAt_;
+        const int slot = newSlot();
+        originals_[slot]; // a new row: nothing read
+        const int at = appendAtEnd || current_ < 0 ? int(rows_.size()) : current_;
+        rows_.insert(rows_.begin() + at, slot);
+        insertSlot_ = slot;
+        current_ = at;
         state_ = DataSetState::Insert;
         bof_ = eof_ = false;
         notify(DataSetEvent::Scrolled);
         notify(DataSetEvent::StateChanged);
         if (onNewRecord)
             onNewRecord(*this);
-        fillComputed(*editBuffer_);
+        fillComputed(cellsOf(insertSlot_));
         notify(DataSetEvent::RowChanged);
     }
 }
@@ -484,7 +518,8 @@ void DataSet::edit()
     if (current_ < 0)
         fail(Error::NoCurrentRow,
             QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
-    editBuffer_ = std::make_shared<Row>(*rows_[size_t(current_)]);
+    const Value* row = rowAt(current_);
+    editBuffer_.assign(row, row + fields_.size());
     state_ = DataSetState::Edit;
     notify(DataSetEvent::StateChanged);
 }
@@ -495,17 +530,17 @@ bool DataSet::modified() const
         return true;
     if (state_ != DataSetState::Edit)
         return false;
-    const Row& r = *rows_[size_t(current_)];
+    const Value* r = rowAt(current_);
     for (int i = 0; i < dbFieldCount_; ++i)
-        if (!(editBuffer_->values[size_t(i)] == r.values[size_t(i)]))
+        if (!(editBuffer_[size_t(i)] == r[i]))
             return true;
     return false;
 }
 
-DataSet::Change* DataSet::pendingFor(const std::shared_ptr<Row>& row)
+DataSet::Change* DataSet::pendingFor(int slot)
 {
     for (Change& c : pending_)
-        if (c.row == row)
+        if (c.slot == slot)
             return &c;
     return nullptr;
 }
@@ -522,15 +557,17 @@ void DataSet::post()
             fail(Error::BadValue,
                 QStringLiteral("%1 : le champ %2 doit avoir une valeur")
                     .arg(componentName_, f.name));
-    const std::shared_ptr<Row> row = rows_[size_t(current_)];
+    const int slot = rows_[size_t(current_)];
     if (state_ == DataSetState::Insert) {
-        pending_.push_back({ ChangeKind::Insert, row, {} });
+        pending_.push_back({ ChangeKind::Insert, slot, {} });
     } else if (modified()) {
-        row->values = editBuffer_->values;
-        if (!pendingFor(row))
-            pending_.push_back({ ChangeKind::Modify, row, {} });
+        keepOriginal(slot);
+        std::move(editBuffer_.begin(), editBuffer_.end(), cellsOf(slot));
+        if (!pendingFor(slot))
+            pending_.push_back({ ChangeKind::Modify, slot, {} });
     }
-    editBuffer_.reset();
+    editBuffer_.clear();
+    insertSlot_ = -1;
     state_ = DataSetState::Browse;
     notify(DataSetEvent::StateChanged);
     notify(DataSetEvent::RowChanged);
@@ -543,11 +580,15 @@ void DataSet::cancel()
         return;
     if (state_ == DataSetState::Insert) {
         rows_.erase(rows_.begin() + current_);
+        originals_.erase(insertSlot_);
+        if (size_t(insertSlot_ + 1) * fields_.size() == cells_.size())
+            cells_.resize(cells_.size() - fields_.size());
         if (current_ >= int(rows_.size()))
             current_ = int(rows_.size()) - 1;
         eof_ = rows_.empty();
     }
-    editBuffer_.reset();
+    editBuffer_.clear();
+    insertSlot_ = -1;
     state_ = DataSetState::Browse;
     notify(DataSetEvent::StateChanged);
     notify(DataSetEvent::RowChanged);
@@ -566,14 +607,16 @@ void DataSet::deleteRecord()
     if (current_ < 0)
         fail(Error::NoCurrentRow,
             QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
-    const std::shared_ptr<Row> row = rows_[size_t(current_)];
-    if (Change* c = pendingFor(row)) {
-        if (c->kind == ChangeKind::Insert)
-            removePending(row);
-        else
+    const int slot = rows_[size_t(current_)];
+    if (Change* c = pendingFor(slot)) {
+        if (c->kind == ChangeKind::Insert) {
+            removePending(slot);
+            originals_.erase(slot);
+        } else {
             c->kind = ChangeKind::Delete;
+        }
     } else {
-        pending_.push_back({ ChangeKind::Delete, row, {} });
+        pending_.push_back({ ChangeKind::Delete, slot, {} });
     }
     rows_.erase(rows_.begin() + current_);
     if (current_ >= int(rows_.size()))
@@ -584,10 +627,10 @@ void DataSet::deleteRecord()
     notify(DataSetEvent::Scrolled);
 }
 
-void DataSet::removePending(const std::shared_ptr<Row>& row)
+void DataSet::removePending(int slot)
 {
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                       [&](const Change& c) { return c.row == row; }),
+                       [&](const Change& c) { return c.slot == slot; }),
         pending_.end());
 }
 
@@ -604,13 +647,13 @@ void DataSet::addLookupField(const QString& name, const QString& keyField, DataS
     lookupNames_.append(name.toUpper());
 }
 
-Bookmark DataSet::bookmarkOf(const Row& r) const
+Bookmark DataSet::bookmarkOf(const Value* r) const
 {
     Bookmark b;
     for (const QString& k : keyFields_) {
         const int i = indexOf(k);
         if (i >= 0)
-            b.push_back(r.values[size_t(i)]);
+            b.push_back(r[i]);
     }
     return b;
 }
@@ -621,7 +664,7 @@ Bookmark DataSet::bookmark() const
         return {};
     if (keyFields_.isEmpty())
         return { Value(qint64(current_)) };
-    return bookmarkOf(*rows_[size_t(current_)]);
+    return bookmarkOf(rowAt(current_));
 }
 
 bool DataSet::gotoBookmark(const Bookmark& b)
@@ -637,7 +680,7 @@ bool DataSet::gotoBookmark(const Bookmark& b)
         return true;
     }
     for (size_t n = 0; n < rows_.size(); ++n) {
-        const Bookmark here = bookmarkOf(*rows_[n]);
+        const Bookmark here = bookmarkOf(rowAt(int(n)));
         bool same = here.size() == b.size();
         for (size_t i = 0; same && i < b.size(); ++i)
             same = here[i] == b[i] && here[i].isNull() == b[i].isNull();
@@ -661,7 +704,7 @@ bool DataSet::locate(
     for (size_t n = 0; n < rows_.size(); ++n) {
         bool ok = true;
         for (size_t i = 0; ok && i < idx.size(); ++i)
-            ok = matches(rows_[n]->values[size_t(idx[i])], values[i], options);
+            ok = matches(rowAt(int(n))[idx[i]], values[i], options);
         if (ok) {
             moveTo(int(n));
             return true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/Query.h"
@@ -176,28 +177,43 @@ public:
     void saveAbandoned() override;
 
 private:
-    struct Row {
-        std::vector<Value> values; // select columns, then calculated and lookup fields
-        std::vector<Value> original; // as read (empty for a new row)
-    };
+    // Rows are known by their slot in cells_; rows_ lists the slots in display order.
     enum class ChangeKind { Insert, Modify, Delete };
     struct Change {
         ChangeKind kind;
-        std::shared_ptr<Row> row;
+        int slot;
         std::vector<Value> before; // the row's values before applyUpdates merged returned values
     };
 
     int indexOf(const QString& name) const;
     int requireIndex(const QString& name) const;
     void notify(DataSetEvent e, const QString& field = {});
-    void fillComputed(Row& row);
+    Value* cellsOf(int slot) { return cells_.data() + size_t(slot) * fields_.size(); }
+    const Value* cellsOf(int slot) const { return cells_.data() + size_t(slot) * fields_.size(); }
+    Value* rowAt(int row) { return cellsOf(rows_[size_t(row)]); }
+    const Value* rowAt(int row) const { return cellsOf(rows_[size_t(row)]); }
+    int newSlot();
+    // The values of the row being edited or inserted.
+    Value* editCells()
+    {
+        return state_ == DataSetState::Insert ? cellsOf(insertSlot_) : editBuffer_.data();
+    }
+    const Value* editCells() const
+    {
+        return state_ == DataSetState::Insert ? cellsOf(insertSlot_) : editBuffer_.data();
+    }
+    // The value of column i as read from the database (NULL for a row not read).
+    const Value& originalOf(int slot, int i) const;
+    // Keeps the values read of a row about to change (copy on write).
+    void keepOriginal(int slot);
+    void fillComputed(Value* row);
     void setCurrent(int row);
     void requireActive() const;
     void startEdit(bool append, bool insertHere);
     void runChange(Transaction& t, Change& c);
-    Bookmark bookmarkOf(const Row& r) const;
-    void removePending(const std::shared_ptr<Row>& row);
-    Change* pendingFor(const std::shared_ptr<Row>& row);
+    Bookmark bookmarkOf(const Value* r) const;
+    void removePending(int slot);
+    Change* pendingFor(int slot);
     QString generatedSql(const Change& c) const;
     void restoreBefore();
 
@@ -211,12 +227,17 @@ private:
 
     std::vector<FieldInfo> fields_;
     int dbFieldCount_ = 0;
-    std::vector<std::shared_ptr<Row>> rows_;
+    // The values of every row, fields_.size() per slot: select columns, then calculated and
+    // lookup fields. Fetched values are moved in; a slot stays until the dataset closes.
+    std::vector<Value> cells_;
+    std::vector<int> rows_; // slots, in display order
+    // The values read of the rows changed since (inserted rows have none).
+    std::unordered_map<int, std::vector<Value>> originals_;
     int current_ = -1;
     bool bof_ = true, eof_ = true;
     DataSetState state_ = DataSetState::Inactive;
-    std::shared_ptr<Row> editBuffer_; // copy of the row being edited or inserted
-    int insertAt_ = -1;
+    std::vector<Value> editBuffer_; // the edited row's values until post
+    int insertSlot_ = -1; // the row being inserted, edited in place
     bool inCalc_ = false;
 
     struct Lookup {
@@ -229,7 +250,7 @@ private:
     QStringList lookupNames_;
     QHash<const DataSet*, QHash<QString, int>> lookupIndex_; // built while rows are read
     QStringList calculated_;
-    Row* calcRow_ = nullptr;
+    Value* calcRow_ = nullptr;
     QString updateTable_;
 
     std::vector<Change> pending_; // kept until the save that applied them commits

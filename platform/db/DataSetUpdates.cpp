@@ -41,9 +41,9 @@ QString DataSet::generatedSql(const Change& c) const
         for (int i = 0; i < dbFieldCount_; ++i) {
             if (!fromTable(i) || keyFields_.contains(fields_[size_t(i)].name))
                 continue;
-            const Value& was = c.row->original[size_t(i)];
-            if (c.row->values[size_t(i)] == was
-                && c.row->values[size_t(i)].isNull() == was.isNull())
+            const Value& was = originalOf(c.slot, i);
+            const Value& now = cellsOf(c.slot)[i];
+            if (now == was && now.isNull() == was.isNull())
                 continue;
             const QString col = fields_[size_t(i)].column.field;
             sets << col + QStringLiteral(" = :") + fields_[size_t(i)].name;
@@ -83,10 +83,7 @@ void DataSet::runChange(Transaction& t, Change& c)
             fail(Error::UnknownParameter,
                 QStringLiteral("%1 : paramètre inconnu %2").arg(componentName_, p));
         const bool useOriginal = old || c.kind == ChangeKind::Delete;
-        q.setParam(p,
-            useOriginal
-                ? (size_t(i) < c.row->original.size() ? c.row->original[size_t(i)] : Value())
-                : c.row->values[size_t(i)]);
+        q.setParam(p, useOriginal ? originalOf(c.slot, i) : cellsOf(c.slot)[i]);
     }
     q.execute();
     if (c.kind != ChangeKind::Insert && q.rowsAffected() == 0)
@@ -94,13 +91,14 @@ void DataSet::runChange(Transaction& t, Change& c)
             QStringLiteral("%1 : l'enregistrement a été modifié ou supprimé par un autre poste")
                 .arg(componentName_));
     if (c.kind == ChangeKind::Insert && q.fieldCount() > 0) {
-        c.before = c.row->values;
+        Value* row = cellsOf(c.slot);
+        c.before.assign(row, row + fields_.size());
         for (const Column& col : q.columns()) {
             const int i = indexOf(col.name);
             if (i >= 0 && i < dbFieldCount_)
-                c.row->values[size_t(i)] = q.field(col.name);
+                row[i] = q.field(col.name);
         }
-        fillComputed(*c.row);
+        fillComputed(row);
     }
 }
 
@@ -125,15 +123,16 @@ void DataSet::restoreBefore()
 {
     for (Change& c : pending_)
         if (!c.before.empty()) {
-            c.row->values = c.before;
+            std::move(c.before.begin(), c.before.end(), cellsOf(c.slot));
             c.before.clear();
         }
 }
 
 void DataSet::saveCommitted()
 {
+    // The rows saved are as read again: their values are their own originals.
     for (Change& c : pending_) {
-        c.row->original.assign(c.row->values.begin(), c.row->values.begin() + dbFieldCount_);
+        originals_.erase(c.slot);
         c.before.clear();
     }
     pending_.clear();
@@ -157,18 +156,21 @@ void DataSet::cancelUpdates()
     // deleted rows come back at the end.
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
         Change& c = *it;
+        const auto kept = originals_.find(c.slot);
+        if (c.kind != ChangeKind::Insert && kept != originals_.end())
+            std::move(kept->second.begin(), kept->second.end(), cellsOf(c.slot));
+        if (kept != originals_.end())
+            originals_.erase(kept);
         switch (c.kind) {
         case ChangeKind::Insert:
-            rows_.erase(std::remove(rows_.begin(), rows_.end(), c.row), rows_.end());
+            rows_.erase(std::remove(rows_.begin(), rows_.end(), c.slot), rows_.end());
             break;
         case ChangeKind::Modify:
-            std::copy(c.row->original.begin(), c.row->original.end(), c.row->values.begin());
-            fillComputed(*c.row);
+            fillComputed(cellsOf(c.slot));
             break;
         case ChangeKind::Delete:
-            std::copy(c.row->original.begin(), c.row->original.end(), c.row->values.begin());
-            fillComputed(*c.row);
-            rows_.push_back(c.row);
+            fillComputed(cellsOf(c.slot));
+            rows_.push_back(c.slot);
             break;
         }
     }

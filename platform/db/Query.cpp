@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,7 @@ namespace
 {
 
 constexpr unsigned CharsetUtf8 = 4;
+constexpr qsizetype MaxTextBytes = 32765;
 
 unsigned baseType(Firebird::IMessageMetadata* m, unsigned i)
 {
@@ -271,6 +273,19 @@ void Query::setSql(const QString& sql)
     }
 }
 
+void Query::setBlock(const QString& sql, const QStringList& params)
+{
+    unprepare();
+    sql_ = engineSql_ = sql;
+    paramNames_.clear();
+    paramSlots_.clear();
+    for (const QString& p : params) {
+        paramSlots_.push_back(int(paramNames_.size()));
+        paramNames_.append(p.toUpper());
+    }
+    paramValues_.assign(size_t(paramNames_.size()), Value());
+}
+
 void Query::setParamCheck(bool check)
 {
     paramCheck_ = check;
@@ -318,11 +333,18 @@ void Query::prepare()
         slots_.push_back(slot);
     }
     outBuffer_.assign(fb::call([&](auto* s) { return outMeta_->getMessageLength(s); }), 0);
+    inDescribed_ = fb::call([&](auto* s) { return statement_->getInputMetadata(s); });
+    const unsigned inCount = fb::call([&](auto* s) { return inDescribed_->getCount(s); });
+    inSlots_.assign(inCount, InSlot {});
+    inTexts_.assign(inCount, QByteArray());
+    for (unsigned i = 0; i < inCount; ++i)
+        inSlots_[i].type = baseType(inDescribed_, i);
 }
 
 void Query::unprepare()
 {
     close();
+    releaseInput();
     if (outMeta_) {
         outMeta_->release();
         outMeta_ = nullptr;
@@ -397,62 +419,100 @@ void Query::clearParams()
         v = Value();
 }
 
-std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta)
+void Query::releaseInput()
 {
-    *meta = nullptr;
-    fb::Ref<Firebird::IMessageMetadata> described(
-        fb::call([&](auto* s) { return statement_->getInputMetadata(s); }));
-    const unsigned count = fb::call([&](auto* s) { return described->getCount(s); });
+    if (inMeta_) {
+        inMeta_->release();
+        inMeta_ = nullptr;
+    }
+    if (inDescribed_) {
+        inDescribed_->release();
+        inDescribed_ = nullptr;
+    }
+    inSlots_.clear();
+    inBuffer_.clear();
+    inTexts_.clear();
+}
+
+// Text goes as UTF8 in a room at least as long as its bytes (the engine checks the column's
+// length on the text itself); other values are converted to the type the engine described.
+void Query::layInputMessage()
+{
+    const unsigned count = unsigned(inSlots_.size());
+    fb::Ref<Firebird::IMetadataBuilder> builder(
+        fb::call([&](auto* s) { return inDescribed_->getBuilder(s); }));
+    for (unsigned i = 0; i < count; ++i) {
+        InSlot& slot = inSlots_[i];
+        if (!isTextType(slot.type) && slot.type != SQL_NULL)
+            continue;
+        // Room to spare, so that the next texts seldom ask for another layout.
+        unsigned room = std::max(slot.room, 32u);
+        while (room < unsigned(inTexts_[i].size()))
+            room *= 2;
+        slot.room = std::min(room, unsigned(MaxTextBytes));
+        fb::call([&](auto* s) {
+            builder->setType(s, i, SQL_VARYING + 1);
+            builder->setLength(s, i, slot.room);
+            builder->setCharSet(s, i, CharsetUtf8);
+        });
+    }
+    if (inMeta_) {
+        inMeta_->release();
+        inMeta_ = nullptr;
+    }
+    inMeta_ = fb::call([&](auto* s) { return builder->getMetadata(s); });
+    inBuffer_.assign(fb::call([&](auto* s) { return inMeta_->getMessageLength(s); }), 0);
+    for (unsigned i = 0; i < count; ++i) {
+        InSlot& slot = inSlots_[i];
+        fb::Status st;
+        slot.offset = inMeta_->getOffset(&st, i);
+        slot.nullOffset = inMeta_->getNullOffset(&st, i);
+        slot.sentType = inMeta_->getType(&st, i) & ~1u;
+        slot.scale = inMeta_->getScale(&st, i);
+        st.check();
+    }
+}
+
+void* Query::inputMessage()
+{
+    const size_t count = inSlots_.size();
     if (count == 0)
-        return {};
+        return nullptr;
     if (count != paramSlots_.size())
         fail(Error::UnknownParameter,
             QStringLiteral("%1 : paramètres incohérents").arg(componentName_));
-    // Text goes as UTF8 of its own length (the engine checks the column's length);
-    // other values are converted here to the type the engine described.
-    std::vector<QByteArray> texts(count);
-    fb::Ref<Firebird::IMetadataBuilder> builder(
-        fb::call([&](auto* s) { return described->getBuilder(s); }));
-    for (unsigned i = 0; i < count; ++i) {
+    bool fits = inMeta_ != nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned t = inSlots_[i].type;
+        if (!isTextType(t) && t != SQL_NULL)
+            continue;
         const Value& v = paramValues_[size_t(paramSlots_[i])];
-        const unsigned t = baseType(described.get(), i);
-        if (isTextType(t) || t == SQL_NULL) {
-            texts[i] = v.toString().toUtf8();
-            fb::call([&](auto* s) {
-                builder->setType(s, i, SQL_VARYING + 1);
-                builder->setLength(s, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-                builder->setCharSet(s, i, CharsetUtf8);
-            });
-            // A text item of a message holds at most 32 765 bytes behind its 16-bit
-            // length: longer text would reach the engine cut, empty or NULL.
-            constexpr qsizetype MaxTextBytes = 32765;
-            if (texts[i].size() > MaxTextBytes)
-                fail(Error::BadValue,
-                    QStringLiteral(
-                        "%1 : texte trop long pour le paramètre %2 (%3 octets, %4 au plus)")
-                        .arg(componentName_, paramNames_[paramSlots_[i]])
-                        .arg(texts[i].size())
-                        .arg(MaxTextBytes));
-        }
+        inTexts_[i] = v.isNull() ? QByteArray() : v.toString().toUtf8();
+        // A text item of a message holds at most 32 765 bytes behind its 16-bit length:
+        // longer text would reach the engine cut, empty or NULL.
+        if (inTexts_[i].size() > MaxTextBytes)
+            fail(Error::BadValue,
+                QStringLiteral("%1 : texte trop long pour le paramètre %2 (%3 octets, %4 au plus)")
+                    .arg(componentName_, paramNames_[paramSlots_[i]])
+                    .arg(inTexts_[i].size())
+                    .arg(MaxTextBytes));
+        if (unsigned(inTexts_[i].size()) > inSlots_[i].room)
+            fits = false;
     }
-    Firebird::IMessageMetadata* m = fb::call([&](auto* s) { return builder->getMetadata(s); });
-    *meta = m;
-    std::vector<unsigned char> buf(fb::call([&](auto* s) { return m->getMessageLength(s); }), 0);
-    for (unsigned i = 0; i < count; ++i) {
+    if (!fits)
+        layInputMessage();
+    unsigned char* const buf = inBuffer_.data();
+    for (size_t i = 0; i < count; ++i) {
+        const InSlot& slot = inSlots_[i];
         const Value& v = paramValues_[size_t(paramSlots_[i])];
-        fb::Status st;
-        const unsigned offset = m->getOffset(&st, i);
-        const unsigned nullOffset = m->getNullOffset(&st, i);
-        const unsigned t = m->getType(&st, i) & ~1u;
-        const int scale = m->getScale(&st, i);
-        st.check();
-        unsigned char* p = buf.data() + offset;
-        *reinterpret_cast<short*>(buf.data() + nullOffset) = v.isNull() ? -1 : 0;
+        unsigned char* p = buf + slot.offset;
+        *reinterpret_cast<short*>(buf + slot.nullOffset) = v.isNull() ? -1 : 0;
         if (v.isNull())
             continue;
-        switch (t) {
+        const int scale = slot.scale;
+        switch (slot.sentType) {
         case SQL_VARYING: {
-            const QByteArray& b = texts[i];
+            const QByteArray& b = inTexts_[i];
             *reinterpret_cast<unsigned short*>(p) = static_cast<unsigned short>(b.size());
             std::memcpy(p + 2, b.constData(), size_t(b.size()));
             break;
@@ -501,7 +561,8 @@ std::vector<unsigned char> Query::inputMessage(Firebird::IMessageMetadata** meta
                 = writeBlob(database_->handle(), transaction_->handleFor(*database_), v.toBytes());
             break;
         default:
-            fail(Error::BadValue, QStringLiteral("Type de paramètre non géré : %1").arg(t));
+            fail(Error::BadValue,
+                QStringLiteral("Type de paramètre non géré : %1").arg(slot.sentType));
         }
     }
     return buf;
@@ -541,11 +602,9 @@ void Query::runStatement(bool keepCursor)
     close();
     prepare();
     transaction_->ensureActive();
-    Firebird::IMessageMetadata* inMeta = nullptr;
-    std::vector<unsigned char> in = inputMessage(&inMeta);
-    fb::Ref<Firebird::IMessageMetadata> inRef(inMeta);
+    void* inData = inputMessage();
+    Firebird::IMessageMetadata* inMeta = inData ? inMeta_ : nullptr;
     Firebird::ITransaction* tra = transaction_->handleFor(*database_);
-    void* inData = in.empty() ? nullptr : in.data();
     if (isSelect_) {
         cursor_ = fb::call(
             [&](auto* s) { return statement_->openCursor(s, tra, inMeta, inData, outMeta_, 0); });
@@ -581,7 +640,9 @@ void Query::next()
     }
     if (!cursor_ || eof_)
         return;
-    fb::Status st;
+    if (!fetchStatus_)
+        fetchStatus_ = std::make_unique<fb::Status>();
+    fb::Status& st = *fetchStatus_;
     const int r = cursor_->fetchNext(&st, outBuffer_.data());
     st.check();
     if (r == Firebird::IStatus::RESULT_NO_DATA) {
@@ -600,6 +661,15 @@ void Query::readRow()
     for (unsigned i = 0; i < columns_.size(); ++i)
         row_.push_back(readValue(columns_[i], slots_[i].offset, slots_[i].nullOffset,
             outBuffer_.data(), database_->handle(), tra));
+}
+
+void Query::moveRow(Value* out)
+{
+    if (eof_ || row_.size() != columns_.size())
+        fail(Error::NoCurrentRow,
+            QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
+    std::move(row_.begin(), row_.end(), out);
+    row_.clear();
 }
 
 void Query::close()

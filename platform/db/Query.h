@@ -21,6 +21,11 @@ class IMessageMetadata;
 namespace db
 {
 
+namespace fb
+{
+class Status;
+}
+
 // Description of one column of a result.
 struct Column {
     QString name; // alias, upper case
@@ -61,6 +66,9 @@ public:
     QString sql() const { return sql_; }
     // Without parameter check the text goes to the engine as written (PSQL blocks).
     void setParamCheck(bool check);
+    // A PSQL block (EXECUTE BLOCK) sent as written, its body's ":variables" left alone: the
+    // "?" of its header take the parameters `params`, in their order.
+    void setBlock(const QString& sql, const QStringList& params);
 
     void prepare();
     bool prepared() const { return statement_ != nullptr; }
@@ -95,6 +103,9 @@ public:
     Value field(int index) const;
     // The whole current row.
     std::vector<Value> row() const { return row_; }
+    // Moves the current row's values to out[0] .. out[fieldCount() - 1], leaving the
+    // query's row empty: for readers that keep every row.
+    void moveRow(Value* out);
 
     void transactionEnding() override;
     void transactionGone() override;
@@ -104,7 +115,11 @@ private:
     void readRow();
     void run(bool keepCursor);
     void runStatement(bool keepCursor);
-    std::vector<unsigned char> inputMessage(Firebird::IMessageMetadata** meta);
+    // The parameters' message: its layout is made once per prepared statement and made
+    // again only when a text outgrows the room it was given. Null without parameters.
+    void* inputMessage();
+    void layInputMessage();
+    void releaseInput();
 
     Transaction* transaction_;
     Database* database_;
@@ -118,6 +133,17 @@ private:
     Firebird::IStatement* statement_ = nullptr;
     Firebird::IResultSet* cursor_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
+    Firebird::IMessageMetadata* inDescribed_ = nullptr; // the parameters as prepared
+    Firebird::IMessageMetadata* inMeta_ = nullptr; // the layout sent
+    struct InSlot {
+        unsigned type = 0; // as described
+        unsigned offset = 0, nullOffset = 0, sentType = 0;
+        int scale = 0;
+        unsigned room = 0; // bytes a text may take
+    };
+    std::vector<InSlot> inSlots_;
+    std::vector<unsigned char> inBuffer_;
+    std::vector<QByteArray> inTexts_;
     std::vector<unsigned char> outBuffer_;
     std::vector<Column> columns_;
     struct Slot {
@@ -125,6 +151,7 @@ private:
     };
     std::vector<Slot> slots_; // where each column lies in the output message
     std::vector<Value> row_;
+    std::unique_ptr<fb::Status> fetchStatus_; // one for every fetch of the query
     bool eof_ = true;
     bool singleRowOpen_ = false;
     bool isSelect_ = false;

@@ -194,6 +194,66 @@ TEST_F(DataSetTest, DeletesAndCancelledUpdatesComeBack)
         0);
 }
 
+// The values read of a row are what its save checks against: kept from its first change
+// until a save commits it, then the values saved take their place.
+TEST_F(DataSetTest, TheValuesReadStayTheRowsOriginalUntilASaveCommitsIt)
+{
+    articles->open();
+    ASSERT_TRUE(articles->locate(QStringLiteral("ART_LIBELLE"), QStringLiteral("Beurre doux")));
+    const qint64 id = articles->value(QStringLiteral("ART_ID")).toInt64();
+    for (const double stockQty : { 7.5, 9.0 }) {
+        articles->edit();
+        articles->setValue(QStringLiteral("ART_STOCKQTE"), stockQty);
+        articles->post();
+        EXPECT_EQ(articles->oldValue(QStringLiteral("ART_STOCKQTE")).toDouble(), 4.0);
+    }
+    // A row never changed is its own original.
+    articles->next();
+    EXPECT_EQ(articles->oldValue(QStringLiteral("ART_LIBELLE")).toString(),
+        articles->value(QStringLiteral("ART_LIBELLE")).toString());
+    articles->cancelUpdates();
+    ASSERT_TRUE(articles->locate(QStringLiteral("ART_ID"), id));
+    EXPECT_EQ(articles->value(QStringLiteral("ART_STOCKQTE")).toDouble(), 4.0);
+
+    // Saved twice: the second save checks against the first's values, not the ones read.
+    for (const double stockQty : { 5.0, 6.0 }) {
+        articles->edit();
+        articles->setValue(QStringLiteral("ART_STOCKQTE"), stockQty);
+        articles->post();
+        Save save(*stock);
+        articles->applyUpdates(save);
+        save.commit();
+        EXPECT_EQ(articles->oldValue(QStringLiteral("ART_STOCKQTE")).toDouble(), stockQty);
+    }
+    EXPECT_EQ(dbValue(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = %1").arg(id))
+                  .toDouble(),
+        6.0);
+
+    // A row added and saved takes the key the insert returned; a later change finds it.
+    articles->append();
+    articles->setValue(QStringLiteral("ART_LIBELLE"), QStringLiteral("Lait entier"));
+    articles->setValue(QStringLiteral("UNI_ID"), 1);
+    articles->setValue(QStringLiteral("TVA_ID"), 1);
+    articles->post();
+    EXPECT_TRUE(articles->oldValue(QStringLiteral("ART_LIBELLE")).isNull());
+    {
+        Save save(*stock);
+        articles->applyUpdates(save);
+        save.commit();
+    }
+    EXPECT_FALSE(articles->value(QStringLiteral("ART_ID")).isNull());
+    articles->edit();
+    articles->setValue(QStringLiteral("ART_STOCKQTE"), 2.0);
+    articles->post();
+    Save save(*stock);
+    articles->applyUpdates(save);
+    save.commit();
+    EXPECT_EQ(dbValue(QStringLiteral(
+                          "SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_LIBELLE = 'Lait entier'"))
+                  .toDouble(),
+        2.0);
+}
+
 TEST_F(DataSetTest, CancelDropsAnAppendedRow)
 {
     articles->open();

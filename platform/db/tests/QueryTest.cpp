@@ -272,3 +272,50 @@ TEST_F(QueryTest, SetParamsSetsEachNamedParameterAndRefusesAnUnknownOne)
                      { QStringLiteral("ABSENT"), 1 } }),
         Error);
 }
+
+// One prepared statement run again and again: each text reaches the engine whole, whether
+// it is longer than every text before it, shorter, empty or NULL, beside a parameter of
+// another type.
+TEST_F(QueryTest, EachRunSendsItsOwnTextsWholeWhateverTheRunsBefore)
+{
+    Transaction t(*stock);
+    Query q(t,
+        QStringLiteral("SELECT CAST(:T AS VARCHAR(8000)), CHAR_LENGTH(CAST(:T AS VARCHAR(8000))), "
+                       "CAST(:N AS INTEGER) + 1 FROM RDB$DATABASE"));
+    const QString longText = QString(3000, QChar(0xE9)) + QStringLiteral("fin"); // 6 003 bytes
+    const db::Value texts[] = { QStringLiteral("é"), QString(40, QLatin1Char('x')), longText,
+        QStringLiteral("ab"), QString(), db::Value(), QString(33, QChar(0x20AC)) };
+    int n = 0;
+    for (const db::Value& text : texts) {
+        SCOPED_TRACE(text.toString().left(10).toStdString());
+        q.setParam(QStringLiteral("T"), text);
+        q.setParam(QStringLiteral("N"), ++n);
+        q.open();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.field(0).isNull(), text.isNull());
+        EXPECT_EQ(q.field(0).toString(), text.toString());
+        EXPECT_EQ(q.field(1).toInt(), text.toString().size());
+        EXPECT_EQ(q.field(2).toInt(), n + 1);
+        q.close();
+    }
+}
+
+// A PSQL block takes its values through parameters while its body keeps its variables.
+TEST_F(QueryTest, ABlockTakesItsParametersInOrderAndKeepsItsVariables)
+{
+    Transaction t(*stock);
+    Query q(t);
+    q.setBlock(QStringLiteral("EXECUTE BLOCK (N INTEGER = ?, T VARCHAR(20) = ?) "
+                              "RETURNS (R VARCHAR(200)) AS DECLARE I INTEGER = 0; BEGIN R = ''; "
+                              "WHILE (I < :N) DO BEGIN R = R || :T; I = I + 1; END SUSPEND; END"),
+        { QStringLiteral("n"), QStringLiteral("T") });
+    EXPECT_EQ(q.paramNames(), QStringList({ QStringLiteral("N"), QStringLiteral("T") }));
+    q.setParam(QStringLiteral("N"), 3);
+    q.setParam(QStringLiteral("T"), QStringLiteral("l'é"));
+    q.open();
+    EXPECT_EQ(q.field(0).toString(), QStringLiteral("l'él'él'é"));
+    q.setParam(QStringLiteral("N"), 1);
+    q.setParam(QStringLiteral("T"), QStringLiteral("a longer text"));
+    q.open();
+    EXPECT_EQ(q.field(0).toString(), QStringLiteral("a longer text"));
+}
