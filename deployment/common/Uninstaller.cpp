@@ -203,6 +203,16 @@ void removeInstallationLeftovers(const ParamInstall& local)
     QFile::remove(param.filePath(QStringLiteral("LogFile.txt")));
     QDir(param.filePath(QStringLiteral("Echecs"))).removeRecursively();
     const QString mount = mountPoint(local.parametersDrive());
+    // The journals of safekeep's runs and the traces of the server's tools, on the drive of
+    // the parameter file.
+    for (const QString& traces :
+        { QStringLiteral("\\WinTmp\\safekeep"), QStringLiteral("\\WinTmp\\setupdesk") }) {
+        const QString folder = onDrive(local.parametersDrive(), traces);
+        if (folder.isEmpty())
+            continue;
+        QDir(folder).removeRecursively();
+        removeEmptyFoldersBelow(QFileInfo(folder).absolutePath(), mount);
+    }
     for (const QString& folder : { QStringLiteral("Serveur"), QStringLiteral("Client"),
              QStringLiteral("Monopost"), QStringLiteral("Admin") })
         removeEmptyFoldersBelow(onDrive(local.parametersDrive(),

@@ -267,6 +267,8 @@ TFormMain::TFormMain(Options options, QWidget* parent)
                                : deploy::ChoisitEtablissement(codes, this);
     };
     catalogue_.onJournal = [this](const QString& line) {
+        // A step of the session's own: the tool that ran before it has ended.
+        toolsWindow_.reset();
         RichEditLog->appendPlainText(line);
         QApplication::processEvents();
     };
@@ -295,6 +297,8 @@ TFormMain::TFormMain(Options options, QWidget* parent)
         kindButtons_[static_cast<int>(InstallKind::SingleUser)]->click();
     showPage(Welcome);
 }
+
+TFormMain::~TFormMain() = default;
 
 void TFormMain::endingOnSettingsFailure(const std::function<void()>& handler)
 {
@@ -600,20 +604,20 @@ void TFormMain::BTNInstallerClick()
     showPage(FollowUp);
     BTNsuivant->hide();
     running_ = true;
-    // The server's tools show their lines in the progress window while they run.
-    std::unique_ptr<QProgressDialog> tools;
-    session_.onToolLine = [this, &tools](const QString& line) {
-        if (!tools) {
+    // The server's tools show their lines in the progress window while they run; the
+    // session's next step closes it.
+    session_.onToolLine = [this](const QString& line) {
+        if (!toolsWindow_) {
             const QString title = QStringLiteral("Outils du serveur de bases de données");
-            tools
+            toolsWindow_
                 = forms::progressWindow(this, title, 0, false, QStringLiteral("TFCopyProgressIB"));
-            forms::showStep(tools.get(), title);
+            forms::showStep(toolsWindow_.get(), title);
         }
-        forms::showToolLine(tools.get(), line);
+        forms::showToolLine(toolsWindow_.get(), line);
     };
     const bool ok = session_.install();
     session_.onToolLine = {};
-    tools.reset();
+    toolsWindow_.reset();
     running_ = false;
     // The password is not kept beyond its session.
     session_.launcherPassword.clear();

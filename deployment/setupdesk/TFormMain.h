@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
@@ -34,6 +35,7 @@ public:
         bool checkEngine = true;
     };
     explicit TFormMain(Options options, QWidget* parent = nullptr);
+    ~TFormMain() override;
 
     enum Page { Welcome, Kind, List, Summary, FollowUp };
     int currentPage() const;
@@ -78,6 +80,8 @@ private:
     bool running_ = false;
     bool filling_ = false;
     int exitCode_ = 0;
+    // The window of the server's tool under way (gbak, gfix), open while its lines come.
+    std::unique_ptr<QProgressDialog> toolsWindow_;
     QStackedWidget* pages_;
     QPushButton* BTNprecedent;
     QPushButton* BTNsuivant;

@@ -104,9 +104,14 @@ TEST_F(InstalledMachine, ADatabaseInUseKeepsTheWholeApplicationAndTheNextRemoval
 
 // Once its last application is removed, the machine keeps only its parameter file and the
 // settings naming its drive: the databases, safekeep's among them, the programs the
-// installation copied, its logs and its settings are gone.
+// installation copied, its logs, the journals and tool traces of the backups made since, and
+// its settings are gone.
 TEST_F(InstalledMachine, TheLastRemovalLeavesOnlyTheParameterFile)
 {
+    // A backup made after the installation left its journal and the traces of gbak.
+    writeFile(dbs.pathOf("x/WinTmp/safekeep/DMSvg20261217123007085.log"), "Sauvegarde de GAL\n");
+    writeFile(
+        dbs.pathOf("x/WinTmp/setupdesk/SVG 2026-12-17 12-30-05-290.txt"), "gbak:closing file\n");
     const QString safekeep = dbs.pathOf("x/WinData/safekeep/safekeep.fdb");
     ASSERT_TRUE(QFile::exists(safekeep));
     ASSERT_TRUE(QFile::exists(dbs.pathOf("x/WinAppli/appgate/appgate")));

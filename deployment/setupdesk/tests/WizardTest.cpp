@@ -3,6 +3,7 @@
 
 #include "platform/testing/TextFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -123,10 +124,24 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     password->setText(QStringLiteral("Lanc-7"));
     confirmation->setText(QStringLiteral("lanc-7 ")); // compared without case nor spaces
 
-    // The backup offer taken, then the end of the session: no other session.
-    script.answer(QMessageBox::Yes).answer(QMessageBox::No);
+    // The backup offer taken, then the end of the session: no other session. The window of
+    // the server's tools shows only while a tool runs: by the time of the offer, the last
+    // restore has ended and its window is gone.
+    QStringList shownWhileAsked;
+    script
+        .onScreen([&shownWhileAsked] {
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !qobject_cast<const QMessageBox*>(w))
+                    shownWhileAsked << w->objectName();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Yes)->click();
+        })
+        .answer(QMessageBox::No);
     child<QPushButton>(wizard, "BTNInstaller")->click();
     EXPECT_TRUE(script.done());
+    EXPECT_FALSE(shownWhileAsked.contains("TFCopyProgressIB"))
+        << shownWhileAsked.join(' ').toStdString();
     // The backup after installation: an archive of the application's databases in its
     // optimisation folder, recorded in safekeep's history.
     const QString backups = QDir::home().filePath("WinData/Svg/opt/local/GAL");
