@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "bench/BareAttachment.h"
 #include "bench/CpuTime.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Environment.h"
 #include "platform/db/Save.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/TestDatabases.h"
@@ -92,22 +92,14 @@ class BareFetch
 {
 public:
     explicit BareFetch(qint64 rows)
+        : att_(fixture().name)
     {
-        db::prepareEnvironment();
         using namespace Firebird;
-        IMaster* master = fb_get_master_interface();
-        ThrowStatusWrapper st(master->getStatus());
-        dpb_ = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        const db::Credentials login = db::Credentials::suite();
-        dpb_->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
-        dpb_->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
-        dpb_->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-        att_ = master->getDispatcher()->attachDatabase(&st, fixture().name.toUtf8().constData(),
-            dpb_->getBufferLength(&st), dpb_->getBuffer(&st));
-        tra_ = att_->startTransaction(&st, 0, nullptr);
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        tra_ = att_.get()->startTransaction(&st, 0, nullptr);
         const QByteArray sql
             = QString(Select).replace(QStringLiteral(":N"), QStringLiteral("?")).toUtf8();
-        stmt_ = att_->prepare(
+        stmt_ = att_.get()->prepare(
             &st, tra_, 0, sql.constData(), 1, IStatement::PREPARE_PREFETCH_METADATA);
         in_ = stmt_->getInputMetadata(&st);
         out_ = stmt_->getOutputMetadata(&st);
@@ -128,8 +120,6 @@ public:
         in_->release();
         stmt_->free(&st);
         tra_->commit(&st);
-        att_->detach(&st);
-        dpb_->dispose();
     }
     double run()
     {
@@ -160,8 +150,7 @@ public:
     }
 
 private:
-    Firebird::IXpbBuilder* dpb_ = nullptr;
-    Firebird::IAttachment* att_ = nullptr;
+    bench::BareAttachment att_;
     Firebird::ITransaction* tra_ = nullptr;
     Firebird::IStatement* stmt_ = nullptr;
     Firebird::IMessageMetadata* in_ = nullptr;

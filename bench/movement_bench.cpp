@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BareAttachment.h"
 #include "bench/CpuTime.h"
-#include "platform/db/Environment.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/testing/TestDatabases.h"
@@ -128,20 +128,12 @@ class FloorPass
 public:
     explicit FloorPass(Fixture& f)
         : f_(f)
+        , att_(f.name)
     {
-        db::prepareEnvironment();
         using namespace Firebird;
-        IMaster* master = fb_get_master_interface();
-        ThrowStatusWrapper st(master->getStatus());
-        dpb_ = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        const db::Credentials login = db::Credentials::suite();
-        dpb_->insertString(&st, isc_dpb_user_name, login.user.toUtf8().constData());
-        dpb_->insertString(&st, isc_dpb_password, login.password.toUtf8().constData());
-        dpb_->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-        att_ = master->getDispatcher()->attachDatabase(
-            &st, f.name.toUtf8().constData(), dpb_->getBufferLength(&st), dpb_->getBuffer(&st));
-        ITransaction* tra = att_->startTransaction(&st, 0, nullptr);
-        stmt_ = att_->prepare(&st, tra, 0,
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        ITransaction* tra = att_.get()->startTransaction(&st, 0, nullptr);
+        stmt_ = att_.get()->prepare(&st, tra, 0,
             "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) "
             "AS DECLARE RUNNING DOUBLE PRECISION; DECLARE M_BEFORE DOUBLE PRECISION; "
             "BEGIN RUNNING = P_STOCK; "
@@ -166,15 +158,13 @@ public:
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         in_->release();
         stmt_->free(&st);
-        att_->detach(&st);
-        dpb_->dispose();
     }
     // One pass in a transaction of its own; the CPU time of the block alone.
     double run()
     {
         using namespace Firebird;
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-        ITransaction* tra = att_->startTransaction(&st, 0, nullptr);
+        ITransaction* tra = att_.get()->startTransaction(&st, 0, nullptr);
         f_.toggled = !f_.toggled;
         *reinterpret_cast<double*>(buf_.data() + stockAt_) = EarlyQuantity + (f_.toggled ? 1 : 0);
         const double start = cpuSeconds();
@@ -186,8 +176,7 @@ public:
 
 private:
     Fixture& f_;
-    Firebird::IXpbBuilder* dpb_ = nullptr;
-    Firebird::IAttachment* att_ = nullptr;
+    bench::BareAttachment att_;
     Firebird::IStatement* stmt_ = nullptr;
     Firebird::IMessageMetadata* in_ = nullptr;
     std::vector<unsigned char> buf_;

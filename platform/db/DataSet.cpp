@@ -96,7 +96,11 @@ void DataSet::requireActive() const
 
 int DataSet::indexOf(const QString& name) const
 {
-    // Field names are upper case: compared without making an upper-case copy per call.
+    // Field names are upper case, as callers mostly write them: the exact match is tried
+    // first, then the name in any case, without an upper-case copy per call.
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name == name)
+            return int(i);
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);

@@ -636,6 +636,7 @@ void Query::next()
     if (singleRowOpen_) {
         eof_ = true;
         row_.clear();
+        rowPending_ = false;
         return;
     }
     if (!cursor_ || eof_)
@@ -648,6 +649,7 @@ void Query::next()
     if (r == Firebird::IStatus::RESULT_NO_DATA) {
         eof_ = true;
         row_.clear();
+        rowPending_ = false;
         return;
     }
     readRow();
@@ -656,6 +658,14 @@ void Query::next()
 void Query::readRow()
 {
     row_.clear();
+    rowPending_ = true;
+}
+
+void Query::decodeRow() const
+{
+    if (!rowPending_)
+        return;
+    rowPending_ = false;
     row_.reserve(columns_.size());
     Firebird::ITransaction* tra = transaction_->handleFor(*database_);
     for (unsigned i = 0; i < columns_.size(); ++i)
@@ -665,9 +675,17 @@ void Query::readRow()
 
 void Query::moveRow(Value* out)
 {
-    if (eof_ || row_.size() != columns_.size())
+    if (eof_ || (!rowPending_ && row_.size() != columns_.size()))
         fail(Error::NoCurrentRow,
             QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
+    if (rowPending_) {
+        rowPending_ = false;
+        Firebird::ITransaction* tra = transaction_->handleFor(*database_);
+        for (unsigned i = 0; i < columns_.size(); ++i)
+            out[i] = readValue(columns_[i], slots_[i].offset, slots_[i].nullOffset,
+                outBuffer_.data(), database_->handle(), tra);
+        return;
+    }
     std::move(row_.begin(), row_.end(), out);
     row_.clear();
 }
@@ -684,6 +702,7 @@ void Query::close()
     singleRowOpen_ = false;
     eof_ = true;
     row_.clear();
+    rowPending_ = false;
 }
 
 int Query::fieldIndex(const QString& name) const
@@ -706,6 +725,7 @@ Value Query::field(const QString& name) const
 
 Value Query::field(int index) const
 {
+    decodeRow();
     if (eof_ || size_t(index) >= row_.size())
         fail(Error::NoCurrentRow,
             QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));

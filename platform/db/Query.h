@@ -102,7 +102,11 @@ public:
     Value field(const QString& name) const;
     Value field(int index) const;
     // The whole current row.
-    std::vector<Value> row() const { return row_; }
+    std::vector<Value> row() const
+    {
+        decodeRow();
+        return row_;
+    }
     // Moves the current row's values to out[0] .. out[fieldCount() - 1], leaving the
     // query's row empty: for readers that keep every row.
     void moveRow(Value* out);
@@ -112,7 +116,10 @@ public:
     void attachmentClosing() override;
 
 private:
+    // A fetched row is decoded when it is first read (field, row, moveRow), so that moveRow
+    // decodes straight into its reader's store.
     void readRow();
+    void decodeRow() const;
     void run(bool keepCursor);
     void runStatement(bool keepCursor);
     // The parameters' message: its layout is made once per prepared statement and made
@@ -150,7 +157,8 @@ private:
         unsigned offset, nullOffset;
     };
     std::vector<Slot> slots_; // where each column lies in the output message
-    std::vector<Value> row_;
+    mutable std::vector<Value> row_;
+    mutable bool rowPending_ = false; // the output message holds a row not yet decoded
     std::unique_ptr<fb::Status> fetchStatus_; // one for every fetch of the query
     bool eof_ = true;
     bool singleRowOpen_ = false;

@@ -64,41 +64,15 @@ double MovementEngine::Impl::previousStock(qint64 articleId, qint64 id)
     return s;
 }
 
-// One pass: one select of the rows in movement order; the stock before that changed is
-// written through one prepared statement, ReplayBatch rows at a time, as the rows are read
-// (the rows written are behind the cursor, and their pages still in the cache).
+// One pass on the server: one block walks the rows in movement order and writes each stock
+// before that changed.
 void MovementEngine::Impl::replay(qint64 articleId, qint64 from, double stock)
 {
-    db::Query& update = query(ReplayUpdate);
-    const auto& stocks = replayParams(QLatin1Char('S'));
-    const auto& ids = replayParams(QLatin1Char('I'));
-    std::vector<std::pair<qint64, double>> changed;
-    changed.reserve(ReplayBatch);
-    const auto write = [&] {
-        for (size_t i = 0; i < size_t(ReplayBatch); ++i) {
-            const bool used = i < changed.size();
-            update.setParam(stocks[i], used ? db::Value(changed[i].second) : db::Value());
-            update.setParam(ids[i], used ? db::Value(changed[i].first) : db::Value());
-        }
-        update.execute();
-        changed.clear();
-    };
-    db::Query& select = query(ReplaySelect);
-    select.setParam(QStringLiteral("ART"), articleId);
-    select.setParam(QStringLiteral("FROM"), from);
-    for (select.open(); !select.eof(); select.next()) {
-        const db::Value before = select.field(4);
-        if (before.isNull() || before.toDouble() != stock) {
-            changed.emplace_back(select.field(0).toInt64(), stock);
-            if (changed.size() == size_t(ReplayBatch))
-                write();
-        }
-        stock += runningStockSign(select.field(1).toString(), select.field(2).toString())
-            * select.field(3).toDouble();
-    }
-    select.close();
-    if (!changed.empty())
-        write();
+    db::Query& block = query(ReplayBlock);
+    block.setParam(QStringLiteral("ART"), articleId);
+    block.setParam(QStringLiteral("FIRST"), from);
+    block.setParam(QStringLiteral("STOCK"), stock);
+    block.execute();
 }
 
 // The replays the steps ask for, one per article from the earliest row asked.

@@ -1,6 +1,7 @@
 #include "purchasing/engine/EngineStatements.h"
 
 #include "purchasing/engine/MovementRecord.h"
+#include "purchasing/engine/StockEffects.h"
 
 namespace purchasing::detail
 {
@@ -102,29 +103,33 @@ const char* const Sql[StmtCount] = {
     // PreviousMovement
     "SELECT FIRST 1 MVT_TYPE, MVT_TYPECORR, MVT_QUANTITE, MVT_STOCKINI FROM MOUVEMENT "
     "WHERE ART_ID = :ART AND MVT_ID < :ID ORDER BY MVT_ID DESC",
-    // ReplaySelect
-    "SELECT MVT_ID, MVT_TYPE, MVT_TYPECORR, MVT_QUANTITE, MVT_STOCKINI FROM MOUVEMENT "
-    "WHERE ART_ID = :ART AND MVT_ID >= :FROM ORDER BY MVT_ID",
-    // ReplayUpdate
+    // ReplayBlock
     nullptr,
     // ExerciseYear: read once the establishment is held, so after any year-end closing that
     // held it has committed.
     "SELECT PAR_ANNEE FROM PARAMETRE",
 };
 
-// The replay writes the stock before of up to ReplayBatch movements per execution of one
-// prepared statement (each row finds its value by its key in the CASE); the unused places of
-// the last execution hold no movement number and match no row.
-QString replayUpdateSql()
+// The replay in one round trip: the block walks the article's movements from P_FIRST on, in
+// movement order, carries the running stock from P_STOCK by the sign of each row's kind, and
+// writes each stock before that changed through its cursor (the rows written are behind the
+// cursor, and their pages still in the cache).
+QString replayBlockSql()
 {
-    QString cases, ids;
-    for (int i = 0; i < ReplayBatch; ++i) {
-        cases += QStringLiteral("WHEN :I%1 THEN CAST(:S%1 AS DOUBLE PRECISION) ").arg(i);
-        ids += QStringLiteral("%1:I%2").arg(i ? QStringLiteral(", ") : QString()).arg(i);
-    }
     return QStringLiteral(
-        "UPDATE MOUVEMENT SET MVT_STOCKINI = CASE MVT_ID %1END WHERE MVT_ID IN (%2)")
-        .arg(cases, ids);
+        "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) AS "
+        "DECLARE RUNNING DOUBLE PRECISION; DECLARE M_TYPE TYPE OF COLUMN MOUVEMENT.MVT_TYPE; "
+        "DECLARE M_CORR TYPE OF COLUMN MOUVEMENT.MVT_TYPECORR; "
+        "DECLARE M_QTY TYPE OF COLUMN MOUVEMENT.MVT_QUANTITE; "
+        "DECLARE M_BEFORE TYPE OF COLUMN MOUVEMENT.MVT_STOCKINI; "
+        "BEGIN RUNNING = P_STOCK; "
+        "FOR SELECT MVT_TYPE, MVT_TYPECORR, MVT_QUANTITE, MVT_STOCKINI FROM MOUVEMENT "
+        "WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST ORDER BY MVT_ID "
+        "INTO :M_TYPE, :M_CORR, :M_QTY, :M_BEFORE AS CURSOR LATER DO BEGIN "
+        "IF (M_BEFORE IS NULL OR M_BEFORE <> RUNNING) THEN "
+        "UPDATE MOUVEMENT SET MVT_STOCKINI = :RUNNING WHERE CURRENT OF LATER; "
+        "RUNNING = RUNNING + (%1) * M_QTY; END END")
+        .arg(runningStockSignSql(QStringLiteral("M_TYPE"), QStringLiteral("M_CORR")));
 }
 
 } // namespace
@@ -143,24 +148,18 @@ QString statementText(Stmt s)
         return MovementRecord::insertSql();
     case UpdateMovement:
         return MovementRecord::updateSql();
-    case ReplayUpdate:
-        return replayUpdateSql();
+    case ReplayBlock:
+        return replayBlockSql();
     default:
         return QString::fromUtf8(Sql[s]);
     }
 }
 
-const std::array<QString, ReplayBatch>& replayParams(QChar prefix)
+QStringList blockParams(Stmt s)
 {
-    static const auto make = [](QChar p) {
-        std::array<QString, ReplayBatch> names;
-        for (int i = 0; i < ReplayBatch; ++i)
-            names[size_t(i)] = p + QString::number(i);
-        return names;
-    };
-    static const std::array<QString, ReplayBatch> stocks = make(QLatin1Char('S'));
-    static const std::array<QString, ReplayBatch> ids = make(QLatin1Char('I'));
-    return prefix == QLatin1Char('S') ? stocks : ids;
+    if (s == ReplayBlock)
+        return { QStringLiteral("ART"), QStringLiteral("FIRST"), QStringLiteral("STOCK") };
+    return {};
 }
 
 } // namespace purchasing::detail

@@ -1,8 +1,6 @@
 #pragma once
-#include <QChar>
 #include <QString>
-
-#include <array>
+#include <QStringList>
 
 // The statements of the movement engine, each prepared once per engine on first use.
 namespace purchasing::detail
@@ -42,17 +40,15 @@ enum Stmt {
     UpdateParameters,
     NewestEntryPrice,
     PreviousMovement,
-    ReplaySelect,
-    ReplayUpdate,
+    ReplayBlock,
     ExerciseYear,
     StmtCount
 };
 
 QString statementText(Stmt s);
 
-// The replay writes the stock before of up to ReplayBatch movements per execution of one
-// prepared statement (ReplayUpdate): parameters S0.. hold the stocks, I0.. the keys.
-constexpr int ReplayBatch = 16;
-const std::array<QString, ReplayBatch>& replayParams(QChar prefix);
+// The parameters of a statement that is a PSQL block, in the order of its header; empty for
+// the others.
+QStringList blockParams(Stmt s);
 
 } // namespace purchasing::detail

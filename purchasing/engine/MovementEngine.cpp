@@ -37,8 +37,13 @@ MovementEngine::Impl::Impl(db::Save& s, db::Database& d, const WorkingState& w)
 db::Query& MovementEngine::Impl::query(Stmt s)
 {
     auto& q = queries[size_t(s)];
-    if (!q)
-        q = std::make_unique<db::Query>(save.transaction(), stock, statementText(s));
+    if (!q) {
+        const QStringList params = blockParams(s);
+        q = std::make_unique<db::Query>(
+            save.transaction(), stock, params.isEmpty() ? statementText(s) : QString());
+        if (!params.isEmpty())
+            q->setBlock(statementText(s), params);
+    }
     return *q;
 }
 

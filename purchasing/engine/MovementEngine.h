@@ -42,9 +42,9 @@ struct WorkingState;
 //  2. computes the new figures from the locked values, following the table of
 //     StockEffects.h, and writes them back with one UPDATE per row;
 //  3. writes its MOUVEMENT rows and replays the running stock (MVT_STOCKINI) of the
-//     article's later movements where the table asks for it: one select of the rows in
-//     movement order, the values that changed written through one prepared statement, a few
-//     rows per execution, as the rows are read. The weighted average price is not replayed.
+//     article's later movements where the table asks for it: one block run on the server
+//     walks the rows in movement order and writes each value that changed through its
+//     cursor, with the signs of StockEffects.h. The weighted average price is not replayed.
 //
 // MVT_ID: drawn by the table's BEFORE INSERT trigger from GEN_MOUVEMENT_ID and read back
 // with RETURNING. Every operation holds the establishment's row lock before it inserts, so

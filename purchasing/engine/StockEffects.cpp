@@ -185,19 +185,45 @@ const std::array<EffectRule, EffectCount>& effectTable()
     return Table;
 }
 
+namespace
+{
+
+constexpr std::array<RunningStockRule, RunningStockRuleCount> RunningStock = { {
+    { "E", nullptr, +1 },
+    { "S", nullptr, -1 },
+    { "C", "E", +1 },
+    { "C", "P", +1 },
+    { "C", "S", -1 },
+    { "C", "M", -1 },
+} };
+
+} // namespace
+
+const std::array<RunningStockRule, RunningStockRuleCount>& runningStockTable()
+{
+    return RunningStock;
+}
+
 int runningStockSign(const QString& type, const QString& correctionType)
 {
-    if (type == QLatin1String("E"))
-        return +1;
-    if (type == QLatin1String("S"))
-        return -1;
-    if (type == QLatin1String("C")) {
-        if (correctionType == QLatin1String("E") || correctionType == QLatin1String("P"))
-            return +1;
-        if (correctionType == QLatin1String("S") || correctionType == QLatin1String("M"))
-            return -1;
-    }
+    for (const RunningStockRule& r : RunningStock)
+        if (type == QLatin1String(r.type)
+            && (!r.correctionType || correctionType == QLatin1String(r.correctionType)))
+            return r.sign;
     return 0;
+}
+
+QString runningStockSignSql(const QString& type, const QString& correctionType)
+{
+    QString sql = QStringLiteral("CASE");
+    for (const RunningStockRule& r : RunningStock) {
+        sql += QStringLiteral(" WHEN %1 = '%2'").arg(type, QLatin1String(r.type));
+        if (r.correctionType)
+            sql += QStringLiteral(" AND %1 = '%2'")
+                       .arg(correctionType, QLatin1String(r.correctionType));
+        sql += QStringLiteral(" THEN %1").arg(r.sign);
+    }
+    return sql + QStringLiteral(" ELSE 0 END");
 }
 
 } // namespace purchasing

@@ -163,7 +163,21 @@ struct EffectRule {
 const EffectRule& effectRule(Effect e);
 const std::array<EffectRule, EffectCount>& effectTable();
 
-// The running stock: +1 for "E", "C"/"E", "C"/"P"; −1 for "S", "C"/"S", "C"/"M"; 0 otherwise.
+// The running stock (MVT_STOCKINI): the sign each kind of movement gives its quantity, by
+// MVT_TYPE and MVT_TYPECORR (nullptr: whatever the correction type). A kind the table does
+// not name moves nothing.
+struct RunningStockRule {
+    const char* type;
+    const char* correctionType;
+    int sign;
+};
+constexpr int RunningStockRuleCount = 6;
+const std::array<RunningStockRule, RunningStockRuleCount>& runningStockTable();
+
+// +1 for "E", "C"/"E", "C"/"P"; −1 for "S", "C"/"S", "C"/"M"; 0 otherwise.
 int runningStockSign(const QString& type, const QString& correctionType);
+// The same rule as an SQL expression over the columns or PSQL variables `type` and
+// `correctionType`, giving +1, −1 or 0.
+QString runningStockSignSql(const QString& type, const QString& correctionType);
 
 } // namespace purchasing
