@@ -49,6 +49,9 @@ TfmVoirVarStocks::TfmVoirVarStocks(QStringList& lines, QWidget* parent)
 
 void TfmVoirVarStocks::btnOKClick()
 {
+    // A character the print cannot show is refused, its line keeping the focus.
+    if (!fieldsValid())
+        return;
     lines_ = QStringList { edtLigne1->text(), edtLigne2->text(), edtLigne3->text(),
         edtligne4->text() };
     closeCompleted(forms::mrOk, btnOK);

@@ -4,6 +4,7 @@
 
 #include "platform/forms/FieldCheck.h"
 #include "platform/forms/FieldText.h"
+#include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
 
 namespace forms
@@ -38,6 +39,9 @@ void DBEdit::edited(const QString& text)
         refresh();
         return;
     }
+    // A number its key rules refuse (too long) stays on screen only, to be refused whole.
+    if (const KeyFilter* keys = KeyFilter::of(this); keys && !keys->acceptsWholeText(text))
+        return;
     if (const std::optional<db::Value> v = valueFromText(text, *f))
         link_.write(*v);
 }

@@ -107,10 +107,19 @@ std::optional<QString> fieldProblem(const QLineEdit* edit)
         if (bound->showsField())
             return std::nullopt;
     }
-    if (const KeyFilter* filter = KeyFilter::of(edit);
-        filter && !filter->acceptsWholeText(edit->text()))
+    if (valueRuleRefuses(edit))
         return notAValueText(edit->text());
     return std::nullopt;
+}
+
+bool valueRuleRefuses(const QLineEdit* edit)
+{
+    if (!edit->isEnabled() || edit->isReadOnly())
+        return false;
+    if (const auto* bound = dynamic_cast<const DBEdit*>(edit); bound && bound->showsField())
+        return false;
+    const KeyFilter* filter = KeyFilter::of(edit);
+    return filter && !filter->acceptsWholeText(edit->text());
 }
 
 bool checkedOnLeaving(const QFocusEvent* event)

@@ -19,6 +19,11 @@ namespace forms
 // read-only edit is never wrong.
 std::optional<QString> fieldProblem(const QLineEdit* edit);
 
+// Whether the value rule of an edit (numericKeys) refuses its whole text: a number longer
+// than the rule or the field takes, or a character its keys could not have typed. Such a
+// field is refused when it is left, before any rule of its window runs on what it holds.
+bool valueRuleRefuses(const QLineEdit* edit);
+
 // Whether the field that this focus event leaves checks its text: not when the mouse took the
 // focus to a button of its window, whose own action checks the fields (OK) or leaves them
 // (Annuler), so that one click shows one message.

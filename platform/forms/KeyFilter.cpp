@@ -52,18 +52,24 @@ struct NumericKeys {
         if (isSign && !rule.allowSign)
             return std::nullopt;
 
+        // A digit beyond the number's length goes in: the whole number is refused, quoted,
+        // when the field is left (withinDigits), never cut.
         const QString t = k.after(c);
         if (t.count(u'-') > 1 || (t.contains(u'-') && !t.startsWith(u'-')))
             return std::nullopt;
         if (t.count(core::kDecimalSeparator) > 1)
             return std::nullopt;
+        return c;
+    }
+
+    // The number has no more integer digits and decimals than the rule allows.
+    bool withinDigits(const QString& t) const
+    {
         const int sep = t.indexOf(core::kDecimalSeparator);
         const QString integer = QString(sep < 0 ? t : t.left(sep)).remove(u'-');
         if (rule.maxIntegerDigits >= 0 && integer.size() > rule.maxIntegerDigits)
-            return std::nullopt;
-        if (sep >= 0 && t.size() - sep - 1 > rule.maxDecimals)
-            return std::nullopt;
-        return c;
+            return false;
+        return sep < 0 || t.size() - sep - 1 <= rule.maxDecimals;
     }
 };
 
@@ -151,7 +157,34 @@ bool KeyFilter::acceptsWholeText(const QString& text) const
         k.text += *kept;
         k.cursor = int(k.text.size());
     }
+    if (k.text.size() > fieldLength())
+        return false;
+    for (const KeyRule& rule : rules_)
+        if (const NumericKeys* numeric = rule.target<NumericKeys>();
+            numeric && !numeric->withinDigits(k.text))
+            return false;
     return true;
+}
+
+int KeyFilter::fieldLength() const
+{
+    return ownLength_ >= 0 ? ownLength_ : edit_->maxLength();
+}
+
+void KeyFilter::holdLongerNumber()
+{
+    if (ownLength_ < 0)
+        ownLength_ = edit_->maxLength();
+    edit_->setMaxLength(QLineEdit().maxLength());
+}
+
+void KeyFilter::lengthBack()
+{
+    if (ownLength_ < 0 || edit_->text().size() > ownLength_)
+        return;
+    const int length = ownLength_;
+    ownLength_ = -1;
+    edit_->setMaxLength(length);
 }
 
 void KeyFilter::insertFiltered(const QString& pasted)
@@ -183,7 +216,7 @@ void KeyFilter::insertFiltered(const QString& pasted)
     const QString inserted = refused && judgesValue_ ? text : kept;
     // A number is never cut to the field's length: what does not fit is refused whole.
     const int length = int(edit_->text().size() - edit_->selectedText().size() + inserted.size());
-    if (judgesValue_ && length > edit_->maxLength()) {
+    if (judgesValue_ && length > fieldLength()) {
         showMessage(notAValueText(pasted));
         return;
     }
@@ -209,6 +242,9 @@ bool KeyFilter::typed(QKeyEvent* key)
     const std::optional<QChar> c = judge(k);
     if (!c)
         return true;
+    // A number typed beyond the field's length is kept whole, to be refused whole.
+    if (judgesValue_ && k.after(*c).size() > edit_->maxLength())
+        holdLongerNumber();
     if (*c == k.key)
         return false;
     // Another character: the edit receives it as if it had been typed.
@@ -287,8 +323,10 @@ void installKeyRule(QLineEdit* edit, KeyRule rule)
     KeyFilter* filter = KeyFilter::of(edit);
     if (!filter)
         filter = new KeyFilter(edit);
-    if (rule.target<NumericKeys>())
+    if (rule.target<NumericKeys>() && !filter->judgesValue_) {
         filter->judgesValue_ = true;
+        QObject::connect(edit, &QLineEdit::textChanged, filter, [filter] { filter->lengthBack(); });
+    }
     filter->rules_.push_back(std::move(rule));
 }
 

@@ -38,8 +38,10 @@ using KeyRule = std::function<std::optional<QChar>(const KeyContext&)>;
 
 // The numeric filters of the dialogs: digits, one decimal separator ("," and "." both become
 // the decimal comma), an optional leading minus sign. The rule judges the text the key would
-// give, caret and selection included: a second separator, a decimal beyond maxDecimals or an
-// integer digit beyond maxIntegerDigits is refused.
+// give, caret and selection included: a second separator or a misplaced sign is refused. A
+// number too long (an integer digit beyond maxIntegerDigits, a decimal beyond maxDecimals,
+// more characters than the field holds) is never cut: its digits go in, and the whole text is
+// refused, quoted, when the field is left (fieldProblem) and by Form::fieldsValid().
 struct NumericRule {
     int maxDecimals = 0; // 0: no separator at all (whole numbers)
     int maxIntegerDigits = -1; // -1: no limit
@@ -57,9 +59,9 @@ KeyRule noDigitKeys();
 // typed one after the other: the characters a rule changes are changed, those it refuses
 // are dropped; but in a field of a value rule (numericKeys, digitKeys) a text with a
 // refused character goes in as it is, to be refused as a whole with the message on leaving
-// the field and by Form::fieldsValid(); a number longer than the field takes is refused at
-// once with that message, the field unchanged. The grouping spaces of a pasted number are
-// dropped.
+// the field and by Form::fieldsValid(); a number pasted longer than the field takes is
+// refused at once with that message, the field unchanged (a number typed too long goes in,
+// to be refused whole on leaving). The grouping spaces of a pasted number are dropped.
 class KeyFilter : public QObject
 {
 public:
@@ -67,8 +69,11 @@ public:
     static KeyFilter* of(const QLineEdit* edit);
 
     // The whole text is a value the rules accept (the grouping spaces of a number shown
-    // aside); always true when no value rule is installed.
+    // aside), within the field's length; always true when no value rule is installed.
     bool acceptsWholeText(const QString& text) const;
+    // The characters the field holds: the edit's length, also while the edit holds a longer
+    // number typed into it.
+    int fieldLength() const;
     bool judgesValue() const { return judgesValue_; }
     // The edit's owner checks its whole text when it is left (a grid's cell editor): the
     // filter does not.
@@ -86,12 +91,17 @@ private:
     bool typed(QKeyEvent* key);
     void showContextMenu(const QPoint& globalPos);
     bool dropped(QDropEvent* drop);
+    // The edit takes a number longer than the field, keeping the field's length aside; it
+    // takes that length back once its text fits again.
+    void holdLongerNumber();
+    void lengthBack();
 
     QLineEdit* edit_;
     std::vector<KeyRule> rules_;
     bool judgesValue_ = false;
     bool checksOnLeaving_ = true;
     bool forwarding_ = false;
+    int ownLength_ = -1; // the field's length while the edit's is lifted; -1: not lifted
 };
 
 // The "Paste" action of a line edit's standard context menu.

@@ -12,7 +12,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/WriteStatement.h"
 #include "stock/demo/DemoRoutines.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -67,26 +66,34 @@ budget::EntryTotals totalsOf(const budget::RevenueEntry& e)
     return budget::entryTotals(a);
 }
 
-// The theoretical days of the months, in the order of the periods and months.
-std::vector<int> theoreticalDays(TdmMain& dm)
+// The theoretical and real working days of each month, in the order of the periods and
+// months: the real ones as the confirmed daily sheets counted them.
+struct MonthDays {
+    int period = 0;
+    int theoretical = 0;
+    int real = 0;
+};
+
+std::vector<MonthDays> monthDays(TdmMain& dm)
 {
     db::Transaction t(dm.STOCKDatabase, db::TransactionOptions::freshRead());
     db::Query q(t,
-        QStringLiteral(
-            "SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES ORDER BY JTF_NUMPER, JTF_NUMMOIS"));
-    std::vector<int> days;
+        QStringLiteral("SELECT T.JTF_NUMPER, T.JTF_NBJTMOIS, R.JRF_NBJRMOIS "
+                       "FROM JOURSTHEORIQUES T LEFT JOIN JOURSREELS R ON R.ACT_ID = 1 "
+                       "AND R.JRF_NUMPER = T.JTF_NUMPER AND R.JRF_NUMMOIS = T.JTF_NUMMOIS "
+                       "ORDER BY T.JTF_NUMPER, T.JTF_NUMMOIS"));
+    std::vector<MonthDays> days;
     for (q.open(); !q.eof(); q.next())
-        days.push_back(q.field(0).toInt());
+        days.push_back({ q.field(0).toInt(), q.field(1).toInt(), q.field(2).toInt() });
     t.rollback();
     return days;
 }
 
 void seedForecast(TdmMain& dm, WorkingState& state)
 {
-    const std::vector<int> days = theoreticalDays(dm);
     int year = 0;
-    for (int d : days)
-        year += d;
+    for (const MonthDays& m : monthDays(dm))
+        year += m.theoretical;
     const budget::RevenueEntry e = forecast();
     const double jour = budget::creditPerDay(totalsOf(e).totalNet, year, state.FNbDecimales);
     budget::TDmBudget module(dm, state);
@@ -97,35 +104,51 @@ void seedForecast(TdmMain& dm, WorkingState& state)
     state.FPrevisionRecette = QStringLiteral("O");
 }
 
-// The realised revenue of the first month, with its working days; its difference to the
-// forecast as the realised revenue dialog computes it.
+// The realised revenue of the month the daily sheets counted, saved as the realised revenue
+// dialog saves it: the year's food revenue spread over the months by their real days (none
+// without a counted day), and its difference to the forecast spread by the theoretical days,
+// month by month as shown, period by period.
 void seedRealised(TdmMain& dm, WorkingState& state)
 {
-    const std::vector<int> days = theoreticalDays(dm);
+    const std::vector<MonthDays> days = monthDays(dm);
     if (days.empty())
         return;
-    int year = 0;
-    for (int d : days)
-        year += d;
-    const budget::RevenueEntry f = forecast();
-    const budget::EntryTotals ft = totalsOf(f);
+    int theoretical = 0;
+    int real = 0;
+    for (const MonthDays& m : days) {
+        theoretical += m.theoretical;
+        real += m.real;
+    }
     const budget::RevenueEntry e = realised();
     const double food = totalsOf(e).nourriture;
+    const double planned = totalsOf(forecast()).nourriture;
     const int nb = state.FNbDecimales;
-    const std::vector<double> months = budget::spreadByDays(ft.nourriture, days, year);
+    double recette = 0;
     double difference = 0;
-    for (size_t m = 0; m < months.size(); ++m) {
-        const double month = m == 0 ? food : 0.0;
-        difference += budget::amountOrZero(budget::amountText(month, nb))
-            - budget::amountOrZero(budget::amountText(months[m], nb));
+    for (int p = 1; p <= 3; ++p) {
+        std::vector<int> realDays;
+        std::vector<int> theoreticalDays;
+        for (const MonthDays& m : days)
+            if (m.period == p) {
+                realDays.push_back(m.real);
+                theoreticalDays.push_back(m.theoretical);
+            }
+        const std::vector<double> months = budget::spreadByDays(food, realDays, real);
+        const std::vector<double> plan
+            = budget::spreadByDays(planned, theoreticalDays, theoretical);
+        double periodRecette = 0;
+        double periodDifference = 0;
+        for (size_t m = 0; m < months.size(); ++m) {
+            periodRecette += months[m];
+            periodDifference += budget::amountOrZero(budget::amountText(months[m], nb))
+                - budget::amountOrZero(budget::amountText(plan[m], nb));
+        }
+        recette += periodRecette;
+        difference += periodDifference;
     }
     budget::TDmBudget module(dm, state);
     db::Save save(dm.STOCKDatabase);
-    const db::WriteStatement firstMonth(QStringLiteral("demoJoursReels"),
-        QStringLiteral("UPDATE JOURSREELS SET JRF_NBJRMOIS = :NB WHERE ACT_ID = 1 AND "
-                       "JRF_NUMPER = 1 AND JRF_NUMMOIS = 1"));
-    firstMonth.execute(save, { { QStringLiteral("NB"), days[0] } });
-    budget::storeRealised(save, module, e, false, food, difference);
+    budget::storeRealised(save, module, e, false, recette, difference);
     save.commit();
 }
 

@@ -118,8 +118,10 @@ void verrouille(db::Save& save, const WorkingState& state, qint64 artId)
 }
 
 // The movements of `today` (the save holds the locks of verrouille()): the food exit of 15 at the
-// article's weighted average price, as the exit dialog values it, with the entry marked as printed;
-// and, after a month of sheets, the day's exit that the day's new sheet counts.
+// article's weighted average price, as the exit dialog values it, printed on a daily sheet with
+// the entry, the entry alone printed on an article card (printed between the two movements: the
+// next card starts from the stock the entry left); and, after a month of sheets, the day's exit
+// that the day's new sheet counts.
 void mouvementsDuJour(db::Save& save, TdmMain& dm, const WorkingState& state, qint64 artId,
     qint64 entreeId, const QDate& today, double taux, DemoPast past)
 {
@@ -136,11 +138,13 @@ void mouvementsDuJour(db::Save& save, TdmMain& dm, const WorkingState& state, qi
     sortie.exitType = QStringLiteral("1");
     const qint64 sortieId = engine.addExit(sortie);
 
-    const db::WriteStatement marques(QStringLiteral("IBQryMarquesDemo"),
-        QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O', MVT_EDFART = 'O' "
-                       "WHERE MVT_ID = :ENTREE OR MVT_ID = :SORTIE"));
-    marques.execute(
-        save, { { QStringLiteral("ENTREE"), entreeId }, { QStringLiteral("SORTIE"), sortieId } });
+    const db::WriteStatement entreeImprimee(QStringLiteral("IBQryMarquesDemo"),
+        QStringLiteral(
+            "UPDATE MOUVEMENT SET MVT_EDFCJ = 'O', MVT_EDFART = 'O' WHERE MVT_ID = :ENTREE"));
+    entreeImprimee.execute(save, { { QStringLiteral("ENTREE"), entreeId } });
+    const db::WriteStatement sortieImprimee(QStringLiteral("IBQryMarquesSortieDemo"),
+        QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O' WHERE MVT_ID = :SORTIE"));
+    sortieImprimee.execute(save, { { QStringLiteral("SORTIE"), sortieId } });
     if (past == DemoPast::LastMonth)
         addFoodExit(save, dm.STOCKDatabase, state, artId, today, kDemoDailyExit);
 }

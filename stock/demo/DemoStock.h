@@ -40,9 +40,10 @@ enum class DemoPast {
 //       dated `today`, or with DemoPast::LastMonth the first of demoPastDays when there is one;
 //     - with DemoPast::LastMonth, the past days' exits and confirmed sheets (seedPastSheets);
 //     - a food exit of 15 dated `today` (in the entry's save when no past day came between),
-//       the entry and it marked as printed on the daily and article sheets (MVT_EDFCJ,
-//       MVT_EDFART "O"); with DemoPast::LastMonth also a food exit of kDemoDailyExit on
-//       `today`, not yet counted, for the day's new sheet;
+//       the entry and it marked as printed on the daily sheet (MVT_EDFCJ "O"), the entry
+//       alone on the article card (MVT_EDFART "O": the next card, from the stock the entry
+//       left, counts every exit); with DemoPast::LastMonth also a food exit of kDemoDailyExit
+//       on `today`, not yet counted, for the day's new sheet;
 //  4. once, its purchasing (seedDemoPurchasing): a supplier, a contract with a planned
 //     purchase and a pending order of two lines.
 // `state` receives the parameters read from the database. Each save is all or nothing; a

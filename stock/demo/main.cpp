@@ -48,8 +48,8 @@ int main(int argc, char** argv)
             const bool earlierYear = year > 2000 && year < today.year();
             if (earlierYear)
                 today = QDate(year, 11, 15);
-            // The past month's sheets count their days before the revenue seed records the
-            // first month's real days.
+            // The past month's sheets count their days, over which the realised revenue seed
+            // spreads the month's revenue.
             stock::demo::seedDemoStock(dm, state, today, stock::demo::DemoPast::LastMonth);
             if (earlierYear)
                 stock::demo::seedWorkingDate(dm, today);

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
@@ -35,6 +37,7 @@ class EventRule : public QObject
 public:
     EventRule(QWidget* widget, QEvent::Type type, std::function<void()> rule)
         : QObject(widget)
+        , widget_(widget)
         , type_(type)
         , rule_(std::move(rule))
     {
@@ -50,12 +53,17 @@ public:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
                 return false;
+            // A number its field refuses is refused alone: the window's rule never reads it.
+            if (const auto* edit = qobject_cast<const QLineEdit*>(widget_);
+                edit && forms::valueRuleRefuses(edit))
+                return false;
         }
         forms::runHandler(rule_);
         return false;
     }
 
 private:
+    QWidget* widget_;
     QEvent::Type type_;
     std::function<void()> rule_;
 };

@@ -19,6 +19,7 @@
 #include "platform/forms/DBRadioGroup.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Messages.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
 #include "stockcore/ui/TfmVoirListeEntrees2.h"
@@ -405,6 +406,25 @@ TEST_F(HeadcountCorrection, ARealCellTakesDigitsOnlyAndItsTotalFollows)
     // The theoretical cells cannot be typed into.
     EXPECT_FALSE(f.effectifs->tsGrdeffectifs->setCurrentCell(2, 1)
         && f.effectifs->tsGrdeffectifs->editCurrentCell());
+}
+
+// A headcount typed longer than its cell takes is refused whole, quoted: the edit stays open
+// on every digit typed, and the cell keeps its count.
+TEST_F(HeadcountCorrection, AHeadcountTypedTooLongIsRefusedWhole)
+{
+    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" }, { "40", "37" } })),
+        stock::SaveOutcome::Saved);
+    budget::TfmModifierEffectifs f(state, *dm);
+    f.mskDate->setText(QStringLiteral("12/01/26"));
+    auto* grid = f.effectifs->tsGrdeffectifs;
+    script.answer(QMessageBox::Ok);
+    stocktest::typeInCell(grid, 3, 1, QStringLiteral("99999999999"));
+    EXPECT_EQ(script.texts(), QStringList { forms::notAValueText(QStringLiteral("99999999999")) });
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("99999999999"));
+    grid->cancelEdit();
+    EXPECT_EQ(grid->cell(3, 1), QStringLiteral("118"));
+    EXPECT_EQ(f.effectifs->lblEffRM->text(), QStringLiteral("158"));
 }
 
 TEST_F(HeadcountCorrection, OKRewritesTheDayAndShiftsTheLaterSheetsOnceConfirmed)

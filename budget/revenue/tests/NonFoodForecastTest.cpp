@@ -8,6 +8,7 @@
 #include "budget/revenue/RevenueMenu.h"
 #include "budget/revenue/TFmBudgetNonAlim.h"
 #include "budget/revenue/TRbBudgetAutreStock.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 #include "platform/report/RecordingPrinter.h"
 #include "platform/report/testing/ReportTesting.h"
@@ -122,19 +123,22 @@ TEST_F(NonFoodForecastTest, OkStoresInTheRowAnotherWorkstationCreatedMeanwhile)
 
 TEST_F(NonFoodForecastTest, TheAmountTakesOnlyWhatItsDecimalsAllow)
 {
+    // A number longer than the amount takes is kept whole, to be refused whole.
     const struct {
         int decimals;
         QString typed;
         QString shown;
+        bool refused;
     } cases[] = {
-        { 2, QStringLiteral("1234567890"), QStringLiteral("123456789") },
-        { 2, QStringLiteral("123456789,123"), QStringLiteral("123456789,12") },
-        { 2, QStringLiteral("12.5"), QStringLiteral("12,5") },
-        { 2, QStringLiteral("1,2,3"), QStringLiteral("1,23") },
-        { 2, QStringLiteral("-4a5 "), QStringLiteral("45") },
-        { 0, QStringLiteral("123456789012"), QStringLiteral("12345678901") },
-        { 0, QStringLiteral("7,5"), QStringLiteral("75") },
-        { 3, QStringLiteral("123456789,1234"), QStringLiteral("12345678,123") },
+        { 2, QStringLiteral("1234567890"), QStringLiteral("1234567890"), true },
+        { 2, QStringLiteral("123456789,123"), QStringLiteral("123456789,123"), true },
+        { 2, QStringLiteral("123456789,12"), QStringLiteral("123456789,12"), false },
+        { 2, QStringLiteral("12.5"), QStringLiteral("12,5"), false },
+        { 2, QStringLiteral("1,2,3"), QStringLiteral("1,23"), false },
+        { 2, QStringLiteral("-4a5 "), QStringLiteral("45"), false },
+        { 0, QStringLiteral("123456789012"), QStringLiteral("123456789012"), true },
+        { 0, QStringLiteral("7,5"), QStringLiteral("75"), false },
+        { 3, QStringLiteral("123456789,1234"), QStringLiteral("123456789,1234"), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -142,6 +146,8 @@ TEST_F(NonFoodForecastTest, TheAmountTakesOnlyWhatItsDecimalsAllow)
         TFmBudgetNonAlim dialog(state, *dm);
         stocktest::type(dialog, "lblMontantBudget", c.typed);
         EXPECT_EQ(dialog.lblMontantBudget->text(), c.shown);
+        EXPECT_EQ(forms::fieldProblem(dialog.lblMontantBudget),
+            c.refused ? std::optional(forms::notAValueText(c.shown)) : std::nullopt);
     }
 
     // A separator typed over the whole text replaces it.

@@ -16,6 +16,7 @@
 #include "budget/revenue/TfmRecetteTALVO.h"
 #include "budget/revenue/TfmRecupBudgetTALVO.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Messages.h"
 #include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "stockcore/base/Globale.h"
@@ -393,6 +394,32 @@ TEST_F(RealisedTest, AnImportKeepsTheNetsTypedOnLinesOneToFive)
     // 4970 over 30 real days, all in months of the year.
     EXPECT_EQ(
         value(QStringLiteral("SELECT ACT_RECETTENET FROM ACTIVITE WHERE ACT_ID = 1")), 4970.0);
+}
+
+// Twelve nines typed over the selected amount of a box go in whole, to be refused whole,
+// quoted, when Tab leaves the box and again at OK; nothing is stored.
+TEST_F(RealisedTest, AnAmountTypedTooLongOverASelectionIsRefusedWhole)
+{
+    TfmRecetteTALVO dialog(state, *dm);
+    type(dialog);
+    QLineEdit* rct = dialog.montants->edtRCT;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    rct->setFocus(Qt::OtherFocusReason);
+    rct->selectAll();
+    typeText(rct, QStringLiteral("999999999999"));
+    EXPECT_EQ(rct->text(), QStringLiteral("999999999999"));
+    const QString refusal = forms::notAValueText(QStringLiteral("999999999999"));
+    const qsizetype before = script.texts().size();
+    script.answer(QMessageBox::Ok);
+    QTest::keyClick(rct, Qt::Key_Tab);
+    EXPECT_EQ(script.texts().mid(before), QStringList { refusal });
+    EXPECT_EQ(rct->text(), QStringLiteral("999999999999"));
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(script.texts().mid(before), (QStringList { refusal, refusal }));
+    EXPECT_EQ(count(QStringLiteral("RECETTE")), 0);
+    EXPECT_TRUE(script.done());
 }
 
 TEST_F(RealisedTest, TheRealisedRevenueShowsEveryHeadingAndAllItsLines)

@@ -8,9 +8,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "editions/sheets/TrbFicheArticle.h"
 #include "editions/sheets/tests/SheetsFixture.h"
+#include "platform/core/DateFormat.h"
 #include "platform/forms/DBRadioGroup.h"
 #include "platform/forms/DateEdit.h"
 #include "stockcore/ui/TfmVoirListeEntrees2.h"
@@ -110,6 +112,53 @@ TEST_F(ArticleCardDialogTest, TheConfirmationMarksThePrintedMovementsNotThoseRec
     EXPECT_TRUE(script.done());
     EXPECT_EQ(marked("MVT_EDFART"), (QStringList { "1", "4", "6", "12", "13" }));
     ASSERT_EQ(printer.jobs().size(), 1u);
+}
+
+// The print of every card says the period of the dialog's two fields: the one proposed at
+// opening, then one typed (each print left unconfirmed).
+TEST_F(ArticleCardDialogTest, TheCardPrintsThePeriodOfItsTwoFields)
+{
+    QStringList shown;
+    const auto printAll = [&shown](QDialog& d) {
+        auto* start = d.findChild<forms::DateEdit*>("mskDateDebut");
+        auto* end = d.findChild<forms::DateEdit*>("mskDateFin");
+        shown << core::formatDate(*start->date(core::TwoDigitYear::Year2000))
+              << core::formatDate(*end->date(core::TwoDigitYear::Year2000));
+        d.findChild<QAbstractButton*>("btnImprimer")->click();
+    };
+    const auto answerNo = [](QDialog& d) {
+        auto& confirm = static_cast<TfmVoirListeEntrees2&>(d);
+        confirm.rdgChoix->button(1)->click();
+        confirm.btnOK->click();
+    };
+    script
+        .dialog("fmVoirFicheArticle",
+            [&](QDialog& d) {
+                EXPECT_EQ(d.findChild<QListWidget*>("lstListeeditions")->currentRow(), 0);
+                printAll(d);
+                d.findChild<forms::DateEdit*>("mskDateDebut")->setText("05/03/26");
+                d.findChild<forms::DateEdit*>("mskDateFin")->setText("31/03/26");
+                printAll(d);
+                d.findChild<QAbstractButton*>("btnFermer")->click();
+            })
+        .dialog("fmVoirListeEntrees2", answerNo)
+        .dialog("fmVoirListeEntrees2", answerNo);
+    runMenuItem(QStringLiteral("mitVSArticle"));
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(printer.jobs().size(), 2u);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.mid(2), (QStringList { "05/03/2026", "31/03/2026" }));
+    for (size_t job = 0; job < 2; ++job) {
+        SCOPED_TRACE(job);
+        const QString& text = printer.jobs()[job].text;
+        for (const auto& [item, date] : { std::pair { "pplbldebutperiode", shown[int(2 * job)] },
+                 std::pair { "pplblfinperiode", shown[int(2 * job + 1)] } })
+            EXPECT_TRUE(text.contains(QRegularExpression(
+                QStringLiteral("%1 [^\n]*\"%2\"")
+                    .arg(QLatin1String(item), QRegularExpression::escape(date)))))
+                << item << " " << date.toStdString();
+    }
+    EXPECT_TRUE(marked("MVT_EDFART").isEmpty());
 }
 
 TEST_F(ArticleCardDialogTest, AnswerNoMarksNothingAndTheNextCardPrintsTheSameMovements)

@@ -8,6 +8,7 @@
 #include "editions/sheets/TfmVoirVarStocks.h"
 #include "editions/sheets/TrbFCorrE.h"
 #include "editions/sheets/tests/SheetsFixture.h"
+#include "platform/forms/Messages.h"
 #include "platform/forms/testing/Clipping.h"
 
 using namespace stock;
@@ -111,6 +112,31 @@ TEST_F(SheetsTest, TheFourLinesAreHandedOnByOkAndKeptByTheFrame)
     }
     TfmVoirVarStocks(lines).showModal();
     EXPECT_EQ(lines, (QStringList { "Avant", "", "", "Quatrième ligne" }));
+    EXPECT_TRUE(script.done());
+}
+
+// A line the print could not show is refused at OK, quoting its character and naming the line;
+// the dialog stays open on it, and hands the lines on once mended.
+TEST_F(SheetsTest, ALineThePrintCannotShowIsRefused)
+{
+    QStringList lines;
+    forms::ModalScript script;
+    script
+        .dialog("fmVoirVarStocks",
+            [](QDialog& d) {
+                auto* third = d.findChild<QLineEdit*>("edtLigne3");
+                d.findChild<QLineEdit*>("edtLigne1")->setText("Ligne un");
+                third->setText(QStringLiteral("Ligne \U0001F34E trois"));
+                d.findChild<QPushButton*>("btnOK")->click();
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(d.focusWidget(), third);
+                third->setText(QStringLiteral("Ligne trois"));
+                d.findChild<QPushButton*>("btnOK")->click();
+            })
+        .answer(QMessageBox::Ok);
+    TfmVoirVarStocks(lines).showModal();
+    EXPECT_EQ(script.texts(), QStringList { forms::notStorableText(0x1F34E, "Ligne 3") });
+    EXPECT_EQ(lines, (QStringList { "Ligne un", "", "Ligne trois", "" }));
     EXPECT_TRUE(script.done());
 }
 

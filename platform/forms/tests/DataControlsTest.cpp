@@ -15,6 +15,8 @@
 #include "platform/forms/DBRadioGroup.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
 #include "platform/forms/tests/StockFixture.h"
@@ -119,6 +121,26 @@ TEST_F(DataControlsTest, ANumberIsShownWithItsFormatAndAWrongOneIsRefusedOnLeavi
     EXPECT_EQ(script.texts().size(), 1);
     EXPECT_EQ(edit.text(), QStringLiteral("3,75"));
     EXPECT_FALSE(edit.invalid());
+}
+
+// A number typed longer than its rule takes stays on screen only: the field keeps the last
+// value it took, and leaving refuses the whole number, quoted.
+TEST_F(DataControlsTest, ANumberTypedTooLongIsNeitherCutNorWritten)
+{
+    forms::DBEdit edit;
+    edit.setDataSource(dsArticles.get());
+    edit.setDataField(QStringLiteral("ART_STOCKMINI"));
+    forms::installKeyRule(&edit, forms::numericKeys({ 2, 6, false }));
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("1234567"));
+    EXPECT_EQ(edit.text(), QStringLiteral("1234567"));
+    EXPECT_EQ(ibdsArticles->value(QStringLiteral("ART_STOCKMINI")).toDouble(), 123456.0);
+
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    leave(edit);
+    EXPECT_EQ(script.texts(), QStringList { forms::notAValueText(QStringLiteral("1234567")) });
+    EXPECT_EQ(edit.text(), QStringLiteral("1234567"));
 }
 
 TEST_F(DataControlsTest, ALookupSetsItsFieldOnlyOnAUserPickAndThePairStaysInStep)

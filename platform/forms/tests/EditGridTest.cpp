@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/forms/EditGrid.h"
+#include "platform/forms/Messages.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
 #include "platform/forms/tests/Typing.h"
@@ -88,8 +89,8 @@ TEST_F(EditGridTest, TypingGoesThroughTheColumnsKeyRuleAndEnterEndsTheEdit)
     std::vector<std::pair<int, int>> changed;
     QObject::connect(
         grid, &EditGrid::cellChanged, [&](int c, int r) { changed.emplace_back(c, r); });
-    typeInCell(QStringLiteral("1a2,3456789"));
-    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("12345")); // digits only, five at most
+    typeInCell(QStringLiteral("1a2,345"));
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("12345")); // digits only
     QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
     EXPECT_FALSE(grid->isEditing());
     EXPECT_EQ(grid->cell(2, 1), QStringLiteral("12345"));
@@ -97,6 +98,18 @@ TEST_F(EditGridTest, TypingGoesThroughTheColumnsKeyRuleAndEnterEndsTheEdit)
 
     typeInCell(QStringLiteral("9"));
     QTest::keyClick(grid->cellEditor(), Qt::Key_Escape); // the old text stays
+    EXPECT_EQ(grid->cell(2, 1), QStringLiteral("12345"));
+    EXPECT_EQ(changed.size(), 1u);
+
+    // Longer than the five digits the cell takes: kept whole, refused whole, never cut.
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    typeInCell(QStringLiteral("123456789"));
+    EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("123456789"));
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(script.texts(), QStringList { forms::notAValueText(QStringLiteral("123456789")) });
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Escape);
     EXPECT_EQ(grid->cell(2, 1), QStringLiteral("12345"));
     EXPECT_EQ(changed.size(), 1u);
 }

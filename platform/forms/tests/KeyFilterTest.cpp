@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/Messages.h"
 #include "platform/forms/tests/Printers.h"
 
 namespace
@@ -35,12 +37,12 @@ TEST(NumericKeys, JudgeTheTextTheKeyWouldGive)
         { "12,5", 4, -1, 0, ',', price, "" }, // a second separator
         { "12,5", 4, -1, 0, '.', price, "" },
         { "12,5", 0, 0, 4, ',', price, "," }, // the whole text selected: replaced
-        { "12,345", 6, -1, 0, '6', price, "" }, // a fourth decimal
+        { "12,345", 6, -1, 0, '6', price, "6" }, // a fourth decimal: refused with the whole text
         { "12,345", 0, -1, 0, '6', price, "6" }, // at the caret before the comma: an integer digit
         { "12,345", 5, 4, 2, '6', price, "6" }, // two decimals selected and replaced
-        { "123456", 6, -1, 0, '7', price, "" }, // a seventh integer digit
+        { "123456", 6, -1, 0, '7', price, "7" }, // a seventh integer digit, likewise
         { "123456", 6, -1, 0, ',', price, "," },
-        { "99", 2, -1, 0, '9', rate, "" }, // a rate under 100
+        { "99", 2, -1, 0, '9', rate, "9" }, // a rate of 100 or more, likewise
         { "99", 2, -1, 0, ',', rate, "," },
         { "12", 2, -1, 0, 'a', price, "" },
         { "12", 2, -1, 0, ' ', price, "" },
@@ -68,13 +70,71 @@ TEST(KeyFilter, AnEditRefusesASecondSeparatorAndTurnsThePointIntoAComma)
     forms::installKeyRule(&edit, forms::numericKeys({ 3, 6, false }));
     QTest::keyClicks(&edit, QStringLiteral("12.5.6a7"));
     EXPECT_EQ(edit.text(), QStringLiteral("12,567"));
-    QTest::keyClicks(&edit, QStringLiteral("8"));
-    EXPECT_EQ(edit.text(), QStringLiteral("12,567")); // three decimals at most
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), QStringLiteral("12,56"));
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral(",5"));
     EXPECT_EQ(edit.text(), QStringLiteral(",5"));
+}
+
+// A number is judged whole: its characters, its digits on each side of the comma and the
+// characters the field holds.
+TEST(KeyFilter, AWholeNumberKeepsToItsDigitsAndToTheFieldsLength)
+{
+    struct Case {
+        NumericRule rule;
+        int maxLength;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        { { 3, 6, false }, 10, "123456,123", true },
+        { { 3, 6, false }, 10, "1234567", false },
+        { { 3, 6, false }, 10, "12,3456", false },
+        { { 3, 6, false }, 10, "1\u00a0234,5", true }, // a number shown with its grouping
+        { { 3, 6, false }, 10, "12a", false },
+        { { 0, -1, false }, 5, "99999", true },
+        { { 0, -1, false }, 5, "999999", false }, // longer than the field
+        { { 2, -1, true }, 12, "-12,50", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QLineEdit edit;
+        edit.setMaxLength(c.maxLength);
+        forms::installKeyRule(&edit, forms::numericKeys(c.rule));
+        EXPECT_EQ(
+            forms::KeyFilter::of(&edit)->acceptsWholeText(QString::fromUtf8(c.text)), c.accepted);
+    }
+}
+
+// A number typed too long is never cut: the edit keeps every digit typed, beyond its length
+// too, and the whole text is refused, quoted; once it fits again the edit takes its length back.
+TEST(KeyFilter, ANumberTypedTooLongIsKeptWholeToBeRefusedWhole)
+{
+    struct Case {
+        const char* name;
+        NumericRule rule;
+        int maxLength;
+        const char* before;
+        const char* typed;
+    } cases[] = {
+        { "headcount", { 0, -1, false }, 5, "", "99999999999" },
+        { "amount over its selection", { 2, 9, false }, 12, "1234,50", "999999999999" },
+        { "decimals", { 2, 9, false }, 12, "", "12,345" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit edit(QString::fromLatin1(c.before));
+        edit.setMaxLength(c.maxLength);
+        forms::installKeyRule(&edit, forms::numericKeys(c.rule));
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(forms::fieldProblem(&edit), forms::notAValueText(QString::fromLatin1(c.typed)));
+        edit.selectAll();
+        QTest::keyClicks(&edit, QStringLiteral("12"));
+        EXPECT_EQ(forms::fieldProblem(&edit), std::nullopt);
+        EXPECT_EQ(edit.maxLength(), c.maxLength);
+    }
 }
 
 TEST(KeyFilter, RulesChainAndUpperCaseFollowsTyping)

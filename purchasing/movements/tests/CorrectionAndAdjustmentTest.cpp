@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/testing/Clipping.h"
 #include "purchasing/movements/TfmAjouterAjustement.h"
@@ -297,6 +298,8 @@ namespace
 TEST_F(CorrectionTest, TheKeysOfTheQuantitiesAndOfThePriceFollowTheirDecimals)
 {
     const qint64 exit = printedExit();
+    // A character the keys refuse is dropped; a number with more decimals than the field
+    // takes is kept as typed, to be refused whole.
     struct Case {
         const char* name;
         int nbDecimales;
@@ -304,15 +307,19 @@ TEST_F(CorrectionTest, TheKeysOfTheQuantitiesAndOfThePriceFollowTheirDecimals)
         const char* field;
         const char* typed;
         const char* kept;
+        bool refused;
     };
     const Case cases[] = {
-        { "quantity, three decimals", 2, "exit", "dbedtQuantite", "1.2345", "1,234" },
-        { "exit quantity, no sign", 2, "exit", "dbedtQuantite", "-5a", "5" },
-        { "adjustment quantity, signed", 2, "adjustment", "dbedtQuantite", "-5.5", "-5,5" },
-        { "price, 2 decimals: 3", 2, "correction", "dbedtPU", "1,2345", "1,234" },
-        { "price, 3 decimals: 4", 3, "correction", "dbedtPU", "1,23456", "1,2345" },
-        { "price, no decimal", 0, "correction", "dbedtPU", "1,5", "15" },
-        { "correction quantity, one separator", 2, "correction", "dbedtQuantite", "1,2.3", "1,23" },
+        { "quantity, three decimals", 2, "exit", "dbedtQuantite", "1.2345", "1,2345", true },
+        { "quantity, within three", 2, "exit", "dbedtQuantite", "1.234", "1,234", false },
+        { "exit quantity, no sign", 2, "exit", "dbedtQuantite", "-5a", "5", false },
+        { "adjustment quantity, signed", 2, "adjustment", "dbedtQuantite", "-5.5", "-5,5", false },
+        { "price, 2 decimals: 3", 2, "correction", "dbedtPU", "1,2345", "1,2345", true },
+        { "price, 3 decimals: 4", 3, "correction", "dbedtPU", "1,23456", "1,23456", true },
+        { "price, 3 decimals, within", 3, "correction", "dbedtPU", "1,2345", "1,2345", false },
+        { "price, no decimal", 0, "correction", "dbedtPU", "1,5", "15", false },
+        { "correction quantity, one separator", 2, "correction", "dbedtQuantite", "1,2.3", "1,23",
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,7 +334,11 @@ TEST_F(CorrectionTest, TheKeysOfTheQuantitiesAndOfThePriceFollowTheirDecimals)
         else
             dialog = std::make_unique<stock::TfmAjouterAjustement>(state, *dm);
         type(*dialog, QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
-        EXPECT_EQ(child<QLineEdit>(*dialog, c.field)->text(), QString::fromLatin1(c.kept));
+        auto* field = child<QLineEdit>(*dialog, c.field);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(forms::fieldProblem(field),
+            c.refused ? std::optional(forms::notAValueText(QString::fromLatin1(c.kept)))
+                      : std::nullopt);
     }
 }
 

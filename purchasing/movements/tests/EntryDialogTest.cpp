@@ -566,20 +566,24 @@ TEST_F(EntriesTest, TheChecksOfTheEntryRefuseInTheirOrder)
 
 TEST_F(EntriesTest, TheFieldsOfAnEntryTakeOnlyWhatTheirFiltersAndExitsAllow)
 {
+    // A number longer than its field takes is kept as typed and refused whole, quoted, alone:
+    // the field's own rules (stock limit, price warning, rate) never read it.
     const struct {
         int nbDecimales;
         const char* field;
         const char* typed;
         const char* shown; // after the exit
-        const char* message; // "": none
+        const char* message; // "": none; a code of the catalogue, or "refused": the number
     } cases[] = {
-        { 2, "dbedtQuantite", "12.34567", "12,345", "" },
+        { 2, "dbedtQuantite", "12.34567", "12,34567", "refused" },
         // BEURRE at a weighted average price of 2: warned outside 1.4 to 2.6.
-        { 2, "dbedtPU", "1.23456", "1,234", "MVT_005" },
+        { 2, "dbedtPU", "1.23456", "1,23456", "refused" },
+        { 2, "dbedtPU", "1.234", "1,234", "MVT_005" },
         { 2, "dbedtPU", "2.6", "2,6", "" },
         { 0, "dbedtPU", "1.5", "15", "MVT_005" },
-        { 2, "dbedtRRR", "123", "12", "" },
-        { 2, "dbedtRRR", "99.999", "99,99", "" },
+        { 2, "dbedtRRR", "123", "123", "refused" },
+        { 2, "dbedtRRR", "99.999", "99,999", "refused" },
+        { 2, "dbedtRRR", "99.99", "99,99", "" },
         { 2, "dbedtESC", "", "0,00", "" },
         { 2, "dbedtQuantite", "999990", "0", "MVT_003" },
         { 2, "dbedtQuantite", "999989.999", "999989,999", "" },
@@ -601,7 +605,10 @@ TEST_F(EntriesTest, TheFieldsOfAnEntryTakeOnlyWhatTheirFiltersAndExitsAllow)
             script.answer(QMessageBox::Ok);
         list.btnAjouter->click();
         EXPECT_TRUE(script.done());
-        EXPECT_EQ(script.texts(), *c.message ? QStringList { msg(c.message) } : QStringList {});
+        const QString message = qstrcmp(c.message, "refused") == 0
+            ? forms::notAValueText(QString::fromLatin1(c.shown))
+            : msg(c.message);
+        EXPECT_EQ(script.texts(), *c.message ? QStringList { message } : QStringList {});
     }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "budget/dailysheet/DailySheetWrites.h"
+#include "editions/sheets/TrbFicheArticle.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/testing/ReportTesting.h"
 #include "stock/demo/DemoDailySheet.h"
 #include "stock/demo/tests/DemoTest.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -44,7 +47,7 @@ protected:
             1);
         EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE MVT_TYPE = 'S' AND MVT_TYPESORTIE = '1' "
                                        "AND MVT_QUANTITE = 15 AND MVT_STOCKINI = 40 "
-                                       "AND MVT_EDFCJ = 'O' AND MVT_EDFART = 'O'")),
+                                       "AND MVT_EDFCJ = 'O' AND MVT_EDFART = 'N'")),
             1);
         EXPECT_EQ(count(QStringLiteral("MOUVEMENT WHERE MVT_DATE = '2026-10-06'")), 2);
         // The adjustment dialog offers justifications.
@@ -230,6 +233,43 @@ TEST_P(DemoDailySheetTest, TheMovementsAreNumberedInDateOrderAndTheRunningStockH
                   { { QStringLiteral("D"), today } })
                   .toInt(),
         0);
+}
+
+// The demo's article card, as a new user prints it from the first movement not yet on a card
+// to the day, adds up: the stock before plus the entries less the exits is the new stock, the
+// article's stock.
+TEST_P(DemoDailySheetTest, TheArticleCardAddsUp)
+{
+    const QDate today = GetParam();
+    stock::WorkingState runState;
+    {
+        stock::TdmMain module(stockName);
+        ASSERT_NO_THROW(
+            stock::demo::seedDemoStock(module, runState, today, stock::demo::DemoPast::LastMonth));
+    }
+    runState.FCodeValorisation = QStringLiteral("2");
+    stock::ArticleCardChoice card;
+    card.edition = 2;
+    card.start
+        = scalar(QStringLiteral("SELECT MIN(MVT_DATE) FROM MOUVEMENT WHERE MVT_EDFART = 'N'"))
+              .toDate();
+    card.end = today;
+    card.newCard = true;
+    card.articleCode = stock::demo::kDemoArticleCode;
+    stock::TrbFicheArticle holder(runState, *dm, card);
+    ASSERT_EQ(holder.modalResult(), forms::mrOk);
+    const QStringList printed
+        = report_testing::only(report_testing::texts(holder.report().layout()),
+            { "ppDBTxtStockIni", "ppTotalQte1", "ppTotalQteSortie", "ppNouveauStock" });
+    ASSERT_EQ(printed.size(), 4) << printed.join(u'|').toStdString();
+    std::vector<double> figures;
+    for (const QString& line : printed)
+        figures.push_back(core::parseNumber(line.section(QLatin1String(": "), 1)).value_or(-1));
+    const double before = figures[0], entries = figures[1], exits = figures[2], after = figures[3];
+    EXPECT_GT(exits, 0);
+    EXPECT_DOUBLE_EQ(before + entries - exits, after);
+    EXPECT_DOUBLE_EQ(after, scalar(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE")).toDouble());
+    holder.annule();
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyDayOfTheYear, DemoDailySheetTest,

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <tuple>
+
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/articles/TfmArticles.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -216,11 +219,14 @@ TEST_F(ArticleDialogTest, TheNumericEditsTakeOnlyWhatTheirFiguresHold)
 {
     // Prices: fewer than 10 − decimals − 2 integer digits and one decimal more than the
     // amounts (no separator without decimals); the stock, the minimum stock and the measure
-    // equivalence have fixed limits.
+    // equivalence have fixed limits. A longer number is kept whole, to be refused whole; a
+    // separator is no key of a whole number.
     const struct {
         int nbDecimales;
         const char* price;
-    } cases[] = { { 0, "12345678" }, { 2, "123456,123" }, { 3, "12345,1234" } };
+        const char* longerPrice;
+    } cases[] = { { 0, "12345678", "1234567891234567" }, { 2, "123456,123", "123456789,1234567" },
+        { 3, "12345,1234", "123456789,1234567" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nbDecimales);
         state.setNbDecimales(c.nbDecimales);
@@ -228,13 +234,20 @@ TEST_F(ArticleDialogTest, TheNumericEditsTakeOnlyWhatTheirFiguresHold)
         script.dialog([&](QDialog& d) {
             child<QCheckBox>(d, QStringLiteral("chkRepriseStock"))->setChecked(true);
             child<QCheckBox>(d, QStringLiteral("chkOnilait"))->setChecked(true);
-            const std::pair<const char*, const char*> typed[]
-                = { { "edtPMP", c.price }, { "edtStock", "123456,1234" },
-                      { "dbedtStockMini", "123456,12" }, { "dbedtEqm", "123,123456" } };
-            for (const auto& [edit, expected] : typed) {
+            const char* const longer = "123456789,1234567";
+            const std::tuple<const char*, const char*, const char*> typed[]
+                = { { "edtPMP", c.price, c.longerPrice }, { "edtStock", "123456,1234", longer },
+                      { "dbedtStockMini", "123456,12", longer },
+                      { "dbedtEqm", "123,123456", longer } };
+            for (const auto& [edit, longest, kept] : typed) {
+                // The longest number the field takes.
+                QLineEdit* field = child<QLineEdit>(d, QString::fromLatin1(edit));
+                type(d, QString::fromLatin1(edit), QString::fromLatin1(longest));
+                EXPECT_EQ(forms::fieldProblem(field), std::nullopt) << edit;
                 type(d, QString::fromLatin1(edit), QStringLiteral("123456789.1234567"));
-                EXPECT_EQ(child<QLineEdit>(d, QString::fromLatin1(edit))->text(),
-                    QString::fromLatin1(expected))
+                EXPECT_EQ(field->text(), QString::fromLatin1(kept)) << edit;
+                EXPECT_EQ(
+                    forms::fieldProblem(field), forms::notAValueText(QString::fromLatin1(kept)))
                     << edit;
             }
             click(d, QStringLiteral("btnAnnuler"));

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/FieldCheck.h"
+#include "platform/forms/Messages.h"
 #include "platform/forms/tests/Typing.h"
 #include "stockcore/base/SaveFailure.h"
 #include "stockcore/onilait/OnilaitMenu.h"
@@ -318,17 +320,21 @@ TEST_F(MontantsOnilaitTest, AnEmptyListOffersNeitherModifyNorDeleteUntilACodeIsA
     EXPECT_TRUE(list.mnuSupprimer->isEnabled());
 }
 
+// Four digits before the separator and five after: a longer amount is kept as typed, to be
+// refused whole.
 TEST_F(MontantsOnilaitTest, TheAmountTakesFourDigitsBeforeTheSeparatorAndFiveAfter)
 {
     TfmMontantsOnilait list(state, *dm);
     script.dialog("fmModifierMontantOnilait", [](QDialog& d) {
         QLineEdit* amount = edit(d, "dbedtMontant");
-        type(d, "dbedtMontant", "12.345678");
-        EXPECT_EQ(amount->text(), "12,34567");
-        type(d, "dbedtMontant", "12345");
-        EXPECT_EQ(amount->text(), "1234");
+        for (const char* tooLong : { "12,345678", "12345" }) {
+            type(d, "dbedtMontant", QString::fromLatin1(tooLong).replace(u',', u'.'));
+            EXPECT_EQ(amount->text(), tooLong);
+            EXPECT_EQ(forms::fieldProblem(amount), forms::notAValueText(tooLong));
+        }
         type(d, "dbedtMontant", "1a,2.3");
         EXPECT_EQ(amount->text(), "1,23");
+        EXPECT_EQ(forms::fieldProblem(amount), std::nullopt);
         click(d, "btnAnnuler");
     });
     list.btnAjouter->click();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/forms/DBEdit.h"
+#include "platform/forms/FieldCheck.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/SaveFailure.h"
 #include "stockcore/reference/ReferenceMenu.h"
@@ -71,10 +72,12 @@ TEST_F(TaxesTest, TheMenuOpensThePercentTaxesWhereATaxIsAdded)
             EXPECT_EQ(
                 child<QLabel>(d, QStringLiteral("lblUnite"))->text(), QStringLiteral("(en %)"));
             type(d, QStringLiteral("dbedtLibelle"), QStringLiteral("tva 20"));
-            // Two digits before the separator, two decimals, "." read as the separator.
+            // Two digits before the separator, two decimals, "." read as the separator: a
+            // longer rate is kept whole, to be refused whole.
             type(d, QStringLiteral("dbedtTaux"), QStringLiteral("196.555"));
-            EXPECT_EQ(
-                child<QLineEdit>(d, QStringLiteral("dbedtTaux"))->text(), QStringLiteral("19,55"));
+            auto* taux = child<QLineEdit>(d, QStringLiteral("dbedtTaux"));
+            EXPECT_EQ(taux->text(), QStringLiteral("196,555"));
+            EXPECT_EQ(forms::fieldProblem(taux), forms::notAValueText(QStringLiteral("196,555")));
             type(d, QStringLiteral("dbedtTaux"), QStringLiteral("20"));
             click(d, QStringLiteral("btnOK"));
         });
@@ -315,7 +318,11 @@ TEST_F(TaxesTest, TheAmountTaxesCanBeModifiedOrDeletedOnlyOnceThereIsOne)
             EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblUnite"))->text(),
                 QStringLiteral("(en montant)"));
             type(d, QStringLiteral("dbedtLibelle"), QStringLiteral("taxe lait"));
+            // Four decimals: a fifth is refused with the whole rate.
             type(d, QStringLiteral("dbedtTaux"), QStringLiteral("0.02555"));
+            EXPECT_EQ(forms::fieldProblem(child<QLineEdit>(d, QStringLiteral("dbedtTaux"))),
+                forms::notAValueText(QStringLiteral("0,02555")));
+            type(d, QStringLiteral("dbedtTaux"), QStringLiteral("0.0255"));
             click(d, QStringLiteral("btnOK"));
         });
     runMenuItem(QStringLiteral("mitPTTaxesMontants"));
