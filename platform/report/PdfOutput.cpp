@@ -207,7 +207,8 @@ void PageWriter::setStroke(const QColor& c, double weight)
 
 void PageWriter::text(const Element& e)
 {
-    if (e.text.isEmpty())
+    const QStringView text = doc_.textOf(e);
+    if (text.isEmpty())
         return;
     const Font& f = doc_.fonts[size_t(e.font)];
     int& face = faceOfFont_[size_t(e.font)];
@@ -218,9 +219,9 @@ void PageWriter::text(const Element& e)
     const double perUnit = size / 1000; // points per thousandth of the size
 
     std::vector<QStringView> several;
-    const bool single = !e.wordWrap && !e.text.contains(QLatin1Char('\n'));
+    const bool single = !e.wordWrap && !text.contains(QLatin1Char('\n'));
     if (!single)
-        several = linesOf(e.text, e.wordWrap, x(e.rect.width) / perUnit, fonts_, face);
+        several = linesOf(text, e.wordWrap, x(e.rect.width) / perUnit, fonts_, face);
     const size_t count = single ? 1 : several.size();
 
     beginText();
@@ -239,7 +240,7 @@ void PageWriter::text(const Element& e)
     };
     std::vector<Underline> underlines;
     for (size_t i = 0; i < count; ++i) {
-        const QStringView line = single ? QStringView(e.text) : several[i];
+        const QStringView line = single ? text : several[i];
         const double baseline = y(e.rect.top) - m.ascent * perUnit - double(i) * lineSpacing;
         double left = x(e.rect.left);
         double width = 0;
