@@ -34,8 +34,10 @@ struct Element {
     qint32 image = -1; // index in Document::images
     qint32 band = -1; // index in Document::names
     qint32 item = -1; // index in Document::names
+    // The text, a part of Document::texts (see Document::textOf).
+    qint32 textAt = 0;
+    qint32 textLength = 0;
     Rect rect;
-    QString text;
 };
 
 struct Page {
@@ -53,10 +55,19 @@ struct Document {
     std::vector<Stroke> strokes;
     std::vector<QImage> images;
     std::vector<QString> names; // of bands and items
+    // The texts of the elements end to end, so that a long list holds them in one block
+    // rather than one string each.
+    QString texts;
 
     int pageCount() const { return int(pages.size()); }
     const QString& bandOf(const Element& e) const { return names[size_t(e.band)]; }
     const QString& itemOf(const Element& e) const { return names[size_t(e.item)]; }
+    QStringView textOf(const Element& e) const
+    {
+        return QStringView(texts).mid(e.textAt, e.textLength);
+    }
+    // Gives an element a new text.
+    void setText(Element& e, QStringView text);
     int fontIndex(const Font& f);
     int strokeIndex(const Stroke& s);
 };

@@ -167,6 +167,8 @@ void Engine::startPage(bool restartNumbering)
     ++r_.absolutePage_;
     r_.pageNumber_ = restartNumbering ? 1 : r_.pageNumber_ + 1;
     doc_.pages.push_back(Page { r_.pageNumber_, {} });
+    if (doc_.pages.size() > 1)
+        doc_.pages.back().elements.reserve(doc_.pages[doc_.pages.size() - 2].elements.size());
     const PageSetup& setup = r_.page;
     y_ = setup.margins.top;
     content_ = false;
@@ -192,8 +194,9 @@ void Engine::finishPage()
     if (!footer->visible)
         return;
     inPageEdge_ = true;
-    std::vector<Element> elements = elementsOf(*footer);
-    place(elements, r_.page.height() - r_.page.margins.bottom - footer->height);
+    const size_t first = doc_.pages.back().elements.size();
+    addElements(*footer);
+    place(first, r_.page.height() - r_.page.margins.bottom - footer->height);
     inPageEdge_ = false;
     fire(footer->afterPrint);
 }
@@ -224,9 +227,12 @@ void Engine::newPage(bool restartNumbering, bool overflow)
             printBand(groups_[l]->header(), false);
     if (moving) {
         keep_.page = doc_.pages.size() - 1;
-        keep_.element = doc_.pages.back().elements.size();
+        auto& elements = doc_.pages.back().elements;
+        keep_.element = elements.size();
+        elements.insert(elements.end(), std::make_move_iterator(moved.begin()),
+            std::make_move_iterator(moved.end()));
         const double top = y_;
-        place(moved, top);
+        place(keep_.element, top);
         keep_.y = top;
         y_ = top + movedHeight;
         content_ = true;
@@ -235,10 +241,9 @@ void Engine::newPage(bool restartNumbering, bool overflow)
     }
 }
 
-std::vector<Element> Engine::elementsOf(Band& band)
+void Engine::addElements(Band& band)
 {
-    std::vector<Element> out;
-    out.reserve(band.items().size());
+    std::vector<Element>& out = doc_.pages.back().elements;
     for (auto& owned : band.items()) {
         Item& item = *owned;
         fire(item.onPrint);
@@ -259,16 +264,19 @@ std::vector<Element> Engine::elementsOf(Band& band)
             e.align = text.align;
             e.wordWrap = text.wordWrap;
             e.font = qint16(doc_.fontIndex(text.font));
-            e.text = text.text();
-            if (item.type() == Item::Type::SystemValue) {
-                const auto kind = static_cast<SystemValue&>(item).kind;
-                if (kind == SystemValue::Kind::PageNumber || kind == SystemValue::Kind::PageCount) {
-                    e.deferred = kind == SystemValue::Kind::PageNumber
-                        ? Element::Deferred::PageNumber
-                        : Element::Deferred::PageCount;
-                    e.text = text.displayFormat;
-                }
+            const qsizetype at = doc_.texts.size();
+            if (item.type() == Item::Type::SystemValue
+                && (static_cast<SystemValue&>(item).kind == SystemValue::Kind::PageNumber
+                    || static_cast<SystemValue&>(item).kind == SystemValue::Kind::PageCount)) {
+                e.deferred = static_cast<SystemValue&>(item).kind == SystemValue::Kind::PageNumber
+                    ? Element::Deferred::PageNumber
+                    : Element::Deferred::PageCount;
+                doc_.texts += text.displayFormat;
+            } else {
+                text.appendText(doc_.texts);
             }
+            e.textAt = qint32(at);
+            e.textLength = qint32(doc_.texts.size() - at);
             break;
         }
         case Item::Type::Line: {
@@ -296,21 +304,17 @@ std::vector<Element> Engine::elementsOf(Band& band)
             break;
         }
         }
-        out.push_back(std::move(e));
+        out.push_back(e);
     }
-    return out;
 }
 
-void Engine::place(std::vector<Element>& elements, double top)
+void Engine::place(size_t first, double top)
 {
     auto& page = doc_.pages.back().elements;
-    if (page.capacity() == 0 && doc_.pages.size() > 1)
-        page.reserve(doc_.pages[doc_.pages.size() - 2].elements.size());
     const double left = r_.page.margins.left;
-    for (Element& e : elements) {
-        e.rect.top += top;
-        e.rect.left += left;
-        page.push_back(std::move(e));
+    for (size_t i = first; i < page.size(); ++i) {
+        page[i].rect.top += top;
+        page[i].rect.left += left;
     }
 }
 
@@ -319,10 +323,20 @@ void Engine::printBand(Band& band, bool content)
     fire(band.beforePrint);
     if (!band.visible)
         return;
-    std::vector<Element> elements = elementsOf(band);
-    if (!inPageEdge_ && content_ && y_ + band.height > bottom_ + kEpsilon)
+    size_t first = doc_.pages.back().elements.size();
+    addElements(band);
+    if (!inPageEdge_ && content_ && y_ + band.height > bottom_ + kEpsilon) {
+        // The band goes to the next page, after what starting it prints.
+        auto& full = doc_.pages.back().elements;
+        std::vector<Element> pending(std::make_move_iterator(full.begin() + qsizetype(first)),
+            std::make_move_iterator(full.end()));
+        full.erase(full.begin() + qsizetype(first), full.end());
         newPage(false, true);
-    place(elements, y_);
+        auto& page = doc_.pages.back().elements;
+        first = page.size();
+        page.insert(page.end(), pending.begin(), pending.end());
+    }
+    place(first, y_);
     y_ += band.height;
     if (content)
         content_ = true;
@@ -337,10 +351,17 @@ void Engine::settlePageFigures()
             if (e.deferred == Element::Deferred::None)
                 continue;
             const int figure = e.deferred == Element::Deferred::PageNumber ? page.number : count;
-            e.text = core::formatFloat(e.text, figure);
+            doc_.setText(e, core::formatFloat(doc_.textOf(e).toString(), figure));
             e.deferred = Element::Deferred::None;
         }
     }
+}
+
+void Document::setText(Element& e, QStringView text)
+{
+    e.textAt = qint32(texts.size());
+    e.textLength = qint32(text.size());
+    texts += text;
 }
 
 int Document::strokeIndex(const Stroke& s)

@@ -32,8 +32,10 @@ private:
     // Prints a band at the current position; `content` bands make the page "used", so
     // that a group asking for a new page breaks it.
     void printBand(Band& band, bool content);
-    std::vector<Element> elementsOf(Band& band);
-    void place(std::vector<Element>& elements, double top);
+    // Adds the elements of a band to the current page, at the band's own coordinates.
+    void addElements(Band& band);
+    // Moves the current page's elements from `first` on to a band placed at `top`.
+    void place(size_t first, double top);
     void startGroup(size_t level);
     void endGroup(size_t level);
     size_t breakLevel(int row, int nextRow) const;

@@ -62,6 +62,8 @@ public:
 
     // The text the item prints now.
     virtual QString text() const = 0;
+    // Appends that text to `out`.
+    virtual void appendText(QString& out) const { out += text(); }
 
 protected:
     using Item::Item;
@@ -74,6 +76,7 @@ public:
     Label(Band& band, const QString& name, const Rect& rect, const QString& caption);
     QString caption;
     QString text() const override { return caption; }
+    void appendText(QString& out) const override { out += caption; }
 };
 
 // The value of a field of a pipeline (the report's own unless another is given).

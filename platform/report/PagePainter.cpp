@@ -56,12 +56,12 @@ PagePainter::PagePainter(const Document& document, QPainter& painter)
     }
 }
 
-bool PagePainter::drawLine(const Element& e, int font)
+bool PagePainter::drawLine(const Element& e, const QString& text, int font)
 {
     const QRawFont& raw = rawFonts_[size_t(font)];
     if (!raw.isValid())
         return false;
-    QList<quint32> glyphs = raw.glyphIndexesForString(e.text);
+    QList<quint32> glyphs = raw.glyphIndexesForString(text);
     for (quint32 g : glyphs)
         if (g == 0)
             return false;
@@ -105,8 +105,11 @@ void PagePainter::paint(int pageIndex)
     for (const Element& e : doc_.pages[size_t(pageIndex)].elements) {
         switch (e.kind) {
         case Element::Kind::Text: {
-            if (e.text.isEmpty())
+            if (e.textLength == 0)
                 break;
+            // The document's own characters, not copied.
+            const QString text
+                = QString::fromRawData(doc_.texts.constData() + e.textAt, e.textLength);
             const Font& f = doc_.fonts[size_t(e.font)];
             if (e.font != currentFont) {
                 painter_.setFont(fonts_[size_t(e.font)]);
@@ -116,14 +119,14 @@ void PagePainter::paint(int pageIndex)
                 painter_.setPen(f.color);
                 currentColor = f.color;
             }
-            if (!e.wordWrap && !e.text.contains(QLatin1Char('\n')) && drawLine(e, e.font))
+            if (!e.wordWrap && !text.contains(QLatin1Char('\n')) && drawLine(e, text, e.font))
                 break;
             int flags = Qt::AlignTop | Qt::TextDontClip;
             flags |= e.align == Align::Right ? Qt::AlignRight
                 : e.align == Align::Center   ? Qt::AlignHCenter
                                              : Qt::AlignLeft;
             flags |= e.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-            painter_.drawText(rectOf(e.rect), flags, e.text);
+            painter_.drawText(rectOf(e.rect), flags, text);
             break;
         }
         case Element::Kind::Line: {

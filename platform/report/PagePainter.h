@@ -34,7 +34,7 @@ private:
     // Draws a single line of text from its glyphs, placed by the font's advances; false
     // when the font lacks a character (the painter's own text layout then falls back on
     // another font).
-    bool drawLine(const struct Element& e, int font);
+    bool drawLine(const struct Element& e, const QString& text, int font);
 
     const Document& doc_;
     QPainter& painter_;

@@ -60,7 +60,8 @@ void appendPage(QString& out, const Document& doc, int index)
                 style += QLatin1Char('b');
             if (f.italic)
                 style += QLatin1Char('i');
-            out += QStringLiteral("text %1 %2 %3").arg(alignTag(e.align), style, quoted(e.text));
+            out += QStringLiteral("text %1 %2 %3")
+                       .arg(alignTag(e.align), style, quoted(doc.textOf(e).toString()));
             break;
         }
         case Element::Kind::Line:

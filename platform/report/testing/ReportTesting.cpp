@@ -25,7 +25,7 @@ QStringList texts(const Document& doc)
                 out << QStringLiteral("%1/%2 %3 %4: %5")
                            .arg(p + 1)
                            .arg(page.number)
-                           .arg(doc.bandOf(e), doc.itemOf(e), e.text);
+                           .arg(doc.bandOf(e), doc.itemOf(e), doc.textOf(e).toString());
     }
     return out;
 }
@@ -35,7 +35,7 @@ QStringList textsWiderThanTheirBox(const Document& doc, const QString& band)
     QStringList out;
     for (const Page& page : doc.pages)
         for (const Element& e : page.elements) {
-            if (e.kind != Element::Kind::Text || e.wordWrap || e.text.isEmpty()
+            if (e.kind != Element::Kind::Text || e.wordWrap || doc.textOf(e).isEmpty()
                 || doc.bandOf(e) != band)
                 continue;
             const report::Font& f = doc.fonts[size_t(e.font)];
@@ -46,12 +46,13 @@ QStringList textsWiderThanTheirBox(const Document& doc, const QString& band)
             QRawFont raw = QRawFont::fromFont(font);
             raw.setPixelSize(f.size); // a pixel per point
             double points = 0;
-            for (const QPointF& a : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(e.text)))
+            for (const QPointF& a :
+                raw.advancesForGlyphIndexes(raw.glyphIndexesForString(doc.textOf(e).toString())))
                 points += a.x();
             const double mm = points * 25.4 / 72.0;
             if (mm > e.rect.width + 0.05)
                 out << QStringLiteral("%1 « %2 » : %3 mm pour %4 mm")
-                           .arg(doc.itemOf(e), e.text)
+                           .arg(doc.itemOf(e), doc.textOf(e).toString())
                            .arg(mm, 0, 'f', 1)
                            .arg(e.rect.width, 0, 'f', 1);
         }

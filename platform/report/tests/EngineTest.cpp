@@ -169,9 +169,9 @@ TEST_F(EngineTest, AGroupKeptTogetherMovesWholeToTheNextPage)
     EXPECT_EQ(detailsPerPage(doc), (std::vector<int> { 5, 4 }));
     const auto& page2 = doc.pages[1].elements;
     EXPECT_EQ(doc.itemOf(page2[0]), "sysPage");
-    EXPECT_EQ(page2[1].text, "Beta");
+    EXPECT_EQ(doc.textOf(page2[1]).toString(), "Beta");
     EXPECT_DOUBLE_EQ(page2[1].rect.top, 20.0);
-    EXPECT_EQ(page2[2].text, "A6");
+    EXPECT_EQ(doc.textOf(page2[2]).toString(), "A6");
     EXPECT_DOUBLE_EQ(page2[2].rect.top, 30.0);
 
     // A group longer than a page moves once to a fresh page, then breaks where it must.
@@ -242,7 +242,7 @@ TEST_F(EngineTest, ABandHiddenByItsHandlerTakesNoRoomAndRunsNothingMore)
     const Document doc = r.layout();
     const auto& e = doc.pages[0].elements;
     ASSERT_EQ(e.size(), 3u);
-    EXPECT_EQ(e[1].text, "A3");
+    EXPECT_EQ(doc.textOf(e[1]).toString(), "A3");
     EXPECT_DOUBLE_EQ(e[1].rect.top, 20.0); // right under A1
     EXPECT_EQ(printed, 3);
     EXPECT_FALSE(afterHidden);

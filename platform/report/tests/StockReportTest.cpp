@@ -210,13 +210,13 @@ TEST_F(StockReportTest, ThePdfCarriesEveryTextOfTheRenderingOnTheSamePage)
     int checked = 0;
     for (int p = 0; p < doc.pageCount(); ++p) {
         for (const Element& e : doc.pages[size_t(p)].elements) {
-            if (e.kind != Element::Kind::Text || e.text.isEmpty())
+            if (e.kind != Element::Kind::Text || doc.textOf(e).isEmpty())
                 continue;
-            QString expected = e.text;
+            QString expected = doc.textOf(e).toString();
             expected.replace(QChar(0x00A0), QLatin1Char(' '));
             EXPECT_TRUE(pages[p].contains(expected.simplified()))
                 << "page " << p + 1 << ": " << doc.itemOf(e).toStdString() << " \""
-                << e.text.toStdString() << "\"";
+                << doc.textOf(e).toString().toStdString() << "\"";
             ++checked;
         }
     }

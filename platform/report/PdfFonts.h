@@ -1,0 +1,65 @@
+#pragma once
+#include <QRawFont>
+#include <QStringView>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/report/Types.h"
+
+namespace report
+{
+
+class PdfFile;
+
+// The faces of the report fonts written to one PDF file. A face is embedded once (sizes,
+// colours and underlines of one family and style share it), subset to the glyphs its texts
+// use, with the table that maps its glyphs back to their characters, so that the text of the
+// file can be searched and copied. Glyphs keep their indexes in the subset.
+class PdfFonts
+{
+public:
+    // Lengths of a face in thousandths of its size.
+    struct Metrics {
+        double ascent = 0;
+        double descent = 0;
+        double leading = 0;
+        double underlinePosition = 0; // below the baseline, positive
+        double underlineThickness = 0;
+    };
+
+    explicit PdfFonts(PdfFile& file);
+    ~PdfFonts();
+    PdfFonts(const PdfFonts&) = delete;
+    PdfFonts& operator=(const PdfFonts&) = delete;
+
+    // The face of a report font (a new one at its first use).
+    int faceOf(const Font& font);
+    const Metrics& metrics(int face) const;
+    // The object that the pages' resources name as "/F<face>".
+    int objectOf(int face) const;
+    int faceCount() const;
+
+    // The width of a text in thousandths of the font size.
+    double widthOf(int face, QStringView text);
+    // Appends the text as a string of the face's two-byte glyph codes and returns its width
+    // in thousandths of the font size.
+    double appendText(int face, QStringView text, std::string& out);
+
+    // Writes every face used: subset, widths, character map. False when a face cannot be
+    // subset.
+    bool writeAll();
+
+private:
+    struct Face;
+    // Calls visit(glyph) for each character of the text (glyph 0 where the face lacks it);
+    // `use` marks the glyphs used, with their character.
+    template <typename Visit> void glyphsOf(Face& face, QStringView text, bool use, Visit visit);
+    double advanceOf(Face& face, quint32 glyph);
+
+    PdfFile& file_;
+    std::vector<std::unique_ptr<Face>> faces_;
+};
+
+} // namespace report
