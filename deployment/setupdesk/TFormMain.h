@@ -8,13 +8,13 @@
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/Session.h"
+#include "platform/forms/Progress.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QProgressDialog;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
@@ -81,7 +81,7 @@ private:
     bool filling_ = false;
     int exitCode_ = 0;
     // The window of the server's tool under way (gbak, gfix), open while its lines come.
-    std::unique_ptr<QProgressDialog> toolsWindow_;
+    forms::ProgressWindow toolsWindow_;
     QStackedWidget* pages_;
     QPushButton* BTNprecedent;
     QPushButton* BTNsuivant;

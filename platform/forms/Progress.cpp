@@ -8,10 +8,11 @@
 namespace forms
 {
 
-std::unique_ptr<QProgressDialog> progressWindow(
+ProgressWindow progressWindow(
     QWidget* parent, const QString& title, int steps, bool cancellable, const QString& name)
 {
-    auto progress = std::make_unique<QProgressDialog>(parent);
+    auto* const dialog = new QProgressDialog(parent);
+    ProgressWindow progress(dialog, DeleteIfStillThere(dialog));
     progress->setObjectName(name);
     progress->setWindowTitle(title);
     progress->setAutoClose(false);

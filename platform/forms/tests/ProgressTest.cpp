@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 #include "platform/forms/Progress.h"
 
@@ -59,6 +62,19 @@ TEST(ProgressWindow, ShowsTheLinesOfTheToolThatRunsUnderTheStep)
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
     forms::showStep(progress.get(), QStringLiteral("Compression"));
     EXPECT_EQ(progress->labelText(), QStringLiteral("Compression"));
+}
+
+// The window is its parent's child: a parent freed while the treatment runs takes it along,
+// and the treatment's end then has nothing left to free.
+TEST(ProgressWindow, AParentFreedDuringTheTreatmentTakesItsWindowAlong)
+{
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    auto progress = forms::progressWindow(window.get(), QStringLiteral("Contrôle"), 0, true);
+    const QPointer<QProgressDialog> shown = progress.get();
+    window.reset();
+    EXPECT_TRUE(shown.isNull());
+    progress.reset();
 }
 
 } // namespace
