@@ -119,15 +119,14 @@ Tfm_Main::Tfm_Main(TDm_Main& data, QWidget* parent)
 
     pnlUtilisateur = new QLabel(this);
     pnlUtilisateur->setObjectName(QStringLiteral("pnlUtilisateur"));
-    // The panels leave the window the width of a 1024-pixel screen.
-    pnlUtilisateur->setMinimumWidth(300);
+    pnlUtilisateur->setMinimumWidth(400);
     pnlDate = new QLabel(this);
     pnlDate->setObjectName(QStringLiteral("pnlDate"));
-    pnlDate->setMinimumWidth(120);
+    pnlDate->setMinimumWidth(150);
     pnlDate->setAlignment(Qt::AlignCenter);
     pnlChemin = new QLabel(this);
     pnlChemin->setObjectName(QStringLiteral("pnlChemin"));
-    pnlChemin->setMinimumWidth(300);
+    pnlChemin->setMinimumWidth(400);
     pnlChemin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addStatusPanel(pnlUtilisateur);
     addStatusPanel(pnlDate);
