@@ -44,9 +44,37 @@ void showWholeTabs(QTabWidget* tabs)
 namespace
 {
 
-void widenNow(QWidget* container)
+// What changes on a page out of sight (a tab not shown: a field filled or widened once its
+// dataset opened) does not reach the window's layout by itself: a hidden page's layouts are
+// not taken again, and the window keeps the size its tabs needed before. The layouts are taken
+// again from the innermost out, so that the window has the size that every page needs rather
+// than growing when such a page shows.
+void layOutAgain(QWidget* window)
+{
+    const QList<QWidget*> inside = window->findChildren<QWidget*>();
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+        QWidget* w = *it;
+        if (w->isWindow())
+            continue;
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        // A tab widget places its pages itself: its size is asked again.
+        if (qobject_cast<QTabWidget*>(w))
+            w->updateGeometry();
+    }
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
+// Whether a field grew.
+bool widenNow(QWidget* container)
 {
     const int unset = QLineEdit().maxLength();
+    bool grown = false;
     for (QLineEdit* edit : container->findChildren<QLineEdit*>()) {
         if (edit->maxLength() >= unset)
             continue;
@@ -55,8 +83,12 @@ void widenNow(QWidget* container)
         const QMargins margins = edit->textMargins();
         const int width = chars * edit->fontMetrics().averageCharWidth() + margins.left()
             + margins.right() + 2 * 2 + 2 * frame;
-        edit->setMinimumWidth(std::max(edit->minimumWidth(), width));
+        if (width > edit->minimumWidth()) {
+            edit->setMinimumWidth(width);
+            grown = true;
+        }
     }
+    return grown;
 }
 
 // A field bound to a dataset learns its length when the dataset opens: the widths are taken
@@ -67,8 +99,9 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
-            widenNow(static_cast<QWidget*>(watched));
+        auto* container = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widenNow(container))
+            layOutAgain(container);
         return false;
     }
 };
@@ -267,6 +300,8 @@ void fitInsideScreen(QWidget* window)
     if (area.isEmpty())
         return;
     frame->ensurePolished();
+    // The window opens at the size that every page of its tabs needs.
+    layOutAgain(window);
     // The title bar and borders around a top-level window, once the window system drew them
     // (a window placed over the whole area before it shows keeps that place).
     const QSize margins = frame->isVisible() ? frameAround(frame) : QSize(0, 0);

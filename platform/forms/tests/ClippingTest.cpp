@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -235,6 +236,36 @@ TEST(Clipping, AWindowWhoseContentNeedsMoreThanTheScreenScrollsIt)
         EXPECT_GE(wide->height(), c.needs.height());
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMouvements")), wide);
     }
+}
+
+// A field on a page out of sight that widens once the window is laid out (its dataset opened):
+// the window opens at the size that page needs, and does not grow when the page shows.
+TEST(Clipping, AWindowOpensAtTheSizeOfAPageOutOfSightThatGrew)
+{
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* pages = new QTabWidget(&d);
+    layout->addWidget(pages);
+    pages->addTab(new QLabel(QStringLiteral("Stock")), QStringLiteral("Stock"));
+    auto* page = new QWidget;
+    auto* lines = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral("Adresse"), page);
+    auto* form = new QFormLayout(group);
+    auto* edit = new QLineEdit(group);
+    form->addRow(QStringLiteral("Ville"), edit);
+    lines->addWidget(group);
+    pages->addTab(page, QStringLiteral("Etablissement"));
+    layout->activate();
+    edit->setMinimumWidth(d.minimumSizeHint().width() + 200);
+
+    forms::fitInsideScreen(&d);
+    d.show();
+    QApplication::sendPostedEvents();
+    const QSize opened = d.size();
+    pages->setCurrentWidget(page);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(d.size(), opened);
+    EXPECT_GE(edit->width(), edit->minimumWidth());
 }
 
 // A layout given less room than it needs runs its lines over each other: the check says so.
