@@ -1,13 +1,17 @@
 #include "platform/forms/Layouts.h"
 
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -40,9 +44,37 @@ void showWholeTabs(QTabWidget* tabs)
 namespace
 {
 
-void widenNow(QWidget* container)
+// What changes on a page out of sight (a tab not shown: a field filled or widened once its
+// dataset opened) does not reach the window's layout by itself: a hidden page's layouts are
+// not taken again, and the window keeps the size its tabs needed before. The layouts are taken
+// again from the innermost out, so that the window has the size that every page needs rather
+// than growing when such a page shows.
+void layOutAgain(QWidget* window)
+{
+    const QList<QWidget*> inside = window->findChildren<QWidget*>();
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+        QWidget* w = *it;
+        if (w->isWindow())
+            continue;
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        // A tab widget places its pages itself: its size is asked again.
+        if (qobject_cast<QTabWidget*>(w))
+            w->updateGeometry();
+    }
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
+// Whether a field grew.
+bool widenNow(QWidget* container)
 {
     const int unset = QLineEdit().maxLength();
+    bool grown = false;
     for (QLineEdit* edit : container->findChildren<QLineEdit*>()) {
         if (edit->maxLength() >= unset)
             continue;
@@ -51,8 +83,12 @@ void widenNow(QWidget* container)
         const QMargins margins = edit->textMargins();
         const int width = chars * edit->fontMetrics().averageCharWidth() + margins.left()
             + margins.right() + 2 * 2 + 2 * frame;
-        edit->setMinimumWidth(std::max(edit->minimumWidth(), width));
+        if (width > edit->minimumWidth()) {
+            edit->setMinimumWidth(width);
+            grown = true;
+        }
     }
+    return grown;
 }
 
 // A field bound to a dataset learns its length when the dataset opens: the widths are taken
@@ -63,8 +99,9 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
-            widenNow(static_cast<QWidget*>(watched));
+        auto* container = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widenNow(container))
+            layOutAgain(container);
         return false;
     }
 };
@@ -125,18 +162,28 @@ void showAllRows(QTableView* grid)
     grid->setMinimumHeight(std::max(grid->minimumHeight(), neededHeight(grid)));
 }
 
+namespace
+{
+
+// The borders and title bar that the window system adds around a top-level window: known once
+// it shows, guessed before.
+QSize frameAround(const QWidget* window)
+{
+    if (!window->isWindow())
+        return QSize(0, 0);
+    return window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(16, 40);
+}
+
+} // namespace
+
 void openToShowAll(QWidget* window, QTableView* grid)
 {
     window->ensurePolished();
     const QSize around = window->sizeHint() - grid->sizeHint();
     QSize size = around + QSize(neededWidth(grid), neededHeight(grid));
     const QRect area = openingArea(window);
-    // Room for the borders and title bar that the window system adds around the window
-    // (known only once it shows).
-    const QSize frame
-        = window->isVisible() ? window->frameGeometry().size() - window->size() : QSize(16, 40);
     if (!area.isEmpty())
-        size = size.boundedTo(area.size() - frame);
+        size = size.boundedTo(area.size() - frameAround(window));
     window->resize(size.expandedTo(window->minimumSizeHint()));
 }
 
@@ -180,6 +227,72 @@ QRect openingArea(const QWidget* window)
     return screenArea(window);
 }
 
+namespace
+{
+
+// A layout of buttons alone (with their spacing): a window's foot row.
+bool buttonsOnly(QLayout* layout)
+{
+    bool any = false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->spacerItem())
+            continue;
+        if (!qobject_cast<QAbstractButton*>(item->widget()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The content of `window` goes into a scroll area that fills it, the buttons of its foot row
+// (the last line of a column of lines) staying under the area, in sight: the window may then
+// be smaller than its content, which keeps the size it needs and scrolls.
+void scrollContent(QWidget* window)
+{
+    QLayout* layout = window->layout();
+    // A main window's own layout holds its bars around the central widget: never moved.
+    if (!layout || qobject_cast<QMainWindow*>(window)
+        || window->findChild<QScrollArea*>(
+            QString::fromLatin1(kWindowScroll), Qt::FindDirectChildrenOnly))
+        return;
+    QWidget* focus = window->focusWidget();
+    const QMargins margins = layout->contentsMargins();
+    QLayout* foot = nullptr;
+    if (auto* column = qobject_cast<QBoxLayout*>(layout);
+        column && column->direction() == QBoxLayout::TopToBottom && column->count() > 1) {
+        QLayout* last = column->itemAt(column->count() - 1)->layout();
+        if (last && buttonsOnly(last)) {
+            column->takeAt(column->count() - 1);
+            foot = last;
+        }
+    }
+    // The layout, and every widget it places, move onto the area's content.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("windowContent"));
+    content->setLayout(layout);
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QString::fromLatin1(kWindowScroll));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(area, 1);
+    if (foot) {
+        foot->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+        outer->addLayout(foot);
+    }
+    if (window->isVisible())
+        area->show();
+    outer->activate();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 void fitInsideScreen(QWidget* window)
 {
     QWidget* frame = movedFrame(window);
@@ -187,17 +300,25 @@ void fitInsideScreen(QWidget* window)
     if (area.isEmpty())
         return;
     frame->ensurePolished();
+    // The window opens at the size that every page of its tabs needs.
+    layOutAgain(window);
+    // The title bar and borders around a top-level window, once the window system drew them
+    // (a window placed over the whole area before it shows keeps that place).
+    const QSize margins = frame->isVisible() ? frameAround(frame) : QSize(0, 0);
+    const QSize room = area.size() - margins;
+    // Content that needs more than the room scrolls, rather than running out of the screen or
+    // over itself.
+    const QSize needs = frame->minimumSizeHint().expandedTo(frame->minimumSize());
+    if (needs.width() > room.width() || needs.height() > room.height())
+        scrollContent(window);
     // A window not yet resized by anyone opens at its layout's size.
     const QSize size = frame->testAttribute(Qt::WA_Resized) || frame->isVisible()
         ? frame->size()
         : frame->sizeHint().expandedTo(frame->minimumSizeHint());
-    // The title bar and borders around a top-level window, once the window system drew them.
-    const QSize margins = frame->isWindow() && frame->isVisible()
-        ? frame->frameGeometry().size() - frame->size()
-        : QSize(0, 0);
-    const QSize room = area.size() - margins;
     if (size.width() > room.width() || size.height() > room.height())
-        frame->resize(size.boundedTo(room).expandedTo(frame->minimumSize()));
+        frame->resize(size.boundedTo(room)
+                          .expandedTo(frame->minimumSize())
+                          .expandedTo(frame->minimumSizeHint()));
     if (!frame->isVisible())
         return;
     const QRect outer = frame->isWindow() ? frame->frameGeometry() : frame->geometry();

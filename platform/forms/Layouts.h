@@ -36,8 +36,11 @@ void openToShowAll(QWidget* window, QTableView* grid);
 // Where a window may open: the visible part of the MDI area for a child of the main window,
 // else the available area of the window's screen (without the task bars).
 QRect openingArea(const QWidget* window);
-// A window larger than its opening area is brought down to it (never below what its layout
-// needs), and moved inside it.
+// A window larger than its opening area is brought down to it and moved inside it. Where what
+// its layout needs is larger than the area (a small screen), its content first goes into a
+// scroll area (kWindowScroll) that keeps the content's size, its foot row of buttons under the
+// area: nothing runs out of the screen and no line runs over another.
+inline constexpr const char* kWindowScroll = "windowScroll";
 void fitInsideScreen(QWidget* window);
 
 } // namespace forms

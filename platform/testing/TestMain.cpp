@@ -1,5 +1,6 @@
-// main() of every test program: offscreen Qt on a 1280×800 screen, a settings file and a clock
-// per test.
+// main() of every test program: offscreen Qt on a 1280×800 screen (beside it a 1024×768 one, on
+// which the forms kit's screen check opens each window again), a settings file and a clock per
+// test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -39,7 +40,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Windows open on a screen of a known size, so that a test can check they fit in it.
+    // Windows open on a screen of a known size, so that a test can check they fit in it and in
+    // the small screen beside it.
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TORVEL_TEST_SCREEN);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -119,14 +119,15 @@ Tfm_Main::Tfm_Main(TDm_Main& data, QWidget* parent)
 
     pnlUtilisateur = new QLabel(this);
     pnlUtilisateur->setObjectName(QStringLiteral("pnlUtilisateur"));
-    pnlUtilisateur->setMinimumWidth(400);
+    // The panels leave the window the width of a 1024-pixel screen.
+    pnlUtilisateur->setMinimumWidth(300);
     pnlDate = new QLabel(this);
     pnlDate->setObjectName(QStringLiteral("pnlDate"));
-    pnlDate->setMinimumWidth(150);
+    pnlDate->setMinimumWidth(120);
     pnlDate->setAlignment(Qt::AlignCenter);
     pnlChemin = new QLabel(this);
     pnlChemin->setObjectName(QStringLiteral("pnlChemin"));
-    pnlChemin->setMinimumWidth(400);
+    pnlChemin->setMinimumWidth(300);
     pnlChemin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addStatusPanel(pnlUtilisateur);
     addStatusPanel(pnlDate);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -164,7 +165,9 @@ void checkEdit(const QLineEdit* edit, QStringList& cut)
         cut << tooNarrow(edit, edit->text(), has, needs);
 }
 
-void checkHeader(const QHeaderView* header, QStringList& cut)
+// A window as wide as the area it opens in can be no wider: the columns that its grids cannot
+// show scroll into sight, the one at the grid's edge with them.
+void checkHeader(const QHeaderView* header, bool screenWide, QStringList& cut)
 {
     const QAbstractItemModel* model = header->model();
     if (!model || header->orientation() != Qt::Horizontal)
@@ -191,7 +194,8 @@ void checkHeader(const QHeaderView* header, QStringList& cut)
                                                 : left + (size - needs) / 2;
         if (size < needs)
             cut << tooNarrow(header, caption, size, needs);
-        else if (left < header->viewport()->width() && start + needs > header->viewport()->width())
+        else if (!screenWide && left < header->viewport()->width()
+            && start + needs > header->viewport()->width())
             cut << tooNarrow(header, caption, header->viewport()->width() - start, needs);
     }
 }
@@ -269,8 +273,32 @@ bool hasCaption(const QWidget* field, const QWidget* window)
     return false;
 }
 
-void checkShown(QWidget* window, QStringList& cut)
+// A widget smaller than its layout needs: its lines run over each other.
+void checkCrushed(const QWidget* w, QStringList& cut)
 {
+    const QLayout* layout = w->layout();
+    if (!layout)
+        return;
+    QSize needs = layout->totalMinimumSize();
+    // Lines that wrap need the height of the width they have.
+    if (layout->hasHeightForWidth())
+        needs.setHeight(layout->totalHeightForWidth(w->width()));
+    if (w->width() < needs.width() || w->height() < needs.height())
+        cut << QStringLiteral("%1 : %2×%3 px pour %4×%5 px, des lignes se chevauchent")
+                   .arg(describe(w, QString()))
+                   .arg(w->width())
+                   .arg(w->height())
+                   .arg(needs.width())
+                   .arg(needs.height());
+}
+
+void checkShown(QWidget* window, bool screenWide, QStringList& cut)
+{
+    if (window->isVisible())
+        checkCrushed(window, cut);
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (shown(w, window))
+            checkCrushed(w, cut);
     for (const QTabBar* bar : window->findChildren<QTabBar*>())
         if (shown(bar, window))
             checkTabBar(bar, cut);
@@ -285,7 +313,7 @@ void checkShown(QWidget* window, QStringList& cut)
             checkEdit(static_cast<const QLineEdit*>(w), cut);
     for (const QHeaderView* header : window->findChildren<QHeaderView*>())
         if (shown(header, window))
-            checkHeader(header, cut);
+            checkHeader(header, screenWide, cut);
     for (const QWidget* w : window->findChildren<QWidget*>())
         if (shown(w, window) && isField(w) && !hasCaption(w, window))
             cut << QStringLiteral("%1 : champ sans libellé").arg(describe(w, QString()));
@@ -301,12 +329,19 @@ void settle(QWidget* window)
     QApplication::sendPostedEvents();
 }
 
+// What opens on the screen: the window's MDI frame for a child of the main window, else the
+// top-level window.
+QWidget* openedFrame(QWidget* window)
+{
+    return qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget()
+                                                                : window->window();
+}
+
 // The window as opened lies inside the area it opens in: the screen's available area, or the
 // MDI area for a child of the main window.
 void checkFitsScreen(QWidget* window, QStringList& cut)
 {
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget()
-                                                                          : window->window();
+    QWidget* frame = openedFrame(window);
     const QRect area = openingArea(frame);
     // A maximised window is the screen's, sized by the window system (borders may lie
     // beyond the screen's edges).
@@ -328,6 +363,16 @@ void checkFitsScreen(QWidget* window, QStringList& cut)
                .arg(area.height());
 }
 
+// The window (its frame, for a child of the main window) takes the whole width of the area it
+// opens in.
+bool asWideAsItsArea(QWidget* window)
+{
+    QWidget* frame = openedFrame(window);
+    const QRect area = openingArea(frame);
+    const QRect outer = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+    return !area.isEmpty() && outer.width() >= area.width();
+}
+
 } // namespace
 
 QStringList clippedParts(QWidget* window)
@@ -335,7 +380,8 @@ QStringList clippedParts(QWidget* window)
     QStringList cut;
     settle(window);
     checkFitsScreen(window, cut);
-    checkShown(window, cut);
+    const bool screenWide = asWideAsItsArea(window);
+    checkShown(window, screenWide, cut);
     // The pages out of sight, one after the other.
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         if (!shown(tabs, window))
@@ -346,7 +392,7 @@ QStringList clippedParts(QWidget* window)
                 continue;
             tabs->setCurrentIndex(i);
             settle(window);
-            checkShown(tabs->widget(i), cut);
+            checkShown(tabs->widget(i), screenWide, cut);
         }
         tabs->setCurrentIndex(current);
         settle(window);
@@ -355,15 +401,81 @@ QStringList clippedParts(QWidget* window)
     return cut;
 }
 
+namespace
+{
+
+// The window as it opens on another screen: the top-level window holding it moved there (a
+// main window, for a child of its MDI area, filling the screen), then the window fitted as
+// the forms kit fits a window it opens. Its place and size are given back at the end of the
+// scope (what the fitting built, such as a scroll area, stays).
+class OnScreen
+{
+public:
+    OnScreen(QWidget* window, QScreen* screen)
+        : top_(window->window())
+        , frame_(
+              qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : top_)
+        , screen_(top_->screen())
+        , topPlace_(top_->geometry())
+        , framePlace_(frame_->geometry())
+    {
+        top_->setScreen(screen);
+        const QRect area = screen->availableGeometry();
+        if (frame_ != top_) {
+            const QSize border = top_->frameGeometry().size() - top_->size();
+            top_->setGeometry(QRect(area.topLeft(), area.size() - border));
+        } else {
+            top_->move(area.topLeft());
+        }
+        settle(top_);
+        fitInsideScreen(window);
+        settle(top_);
+    }
+    ~OnScreen()
+    {
+        top_->setScreen(screen_);
+        top_->setGeometry(topPlace_);
+        if (frame_ != top_)
+            frame_->setGeometry(framePlace_);
+        settle(top_);
+    }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+
+private:
+    QWidget* top_;
+    QWidget* frame_;
+    QScreen* screen_;
+    QRect topPlace_;
+    QRect framePlace_;
+};
+
+void report(const QWidget* window, const QStringList& cut, const QString& where)
+{
+    for (const QString& part : cut)
+        ADD_FAILURE() << "Coupé dans " << window->objectName().toStdString() << " « "
+                      << window->windowTitle().toStdString() << " »" << where.toStdString() << " : "
+                      << part.toStdString();
+}
+
+} // namespace
+
 void expectNothingClipped(QWidget* window)
 {
     ASSERT_NE(window, nullptr);
     if (!window->isVisible())
         window->show();
-    const QStringList cut = clippedParts(window);
-    for (const QString& part : cut)
-        ADD_FAILURE() << "Coupé dans " << window->objectName().toStdString() << " « "
-                      << window->windowTitle().toStdString() << " » : " << part.toStdString();
+    report(window, clippedParts(window), QString());
+    // Opened on each other screen of the tests (the small one): nothing cut there either.
+    QScreen* current = window->window()->screen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen == current)
+            continue;
+        const OnScreen there(window, screen);
+        const QSize size = screen->availableGeometry().size();
+        report(window, clippedParts(window),
+            QStringLiteral(" sur un écran de %1×%2").arg(size.width()).arg(size.height()));
+    }
 }
 
 } // namespace forms

@@ -1,8 +1,12 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -189,19 +194,160 @@ TEST(Clipping, AWindowOpensInsideTheAvailableScreen)
     }
 }
 
-// What the layout needs is kept: a window that cannot be made small enough stays said.
-TEST(Clipping, AWindowThatNeedsMoreThanTheScreenStaysSaid)
+// Content that needs more than the screen scrolls: the window opens inside the screen, the
+// content keeps the size it needs, the foot row of buttons stays under the scroll area, in
+// sight, and every control is still the window's.
+TEST(Clipping, AWindowWhoseContentNeedsMoreThanTheScreenScrollsIt)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QSize needs;
+    } cases[] = {
+        { "wider", { screen.width() + 100, 50 } },
+        { "taller", { 200, screen.height() + 100 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog d;
+        d.setObjectName(QStringLiteral("fmMouvements"));
+        auto* layout = new QVBoxLayout(&d);
+        auto* wide = new QLabel(QStringLiteral("Mouvements"), &d);
+        wide->setObjectName(QStringLiteral("lblMouvements"));
+        wide->setMinimumSize(c.needs);
+        layout->addWidget(wide);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+        ok->setObjectName(QStringLiteral("btnOK"));
+        buttons->addWidget(ok);
+        layout->addLayout(buttons);
+        forms::fitInsideScreen(&d);
+        d.show();
+        EXPECT_TRUE(forms::clippedParts(&d).isEmpty())
+            << forms::clippedParts(&d).join(u'\n').toStdString();
+        EXPECT_TRUE(screen.contains(d.frameGeometry()));
+        auto* area = d.findChild<QScrollArea*>(QString::fromLatin1(forms::kWindowScroll));
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(area->isAncestorOf(wide));
+        EXPECT_FALSE(area->isAncestorOf(ok));
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_GE(wide->width(), c.needs.width());
+        EXPECT_GE(wide->height(), c.needs.height());
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblMouvements")), wide);
+    }
+}
+
+// A field on a page out of sight that widens once the window is laid out (its dataset opened):
+// the window opens at the size that page needs, and does not grow when the page shows.
+TEST(Clipping, AWindowOpensAtTheSizeOfAPageOutOfSightThatGrew)
+{
     QDialog d;
     auto* layout = new QVBoxLayout(&d);
-    auto* wide = new QLabel(QStringLiteral("Mouvements"), &d);
-    wide->setMinimumWidth(screen.width() + 100);
-    layout->addWidget(wide);
+    auto* pages = new QTabWidget(&d);
+    layout->addWidget(pages);
+    pages->addTab(new QLabel(QStringLiteral("Stock")), QStringLiteral("Stock"));
+    auto* page = new QWidget;
+    auto* lines = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral("Adresse"), page);
+    auto* form = new QFormLayout(group);
+    auto* edit = new QLineEdit(group);
+    form->addRow(QStringLiteral("Ville"), edit);
+    lines->addWidget(group);
+    pages->addTab(page, QStringLiteral("Etablissement"));
+    layout->activate();
+    edit->setMinimumWidth(d.minimumSizeHint().width() + 200);
+
     forms::fitInsideScreen(&d);
     d.show();
-    EXPECT_GE(d.width(), screen.width() + 100);
-    EXPECT_FALSE(forms::clippedParts(&d).isEmpty());
+    QApplication::sendPostedEvents();
+    const QSize opened = d.size();
+    pages->setCurrentWidget(page);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(d.size(), opened);
+    EXPECT_GE(edit->width(), edit->minimumWidth());
+}
+
+// A layout given less room than it needs runs its lines over each other: the check says so.
+TEST(Clipping, ALayoutWithLessRoomThanItNeedsIsSaid)
+{
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* panel = new QWidget(&d);
+    panel->setObjectName(QStringLiteral("pnlLignes"));
+    layout->addWidget(panel);
+    auto* lines = new QVBoxLayout(panel);
+    for (const char* text : { "NBRE DE JOURS", "CREDIT OUVERT", "CUMUL CONSOMMATIONS" })
+        lines->addWidget(new QLabel(QString::fromLatin1(text), panel));
+    d.show();
+    layout->removeWidget(panel);
+    panel->setGeometry(0, 0, 300, lines->totalMinimumSize().height() / 2);
+    const QStringList cut = forms::clippedParts(&d);
+    EXPECT_TRUE(cut.filter(QStringLiteral("pnlLignes"))
+                    .join(u'\n')
+                    .contains(QStringLiteral("des lignes se chevauchent")))
+        << cut.join(u'\n').toStdString();
+}
+
+// The screen check opens each window again on the tests' small screen, 1024×768: what fits the
+// larger screen but not that one is said, with the screen's size.
+TEST(Clipping, TheScreenCheckOpensEachWindowOnTheSmallScreenToo)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_EQ(screens[1]->availableGeometry().size(), QSize(1024, 768));
+
+    // Too wide for the small screen, and without a layout that could scroll.
+    QDialog fixed;
+    fixed.setObjectName(QStringLiteral("fmFixe"));
+    fixed.setFixedSize(1100, 300);
+    EXPECT_NONFATAL_FAILURE(forms::expectNothingClipped(&fixed), "sur un écran de 1024×768");
+    EXPECT_EQ(fixed.screen(), screens[0]); // put back
+
+    // Too wide too, but its content scrolls there; back on the larger screen, all shows.
+    QDialog wide;
+    auto* layout = new QVBoxLayout(&wide);
+    auto* label = new QLabel(QStringLiteral("Mouvements"), &wide);
+    label->setMinimumWidth(1100);
+    layout->addWidget(label);
+    forms::expectNothingClipped(&wide);
+    EXPECT_EQ(wide.screen(), screens[0]);
+    EXPECT_GE(wide.width(), 1100);
+}
+
+// A grid of more columns than the screen holds, in a window as wide as the screen, scrolls
+// sideways: the column at its edge is not said cut; the same grid in a narrower window is.
+TEST(Clipping, AGridWiderThanTheScreenScrollsInAWindowAsWideAsTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool screenWide : { true, false }) {
+        SCOPED_TRACE(screenWide ? "screen wide" : "narrower");
+        QDialog d;
+        new QVBoxLayout(&d);
+        auto* g = new QTableWidget(2, 12, &d);
+        QStringList captions;
+        for (int c = 0; c < 12; ++c)
+            captions << QStringLiteral("LIBELLE ARTICLE %1").arg(c);
+        g->setHorizontalHeaderLabels(captions);
+        for (int c = 0; c < 12; ++c)
+            g->setColumnWidth(c, 200);
+        d.layout()->addWidget(g);
+        d.show();
+        const QSize border = d.frameGeometry().size() - d.size();
+        d.setGeometry(QRect(screen.topLeft(),
+            QSize((screenWide ? screen.width() : screen.width() - 300) - border.width(), 300)));
+        QApplication::processEvents();
+        // The grid's edge runs through the middle of a caption.
+        const int edge = g->viewport()->width();
+        const int k = g->columnAt(edge - 1);
+        g->setColumnWidth(0, 200 + edge - (g->columnViewportPosition(k) + 100));
+        const QStringList cut = forms::clippedParts(&d);
+        if (screenWide)
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        else
+            EXPECT_TRUE(cut.join(u'\n').contains(QStringLiteral("QHeaderView")))
+                << cut.join(u'\n').toStdString();
+    }
 }
 
 // A child of the main window opens inside the MDI area, whatever size it asked for.
