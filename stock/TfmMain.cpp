@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -20,6 +22,7 @@
 #include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Modal.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stock/Lancement.h"
 #include "stock/StartupParameters.h"
@@ -63,6 +66,8 @@ TfmMain::TfmMain(QWidget* parent)
 
 TfmMain::~TfmMain()
 {
+    // The child windows work on the data module: they go first.
+    qDeleteAll(mdiArea()->subWindowList());
     FormClose();
 }
 
@@ -396,10 +401,14 @@ void TfmMain::showEvent(QShowEvent* event)
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    // Only Quitter asks first; the close box ends the run at once.
-    closeAll();
-    FormClose();
+    // Only Quitter asks first; the close box ends the run at once. When every window is
+    // closed under a box or a dialog (a logout), the handler that opened it still works on the
+    // child windows and the data module: they go once it has returned.
     event->accept();
+    forms::whenNoModalWindow(this, [this] {
+        closeAll();
+        FormClose();
+    });
 }
 
 bool TfmMain::event(QEvent* event)

@@ -8,6 +8,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
+#include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/FieldCheck.h"
@@ -178,7 +179,11 @@ void Form::done(int result)
     if (closing_)
         return;
     closing_ = true;
-    const bool allowed = FormCloseQuery();
+    // Closed while a save of its handler lets events in (every window closed by a logout): no
+    // box may open while the save holds its locks, and what the save writes from may not be
+    // undone under it. The save ends as a whole, committed or rolled back.
+    const bool underSave = lastClosing_ == Closing::None && db::Save::openOnThisThread() > 0;
+    const bool allowed = underSave || FormCloseQuery();
     if (allowed)
         FormClose();
     closing_ = false;

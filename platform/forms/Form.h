@@ -49,6 +49,8 @@ enum ModalResult : int {
 //   (close box, Alt+F4, a close after an OK refused by a check) asks the close-without-saving
 //   question when closeQuestionNeeded(); No keeps the form open, Yes runs abandon() and
 //   closes. With no question to ask the close runs abandon() at once.
+//   A close that comes while a save of this thread is open (a logout while the save shows its
+//   progress) asks nothing and abandons nothing: the save ends as a whole.
 // - abandon() by default cancels the edit or insert of the datasets given to
 //   abandonCancels() and forgets the changes they hold (an appended row is dropped), then
 //   rolls back the transactions given to abandonRollsBack(); dialogs with more to undo

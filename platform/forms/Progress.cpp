@@ -1,12 +1,52 @@
 #include "platform/forms/Progress.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProgressDialog>
 
 #include "platform/forms/Modal.h"
 
 namespace forms
 {
+namespace
+{
+
+const char* const StepProperty = "torvelStep";
+// A tool's line is cut beyond this many characters, so that the window keeps its width.
+constexpr qsizetype LongestToolLine = 100;
+
+// A window shown once, then closed: its handler goes on, but what it starts now is given up.
+bool closedAlready(const QWidget* window)
+{
+    return window && window->testAttribute(Qt::WA_WState_ExplicitShowHide) && window->isHidden();
+}
+
+// Gives the treatment up when the window it works for closes under it (every window closed
+// at once by a logout, whichever order the windows go in).
+class CancelWhenWindowCloses : public QObject
+{
+public:
+    CancelWhenWindowCloses(QProgressDialog* progress, QWidget* window)
+        : QObject(progress)
+        , progress_(progress)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Closed, not minimised (a refused close does not hide it).
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            progress_->cancel();
+        return false;
+    }
+
+private:
+    QProgressDialog* progress_;
+};
+
+} // namespace
 
 ProgressWindow progressWindow(
     QWidget* parent, const QString& title, int steps, bool cancellable, const QString& name)
@@ -23,25 +63,25 @@ ProgressWindow progressWindow(
     progress->setWindowModality(Qt::WindowModal);
     // The treatment runs under it, letting events in (a logout's close of every window).
     countAsModalWindow(progress.get());
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (closedAlready(window)) {
+        // Closed while its handler was on its way here: the treatment starts given up.
+        progress->cancel();
+        return progress;
+    }
+    if (window)
+        new CancelWhenWindowCloses(progress.get(), window);
     progress->show();
     QApplication::processEvents();
     return progress;
 }
 
-namespace
-{
-
-const char* const StepProperty = "torvelStep";
-// A tool's line is cut beyond this many characters, so that the window keeps its width.
-constexpr qsizetype LongestToolLine = 100;
-
-} // namespace
-
 void showStep(QProgressDialog* progress, const QString& step, int value)
 {
     progress->setProperty(StepProperty, step);
     progress->setLabelText(step);
-    if (value >= 0)
+    // A step counted would show a given-up window again.
+    if (value >= 0 && !progress->wasCanceled())
         progress->setValue(value);
     QApplication::processEvents();
 }

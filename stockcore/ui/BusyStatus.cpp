@@ -34,7 +34,8 @@ void showBusy(QStatusBar* bar, const QString& text)
 {
     colour(bar, Qt::red);
     bar->showMessage(text);
-    QApplication::processEvents();
+    // Painted at once, letting no event in: a window closed here would see its treatment go on.
+    bar->repaint();
 }
 
 void showIdle(QStatusBar* bar, const QString& text)

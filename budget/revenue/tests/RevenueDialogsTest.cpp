@@ -290,6 +290,26 @@ TEST_F(RevenueDialogsTest, AnAmountBeyondWhatAFieldTakesIsRefusedAsTyped)
     EXPECT_EQ(grid->cell(2, 2), QStringLiteral("0,00"));
 }
 
+// Deleted while shown, a cell being edited on its entry page: the pages go first, and the
+// grid's end of edit (the window hiding moves the focus out of the cell) reaches none of them.
+TEST_F(RevenueDialogsTest, ADialogDeletedWhileACellIsEditedEndsWithNothingStored)
+{
+    auto dialog = std::make_unique<TfmBudgetTALVO>(state, *dm);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->pcBudget->setCurrentWidget(dialog->tshtBudget);
+    forms::EditGrid* grid = dialog->montants->tsgrdMontants;
+    grid->setFocus();
+    ASSERT_TRUE(grid->setCurrentCell(2, 1));
+    ASSERT_TRUE(grid->editCurrentCell());
+    QTest::keyClicks(grid->cellEditor(), QStringLiteral("12"));
+    ASSERT_EQ(QApplication::focusWidget(), grid->cellEditor());
+    dialog.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(script.boxes().empty());
+    EXPECT_EQ(count(QStringLiteral("BUDGET")), 0);
+}
+
 TEST_F(RevenueDialogsTest, TheSpreadPageFollowsTheDays)
 {
     TfmBudgetTALVO dialog(state, *dm);

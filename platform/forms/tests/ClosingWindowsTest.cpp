@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 #include "platform/forms/EditGrid.h"
@@ -136,6 +137,48 @@ TEST(ClosingEveryWindow, WhatAWindowFreesWaitsForTheHandlersUnderItsBoxesAndProg
     forms::information(QStringLiteral("Fin."));
     QApplication::processEvents();
     EXPECT_EQ(runs, 3);
+}
+
+// A treatment gives up when the window it works for was closed under its handler: before its
+// progress window opened (the handler let events in to repaint), or while it is up, whichever
+// order the windows close in. A window never shown is not closed.
+TEST(ClosingEveryWindow, ATreatmentWhoseWindowWasClosedIsGivenUp)
+{
+    const struct {
+        const char* what;
+        std::function<void(QWidget&)> before; // before the progress window opens
+        std::function<void(QWidget&)> under; // while it is up
+        bool givenUp;
+    } cases[] = {
+        { "nothing closed", [](QWidget&) {}, [](QWidget&) {}, false },
+        { "the window closed before", [](QWidget& w) { w.close(); }, [](QWidget&) {}, true },
+        { "every window closed before", [](QWidget&) { QApplication::closeAllWindows(); },
+            [](QWidget&) {}, true },
+        { "the window closed under it", [](QWidget&) {}, [](QWidget& w) { w.close(); }, true },
+        { "every window closed under it", [](QWidget&) {},
+            [](QWidget&) { QApplication::closeAllWindows(); }, true },
+        { "the window minimised under it", [](QWidget&) {}, [](QWidget& w) { w.showMinimized(); },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto window = activeWindow();
+        c.before(*window);
+        const bool closedBefore = !window->isVisible();
+        const auto progress
+            = forms::progressWindow(window.get(), QStringLiteral("Contrôle"), 3, true);
+        EXPECT_EQ(progress->isVisible(), !closedBefore);
+        c.under(*window);
+        forms::showStep(progress.get(), QStringLiteral("Article 1"), 1);
+        EXPECT_EQ(forms::cancelled(progress.get()), c.givenUp);
+        // A given-up window is not shown again by the steps that follow.
+        if (c.givenUp)
+            EXPECT_FALSE(progress->isVisible());
+    }
+    // A window prepared but never shown runs its treatment.
+    QWidget hidden;
+    const auto progress = forms::progressWindow(&hidden, QStringLiteral("Contrôle"), 0, true);
+    EXPECT_FALSE(forms::cancelled(progress.get()));
 }
 
 // What a form's own parts saw after they were destroyed.
