@@ -214,8 +214,11 @@ void Engine::newPage(bool restartNumbering, bool overflow)
             std::make_move_iterator(elements.end()));
         elements.erase(elements.begin() + qsizetype(keep_.element), elements.end());
         movedHeight = y_ - keep_.y;
-        for (Element& e : moved)
+        // Back to the band's own coordinates: place() puts them on the new page.
+        for (Element& e : moved) {
             e.rect.top -= keep_.y;
+            e.rect.left -= r_.page.margins.left;
+        }
     }
     finishPage();
     startPage(restartNumbering);

@@ -173,6 +173,9 @@ TEST_F(EngineTest, AGroupKeptTogetherMovesWholeToTheNextPage)
     EXPECT_DOUBLE_EQ(page2[1].rect.top, 20.0);
     EXPECT_EQ(doc.textOf(page2[2]).toString(), "A6");
     EXPECT_DOUBLE_EQ(page2[2].rect.top, 30.0);
+    // Moved, it keeps its place across the page: the left margin once, as on page 1.
+    EXPECT_DOUBLE_EQ(page2[1].rect.left, doc.pages[0].elements[1].rect.left);
+    EXPECT_DOUBLE_EQ(page2[2].rect.left, 10.0);
 
     // A group longer than a page moves once to a fresh page, then breaks where it must.
     rows.clear();
