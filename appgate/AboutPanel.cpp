@@ -1,6 +1,7 @@
 #include "appgate/AboutPanel.h"
 
 #include "appgate/Host.h"
+#include "platform/forms/Handler.h"
 
 #include <QFont>
 #include <QFrame>
@@ -71,7 +72,7 @@ AboutPanel::AboutPanel(const QString& versionLine, QWidget* parent)
     BBOk->setObjectName(QStringLiteral("BBOk"));
     BBOk->setGeometry((size.width() - 75) / 2, size.height() - 41, 75, 25);
     BBOk->setDefault(true);
-    connect(BBOk, &QPushButton::clicked, this, &QDialog::accept);
+    forms::connectHandler(this, BBOk, &QPushButton::clicked, [this] { accept(); });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -3,6 +3,14 @@ set(TORVEL_TEMPLATE_DIR ${CMAKE_BINARY_DIR}/templates)
 
 # One policy for every target: warnings, the shared precompiled header, explicit sources.
 
+# Our own code builds without a warning, and a new one fails the build (CI keeps it on;
+# third-party headers come in as system headers and are not ours to fix).
+option(TORVEL_WARNINGS_AS_ERRORS "Fail the build on a warning of the suite's own code" ON)
+set(TORVEL_WARNINGS -Wall -Wextra)
+if(TORVEL_WARNINGS_AS_ERRORS)
+  list(APPEND TORVEL_WARNINGS -Werror)
+endif()
+
 # Qt's interface definitions differ between a QtCore-only and a widget target; defining
 # them everywhere keeps the one precompiled header valid for all targets.
 add_compile_definitions(QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_PRINTSUPPORT_LIB
@@ -10,11 +18,11 @@ add_compile_definitions(QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_PRINTSUPPORT_LI
 
 add_library(torvel_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(torvel_pch PUBLIC Qt6::Core)
-target_compile_options(torvel_pch PRIVATE -Wall -Wextra)
+target_compile_options(torvel_pch PRIVATE ${TORVEL_WARNINGS})
 target_precompile_headers(torvel_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 
 function(_torvel_policy target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE ${TORVEL_WARNINGS})
   target_precompile_headers(${target} REUSE_FROM torvel_pch)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

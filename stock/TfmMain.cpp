@@ -121,7 +121,7 @@ void TfmMain::demarrageProfils()
         module = std::make_unique<TdmProfils>();
     TdmProfils& profils = *module;
     if (profils.IBTrnProfils.active())
-        profils.IBTrnProfils.commit();
+        profils.IBTrnProfils.rollback(); // a read: nothing to keep
     profils.IBTrnProfils.start();
     profils.LitInstallation();
     stockAhead_ = std::make_unique<TdmMainAhead>(globale::gCheminBase);
@@ -130,7 +130,7 @@ void TfmMain::demarrageProfils()
     LoadDisplayOptions(profils);
     profils.LitIdentite();
     if (profils.IBTrnProfils.active())
-        profils.IBTrnProfils.commit();
+        profils.IBTrnProfils.rollback(); // a read: nothing to keep
     // Leaving the scope frees the module and closes the profiles database.
 }
 

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "budget/revenue/RevenueFigures.h"
+#include "budget/data/RevenueFigures.h"
 
 namespace budget
 {

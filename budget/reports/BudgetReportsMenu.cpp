@@ -91,7 +91,7 @@ stock::ReportItemRun printComparison(
     TDmBudget dmBudget(dm, state);
     const int sheets = dmBudget.RechNbJoursAnnee();
     if (dmBudget.IBTBudget.active())
-        dmBudget.IBTBudget.commit();
+        dmBudget.IBTBudget.rollback(); // a read: nothing to keep
     if (sheets == 0) {
         forms::showMessage(stock::TexteMessage(QStringLiteral("DOT_001")));
         return {};

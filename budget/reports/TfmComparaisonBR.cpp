@@ -129,7 +129,7 @@ void TfmComparaisonBR::FormCreate()
     ComparisonTotals totals;
     const bool read = readComparisonTotals(*DmBudget, totals, true);
     if (DmBudget->IBTBudget.active())
-        DmBudget->IBTBudget.commit();
+        DmBudget->IBTBudget.rollback(); // a read: nothing to keep
     if (!read) {
         setModalResult(forms::mrAbort);
         return;

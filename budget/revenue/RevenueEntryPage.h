@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "budget/revenue/RevenueFigures.h"
+#include "budget/data/RevenueFigures.h"
 #include "budget/revenue/RevenueWrites.h"
 
 class QLabel;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "budget/revenue/RevenueFigures.h"
+#include "budget/data/RevenueFigures.h"
 #include "budget/revenue/RevenueWrites.h"
 #include "budget/revenue/TRbBudgetAutreStock.h"
 #include "platform/db/Query.h"

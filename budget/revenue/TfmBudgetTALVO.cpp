@@ -121,7 +121,7 @@ void TfmBudgetTALVO::FormCreate()
     if (!loadForecast())
         return;
     CalcMtBudget();
-    b.IBTBudget.commit();
+    b.IBTBudget.rollback(); // a read: nothing to keep
 }
 
 bool TfmBudgetTALVO::loadDays(const PeriodBounds& bornes)
@@ -375,7 +375,7 @@ void TfmBudgetTALVO::btnOKClick()
             b.IBQryJoursReels.field(QStringLiteral("TOT_JOURS")).toInt(), creditJour, nbDec);
     b.IBQryJoursReels.close();
     if (b.IBTBudget.active())
-        b.IBTBudget.commit();
+        b.IBTBudget.rollback(); // a read: nothing to keep
 
     if (state_.FDebutAnnee == QLatin1String("O"))
         forms::showMessage(QStringLiteral(

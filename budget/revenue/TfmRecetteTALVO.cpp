@@ -111,7 +111,7 @@ void TfmRecetteTALVO::FormCreate()
             g.grid->setCell(3, r, text(months[size_t(r - 1)]));
     }
     if (b.IBTBudget.active())
-        b.IBTBudget.commit();
+        b.IBTBudget.rollback(); // a read: nothing to keep
     // The loading filled the deduction boxes: as the boxes' change handlers would say, the
     // dialog counts as changed, and OK saves at once.
     FModifie = true;

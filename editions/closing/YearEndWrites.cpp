@@ -142,7 +142,7 @@ bool hasValidatedOrders(db::Database& database, int oldYear)
     q.open();
     const bool any = q.field(0).toInt64() > 0;
     q.close();
-    read.commit();
+    read.rollback(); // a read: nothing to keep
     return any;
 }
 
@@ -242,17 +242,22 @@ bool repairYearStartGenerators(db::Database& database)
         db::Transaction look(
             database, db::TransactionOptions::freshRead(), QStringLiteral("ibtGenerateurs"));
         const bool any = !generatorsToRepair(database, look).isEmpty();
-        look.commit();
+        look.rollback(); // a read: nothing to keep
         if (!any)
             return false;
     }
-    db::Save save(database, QStringLiteral("ibtGenerateurs"));
-    RunningFigureLocks(save).etablissement();
-    const QStringList names = generatorsToRepair(database, save.transaction());
-    for (const QString& name : names)
-        database.setGenerator(name, 0);
-    save.commit();
-    return !names.isEmpty();
+    bool repaired = false;
+    db::runRecovering(
+        { &database },
+        [&](db::Save& save) {
+            RunningFigureLocks(save).etablissement();
+            const QStringList names = generatorsToRepair(database, save.transaction());
+            for (const QString& name : names)
+                database.setGenerator(name, 0);
+            repaired = !names.isEmpty();
+        },
+        QStringLiteral("ibtGenerateurs"));
+    return repaired;
 }
 
 QStringList deleteOrderFiles(const QString& folder, const QString& uaj, const QString& codeDomaine,

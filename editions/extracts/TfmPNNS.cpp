@@ -76,7 +76,7 @@ void TfmPNNS::FormCreate()
         db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead(),
             QStringLiteral("ibTransaction1"));
         files_ = readKembalExtracts(read);
-        read.commit();
+        read.rollback(); // a read: nothing to keep
     } catch (const db::Error&) {
         forms::information(QStringLiteral("Problème lors de l'ouverture de la query ")
             + QStringLiteral("ibqryPNNS"));

@@ -42,7 +42,7 @@ bool readRow(db::Database& stock, const QString& sql, const db::Query::Params& p
     if (found)
         read(q);
     q.close();
-    t.commit();
+    t.rollback(); // a read: nothing to keep
     return found;
 }
 
@@ -163,7 +163,7 @@ bool ArticleLists::fill(db::Database& stock, bool withStockOnly)
             for (q.open(); !q.eof(); q.next())
                 box->addItem(q.field(code ? 1 : 2).toString(), q.field(0).toInt64());
             q.close();
-            t.commit();
+            t.rollback(); // a read: nothing to keep
         } catch (const std::exception&) {
             forms::information(
                 QStringLiteral("Problème lors de l'ouverture de la table ibdsArticles"));
@@ -275,7 +275,7 @@ std::optional<QDate> lastDailySheetDate(db::Database& stock)
 {
     db::Transaction t(stock, db::TransactionOptions::freshRead());
     const std::optional<QDate> day = purchasing::lastDailySheet(t, stock);
-    t.commit();
+    t.rollback(); // a read: nothing to keep
     return day;
 }
 
@@ -311,7 +311,7 @@ int foodExitsOn(db::Database& stock, const QDate& day)
 {
     db::Transaction t(stock, db::TransactionOptions::freshRead());
     const int n = foodExitsOn(t, stock, day);
-    t.commit();
+    t.rollback(); // a read: nothing to keep
     return n;
 }
 

@@ -12,7 +12,7 @@
 #include "purchasing/movements/MovementFields.h"
 #include "purchasing/movements/TfmModifierEntree.h"
 #include "purchasing/movements/TfmSelectLigneCde.h"
-#include "stockcore/articles/ArticleWrites.h"
+#include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"

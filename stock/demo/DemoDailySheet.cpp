@@ -86,8 +86,8 @@ std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
     return days;
 }
 
-qint64 addFoodExit(db::Save& save, db::Database& stock, const WorkingState& state, qint64 artId,
-    const QDate& day, double quantity)
+qint64 addFoodExit(
+    db::Save& save, const WorkingState& state, qint64 artId, const QDate& day, double quantity)
 {
     purchasing::Movement sortie;
     sortie.date = day;
@@ -123,7 +123,7 @@ void seedPastSheets(
         locks.activite(kFood);
         locks.article(artId);
         db::Transaction& t = save.transaction();
-        addFoodExit(save, stock, state, artId, day, kDemoDailyExit);
+        addFoodExit(save, state, artId, day, kDemoDailyExit);
         const budget::SheetInputs inputs = budget::readSheetInputs(t, stock, day, kFood, year);
         auto rows = budget::readHeadcounts(t, stock, kFood, day);
         for (auto& row : rows) {

@@ -40,7 +40,7 @@ void seedPastSheets(
 
 // A food exit of the article `artId` on `day`, at its weighted average price, in `save`
 // (whose locks hold the establishment, the food activity and the article).
-qint64 addFoodExit(db::Save& save, db::Database& stock, const WorkingState& state, qint64 artId,
-    const QDate& day, double quantity);
+qint64 addFoodExit(
+    db::Save& save, const WorkingState& state, qint64 artId, const QDate& day, double quantity);
 
 } // namespace stock::demo

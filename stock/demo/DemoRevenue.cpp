@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "budget/data/RevenueFigures.h"
 #include "budget/data/TDmBudget.h"
-#include "budget/revenue/RevenueFigures.h"
 #include "budget/revenue/RevenueFiles.h"
 #include "budget/revenue/RevenueWrites.h"
 #include "platform/db/Query.h"

@@ -88,8 +88,8 @@ void joursOuvres(TdmMain& dm, WorkingState& state)
 
 // The key of the row of `ds` whose label field holds `label`, the row added in `save` when
 // there is none.
-db::Value referenceRow(db::Save& save, db::Database& database, db::Transaction& readTransaction,
-    db::DataSet& ds, const QString& table, const QString& prefix, const QString& label)
+db::Value referenceRow(db::Save& save, db::Transaction& readTransaction, db::DataSet& ds,
+    const QString& table, const QString& prefix, const QString& label)
 {
     const db::Value found = db::firstValue(save.transaction(),
         QStringLiteral("SELECT %1_ID FROM %2 WHERE %1_LIBELLE = :LIB").arg(prefix, table),
@@ -122,8 +122,8 @@ void verrouille(db::Save& save, const WorkingState& state, qint64 artId)
 // the entry, the entry alone printed on an article card (printed between the two movements: the
 // next card starts from the stock the entry left); and, after a month of sheets, the day's exit
 // that the day's new sheet counts.
-void mouvementsDuJour(db::Save& save, TdmMain& dm, const WorkingState& state, qint64 artId,
-    qint64 entreeId, const QDate& today, double taux, DemoPast past)
+void mouvementsDuJour(db::Save& save, const WorkingState& state, qint64 artId, qint64 entreeId,
+    const QDate& today, double taux, DemoPast past)
 {
     purchasing::MovementEngine engine(save, purchasing::engineWorkingState(state));
     purchasing::Movement sortie;
@@ -146,7 +146,7 @@ void mouvementsDuJour(db::Save& save, TdmMain& dm, const WorkingState& state, qi
         QStringLiteral("UPDATE MOUVEMENT SET MVT_EDFCJ = 'O' WHERE MVT_ID = :SORTIE"));
     sortieImprimee.execute(save, { { QStringLiteral("SORTIE"), sortieId } });
     if (past == DemoPast::LastMonth)
-        addFoodExit(save, dm.STOCKDatabase, state, artId, today, kDemoDailyExit);
+        addFoodExit(save, state, artId, today, kDemoDailyExit);
 }
 
 void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, DemoPast past)
@@ -154,12 +154,12 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
     const std::vector<QDate> passe
         = past == DemoPast::LastMonth ? demoPastDays(dm, today) : std::vector<QDate>();
     db::Save save(dm.STOCKDatabase);
-    const db::Value unite = referenceRow(save, dm.STOCKDatabase, dm.ibtUnite, dm.ibdsUnite,
-        QStringLiteral("UNITE"), QStringLiteral("UNI"), kUnite);
-    const db::Value localisation = referenceRow(save, dm.STOCKDatabase, dm.ibtLocalisation,
-        dm.ibdsLocalisation, QStringLiteral("LOCALISATION"), QStringLiteral("LOC"), kLocalisation);
+    const db::Value unite = referenceRow(
+        save, dm.ibtUnite, dm.ibdsUnite, QStringLiteral("UNITE"), QStringLiteral("UNI"), kUnite);
+    const db::Value localisation = referenceRow(save, dm.ibtLocalisation, dm.ibdsLocalisation,
+        QStringLiteral("LOCALISATION"), QStringLiteral("LOC"), kLocalisation);
     // The entry's supplier, so that a correction of the entry names one.
-    const db::Value fournisseur = referenceRow(save, dm.STOCKDatabase, dm.ibtFou, dm.ibdsFou,
+    const db::Value fournisseur = referenceRow(save, dm.ibtFou, dm.ibdsFou,
         QStringLiteral("FOURNISSEUR"), QStringLiteral("FOU"), kDemoSupplier);
     const db::Value tva
         = db::firstValue(save.transaction(), QStringLiteral("SELECT TVA_ID FROM PARAMETRE"));
@@ -209,7 +209,7 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
         entreeId = engine.addEntry(entree);
     }
     if (passe.empty())
-        mouvementsDuJour(save, dm, state, artId, entreeId, today, taux, past);
+        mouvementsDuJour(save, state, artId, entreeId, today, taux, past);
     save.commit();
     db::rollbackQuietly(dm.ibtArticles);
     db::rollbackQuietly(dm.ibtUnite);
@@ -220,7 +220,7 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
     seedPastSheets(dm, state, artId, passe);
     db::Save jour(dm.STOCKDatabase);
     verrouille(jour, state, artId);
-    mouvementsDuJour(jour, dm, state, artId, entreeId, today, taux, past);
+    mouvementsDuJour(jour, state, artId, entreeId, today, taux, past);
     jour.commit();
 }
 

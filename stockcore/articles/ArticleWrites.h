@@ -17,11 +17,6 @@
 namespace stock
 {
 
-// The supplier's code for the article on its latest order line from that supplier (the
-// highest order number); nothing when the article was never ordered from it.
-std::optional<QString> lastOrderedReference(
-    db::Transaction& transaction, const db::Value& artId, const db::Value& fouId);
-
 // The rates of the article's taxes as they stand (0 for a tax it does not bear).
 TaxRates articleRates(db::Transaction& transaction, const db::Value& artId);
 

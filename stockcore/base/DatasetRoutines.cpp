@@ -160,4 +160,22 @@ Periode NumeroPeriode(TdmMain& m, const QDate& date)
     return result;
 }
 
+std::optional<QString> lastOrderedReference(
+    db::Transaction& transaction, const db::Value& artId, const db::Value& fouId)
+{
+    if (artId.isNull() || fouId.isNull())
+        return std::nullopt;
+    db::Query q(transaction,
+        QStringLiteral("SELECT L.LIG_REFFOU FROM LIGNECDE L JOIN COMMANDE C ON C.CDE_ID = L.CDE_ID "
+                       "WHERE L.ART_ID = :ART AND C.FOU_ID = :FOU ORDER BY L.CDE_ID"),
+        QStringLiteral("ibqryArticle"));
+    q.setParam(QStringLiteral("ART"), artId);
+    q.setParam(QStringLiteral("FOU"), fouId);
+    std::optional<QString> reference;
+    for (q.open(); !q.eof(); q.next())
+        reference = q.field(0).toString();
+    q.close();
+    return reference;
+}
+
 } // namespace stock

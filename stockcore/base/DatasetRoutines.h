@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -14,8 +15,8 @@
 // The routines that every feature of the stock program uses on datasets: open with a
 // uniform message naming the component that failed, execute a statement placed in a
 // dataset, roll back every transaction of a data module, put back the main data module's
-// statements, find the period of a date. (The rounding of unit prices, Arrondi, is
-// core::Arrondi of platform/core/Rounding.h.)
+// statements, find the period of a date, read an article's reference at its supplier. (The
+// rounding of unit prices, Arrondi, is core::Arrondi of platform/core/Rounding.h.)
 namespace stock
 {
 
@@ -49,6 +50,11 @@ bool OuvreQuery(db::Query& query, bool prepare = false);
 // locks), then the information box "Problème lors de la mise à jour de la table " followed by
 // the component name, and false.
 bool ValideTable(db::Save& save, db::DataSet& dataSet, bool prepare = false);
+
+// The supplier's code for the article on its latest order line from that supplier (the
+// highest order number); nothing when the article was never ordered from it.
+std::optional<QString> lastOrderedReference(
+    db::Transaction& transaction, const db::Value& artId, const db::Value& fouId);
 
 // Puts back the design select statement of the main data module's shared datasets, after a
 // feature replaced one of them for a filtered or sorted view. Opens nothing.

@@ -357,7 +357,7 @@ bool TfmEtablissement::openAll()
     TdmProfils& p = *profils_;
     try {
         if (p.IBTrnProfils.active())
-            p.IBTrnProfils.commit();
+            p.IBTrnProfils.rollback(); // a read: nothing to keep
         p.IBTrnProfils.start();
     } catch (const std::exception&) {
         forms::information(QStringLiteral("Problème lors de l'ouverture de la table ")

@@ -150,7 +150,7 @@ QStringList readTexts(
     for (q.open(); !q.eof(); q.next())
         texts << q.field(0).toString();
     q.close();
-    read.commit();
+    read.rollback(); // a read: nothing to keep
     return texts;
 }
 

@@ -115,7 +115,8 @@ TEST_F(RealisedReportTest, OnThePrinterTheSecondReportFollowsOnTheSetupOfTheFirs
     script.answer(QMessageBox::No);
     report::RecordingPrinter printer;
     report::UsePrinter use(printer);
-    printer.answerDialog({ true, report::PrinterSetup { QStringLiteral("Salle 2"), 2, true } });
+    printer.answerDialog(
+        { true, report::PrinterSetup { QStringLiteral("Salle 2"), 2, true, {}, 0 } });
     const auto outcomes = budget::printRealised(state, *dm);
     EXPECT_EQ(script.texts(), QStringList { stock::kVisualiserEdition });
     ASSERT_EQ(printer.dialogs().size(), 1u); // the second report asks nothing

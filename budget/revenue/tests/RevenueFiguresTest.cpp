@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "budget/revenue/RevenueFigures.h"
+#include "budget/data/RevenueFigures.h"
 
 namespace
 {

@@ -53,7 +53,7 @@ struct Files {
     QStringList leftovers() const
     {
         QStringList left;
-        for (const QString& folder : { "GAL", "GAL/BDD" })
+        for (const QString& folder : { QStringLiteral("GAL"), QStringLiteral("GAL/BDD") })
             for (const QString& name : QDir(dir.filePath(folder)).entryList(QDir::Files))
                 if (!name.endsWith(".fdb"))
                     left << name;

@@ -305,8 +305,9 @@ TEST_F(YearEndTest, AnExitOfTheClosedYearFromAnotherWorkstationNeverLandsInTheNe
         if (closer.joinable())
             closer.join();
         ASSERT_TRUE(closed);
-        if (!conflict)
+        if (!conflict) {
             EXPECT_EQ(refusal, purchasing::kClosedYearText);
+        }
         EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).toInt(), 2027);
         EXPECT_EQ(count(QStringLiteral("MOUVEMENT")), 0);
         EXPECT_EQ(count(QStringLiteral("HISTORIQUE")), archived + movements);

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintFacts,
 
 TEST_F(OutputTest, ThePrinterSetupChosenForOneReportCarriesToTheNextWithoutDialog)
 {
-    const PrinterSetup chosen { QStringLiteral("Economat"), 2, true };
+    const PrinterSetup chosen { QStringLiteral("Economat"), 2, true, {}, 0 };
     printer.answerDialog({ true, chosen, 2, 2 });
     const PrintOutcome first = r.print();
     EXPECT_EQ(r.printerSetup, chosen);

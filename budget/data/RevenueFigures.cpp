@@ -1,4 +1,4 @@
-#include "budget/revenue/RevenueFigures.h"
+#include "budget/data/RevenueFigures.h"
 
 #include <QLocale>
 

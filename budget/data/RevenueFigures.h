@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-// The figures of the revenue dialogs, apart from their screens: the amount texts, the
-// totals of the entry page, the spread of a year's revenue over the months by operating days,
-// the credit per day, and the months of a period.
+// The figures of the revenue dialogs and the budget reports, apart from their screens: the
+// amount texts, the totals of the entry page, the spread of a year's revenue over the months
+// by operating days, the credit per day, and the months of a period.
 namespace budget
 {
 

@@ -1,0 +1,290 @@
+"""C++ sources as the rule checks read them: the tree's files, the code without comments,
+string literals (adjacent pieces joined), the function or definition enclosing a place, and
+the includes."""
+
+import bisect
+import os
+import re
+import subprocess
+
+CXX_SUFFIXES = (".cpp", ".cc", ".cxx", ".c++", ".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp")
+_SKIPPED_DIRS = re.compile(r"^(build.*|\.git|\.cache)$")
+
+
+def tree_files(root):
+    """Every C++ source of the tree: git's tracked and untracked files (ignored ones aside)
+    when `root` is the top of a work tree, else every file outside the build folders."""
+    files = None
+    try:
+        top = subprocess.run(["git", "-C", root, "rev-parse", "--show-toplevel"],
+                             capture_output=True, text=True, check=True).stdout.strip()
+        if os.path.realpath(top) == os.path.realpath(root):
+            out = subprocess.run(["git", "-C", root, "ls-files", "-z", "--cached", "--others",
+                                  "--exclude-standard"], capture_output=True, check=True).stdout
+            files = out.decode("utf-8", "replace").split("\0")
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    if files is None:
+        files = []
+        for folder, dirs, names in os.walk(root):
+            dirs[:] = [d for d in dirs if not _SKIPPED_DIRS.match(d)]
+            rel = os.path.relpath(folder, root)
+            files += [n if rel == "." else os.path.join(rel, n) for n in names]
+    return sorted({f for f in files
+                   if f.endswith(CXX_SUFFIXES) and os.path.isfile(os.path.join(root, f))})
+
+
+class Literal:
+    """One string literal, or several written one after the other (adjacent pieces, macro
+    names between them, or pieces added with `+` through QStringLiteral and its kin)."""
+
+    def __init__(self, start, end, value):
+        self.start, self.end, self.value = start, end, value
+
+
+_RAW_PREFIX = re.compile(r"(?:^|[^A-Za-z0-9_])(?:u8|u|U|L)?R$")
+# What may stand between two pieces of one statement text.
+_JOINER = re.compile(
+    r"^(?:\s|\)|\(|\+|QStringLiteral|QLatin1String(?:View)?|QString(?:View)?|::|fromUtf8"
+    r"|fromLatin1|QByteArrayLiteral|u8|[A-Z][A-Z0-9_]*)*$")
+_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]*)[>"]', re.M)
+
+
+class Source:
+    """A C++ file read once: `code` is its text with comments, literals and preprocessor
+    lines blanked (same length, newlines kept), so that positions and lines stay true."""
+
+    def __init__(self, path, text):
+        self.path = path
+        self.text = text
+        self.lines = text.split("\n")
+        self._line_starts = [0]
+        for m in re.finditer("\n", text):
+            self._line_starts.append(m.end())
+        self.code, pieces, self.uncommented = _blank(text)
+        self.literals = _join(pieces, self.code)
+        self._scopes = _scopes(self.code)
+
+    def line_of(self, pos):
+        return bisect.bisect_right(self._line_starts, pos)
+
+    def line_text(self, line):
+        return self.lines[line - 1] if 0 < line <= len(self.lines) else ""
+
+    def scope_at(self, pos):
+        """The outermost function or definition holding `pos`: (name, start, end), the name
+        qualified by its classes; None at namespace level outside any."""
+        i = bisect.bisect_right(self._scopes, (pos, float("inf"))) - 1
+        if i >= 0:
+            start, end, name = self._scopes[i]
+            if start <= pos < end:
+                return name, start, end
+        return None
+
+    def includes(self):
+        """(line, bracket, path) of each include outside comments."""
+        return [(self.line_of(m.start()), m.group(1), m.group(2))
+                for m in _INCLUDE.finditer(self.uncommented)]
+
+
+class Includes:
+    """A file read for its includes alone (comments dropped)."""
+
+    def __init__(self, text):
+        self.uncommented = _COMMENT.sub(
+            lambda m: m.group(0) if m.group(0).startswith('"') else
+            re.sub(r"[^\n]", " ", m.group(0)), text)
+
+    def includes(self):
+        return [(self.uncommented.count("\n", 0, m.start()) + 1, m.group(1), m.group(2))
+                for m in _INCLUDE.finditer(self.uncommented)]
+
+
+_COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
+
+
+def read_includes(root, rel):
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        return Includes(f.read())
+
+
+def read_source(root, rel):
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        return Source(rel, f.read())
+
+
+_SPECIAL = re.compile(r'//|/\*|"|\'|\n|#')
+
+
+def _blank(text):
+    """The text with comments, literals and directives blanked; the literal pieces; and the
+    text with its comments alone blanked."""
+    out = list(text)
+    uncommented = list(text)
+    pieces = []  # (start, end, value, in_directive)
+    n = len(text)
+    line_start = 0
+    directive = False  # within a preprocessor line: blanked from `directive_from` on
+    directive_from = 0
+
+    def blank(a, b, comment=False):
+        for k in range(a, b):
+            if out[k] != "\n":
+                out[k] = " "
+                if comment:
+                    uncommented[k] = " "
+
+    def end_directive(upto):
+        if directive:
+            blank(directive_from, upto)
+
+    i = 0
+    while i < n:
+        m = _SPECIAL.search(text, i)
+        if not m:
+            break
+        i, tok = m.start(), m.group(0)
+        if tok == "\n":
+            if directive and not (i > 0 and text[i - 1] == "\\"):
+                end_directive(i)
+                directive = False
+            elif directive:
+                end_directive(i)
+                directive_from = i + 1
+            line_start = i + 1
+            i += 1
+        elif tok == "#":
+            if not directive and text[line_start:i].strip() == "":
+                directive = True
+                directive_from = i
+            i += 1
+        elif tok == "//":
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            blank(i, end, True)
+            i = end
+        elif tok == "/*":
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            blank(i, end, True)
+            i = end
+        elif tok == '"':
+            if _RAW_PREFIX.search(text[line_start:i]):
+                open_paren = text.find("(", i)
+                delim = text[i + 1:open_paren]
+                close = text.find(")" + delim + '"', open_paren)
+                end = n if close < 0 else close + len(delim) + 2
+                value = text[open_paren + 1:close if close >= 0 else n]
+            else:
+                k = i + 1
+                while k < n and text[k] != '"' and text[k] != "\n":
+                    k += 2 if text[k] == "\\" else 1
+                end = min(k + 1, n)
+                value = text[i + 1:k]
+            if not (directive and re.match(r"[ \t]*#[ \t]*include", text[line_start:i])):
+                pieces.append((i, end, value, directive))
+            if directive:
+                end_directive(i)
+                directive_from = end
+            blank(i, end)
+            line_start = text.rfind("\n", 0, end) + 1 if "\n" in text[i:end] else line_start
+            i = end
+        else:  # a quote
+            prev = text[i - 1] if i > 0 else ""
+            nxt = text[i + 1] if i + 1 < n else ""
+            if prev.isalnum() and nxt.isalnum() and not re.search(r"(^|\W)(u8|u|U|L)$",
+                                                                  text[line_start:i]):
+                i += 1  # a digit separator
+                continue
+            k = i + 1
+            while k < n and text[k] != "'" and text[k] != "\n":
+                k += 2 if text[k] == "\\" else 1
+            blank(i, min(k + 1, n))
+            i = min(k + 1, n)
+    end_directive(n)
+    return "".join(out), pieces, "".join(uncommented)
+
+
+def _join(pieces, code):
+    literals = []
+    for start, end, value, _ in pieces:
+        if literals and _JOINER.match(code[literals[-1].end:start]):
+            last = literals[-1]
+            last.value += value
+            last.end = end
+        else:
+            literals.append(Literal(start, end, value))
+    return literals
+
+
+_NAMESPACE = re.compile(r"(^|[\s;])(namespace|extern)\b")
+_CLASS = re.compile(r"^(?:template\s*<.*>\s*)?(class|struct|union)\b([^(]*)$", re.S)
+_NAME = re.compile(
+    r"(~?[A-Za-z_]\w*(?:\s*::\s*~?[A-Za-z_]\w*)*)\s*(?:\[[^\]]*\]\s*)?(?:\(|=(?!=))")
+
+
+def _class_name(rest):
+    rest = re.split(r"(?<!:):(?!:)", rest)[0]
+    words = [w for w in re.findall(r"[A-Za-z_]\w*(?:::[A-Za-z_]\w*)*", rest) if w != "final"]
+    return words[-1] if words else ""
+
+
+def _scopes(code):
+    """The outermost functions and definitions, each from its header on: sorted (start, end,
+    qualified name)."""
+    scopes = []
+    stack = []  # (kind, name, start); kind: "ns", "class", "block", "inner"
+    header_start = 0
+    header_name = None  # the name of a declaration whose braces continue (initialisers)
+    for m in re.finditer(r"[{};]", code):
+        c, pos = m.group(0), m.start()
+        inside_block = any(kind in ("block", "inner") for kind, _, _ in stack)
+        if c == "{":
+            if inside_block:
+                stack.append(("inner", "", pos))
+                continue
+            header = " ".join(code[header_start:pos].split())
+            header = re.sub(r"^(?:(?:public|private|protected|Q_SIGNALS|Q_SLOTS|public Q_SLOTS"
+                            r"|private Q_SLOTS)\s*:\s*)+", "", header)
+            cls = _CLASS.match(header)
+            if header_name is None and _NAMESPACE.search(" " + header) and "(" not in header:
+                stack.append(("ns", "", pos))
+                header_start = pos + 1
+            elif header_name is None and cls:
+                stack.append(("class", _class_name(cls.group(2)), pos))
+                header_start = pos + 1
+            else:
+                if header_name is None:
+                    found = _NAME.search(header)
+                    name = found.group(1).replace(" ", "") if found else ""
+                    if not found:
+                        enum = re.search(r"\benum\b(?:\s+(?:class|struct))?\s+(\w+)", header)
+                        name = enum.group(1) if enum else ""
+                    classes = [n for kind, n, _ in stack if kind == "class" and n]
+                    header_name = "::".join(classes + [name]) if name else ""
+                stack.append(("block", header_name, pos))
+        elif c == "}":
+            if not stack:
+                continue
+            kind, name, _ = stack.pop()
+            if kind == "inner":
+                continue
+            if kind == "block":
+                after = code[pos + 1:pos + 200].lstrip()
+                if after[:1] in (",", ")", "(", "{", ":"):
+                    continue  # an initialiser within a declaration that goes on
+                scopes.append((header_start, pos + 1, name))
+            header_start = pos + 1
+            header_name = None
+        elif not inside_block:
+            if header_name is None and stack[-1:] and stack[-1][0] == "class" or \
+                    header_name is None and not any(k == "class" for k, _, _ in stack):
+                found = _NAME.search(" ".join(code[header_start:pos].split()))
+                if found:
+                    classes = [n for kind, n, _ in stack if kind == "class" and n]
+                    header_name = "::".join(classes + [found.group(1).replace(" ", "")])
+            if header_name is not None:
+                scopes.append((header_start, pos + 1, header_name))
+            header_start = pos + 1
+            header_name = None
+    return sorted(scopes)
