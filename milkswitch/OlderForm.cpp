@@ -1,5 +1,7 @@
 #include "milkswitch/OlderForm.h"
 
+#include <functional>
+
 #include "milkswitch/Statements.h"
 #include "milkswitch/VersionStates.h"
 #include "platform/db/Query.h"
@@ -33,37 +35,37 @@ const OldCategory kOldCategories[] = {
 
 void makeOlderOnilaitForm(db::Database& d)
 {
-    {
-        db::Save s(d);
+    // Each group changes the schema that the next one works on: a group commits before the
+    // next starts.
+    const auto group = [&d](const std::function<void(db::Save&)>& statements) {
+        db::runRecovering({ &d }, statements);
+    };
+    group([](db::Save& s) {
         run(s, "drop table VERSIONS_BASE");
         run(s, "delete from ONILAIT");
-        s.commit();
-    }
-    {
-        db::Save s(d);
+    });
+    group([](db::Save& s) {
         run(s, "alter table ONILAIT drop constraint U_LAI_CODE");
         run(s, "alter table ONILAIT drop LAI_CODE, drop LAI_MONTANT, drop LAI_REGL");
-        s.commit();
-    }
-    {
-        db::Save s(d);
+    });
+    group([](db::Save& s) {
         run(s,
             "alter table ONILAIT add LAI_CODE char(1) not null, add LAI_MONTANT numeric(10,4) not "
             "null");
-        s.commit();
-    }
-    db::Save s(d);
+    });
     int key = 0;
-    for (const OldCategory& c : kOldCategories)
-        run(s,
-            "insert into ONILAIT (LAI_ID, LAI_CODE, LAI_LIBELLE, LAI_MONTANT, LAI_UNITE, "
-            "LAI_QTETP1, LAI_QTEBP1, LAI_QTERP1, LAI_QTETP2, LAI_QTEBP2, LAI_QTERP2, "
-            "LAI_QTETP3, LAI_QTEBP3, LAI_QTERP3) values (:ID, :CODE, :LIBELLE, :MONTANT, :UNITE, "
-            "0, 0, 0, 0, 0, 0, 0, 0, 0)",
-            { { "ID", ++key }, { "CODE", QString::fromUtf8(c.code) },
-                { "LIBELLE", QString::fromUtf8(c.libelle) }, { "MONTANT", c.montant },
-                { "UNITE", QString::fromUtf8(c.unite) } });
-    s.commit();
+    group([&key](db::Save& s) {
+        key = 0;
+        for (const OldCategory& c : kOldCategories)
+            run(s,
+                "insert into ONILAIT (LAI_ID, LAI_CODE, LAI_LIBELLE, LAI_MONTANT, LAI_UNITE, "
+                "LAI_QTETP1, LAI_QTEBP1, LAI_QTERP1, LAI_QTETP2, LAI_QTEBP2, LAI_QTERP2, "
+                "LAI_QTETP3, LAI_QTEBP3, LAI_QTERP3) values (:ID, :CODE, :LIBELLE, :MONTANT, "
+                ":UNITE, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+                { { "ID", ++key }, { "CODE", QString::fromUtf8(c.code) },
+                    { "LIBELLE", QString::fromUtf8(c.libelle) }, { "MONTANT", c.montant },
+                    { "UNITE", QString::fromUtf8(c.unite) } });
+    });
     d.setGenerator(QStringLiteral("GEN_ONILAIT_ID"), key);
 }
 
@@ -80,14 +82,15 @@ bool makeOlderDemoDatabase(db::Database& d)
             return false;
     }
     makeOlderOnilaitForm(d);
-    db::Save s(d);
-    run(s,
-        "insert into ARTICLE (ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, LAI_ID, ART_EQM, "
-        "ART_STOCKMINI, ART_PMP, ART_DP, ART_STOCKQTE, ART_QTESORTIE, ART_QTEENTREE, ART_QTEGC, "
-        "ART_QTEAM, ART_QTEAUTRE, ART_QTELAIT, ART_AVQTEGC, ART_AVQTEAM, ART_AVQTEAUTRE, "
-        "ART_AVQTELAIT) select 'LAI01', 'Lait demi-écrémé', min(u.UNI_ID), min(p.TVA_ID), 1, 1, "
-        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 from UNITE u, PARAMETRE p");
-    s.commit();
+    db::runRecovering({ &d }, [](db::Save& s) {
+        run(s,
+            "insert into ARTICLE (ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, LAI_ID, ART_EQM, "
+            "ART_STOCKMINI, ART_PMP, ART_DP, ART_STOCKQTE, ART_QTESORTIE, ART_QTEENTREE, "
+            "ART_QTEGC, ART_QTEAM, ART_QTEAUTRE, ART_QTELAIT, ART_AVQTEGC, ART_AVQTEAM, "
+            "ART_AVQTEAUTRE, ART_AVQTELAIT) select 'LAI01', 'Lait demi-écrémé', min(u.UNI_ID), "
+            "min(p.TVA_ID), 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 from UNITE u, "
+            "PARAMETRE p");
+    });
     return true;
 }
 

@@ -56,8 +56,9 @@ void StepList::addHelpAction()
 void StepList::Charge()
 {
     qrGrilleVisu_.close();
+    // The grid only reads: a reload starts a fresh read.
     if (trGrille_.active())
-        trGrille_.commit();
+        trGrille_.rollback();
     try {
         qrGrilleVisu_.setSelectSql(grid_.sql);
         qrGrilleVisu_.open();

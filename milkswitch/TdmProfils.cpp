@@ -26,6 +26,11 @@ bool TdmProfils::Connecte()
 
 bool TdmProfils::LitInstallation()
 {
+    const auto refuse = [] {
+        forms::error(QStringLiteral(
+            "Problème de lecture de la table INSTALLATION\r\nVeuillez contacter votre B.O.M.U."));
+        return false;
+    };
     try {
         db::Transaction read(
             PROFILSDatabase, db::TransactionOptions::stableRead(), QStringLiteral("IBTrnProfils"));
@@ -40,14 +45,12 @@ bool TdmProfils::LitInstallation()
             { { "PCOD_DOMAINE", globale::gCodeDomaine }, { "PETAB_ID", globale::gEtabId } });
         q.open();
         if (q.eof())
-            throw std::runtime_error("no installation row");
+            return refuse();
         globale::gCheminBase = q.field(QStringLiteral("FIC_BASE")).toString();
         sys::Help::setFile(fichierAide(q.field(QStringLiteral("FIC_AIDE")).toString()));
         return true;
     } catch (const std::exception&) {
-        forms::error(QStringLiteral(
-            "Problème de lecture de la table INSTALLATION\r\nVeuillez contacter votre B.O.M.U."));
-        return false;
+        return refuse();
     }
 }
 

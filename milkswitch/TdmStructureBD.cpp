@@ -67,9 +67,7 @@ void TdmStructureBD::group(const std::function<void(db::Save&)>& statements)
 {
     if (guard_)
         guard_();
-    db::Save save(database_, QStringLiteral("trMaj"));
-    statements(save);
-    save.commit();
+    db::runRecovering({ &database_ }, statements, QStringLiteral("trMaj"));
 }
 
 void TdmStructureBD::InitialiseBascule()

@@ -53,7 +53,10 @@ public:
     static void SupprimeObjetsTravail(db::Save& save);
 
 private:
-    // Runs one group of statements in a transaction of its own, after the guard.
+    // Runs one group of statements in a save of its own, after the guard. The switch-over
+    // changes the schema: a table or column a group creates exists for the next group only
+    // once the group has committed, so it commits group by group (the version states say how
+    // far a failed switch-over went).
     void group(const std::function<void(db::Save&)>& statements);
 
     db::Database& database_;

@@ -43,9 +43,8 @@ void EcritVersion(db::Save& save, const QString& version)
 
 void MajVersion(db::Database& d, const QString& version)
 {
-    db::Save save(d, QStringLiteral("trMaj"));
-    EcritVersion(save, version);
-    save.commit();
+    db::runRecovering(
+        { &d }, [&](db::Save& save) { EcritVersion(save, version); }, QStringLiteral("trMaj"));
 }
 
 StepAccess categoriesAccess(const QString& version)

@@ -160,8 +160,9 @@ void dropSharedServers(std::vector<ParamInstall>& sets)
         forms::information(text);
 }
 
-// A server and its share, with a new file on it: empty when cancelled or refused (`error`).
-QString addServer(QWidget* parent, QString* error)
+// A server and its share, with a new file on it: empty when cancelled; a refusal throws
+// core::Failure.
+QString addServer(QWidget* parent)
 {
     ParamInstall set;
     if (!DemandeServeur(&set.host, &set.platform, parent))
@@ -174,39 +175,34 @@ QString addServer(QWidget* parent, QString* error)
     if (drive.isEmpty())
         return {};
     const QString file = ParamInstall::fileOnDrive(drive);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) {
-        *error = QStringLiteral("Impossible de créer le répertoire \r\n")
-            + QFileInfo(file).absolutePath();
-        return {};
-    }
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+        throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
+            + QFileInfo(file).absolutePath());
     if (QFileInfo::exists(file)) {
         ParamInstall existing;
-        if (!existing.load(file)) {
-            *error = existing.error;
-            return {};
-        }
+        if (!existing.load(file))
+            throw core::Failure(existing.error);
         return drive;
     }
     const QString letter = set.addDrive(drive);
     for (ParamInstall::Drive& d : set.drives)
         if (d.letter == letter)
             d.localPath = serverPath;
-    if (!set.save(file)) {
-        *error = set.error + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité");
-        return {};
-    }
+    if (!set.save(file))
+        throw core::Failure(
+            set.error + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité"));
     return drive;
 }
 
 // The network file: the only one found, the one chosen among several, or a new server's,
 // added directly when there is none or beside the others in the choice (`mayAddServer`).
-QString networkDrive(QWidget* parent, bool mayAddServer, QString* error)
+QString networkDrive(QWidget* parent, bool mayAddServer)
 {
     std::vector<ParamInstall> sets = filesOnDrives(true);
     dropSharedServers(sets);
     if (sets.empty()) {
         if (mayAddServer)
-            return addServer(parent, error);
+            return addServer(parent);
         // The drives that could hold a server's file: any but those of a local file.
         QStringList reachable = knownDrives();
         for (const ParamInstall& local : filesOnDrives(false))
@@ -244,10 +240,7 @@ QString networkDrive(QWidget* parent, bool mayAddServer, QString* error)
     forms::connectHandler(&dialog, list, &QListWidget::currentRowChanged,
         [ok](int row) { ok->setEnabled(row >= 0); });
     forms::connectHandler(&dialog, add, &QPushButton::clicked, [&] {
-        QString why;
-        const QString drive = addServer(&dialog, &why);
-        if (!why.isEmpty())
-            forms::error(why);
+        const QString drive = addServer(&dialog);
         if (drive.isEmpty())
             return;
         ParamInstall added;
@@ -274,14 +267,12 @@ bool newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
 }
 
 // The local file: the only one found, or a new one on the disk asked.
-QString localDrive(QWidget* parent, QString* error)
+QString localDrive(QWidget* parent)
 {
     const std::vector<ParamInstall> sets = filesOnDrives(false);
-    if (sets.size() > 1) {
-        *error = QStringLiteral(
-            "Plusieurs fichiers de paramètres valides ont été trouvés sur ce poste");
-        return {};
-    }
+    if (sets.size() > 1)
+        throw core::Failure(QStringLiteral(
+            "Plusieurs fichiers de paramètres valides ont été trouvés sur ce poste"));
     if (sets.size() == 1)
         return sets.front().parametersDrive();
     // Only local folders: never a share of the network.
@@ -291,21 +282,15 @@ QString localDrive(QWidget* parent, QString* error)
         if (!network.contains(drive) && isLocalFolder(mountPoint(drive), network))
             local << drive;
     const QString drive = DemandeUnite(local, ParamFilePrompt(false), false, parent);
-    if (drive.isEmpty()) {
-        *error = QStringLiteral("Aucun disque local n'a été sélectionné");
-        return {};
-    }
+    if (drive.isEmpty())
+        throw core::Failure(QStringLiteral("Aucun disque local n'a été sélectionné"));
     const QString file = ParamInstall::fileOnDrive(drive);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) {
-        *error = QStringLiteral("Impossible de créer le répertoire \r\n")
-            + QFileInfo(file).absolutePath();
-        return {};
-    }
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+        throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
+            + QFileInfo(file).absolutePath());
     ParamInstall set;
-    if (QFileInfo::exists(file) ? !set.load(file) : !newLocalSet(set, drive, file)) {
-        *error = set.error;
-        return {};
-    }
+    if (QFileInfo::exists(file) ? !set.load(file) : !newLocalSet(set, drive, file))
+        throw core::Failure(set.error);
     return drive;
 }
 
@@ -467,22 +452,13 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent)
     return false;
 }
 
-bool DetermineUniteParametres(bool network, QString* error, QWidget* parent, bool mayAddServer)
+bool DetermineUniteParametres(bool network, QWidget* parent, bool mayAddServer)
 {
-    error->clear();
     const QString value = paramDriveValue(network);
     const QString recorded = sys::Settings::value(SetupKey, value).toString().trimmed();
-    QString drive;
-    try {
-        if (!recorded.isEmpty() && ParamInstall::moveFromOlderPlace(recorded))
-            return true;
-        drive = network ? networkDrive(parent, mayAddServer, error) : localDrive(parent, error);
-    } catch (const sys::SettingsFailure&) {
-        throw;
-    } catch (const core::Failure& f) {
-        *error = f.text();
-        return false;
-    }
+    if (!recorded.isEmpty() && ParamInstall::moveFromOlderPlace(recorded))
+        return true;
+    const QString drive = network ? networkDrive(parent, mayAddServer) : localDrive(parent);
     if (drive.isEmpty())
         return false;
     if (drive != recorded)

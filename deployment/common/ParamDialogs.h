@@ -39,10 +39,9 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent = nullpt
 // first run a local file is made on the local disk asked; a network one only where
 // `mayAddServer` (setupdesk's server kind): the server and its share asked (with the share's
 // path on the server), the folder made, a new file written there, directly when no server has
-// one, else by "Ajouter un serveur" beside the servers found. False with the French reason
-// (empty when the user cancelled or was told why). A machine setting that cannot be written
-// throws sys::SettingsFailure.
-bool DetermineUniteParametres(
-    bool network, QString* error, QWidget* parent = nullptr, bool mayAddServer = false);
+// one, else by "Ajouter un serveur" beside the servers found. False when the user cancelled
+// or was told why; a refusal throws core::Failure with its French reason, and a machine
+// setting that cannot be written sys::SettingsFailure.
+bool DetermineUniteParametres(bool network, QWidget* parent = nullptr, bool mayAddServer = false);
 
 } // namespace deploy

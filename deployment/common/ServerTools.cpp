@@ -17,6 +17,7 @@
 #include "platform/db/Environment.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Process.h"
 #include "platform/system/Settings.h"
@@ -60,6 +61,12 @@ QString freshPattern(const QString& database)
 
 } // namespace
 
+ToolError::ToolError(const QString& text, std::optional<ToolFailure> tool)
+    : core::Failure(text)
+    , tool(std::move(tool))
+{
+}
+
 QStringList ToolFailure::detail() const
 {
     return QStringList { QStringLiteral("La commande :"), command, QString(),
@@ -93,12 +100,15 @@ QString toolFailureReason(const QString& title, const QStringList& output)
 void runAlone(
     db::Database& database, const QString& sql, const db::Query::Params& params, bool paramCheck)
 {
-    db::Transaction t(database, {}, QStringLiteral("IBTransaction"));
-    db::Query q(t, sql, QStringLiteral("IBQuery"));
-    q.setParamCheck(paramCheck);
-    q.setParams(params);
-    q.execute();
-    t.commit();
+    db::runRecovering(
+        { &database },
+        [&](db::Save& save) {
+            db::Query q(save.transaction(), sql, QStringLiteral("IBQuery"));
+            q.setParamCheck(paramCheck);
+            q.setParams(params);
+            q.execute();
+        },
+        QStringLiteral("IBTransaction"));
 }
 
 ServerTools::ServerTools(QString host)
@@ -136,22 +146,15 @@ bool ServerTools::succeeded(int exitCode, const QStringList& output)
     return false;
 }
 
-bool ServerTools::fail(const QString& text)
-{
-    lastError_ = text;
-    return false;
-}
-
 ServerTools::~ServerTools()
 {
     endRestore();
 }
 
-bool ServerTools::run(const QString& tool, const QStringList& arguments, const QString& title)
+void ServerTools::run(const QString& tool, const QStringList& arguments, const QString& title)
 {
     db::prepareEnvironment();
     output_.clear();
-    failure_.reset();
     const QString program = QDir(toolsFolder()).filePath(tool);
     const db::Credentials login = db::Credentials::suite();
     sys::Process::Options options;
@@ -167,47 +170,56 @@ bool ServerTools::run(const QString& tool, const QStringList& arguments, const Q
     const sys::Process::Result r = sys::Process::run(program, options);
     const QString command = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
     if (!r.started)
-        return fail(QStringLiteral("%1 : %2").arg(title, r.error));
+        throw ToolError(QStringLiteral("%1 : %2").arg(title, r.error));
     if (r.cancelled)
-        return fail(QStringLiteral("%1 : opération annulée").arg(title));
-    if (!succeeded(r.exitCode, output_)) {
-        failure_ = ToolFailure { title, command, output_ };
-        return fail(toolFailureReason(title, output_));
-    }
-    return true;
+        throw ToolError(QStringLiteral("%1 : opération annulée").arg(title));
+    if (!succeeded(r.exitCode, output_))
+        throw ToolError(toolFailureReason(title, output_), ToolFailure { title, command, output_ });
 }
 
-bool ServerTools::backup(const QString& database, const QString& image)
+void ServerTools::backup(const QString& database, const QString& image)
 {
     if (database.trimmed().isEmpty())
-        return fail(QStringLiteral("Fichier à sauvegarder non précisé"));
+        throw ToolError(QStringLiteral("Fichier à sauvegarder non précisé"));
     if (host_.isEmpty() && !QFileInfo::exists(database))
-        return fail(QStringLiteral("Fichier à sauvegarder introuvable"));
+        throw ToolError(QStringLiteral("Fichier à sauvegarder introuvable"));
     if (image.trimmed().isEmpty())
-        return fail(QStringLiteral("Nom de l'image de sauvegarde non précisé"));
+        throw ToolError(QStringLiteral("Nom de l'image de sauvegarde non précisé"));
     QFile::remove(image);
-    return run(QStringLiteral("gbak"),
+    run(QStringLiteral("gbak"),
         { QStringLiteral("-b"), QStringLiteral("-v"), nameForTools(database), image },
         QStringLiteral("Sauvegarde d'une base de données"));
 }
 
-bool ServerTools::shutdown(const QString& database, bool force)
+void ServerTools::shutdown(const QString& database, bool force)
 {
     if (database.trimmed().isEmpty())
-        return fail(QStringLiteral("Base de données non renseignée"));
-    const bool ok = run(QStringLiteral("gfix"),
-        { QStringLiteral("-shut"), QStringLiteral("full"),
-            force ? QStringLiteral("-force") : QStringLiteral("-attach"), QStringLiteral("1"),
-            nameForTools(database) },
-        force ? QStringLiteral("Déconnexion de la base de données")
-              : QStringLiteral("Attente deconnexion des utilisateurs"));
-    return ok || fail(QStringLiteral("Des utilisateurs sont connectés à la base de données"));
+        throw ToolError(QStringLiteral("Base de données non renseignée"));
+    try {
+        run(QStringLiteral("gfix"),
+            { QStringLiteral("-shut"), QStringLiteral("full"),
+                force ? QStringLiteral("-force") : QStringLiteral("-attach"), QStringLiteral("1"),
+                nameForTools(database) },
+            force ? QStringLiteral("Déconnexion de la base de données")
+                  : QStringLiteral("Attente deconnexion des utilisateurs"));
+    } catch (const ToolError& e) {
+        throw ToolError(
+            QStringLiteral("Des utilisateurs sont connectés à la base de données"), e.tool);
+    }
 }
 
-bool ServerTools::bringOnline(const QString& database)
+void ServerTools::bringOnline(const QString& database)
 {
-    return run(QStringLiteral("gfix"), { QStringLiteral("-online"), nameForTools(database) },
+    run(QStringLiteral("gfix"), { QStringLiteral("-online"), nameForTools(database) },
         QStringLiteral("Remise en service de la base de données"));
+}
+
+void ServerTools::bringOnlineIfAble(const QString& database) noexcept
+{
+    try {
+        bringOnline(database);
+    } catch (const std::exception&) {
+    }
 }
 
 bool ServerTools::isShutDown(const QString& database) const
@@ -232,58 +244,54 @@ bool ServerTools::isShutDown(const QString& database) const
     }
 }
 
-bool ServerTools::ownerOnly(const QString& database)
+void ServerTools::ownerOnly(const QString& database)
 {
-    return run(QStringLiteral("gfix"),
+    run(QStringLiteral("gfix"),
         { QStringLiteral("-online"), QStringLiteral("single"), nameForTools(database) },
         QStringLiteral("Arrêt de la base de données pour les utilisateurs"));
 }
 
-bool ServerTools::takeLock(const QString& database, bool* killed)
+bool ServerTools::takeLock(const QString& database)
 {
     if (locks_.count(database))
-        return true;
+        return false;
     const QString path = lockPath(database);
-    *killed = QFileInfo::exists(path);
+    const bool killed = QFileInfo::exists(path);
     auto lock = std::make_unique<QLockFile>(path);
     // A lock of this machine is stale once its process is gone; one of another machine
     // (whose processes cannot be seen from here) after half a day, longer than any restore.
     lock->setStaleLockTime(std::chrono::hours(12));
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)
-            return fail(QStringLiteral("Une restauration de la base de données %1 est déjà en "
-                                       "cours")
-                            .arg(database));
-        return fail(QStringLiteral("Impossible de créer un fichier dans %1")
-                        .arg(QFileInfo(database).absolutePath()));
+            throw ToolError(QStringLiteral("Une restauration de la base de données %1 est déjà "
+                                           "en cours")
+                                .arg(database));
+        throw ToolError(QStringLiteral("Impossible de créer un fichier dans %1")
+                            .arg(QFileInfo(database).absolutePath()));
     }
     locks_[database] = std::move(lock);
-    return true;
+    return killed;
 }
 
-bool ServerTools::lock(const QString& database, bool* killed)
+bool ServerTools::lock(const QString& database)
 {
     if (locks_.count(database))
-        return true;
-    if (!takeLock(database, killed))
         return false;
+    bool killed = takeLock(database);
     // A replacement killed part-way is finished or undone first, under the locks of every
     // database it names; those it left shut down come back online.
     const QStringList named = Replacement::pending(database);
     if (!named.isEmpty()) {
-        for (const QString& other : named) {
-            bool alsoKilled = false;
-            if (!takeLock(other, &alsoKilled))
-                return false;
-        }
+        for (const QString& other : named)
+            takeLock(other);
         try {
             for (const QString& other : Replacement::recover(database))
                 if (QFileInfo::exists(other) && isShutDown(other))
-                    bringOnline(other);
+                    bringOnlineIfAble(other);
         } catch (const core::Failure& f) {
-            return fail(f.text());
+            throw ToolError(f.text());
         }
-        *killed = true;
+        killed = true;
     }
     // Holding the lock, the new files that lie beside the database were left by a killed
     // restore: restored copies that never took its place (a former database is kept under
@@ -292,64 +300,57 @@ bool ServerTools::lock(const QString& database, bool* killed)
     for (const QString& name : folder.entryList({ freshPattern(database) }, QDir::Files))
         QFile::remove(folder.filePath(name));
     QFile::remove(Replacement::journalPath(database) + QStringLiteral(".part"));
-    return true;
+    return killed;
 }
 
-bool ServerTools::beginRestore(const QString& database)
+void ServerTools::beginRestore(const QString& database)
 {
     if (database.trimmed().isEmpty())
-        return fail(
+        throw ToolError(
             QStringLiteral("Base de données à restaurer non précisée\r\n(%1)").arg(database));
-    bool killed = false;
-    if (!lock(database, &killed))
-        return false;
+    lock(database);
     // A restore stopped between the shutdown and the replacement left the database shut
     // down; one this object shut down itself (an optimisation's) stays so.
-    if (!down_.contains(database) && QFileInfo::exists(database) && isShutDown(database)
-        && !bringOnline(database)) {
-        const QString why = lastError_;
-        return fail(QStringLiteral("La base de données %1 est arrêtée et n'a pas pu être remise "
-                                   "en service.\r\n%2")
-                        .arg(database, why));
+    if (down_.contains(database) || !QFileInfo::exists(database) || !isShutDown(database))
+        return;
+    try {
+        bringOnline(database);
+    } catch (const ToolError& e) {
+        throw ToolError(QStringLiteral("La base de données %1 est arrêtée et n'a pas pu être "
+                                       "remise en service.\r\n%2")
+                            .arg(database, e.text()),
+            e.tool);
     }
-    return true;
 }
 
 void ServerTools::recoverKilledRestore(const QString& database)
 {
-    bool killed = false;
-    const bool mine = locks_.count(database) != 0;
-    if (mine || !lock(database, &killed)) {
-        if (!mine)
-            endRestore();
+    if (locks_.count(database) != 0)
         return;
+    try {
+        if (lock(database) && QFileInfo::exists(database) && isShutDown(database))
+            bringOnlineIfAble(database);
+    } catch (const core::Failure&) {
+        // Another restore of it runs, or its folder refuses the lock: left alone.
     }
-    if (killed && QFileInfo::exists(database) && isShutDown(database))
-        bringOnline(database);
     endRestore();
 }
 
 QString ServerTools::restoreToFresh(
     const QString& image, const QString& database, int pageSize, bool oneAtATime)
 {
-    bool killed = false;
-    if (!lock(database, &killed))
-        return {};
-    if (!QFileInfo::exists(image)) {
-        fail(QStringLiteral("Image de sauvegarde introuvable\r\n(%1)").arg(image));
-        return {};
-    }
+    lock(database);
+    if (!QFileInfo::exists(image))
+        throw ToolError(QStringLiteral("Image de sauvegarde introuvable\r\n(%1)").arg(image));
     // The new file beside the database, so that replacing it is one rename on one disk.
     const QFileInfo target(database);
     QString fresh;
     {
         QTemporaryFile name(target.absoluteDir().filePath(
             target.completeBaseName() + QStringLiteral("-restauration-XXXXXX.tmp")));
-        if (!name.open()) {
-            fail(QStringLiteral("Impossible de créer un fichier dans %1")
-                     .arg(target.absolutePath()));
-            return {};
-        }
+        if (!name.open())
+            throw ToolError(QStringLiteral("Impossible de créer un fichier dans %1")
+                                .arg(target.absolutePath()));
         fresh = name.fileName();
     } // gbak creates the file itself
     fresh_ << fresh;
@@ -363,28 +364,30 @@ QString ServerTools::restoreToFresh(
     if (!host_.isEmpty())
         arguments << QStringLiteral("-role") << QStringLiteral("RDB$ADMIN");
     arguments << image << nameForTools(fresh);
-    if (!run(QStringLiteral("gbak"), arguments,
-            QStringLiteral("Restauration d'une base de données"))) {
+    try {
+        run(QStringLiteral("gbak"), arguments,
+            QStringLiteral("Restauration d'une base de données"));
+    } catch (const ToolError&) {
         QFile::remove(fresh);
         fresh_.removeAll(fresh);
-        return {};
+        throw;
     }
     QFile::setPermissions(fresh,
         target.exists() ? target.permissions() : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return fresh;
 }
 
-bool ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase)
+void ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase)
 {
     // Nobody may still work in a file that goes (on Linux a file held open can be replaced
     // under its users): a full shutdown succeeds only once every user left.
     QStringList down;
     const auto online = [&] {
         for (const QString& database : std::as_const(down))
-            bringOnline(database);
+            bringOnlineIfAble(database);
         for (const QString& database : std::as_const(down_))
             if (!down.contains(database))
-                bringOnline(database);
+                bringOnlineIfAble(database);
         down_.clear();
     };
     std::vector<Replacement::File> files;
@@ -393,10 +396,11 @@ bool ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAn
         files.push_back({ database, fresh, existed });
         if (!existed)
             continue;
-        if (!shutdown(database, false)) {
-            const QString why = lastError_;
+        try {
+            shutdown(database, false);
+        } catch (const ToolError&) {
             online();
-            return fail(why);
+            throw;
         }
         down << database;
         if (afterStep)
@@ -406,29 +410,25 @@ bool ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAn
         Replacement::run(files, afterStep);
     } catch (const core::Failure& f) {
         online();
-        return fail(f.text());
+        throw ToolError(f.text());
     }
     // The restored files, online, stand in place of the former ones.
     for (const auto& [fresh, database] : freshAndDatabase)
         fresh_.removeAll(fresh);
     down_.clear();
-    return true;
 }
 
-bool ServerTools::keepUsersOut(const QString& database)
+void ServerTools::keepUsersOut(const QString& database)
 {
-    if (!shutdown(database, false))
-        return false;
+    shutdown(database, false);
     down_ << database;
-    if (!ownerOnly(database))
-        return false;
-    return true;
+    ownerOnly(database);
 }
 
 void ServerTools::letUsersBackIn()
 {
     for (const QString& database : std::as_const(down_))
-        bringOnline(database);
+        bringOnlineIfAble(database);
     down_.clear();
 }
 
@@ -441,15 +441,17 @@ void ServerTools::endRestore()
     locks_.clear();
 }
 
-bool ServerTools::restore(
+void ServerTools::restore(
     const QString& image, const QString& database, int pageSize, bool oneAtATime)
 {
-    const QString fresh = beginRestore(database)
-        ? restoreToFresh(image, database, pageSize, oneAtATime)
-        : QString();
-    const bool ok = !fresh.isEmpty() && swapIn({ { fresh, database } });
+    try {
+        beginRestore(database);
+        swapIn({ { restoreToFresh(image, database, pageSize, oneAtATime), database } });
+    } catch (...) {
+        endRestore();
+        throw;
+    }
     endRestore();
-    return ok;
 }
 
 void ServerTools::createUser(db::Database& admin, const QString& user, const QString& password,

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Failure.h"
 #include "platform/db/Query.h"
 
 namespace db
@@ -20,7 +21,7 @@ class Database;
 namespace deploy
 {
 
-// Runs one statement in a transaction of its own and commits it. Without `paramCheck`, a
+// Runs one statement in a save of its own. Without `paramCheck`, a
 // ":" in the text is no parameter (a quoted literal of a statement that takes none).
 void runAlone(db::Database& database, const QString& sql, const db::Query::Params& params = {},
     bool paramCheck = true);
@@ -32,6 +33,16 @@ struct ToolFailure {
     QStringList output;
     // The lines of the failure window's detail pane.
     QStringList detail() const;
+};
+
+// A failed operation: its French text, which says what failed (an unreadable image, a full
+// disk, a database in use), and the tool's failed run behind it when there is one (its
+// command, no password ever is on it, and its output, for the failure window and the traces).
+class ToolError : public core::Failure
+{
+public:
+    explicit ToolError(const QString& text, std::optional<ToolFailure> tool = std::nullopt);
+    std::optional<ToolFailure> tool;
 };
 
 // The French reason of a tool's failed run, from its title and its output.
@@ -46,11 +57,8 @@ QString toolFailureReason(const QString& title, const QStringList& output);
 // A file is named for the tools as "host:path" when a server host is given, else as its
 // path (the embedded engine, which the tools reach through the inherited FIREBIRD).
 //
-// Each operation returns false with a French text in lastError() on failure, which says
-// what failed (an unreadable image, a full disk, a database in use); a failed run of a
-// tool also leaves its command (no password ever is on it) and its output in failure(),
-// for the failure window and the traces. The tool's output lines go to onLine as they come
-// and stay in output().
+// Each operation throws a ToolError on failure. The tool's output lines go to onLine as
+// they come and stay in output(), also after a failure.
 class ServerTools
 {
 public:
@@ -67,13 +75,13 @@ public:
     std::function<bool()> keepGoing;
 
     // gbak backup of `database` into `image` (replaced when it exists).
-    bool backup(const QString& database, const QString& image);
+    void backup(const QString& database, const QString& image);
     // Restores `image` over `database`: the image is first restored into a new file
     // beside the database; only once that file is complete, and when nobody is attached
     // to the database any more, does it replace the database. A failure at any step leaves
     // the database as it was, online. The steps below, one call. `oneAtATime` commits each
     // table as it is restored.
-    bool restore(
+    void restore(
         const QString& image, const QString& database, int pageSize = 0, bool oneAtATime = false);
 
     // A restore of several databases, all or nothing:
@@ -91,10 +99,11 @@ public:
     // - endRestore removes the new files that were not put in place, lets the users back
     //   into the databases kept from them, and releases the locks (also when the object
     //   goes).
-    bool beginRestore(const QString& database);
+    void beginRestore(const QString& database);
+    // The new file's path.
     QString restoreToFresh(
         const QString& image, const QString& database, int pageSize = 0, bool oneAtATime = false);
-    bool swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase);
+    void swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase);
     void endRestore();
     // At start-up: a replacement of the database killed part-way is finished or undone, the
     // leftovers of restores killed before are removed, and a database that such a restore
@@ -105,7 +114,7 @@ public:
     // Keeps the users out of a database (under its restore lock) until swapIn replaces it or
     // letUsersBackIn: refused while anybody is attached; then only the owner may attach, as
     // gbak does. A kill leaves it so until the next start's recovery.
-    bool keepUsersOut(const QString& database);
+    void keepUsersOut(const QString& database);
     void letUsersBackIn();
 
     // Called after each step of a replacement (the shutdowns, the journal, each file kept
@@ -116,13 +125,11 @@ public:
     bool isShutDown(const QString& database) const;
     // gfix full shutdown: waiting at most a second for the users to leave (it fails while
     // anyone is attached), or forcing them out.
-    bool shutdown(const QString& database, bool force);
+    void shutdown(const QString& database, bool force);
     // From a full shutdown to one that lets only the owner in.
-    bool ownerOnly(const QString& database);
-    bool bringOnline(const QString& database);
+    void ownerOnly(const QString& database);
+    void bringOnline(const QString& database);
 
-    QString lastError() const { return lastError_; }
-    std::optional<ToolFailure> failure() const { return failure_; }
     QStringList output() const { return output_; }
 
     // Whether a tool's run succeeded, from its exit code and its last lines: a gbak run must
@@ -144,17 +151,17 @@ public:
     ServerTools& operator=(const ServerTools&) = delete;
 
 private:
-    bool run(const QString& tool, const QStringList& arguments, const QString& title);
-    bool fail(const QString& text);
-    // Takes the database's restore lock and recovers what a killed restore left; `killed`
-    // tells whether one left it.
-    bool lock(const QString& database, bool* killed);
-    bool takeLock(const QString& database, bool* killed);
+    void run(const QString& tool, const QStringList& arguments, const QString& title);
+    // Where a database's return online is the best that can be done (cleaning up after a
+    // failure or a kill), a failure to bring it back leaves it for the next start.
+    void bringOnlineIfAble(const QString& database) noexcept;
+    // Takes the database's restore lock and recovers what a killed restore left; returns
+    // whether one left it.
+    bool lock(const QString& database);
+    bool takeLock(const QString& database);
 
     QString host_;
-    QString lastError_;
     QStringList output_;
-    std::optional<ToolFailure> failure_;
     std::map<QString, std::unique_ptr<QLockFile>> locks_; // by database
     QStringList fresh_; // the new files not put in place yet
     QStringList down_; // the databases kept from their users

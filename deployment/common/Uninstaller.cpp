@@ -14,6 +14,7 @@
 #include "platform/core/Failure.h"
 #include "platform/db/Attachments.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/FileVersion.h"
@@ -48,12 +49,11 @@ QStringList fileLines(const QString& path)
 
 // Runs a command of an uninstall archive in its folder: a program of that folder, else a
 // program of the suite named alone (the one installed in `programs`), else as written.
-bool runIn(
-    const QString& folder, const QString& programs, const QString& commandLine, QString* error)
+void runIn(const QString& folder, const QString& programs, const QString& commandLine)
 {
     QStringList words = sys::Process::split(commandLine);
     if (words.isEmpty())
-        return true;
+        return;
     sys::Process::Options options;
     options.workingDirectory = folder;
     QString program = words.takeFirst();
@@ -66,11 +66,8 @@ bool runIn(
         && QFileInfo(suite).isFile() && QFileInfo(suite).isExecutable())
         program = suite;
     const sys::Process::Result r = sys::Process::run(program, options);
-    if (!r.started) {
-        *error = QStringLiteral("Echec de l'execution de %1").arg(commandLine);
-        return false;
-    }
-    return true;
+    if (!r.started)
+        throw core::Failure(QStringLiteral("Echec de l'execution de %1").arg(commandLine));
 }
 
 // Removes the folder and the empty folders above it.
@@ -235,25 +232,23 @@ Uninstaller::Uninstaller(InstallKind kind, QString uninstallFolder)
 {
 }
 
-bool Uninstaller::loadList(bool expert, QString* error)
+void Uninstaller::loadList(bool expert)
 {
     apps_.clear();
     if (folder_.isEmpty())
-        return true;
+        return;
     const QStringList zips
         = QDir(folder_).entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name);
     if (zips.isEmpty()) {
         if (kind_ != InstallKind::Server)
             sys::Settings::remove(SetupKey, kindValue(kind_), sys::Settings::Layer::Machine);
-        return true;
+        return;
     }
     for (const QString& name : zips) {
         ZipContainer zip;
         const QString path = QDir(folder_).filePath(name);
-        if (!zip.open(path)) {
-            *error = zip.error();
-            return false;
-        }
+        if (!zip.open(path))
+            throw core::Failure(zip.error());
         if (!expert && zip.findEntry(QStringLiteral("ModeLocal")) < 0)
             continue;
         QString description;
@@ -261,10 +256,8 @@ bool Uninstaller::loadList(bool expert, QString* error)
                 QFileInfo(name).completeBaseName() + QStringLiteral(".inf"), &description))
             continue;
         InfFile inf;
-        if (!inf.load(description)) {
-            *error = inf.error();
-            return false;
-        }
+        if (!inf.load(description))
+            throw core::Failure(inf.error());
         RemovableApp app;
         app.zip = path;
         inf.selectSection(QStringLiteral("Application"));
@@ -280,46 +273,33 @@ bool Uninstaller::loadList(bool expert, QString* error)
             if (slash > 0 && foldedName(entry.left(slash)) == foldedName(app.appli))
                 folders.insert(entry.left(slash));
         }
-        if (folders.size() != 1) {
-            *error = QStringLiteral("Aucun fichier de désinstallation n'a été trouvé");
-            return false;
-        }
+        if (folders.size() != 1)
+            throw core::Failure(QStringLiteral("Aucun fichier de désinstallation n'a été trouvé"));
         app.folder = *folders.begin();
         apps_.push_back(app);
     }
-    return true;
 }
 
-bool Uninstaller::uninstall(int index, QString* error, bool* removed)
+bool Uninstaller::uninstall(int index)
 {
-    if (removed)
-        *removed = false;
-    if (index < 0 || index >= int(apps_.size())) {
-        *error = QStringLiteral("index hors limite");
-        return false;
-    }
+    if (index < 0 || index >= int(apps_.size()))
+        throw core::Failure(QStringLiteral("index hors limite"));
     const RemovableApp app = apps_[size_t(index)];
     ZipContainer zip;
-    if (!zip.open(app.zip)) {
-        *error = zip.error();
-        return false;
-    }
+    if (!zip.open(app.zip))
+        throw core::Failure(zip.error());
     const QString work = QDir(zip.workFolder()).filePath(app.folder);
-    if (!QDir().mkpath(work)) {
-        *error = QStringLiteral("Impossible de créer le répertoire %1").arg(work);
-        return false;
-    }
-    if (!zip.extractFolder(work, app.folder)) {
-        *error
-            = QStringLiteral("Impossible d'extraire de l'archive les fichiers de désinstallation");
-        return false;
-    }
+    if (!QDir().mkpath(work))
+        throw core::Failure(QStringLiteral("Impossible de créer le répertoire %1").arg(work));
+    if (!zip.extractFolder(work, app.folder))
+        throw core::Failure(
+            QStringLiteral("Impossible d'extraire de l'archive les fichiers de désinstallation"));
     // The application's own uninstaller, when it ships one; the archive then stays.
     const QString own = QDir(work).filePath(QStringLiteral("pelgar_dins"));
     if (QFileInfo::exists(own)) {
         const int choice = chooseRemoval ? chooseRemoval(sys::FileVersion::description(own)) : 2;
         if (choice == 0)
-            return true;
+            return false;
         if (choice == 2) {
             // The archive keeps no file modes: the program is made runnable again.
             QFile::setPermissions(own, QFile::permissions(own) | QFileDevice::ExeOwner);
@@ -327,14 +307,11 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
             options.workingDirectory = work;
             const sys::Process::Result r = sys::Process::run(own, options);
             const int code = r.started ? r.exitCode : -1;
-            if (code != 0) {
-                *error = QStringLiteral("Code erreur %1 lors de l'éxecution de :\r\n\"%2\"")
-                             .arg(code)
-                             .arg(own);
-                return false;
-            }
-            if (removed)
-                *removed = true;
+            if (code != 0)
+                throw core::Failure(
+                    QStringLiteral("Code erreur %1 lors de l'éxecution de :\r\n\"%2\"")
+                        .arg(code)
+                        .arg(own));
             return true;
         }
     }
@@ -342,7 +319,7 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
     if (!yes(QStringLiteral("Souhaitez-vous réellement supprimer l'application \"%1\" de votre "
                             "ordinateur ?")
                  .arg(app.archiveName)))
-        return true;
+        return false;
     QStringList bases = fileLines(QDir(work).filePath(QStringLiteral("ListGDB.dat")));
     bases.removeDuplicates();
     bases.sort();
@@ -355,7 +332,7 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
         warning += QStringLiteral("\r\nIl est encore temps d'annuler la désinstallation pour vous "
                                   "permettre\r\nd'effectuer des sauvegardes...\r\n\r\nContinuer ?");
         if (!yes(warning))
-            return true;
+            return false;
     }
     // A client's removal works on the server's set that its archive names, found before
     // anything is removed.
@@ -364,32 +341,23 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
     if (kind_ == InstallKind::Client) {
         QString paramTxt; // none: the network kind's file
         zip.extractEntry(QStringLiteral("Param.txt"), &paramTxt);
-        if (!clientSet.loadForClient(paramTxt)) {
-            *error = clientSet.error;
-            return false;
-        }
+        if (!clientSet.loadForClient(paramTxt))
+            throw core::Failure(clientSet.error);
         server = &clientSet;
     }
     const QString host = server ? server->host : QString();
     // Nothing is removed unless every database can go: on Linux a file held open can be
     // deleted under its users, so each one is looked at first.
     for (const QString& path : std::as_const(bases))
-        if (!removable(path, host)) {
-            *error = refusal(path);
-            return false;
-        }
+        if (!removable(path, host))
+            throw core::Failure(refusal(path));
     for (const QString& c : std::as_const(app.before))
-        if (!runIn(work, programsFolder, c, error))
-            return false;
+        runIn(work, programsFolder, c);
     for (qsizetype i = bases.size() - 1; i >= 0; --i) {
         const QString& path = bases.at(i);
-        const QString refused = refusal(path);
-        if (QFileInfo::exists(path)) {
-            if (!removable(path, host) || !QFile::remove(path) || QFileInfo::exists(path)) {
-                *error = refused;
-                return false;
-            }
-        }
+        if (QFileInfo::exists(path)
+            && (!removable(path, host) || !QFile::remove(path) || QFileInfo::exists(path)))
+            throw core::Failure(refusal(path));
         QFile::remove(QFileInfo(path).absoluteDir().filePath(
             QFileInfo(path).completeBaseName() + QStringLiteral(".bak")));
         if (server && !server->safekeepDatabase().isEmpty()) {
@@ -426,18 +394,14 @@ bool Uninstaller::uninstall(int index, QString* error, bool* removed)
                                 QString::fromUtf8(e.what()).split(QLatin1Char('\n')) });
                 }
             }
-        } catch (const std::exception& e) {
-            *error = QString::fromUtf8(e.what());
-            return false;
+        } catch (const db::Error& e) {
+            throw core::Failure(QString::fromUtf8(e.what()));
         }
     }
     for (const QString& c : std::as_const(app.after))
-        if (!runIn(work, programsFolder, c, error))
-            return false;
+        runIn(work, programsFolder, c);
     zip.close();
     QFile::remove(app.zip);
-    if (removed)
-        *removed = true;
     return true;
 }
 

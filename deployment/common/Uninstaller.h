@@ -71,14 +71,15 @@ public:
     QString programsFolder;
 
     // Fills the list; without expert mode only archives marked "ModeLocal" are listed. A
-    // folder without archives removes the kind's value (except for the server kind).
-    bool loadList(bool expert, QString* error);
+    // folder without archives removes the kind's value (except for the server kind). An
+    // archive that cannot be read throws core::Failure.
+    void loadList(bool expert);
     const std::vector<RemovableApp>& apps() const { return apps_; }
-    // Removes the application; false with the French text of the step that failed (what
-    // was done before it stays done). Every database of the removal is checked before
-    // anything is removed: one in use or that cannot be deleted refuses the whole removal.
-    // `removed` tells whether the removal went to its end (not when the user said No).
-    bool uninstall(int index, QString* error, bool* removed = nullptr);
+    // Removes the application; whether the removal went to its end (not when the user said
+    // No). A step that fails throws core::Failure with its French text (what was done before
+    // it stays done). Every database of the removal is checked before anything is removed:
+    // one in use or that cannot be deleted refuses the whole removal.
+    bool uninstall(int index);
 
 private:
     InstallKind kind_;

@@ -13,6 +13,7 @@
 #include "deployment/common/Routines.h"
 #include "deployment/common/TFormIbErrorMessage.h"
 #include "deployment/removaldesk/TFormModeExpertUnst.h"
+#include "platform/core/Failure.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
@@ -211,11 +212,16 @@ void TFormUnInstall::SpeedButtonKindClick(InstallKind kind)
     params_ = deploy::ParamInstall();
     // The kind's parameter file, made on the first run of a local kind.
     const bool network = kind == InstallKind::Server;
-    QString why;
-    if (!deploy::DetermineUniteParametres(network, &why, this)) {
-        forms::error(why.isEmpty()
-                ? QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres")
-                : why);
+    try {
+        if (!deploy::DetermineUniteParametres(network, this)) {
+            forms::error(
+                QStringLiteral("Impossible de déterminer l'unité du fichier de paramètres"));
+            return;
+        }
+    } catch (const sys::SettingsFailure&) {
+        throw;
+    } catch (const core::Failure& f) {
+        forms::error(f.text());
         return;
     }
     if (!params_.loadForKind(network)) {
@@ -248,9 +254,10 @@ void TFormUnInstall::refreshList()
     ListBoxAppli->clear();
     if (!uninstaller_)
         return;
-    QString error;
-    if (!uninstaller_->loadList(expert_, &error)) {
-        forms::error(error);
+    try {
+        uninstaller_->loadList(expert_);
+    } catch (const core::Failure& f) {
+        forms::error(f.text());
         return;
     }
     for (const deploy::RemovableApp& app : uninstaller_->apps())
@@ -265,13 +272,13 @@ void TFormUnInstall::ButtonUnInstallClick()
     const int row = ListBoxAppli->currentRow();
     if (row >= 0 && uninstaller_) {
         const QString name = ListBoxAppli->item(row)->text();
-        QString error;
-        bool removed = false;
-        if (!uninstaller_->uninstall(row, &error, &removed))
-            forms::error(error);
-        else if (removed)
-            forms::information(
-                QStringLiteral("Désinstallation de l'application \"%1\" terminée.").arg(name));
+        try {
+            if (uninstaller_->uninstall(row))
+                forms::information(
+                    QStringLiteral("Désinstallation de l'application \"%1\" terminée.").arg(name));
+        } catch (const core::Failure& f) {
+            forms::error(f.text());
+        }
         refreshList();
     }
     ButtonUnInstall->setEnabled(true);

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <stdexcept>
 #include <type_traits>
 
 #include "platform/archive/Zip.h"
@@ -156,9 +155,8 @@ void writeTrace(const QString& folder, const QString& prefix, const QStringList&
         QFile::remove(QDir(folder).filePath(names.takeFirst()));
 }
 
-Failure::Failure(const QString& text, std::optional<deploy::ToolFailure> t)
-    : core::Failure(text)
-    , tool(std::move(t))
+Engine::Cancelled::Cancelled()
+    : core::Failure(QStringLiteral("Traitement interrompu par l'utilisateur"))
 {
 }
 
@@ -194,11 +192,6 @@ void Engine::step(const QString& text)
     journal_ << QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss ")) + text;
     if (onStep)
         onStep(text);
-}
-
-void Engine::toolFailed(const QString& text)
-{
-    throw Failure(text, tools_.failure());
 }
 
 template <typename Work> auto Engine::traced(const QString& title, Work work)
@@ -246,7 +239,7 @@ void Engine::recoverKilledRestores(const Module& module, deploy::ServerTools& to
 void Engine::check()
 {
     if (keepGoing && !keepGoing())
-        throw Cancelled {};
+        throw Cancelled();
 }
 
 QString Engine::backup(const Module& module, const QString& folder, const QString& comment,
@@ -276,13 +269,16 @@ QString Engine::backupNow(const Module& module, const QString& folder, const QSt
         const QString image = QDir(work.path()).filePath(entry);
         if (!QDir().mkpath(QFileInfo(image).absolutePath()))
             raise(QStringLiteral("Impossible de créer le répertoire\r\n\"%1\"").arg(image));
-        const bool backedUp = tools_.backup(b.path, image);
-        writeTrace(traceFolder, QStringLiteral("SVG "), tools_.output());
-        if (!backedUp) {
+        try {
+            tools_.backup(b.path, image);
+        } catch (const deploy::ToolError& e) {
+            writeTrace(traceFolder, QStringLiteral("SVG "), tools_.output());
             check();
-            toolFailed(QStringLiteral("Erreur lors du backup de la base %1\r\n%2")
-                           .arg(b.path, tools_.lastError()));
+            throw Failure(
+                QStringLiteral("Erreur lors du backup de la base %1\r\n%2").arg(b.path, e.text()),
+                e.tool);
         }
+        writeTrace(traceFolder, QStringLiteral("SVG "), tools_.output());
         images.emplace_back(entry, image);
     }
     check();
@@ -435,20 +431,20 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
         ~Release() { tools.endRestore(); }
     } release { tools_ };
     for (const auto& [image, database] : jobs)
-        if (!tools_.beginRestore(database))
-            toolFailed(tools_.lastError());
+        tools_.beginRestore(database);
     // Every image into its new file; a failure drops them all and touches no database.
     std::vector<std::pair<QString, QString>> fresh;
     for (const auto& [image, database] : jobs) {
         check();
         step(QStringLiteral("Restauration de %1").arg(database));
-        const QString made = tools_.restoreToFresh(image, database);
-        writeTrace(traceFolder, QStringLiteral("RST "), tools_.output());
-        if (made.isEmpty()) {
+        try {
+            fresh.emplace_back(tools_.restoreToFresh(image, database), database);
+        } catch (const deploy::ToolError&) {
+            writeTrace(traceFolder, QStringLiteral("RST "), tools_.output());
             check();
-            toolFailed(tools_.lastError());
+            throw;
         }
-        fresh.emplace_back(made, database);
+        writeTrace(traceFolder, QStringLiteral("RST "), tools_.output());
     }
     check();
     // From here on the databases are replaced, all of them: no cancel any more.
@@ -459,10 +455,13 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
             keepGoing();
         return true;
     };
-    const bool swapped = tools_.swapIn(fresh);
+    try {
+        tools_.swapIn(fresh);
+    } catch (...) {
+        tools_.keepGoing = cancel;
+        throw;
+    }
     tools_.keepGoing = cancel;
-    if (!swapped)
-        toolFailed(tools_.lastError());
     if (!record)
         return;
     const QString suffix = historyAsOptimisation ? QStringLiteral(" - Restauration") : QString();
@@ -483,10 +482,12 @@ QString Engine::optimise(const Module& module, const QString& folder)
         for (const RegisteredBase& b : module.bases) {
             check();
             step(QStringLiteral("Recherche des utilisateurs de %1").arg(b.path));
-            if (!tools_.beginRestore(b.path))
-                toolFailed(tools_.lastError());
-            if (!tools_.keepUsersOut(b.path))
-                toolFailed(optimisationInUse());
+            tools_.beginRestore(b.path);
+            try {
+                tools_.keepUsersOut(b.path);
+            } catch (const deploy::ToolError& e) {
+                throw Failure(optimisationInUse(), e.tool);
+            }
         }
         const QString comment = QStringLiteral("Mode optimisation");
         const QString zip = backupNow(module, folder, comment, true, true, false);

@@ -62,12 +62,7 @@ void writeTrace(const QString& folder, const QString& prefix, const QStringList&
 
 // A failed operation: its French text, and the server tool's failed run behind it when
 // there is one (its command and output, for the failure window).
-class Failure : public core::Failure
-{
-public:
-    Failure(const QString& text, std::optional<deploy::ToolFailure> tool);
-    std::optional<deploy::ToolFailure> tool;
-};
+using Failure = deploy::ToolError;
 
 // The words of an optimisation refused because the application is in use.
 QString optimisationInUse();
@@ -82,7 +77,11 @@ QString noValidImage(const QString& where);
 class Engine
 {
 public:
-    struct Cancelled {
+    // The user stopped the operation: "Traitement interrompu par l'utilisateur".
+    class Cancelled : public core::Failure
+    {
+    public:
+        Cancelled();
     };
 
     Engine(SafekeepDb& safekeep, deploy::ServerTools& tools);
@@ -146,7 +145,6 @@ private:
         const QString& comment, bool defaultPlace, bool historyAsOptimisation, bool record);
     void step(const QString& text);
     void check();
-    [[noreturn]] void toolFailed(const QString& text);
     // Runs an operation with its trace: the outermost one writes it, whatever its end.
     template <typename Work> auto traced(const QString& title, Work work);
 

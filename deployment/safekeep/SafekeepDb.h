@@ -57,8 +57,8 @@ QString userName();
 QString folded(const QString& text);
 
 // The safekeep database: the registrations of the installed applications and the history
-// of their backups and restores. Each operation is one transaction of its own; a failure
-// raises db::Error (or a std::runtime_error with a French text) and writes nothing.
+// of their backups and restores. Each operation writes in one save of its own; a failure
+// raises db::Error (or a core::Failure with a French text) and writes nothing.
 class SafekeepDb
 {
 public:

@@ -188,9 +188,9 @@ template <typename Operation> bool TFormMain::underProgress(const QString& title
         safekeep.connect(s->set->safekeepDatabase());
         op(engine, *s);
         return true;
-    } catch (const Engine::Cancelled&) {
+    } catch (const Engine::Cancelled& c) {
         progress->close();
-        forms::information(QStringLiteral("Traitement interrompu par l'utilisateur"));
+        forms::information(c.text());
     } catch (const Failure& f) {
         progress->close();
         failed_ = true;

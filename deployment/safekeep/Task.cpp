@@ -3,11 +3,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 
 namespace safekeep
@@ -101,11 +101,12 @@ QString onModule(const deploy::ParamInstall& set, const QString& appli,
     SafekeepDb safekeep;
     const QString name = set.safekeepDatabase();
     if (name.isEmpty())
-        throw std::runtime_error("Unité de la base de données \"SAFEKEEP.GDB\" indéterminé");
+        throw core::Failure(
+            QStringLiteral("Unité de la base de données \"SAFEKEEP.GDB\" indéterminé"));
     safekeep.connect(name);
     const std::optional<Module> module = safekeep.module(appli);
     if (!module)
-        throw std::runtime_error(unknownModule(appli).toStdString());
+        throw core::Failure(unknownModule(appli));
     deploy::ServerTools tools(set.host);
     tools.onLine = onLine;
     Engine engine(safekeep, tools);
@@ -124,7 +125,8 @@ const deploy::ParamInstall& setOf(
             if (!line.host.isEmpty() && folded(p.host) == line.host)
                 set = &p;
     if (!set)
-        throw std::runtime_error("Impossible de déterminer le fichier de paramètres à utiliser");
+        throw core::Failure(
+            QStringLiteral("Impossible de déterminer le fichier de paramètres à utiliser"));
     return *set;
 }
 
@@ -133,9 +135,9 @@ const deploy::ParamInstall& setOf(
 QString backupUnattended(const CommandLine& line, const std::vector<deploy::ParamInstall>& sets)
 {
     if (!line.network && line.folder.isEmpty())
-        throw std::runtime_error(
+        throw core::Failure(QStringLiteral(
             "En mode local, la sauvegarde se fait dans un dossier choisi depuis la fenêtre de "
-            "safekeep ou indiqué par DOSSIER= : l'emplacement par défaut n'est pas disponible");
+            "safekeep ou indiqué par DOSSIER= : l'emplacement par défaut n'est pas disponible"));
     const QString folder = line.folder;
     return onModule(setOf(line, sets), line.appli, [&folder](Engine& engine, const Module& module) {
         return folder.isEmpty()

@@ -15,6 +15,7 @@
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/TFormMain.h"
 #include "deployment/safekeep/Task.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 
@@ -42,7 +43,7 @@ int unattended(const safekeep::CommandLine& line)
         });
         safekeep::recoverKilledRestores(sets);
         if (line.appli.isEmpty())
-            throw std::runtime_error("Aucune application n'est indiquée (APPLI=code)");
+            throw core::Failure(QStringLiteral("Aucune application n'est indiquée (APPLI=code)"));
         switch (line.task) {
         case safekeep::CommandLine::Task::Optimise:
             safekeep::optimiseUnattended(line, sets);
@@ -51,7 +52,7 @@ int unattended(const safekeep::CommandLine& line)
             safekeep::backupUnattended(line, sets);
             break;
         default:
-            throw std::runtime_error(safekeep::restoreNeedsAWindow().toStdString());
+            throw core::Failure(safekeep::restoreNeedsAWindow());
         }
         return 0;
     } catch (const std::exception& e) {

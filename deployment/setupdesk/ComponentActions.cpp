@@ -307,13 +307,15 @@ void ComponentActions::restore(Component& component, const QString& action)
         // The restored file replaces the database only once it is complete.
         ServerTools tools(host);
         tools.onLine = onRestoreLine;
-        if (!tools.restore(image, database, w.pageSize.toInt(), w.oneByOne)) {
+        try {
+            tools.restore(image, database, w.pageSize.toInt(), w.oneByOne);
+        } catch (const ToolError& e) {
             // The tool's command (which holds no password) and its output, as the failure
             // window shows them.
-            if (const std::optional<ToolFailure> run = tools.failure())
-                for (const QString& line : run->detail())
+            if (e.tool)
+                for (const QString& line : e.tool->detail())
                     catalogue_.log(line);
-            throw fail(tools.lastError());
+            throw fail(e.text());
         }
         if (w.unst && !component.app->workFolder.isEmpty())
             addToRemovalList(

@@ -35,10 +35,12 @@ void makeKit(const QString& folder, const KitSource& source)
         { std::pair { source.stockDatabase, QStringLiteral("gal.gbk") },
             std::pair { source.safekeepDatabase, QStringLiteral("safekeep.gbk") },
             std::pair { source.profilesDatabase, QStringLiteral("profils.gbk") } })
-        if (!database.isEmpty()
-            && (!tools.backup(database, kit.filePath(image))
-                || !QFile::setPermissions(kit.filePath(image), OwnerOnly)))
-            throw core::Failure(tools.lastError());
+        if (!database.isEmpty()) {
+            tools.backup(database, kit.filePath(image));
+            if (!QFile::setPermissions(kit.filePath(image), OwnerOnly))
+                throw core::Failure(QStringLiteral("Le fichier \"%1\" n'a pas pu être créé")
+                                        .arg(kit.filePath(image)));
+        }
     const QString catalogue
         = QStringLiteral("; Catalogue of the suite's kit\n"
                          "[Groupes]\nNom: GESTION; NomLong: Gestion des stocks; Ordre: 1\n"

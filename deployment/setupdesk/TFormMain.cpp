@@ -24,6 +24,7 @@
 #include "deployment/common/ProgramVersion.h"
 #include "deployment/common/Routines.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
+#include "platform/core/Failure.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
@@ -369,10 +370,15 @@ bool TFormMain::validateKind()
     // A kind's parameter file is made on its first run, through the dialogs; a new server's
     // file only by the server's own installation.
     const auto driveOf = [this, kind](bool onNetwork, const QString& otherwise) {
-        QString why;
-        if (deploy::DetermineUniteParametres(onNetwork, &why, this, kind == InstallKind::Server))
-            return true;
-        forms::error(why.isEmpty() ? otherwise : why);
+        try {
+            if (deploy::DetermineUniteParametres(onNetwork, this, kind == InstallKind::Server))
+                return true;
+            forms::error(otherwise);
+        } catch (const sys::SettingsFailure&) {
+            throw;
+        } catch (const core::Failure& f) {
+            forms::error(f.text());
+        }
         return false;
     };
     const QString noDrive

@@ -293,6 +293,25 @@ TEST_F(Startup, theStatusBarShowsTheSuitesDate)
     window.reset();
 }
 
+// An establishment without its installation row in the profiles database: said, and the
+// start-up goes no further.
+TEST_F(Startup, aMissingInstallationRowIsSaid)
+{
+    TdmProfils profils;
+    profils.PROFILSDatabase.attach(
+        dbs.copy(QStringLiteral("profiles"), QStringLiteral("profils.fdb")),
+        db::Credentials::suite());
+    globale::gCodeDomaine = QStringLiteral("ABSENT");
+    globale::gEtabId = -1;
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    EXPECT_FALSE(profils.LitInstallation());
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.texts(),
+        QStringList { "Problème de lecture de la table INSTALLATION\r\nVeuillez contacter votre "
+                      "B.O.M.U." });
+}
+
 TEST(StartupPure, captionAndHelpFile)
 {
     EXPECT_EQ(captionOf("0123456A"),

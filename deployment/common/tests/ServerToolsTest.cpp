@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <optional>
+
 #include "deployment/common/ServerTools.h"
+#include "deployment/common/tests/FailureText.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/system/Settings.h"
@@ -19,6 +22,7 @@ namespace
 {
 
 using deploy::ServerTools;
+using testing_deploy::failureText;
 
 TEST(ServerTools, ARunSucceedsOnExitCodeZeroAndAFinishedGbak)
 {
@@ -53,22 +57,22 @@ TEST(ServerTools, RefusalsSayWhyAndTheToolsAreFoundOnlyWhereTheSettingSays)
 {
     testing_db::TestDatabases dbs;
     ServerTools tools;
-    EXPECT_FALSE(tools.backup(QString(), dbs.pathOf("x.gbk")));
-    EXPECT_EQ(tools.lastError(), QStringLiteral("Fichier à sauvegarder non précisé"));
-    EXPECT_FALSE(tools.backup(dbs.pathOf("absente.fdb"), dbs.pathOf("x.gbk")));
-    EXPECT_EQ(tools.lastError(), QStringLiteral("Fichier à sauvegarder introuvable"));
-    EXPECT_FALSE(tools.restore(dbs.pathOf("absente.gbk"), dbs.pathOf("a.fdb")));
-    EXPECT_EQ(tools.lastError(),
+    EXPECT_EQ(failureText([&] { tools.backup(QString(), dbs.pathOf("x.gbk")); }),
+        QStringLiteral("Fichier à sauvegarder non précisé"));
+    EXPECT_EQ(failureText([&] { tools.backup(dbs.pathOf("absente.fdb"), dbs.pathOf("x.gbk")); }),
+        QStringLiteral("Fichier à sauvegarder introuvable"));
+    EXPECT_EQ(failureText([&] { tools.restore(dbs.pathOf("absente.gbk"), dbs.pathOf("a.fdb")); }),
         QStringLiteral("Image de sauvegarde introuvable\r\n(%1)").arg(dbs.pathOf("absente.gbk")));
 
     const QString db = dbs.copy(QStringLiteral("platform"), QStringLiteral("a.fdb"));
     sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Firebird"),
         QStringLiteral("BinPath"), dbs.pathOf(QStringLiteral("nulle-part")));
-    EXPECT_FALSE(tools.backup(dbs.pathOf("a.fdb"), dbs.pathOf("a.gbk")));
-    EXPECT_TRUE(tools.lastError().startsWith(
+    const QString notStarted
+        = failureText([&] { tools.backup(dbs.pathOf("a.fdb"), dbs.pathOf("a.gbk")); });
+    EXPECT_TRUE(notStarted.startsWith(
         QStringLiteral("Sauvegarde d'une base de données : %1 : lancement impossible")
             .arg(QDir(dbs.pathOf(QStringLiteral("nulle-part"))).filePath(QStringLiteral("gbak")))))
-        << tools.lastError().toStdString();
+        << notStarted.toStdString();
 }
 
 TEST(ServerTools, AFailedRestoreLeavesTheDatabaseAsItWasAndNothingBesideIt)
@@ -84,13 +88,19 @@ TEST(ServerTools, AFailedRestoreLeavesTheDatabaseAsItWasAndNothingBesideIt)
     QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString image = testing_files::writeFile(
         dbs.pathOf(QStringLiteral("faux.gbk")), QByteArray("pas une image gbak").repeated(100));
-    EXPECT_FALSE(tools.restore(image, base));
-    EXPECT_EQ(tools.lastError(),
+    std::optional<deploy::ToolError> failure;
+    try {
+        tools.restore(image, base);
+    } catch (const deploy::ToolError& e) {
+        failure = e;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text(),
         QStringLiteral("Restauration d'une base de données impossible : l'image de sauvegarde "
                        "est illisible ou endommagée."));
     // The failure window's detail: the command and gbak's own words, never the password.
-    ASSERT_TRUE(tools.failure());
-    const QStringList detail = tools.failure()->detail();
+    ASSERT_TRUE(failure->tool);
+    const QStringList detail = failure->tool->detail();
     EXPECT_EQ(detail.front(), QStringLiteral("La commande :"));
     EXPECT_TRUE(detail.at(1).contains(QStringLiteral("gbak -c -v ")));
     EXPECT_TRUE(detail.at(1).contains(QLatin1Char(' ') + image + QLatin1Char(' ')));
@@ -153,7 +163,7 @@ TEST(ServerTools, WhatAKilledRestoreLeftIsCleanedAndARunningRestoreIsLeftAlone)
     // A killed run: its partial file, its lock naming a process that is gone, and the
     // database it shut down.
     ServerTools killed(host);
-    ASSERT_TRUE(killed.shutdown(base, true)) << killed.lastError().toStdString();
+    ASSERT_NO_THROW(killed.shutdown(base, true));
     EXPECT_TRUE(killed.isShutDown(base));
     testing_files::writeFile(folder + "/gal-restauration-Ab12Cd.tmp", QByteArray(4096, 'x'));
     // QLockFile's lines: the process, the program, the machine.
@@ -167,29 +177,28 @@ TEST(ServerTools, WhatAKilledRestoreLeftIsCleanedAndARunningRestoreIsLeftAlone)
     EXPECT_FALSE(killed.isShutDown(base));
 
     // A database shut down by hand stays so at start-up, but a restore brings it online.
-    ASSERT_TRUE(killed.shutdown(base, true));
+    ASSERT_NO_THROW(killed.shutdown(base, true));
     {
         ServerTools start(host);
         start.recoverKilledRestore(base);
         EXPECT_TRUE(start.isShutDown(base));
         ServerTools restore(host);
-        EXPECT_TRUE(restore.beginRestore(base)) << restore.lastError().toStdString();
+        EXPECT_NO_THROW(restore.beginRestore(base));
         EXPECT_FALSE(restore.isShutDown(base));
     }
 
     // A restore under way: its new file is kept, and another restore waits for its end.
     ServerTools running(host);
-    ASSERT_TRUE(running.beginRestore(base));
+    ASSERT_NO_THROW(running.beginRestore(base));
     const QString fresh = folder + "/gal-restauration-En0Cours.tmp";
     testing_files::writeFile(fresh, "en cours");
     ServerTools other(host);
-    EXPECT_FALSE(other.beginRestore(base));
-    EXPECT_EQ(other.lastError(),
+    EXPECT_EQ(failureText([&] { other.beginRestore(base); }),
         QStringLiteral("Une restauration de la base de données %1 est déjà en cours").arg(base));
     other.recoverKilledRestore(base);
     EXPECT_TRUE(QFileInfo::exists(fresh));
     running.endRestore();
-    EXPECT_TRUE(other.beginRestore(base));
+    EXPECT_NO_THROW(other.beginRestore(base));
     EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 

@@ -13,6 +13,7 @@
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
+#include "deployment/common/tests/FailureText.h"
 #include "platform/db/Database.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
@@ -21,6 +22,7 @@
 namespace
 {
 
+using testing_deploy::failureText;
 using testing_files::writeFile;
 
 TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
@@ -119,8 +121,7 @@ TEST_F(Uninstall, ADatabaseSomeoneIsAttachedToIsNeverDeleted)
         questions << q;
         return true;
     };
-    QString error;
-    ASSERT_TRUE(engine.loadList(false, &error)) << error.toStdString();
+    ASSERT_NO_THROW(engine.loadList(false));
     ASSERT_EQ(engine.apps().size(), 1u);
     EXPECT_EQ(engine.apps()[0].archiveName, "Stock alimentaire");
     EXPECT_EQ(engine.apps()[0].folder, "GAL");
@@ -128,8 +129,7 @@ TEST_F(Uninstall, ADatabaseSomeoneIsAttachedToIsNeverDeleted)
     {
         db::Database user;
         user.attach(host.isEmpty() ? base : host + ":" + base, db::Credentials::suite());
-        EXPECT_FALSE(engine.uninstall(0, &error));
-        EXPECT_EQ(error,
+        EXPECT_EQ(failureText([&] { engine.uninstall(0); }),
             "La base de données suivante n'a pas pu être supprimée :\r\n" + base
                 + "\r\nvérifiez que tous les utilisateurs sont bien déconnectés de "
                   "l'application\r\navant de refaire une nouvelle tentative");
@@ -145,14 +145,14 @@ TEST_F(Uninstall, ADatabaseSomeoneIsAttachedToIsNeverDeleted)
             + "\r\n\r\nIl est encore temps d'annuler la désinstallation pour vous permettre\r\n"
               "d'effectuer des sauvegardes...\r\n\r\nContinuer ?");
 
-    ASSERT_TRUE(engine.uninstall(0, &error)) << error.toStdString();
+    ASSERT_TRUE(engine.uninstall(0));
     EXPECT_FALSE(QFileInfo::exists(base));
     EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("WinData"))); // its empty folders go too
     EXPECT_FALSE(QFileInfo::exists(folder + "/GAL.zip"));
     EXPECT_EQ(actif(), "N");
 
     // The kind's folder is empty: its value goes at the next listing.
-    ASSERT_TRUE(engine.loadList(false, &error));
+    ASSERT_NO_THROW(engine.loadList(false));
     EXPECT_TRUE(engine.apps().empty());
     EXPECT_FALSE(sys::Settings::value(deploy::SetupKey, "Monoposte").isValid());
 }
@@ -168,19 +168,21 @@ TEST_F(Uninstall, WithoutExpertModeOnlyLocalArchivesAreListedAndNoStopsEverythin
     zip.close();
 
     deploy::Uninstaller engine(deploy::InstallKind::SingleUser, folder);
-    QString error;
-    ASSERT_TRUE(engine.loadList(false, &error));
+    ASSERT_NO_THROW(engine.loadList(false));
     EXPECT_EQ(engine.apps().size(), 1u);
-    ASSERT_TRUE(engine.loadList(true, &error));
+    ASSERT_NO_THROW(engine.loadList(true));
     ASSERT_EQ(engine.apps().size(), 2u);
     EXPECT_EQ(engine.apps()[0].archiveName, "AUTRE");
 
     engine.ask = [](const QString&) { return false; };
-    EXPECT_TRUE(engine.uninstall(1, &error));
+    EXPECT_FALSE(engine.uninstall(1)); // said No: nothing removed, no failure
     EXPECT_TRUE(QFileInfo::exists(base));
     EXPECT_TRUE(QFileInfo::exists(folder + "/GAL.zip"));
-    EXPECT_FALSE(engine.uninstall(2, &error));
-    EXPECT_EQ(error, "index hors limite");
+    EXPECT_EQ(failureText([&] { engine.uninstall(2); }), "index hors limite");
+
+    // An archive of the folder that cannot be read stops the listing with its reason.
+    writeFile(folder + "/FAUX.zip", "pas un zip");
+    EXPECT_EQ(failureText([&] { engine.loadList(true); }), "Fichier ZIP non valide");
 }
 
 // A client's removal deactivates its databases in the server's safekeep database: the one
@@ -192,13 +194,11 @@ TEST_F(Uninstall, AClientsRemovalUsesTheServersSetItsArchiveNames)
     ASSERT_TRUE(QFile::copy(folder + "/GAL.zip", client + "/GAL.zip"));
     deploy::Uninstaller engine(deploy::InstallKind::Client, client);
     engine.ask = [](const QString&) { return true; };
-    QString error;
-    ASSERT_TRUE(engine.loadList(true, &error)) << error.toStdString();
+    ASSERT_NO_THROW(engine.loadList(true));
     ASSERT_EQ(engine.apps().size(), 1u);
 
     // Neither the archive nor the network kind names a parameter file: nothing is removed.
-    EXPECT_FALSE(engine.uninstall(0, &error));
-    EXPECT_EQ(error,
+    EXPECT_EQ(failureText([&] { engine.uninstall(0); }),
         "Le fichier de paramètre réseau n'a pas été trouvé\r\ncertains éléments ne peuvent être "
         "supprimés sur le serveur");
     EXPECT_TRUE(QFileInfo::exists(base));
@@ -208,7 +208,7 @@ TEST_F(Uninstall, AClientsRemovalUsesTheServersSetItsArchiveNames)
     ASSERT_TRUE(zip.open(client + "/GAL.zip"));
     ASSERT_TRUE(zip.storeFile(writeFile(dbs.pathOf("src3/Param.txt"), set.file.toUtf8() + "\n")));
     zip.close();
-    ASSERT_TRUE(engine.uninstall(0, &error)) << error.toStdString();
+    ASSERT_TRUE(engine.uninstall(0));
     EXPECT_FALSE(QFileInfo::exists(base));
     EXPECT_EQ(actif(), "N");
 }
@@ -234,9 +234,8 @@ TEST_F(Uninstall, AServerUserThatCannotBeDeletedIsReportedAndTheRemovalGoesOn)
         reported << description << failure.title << failure.command;
         EXPECT_FALSE(failure.output.join("").trimmed().isEmpty());
     };
-    QString error;
-    ASSERT_TRUE(engine.loadList(false, &error)) << error.toStdString();
-    ASSERT_TRUE(engine.uninstall(0, &error)) << error.toStdString();
+    ASSERT_NO_THROW(engine.loadList(false));
+    ASSERT_TRUE(engine.uninstall(0));
     EXPECT_EQ(reported,
         (QStringList { "L'utilisateur " + absent + " n'a pas pu être supprimé du serveur.",
             "Suppression d'un utilisateur Interbase", "DROP USER " + absent }));

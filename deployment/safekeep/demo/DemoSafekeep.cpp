@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QRandomGenerator>
 
-#include <stdexcept>
-
 #include "deployment/common/ParamInstall.h"
 #include "deployment/safekeep/SafekeepDb.h"
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 
 namespace safekeep
@@ -26,13 +25,12 @@ void makeDemoInstallation(const QString& dataFolder, const QString& safekeepData
     p.establishments = { uaj };
     p.addGroup(QStringLiteral("GESTION"), QStringLiteral("D:"));
     if (!p.save(deploy::ParamInstall::fileOnDrive(QStringLiteral("D:"))))
-        throw std::runtime_error(p.error.toStdString());
+        throw core::Failure(p.error);
     if (!p.load(p.file))
-        throw std::runtime_error(p.error.toStdString());
+        throw core::Failure(p.error);
     if (QDir::cleanPath(p.safekeepDatabase()) != QDir::cleanPath(safekeepDatabase))
-        throw std::runtime_error(QStringLiteral("La base SAFEKEEP doit être %1")
-                                     .arg(p.safekeepDatabase())
-                                     .toStdString());
+        throw core::Failure(
+            QStringLiteral("La base SAFEKEEP doit être %1").arg(p.safekeepDatabase()));
 
     // The expert mode's secret of the demo site, drawn once into the user's secrets file:
     // the demo's answer tool (this program, or pelgar_mdp) reads it there.

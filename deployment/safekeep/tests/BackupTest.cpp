@@ -22,6 +22,7 @@
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
 #include "platform/archive/Zip.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
@@ -160,9 +161,9 @@ TEST_F(Backup, ACancelBetweenTwoDatabasesWritesNoArchiveAndARestoreRefusesAnAtta
         try {
             engine.restore(module, zip, { QStringLiteral("gal.gbk") }, "", false);
             ADD_FAILURE() << "restored under an attached user";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(QString::fromStdString(e.what()),
-                QStringLiteral("Des utilisateurs sont connectés à la base de données"));
+        } catch (const core::Failure& f) {
+            EXPECT_EQ(
+                f.text(), QStringLiteral("Des utilisateurs sont connectés à la base de données"));
         }
     }
     // The database stayed as it was, online.
@@ -526,7 +527,7 @@ TEST_F(Backup, AnArchiveOfTheOlderDovrenLayoutRestoresIntoItsBddFolder)
     engine.restore(app, old, found[0].images, found[0].comment, false);
     EXPECT_EQ(units(dovren), before);
     // Another application's entry of that name is no database of it.
-    EXPECT_THROW(engine.restore(module, old, {}, "", false), std::runtime_error);
+    EXPECT_THROW(engine.restore(module, old, {}, "", false), core::Failure);
 }
 
 TEST(BackupRules, TheOlderDovrenLayoutFitsOnlyItsBddSubfolder)

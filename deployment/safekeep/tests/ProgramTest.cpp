@@ -30,6 +30,7 @@
 #include "deployment/safekeep/TFormMain.h"
 #include "deployment/safekeep/Task.h"
 #include "platform/archive/Zip.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
@@ -407,8 +408,8 @@ TEST_F(Installation, TheBackupAfterInstallationWritesOneArchiveAndSaysWhyItCanno
         try {
             safekeep::backupAfterInstallation(p, QString::fromLatin1(c.appli));
             ADD_FAILURE() << "no refusal";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.refusal));
+        } catch (const core::Failure& f) {
+            EXPECT_EQ(f.text(), QString::fromUtf8(c.refusal));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "deployment/safekeep/SafekeepDb.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
@@ -91,7 +92,7 @@ TEST_F(Safekeep, TheHistoryKeepsThirtyOperationsOfEachKindAndDropsTheOldestArchi
     QFile::remove(zips.back());
     EXPECT_TRUE(sk.history().optimisations.empty());
 
-    EXPECT_THROW(sk.addHistory("INCONNUE", QLatin1Char('B'), false, "", ""), std::runtime_error);
+    EXPECT_THROW(sk.addHistory("INCONNUE", QLatin1Char('B'), false, "", ""), core::Failure);
 }
 
 TEST_F(Safekeep, ThePurgeTakesOnlyApplicationsWithoutAnActiveDatabase)

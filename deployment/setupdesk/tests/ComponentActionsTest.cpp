@@ -231,8 +231,7 @@ TEST_F(ActionKit, ARestoredDatabaseIsRegisteredAndAnExistingOneKeptWithoutReplac
     dbs.copy(QStringLiteral("platform"), QStringLiteral("source.fdb"));
     const QString source = dbs.pathOf(QStringLiteral("source.fdb"));
     ServerTools tools(host());
-    ASSERT_TRUE(tools.backup(source, dbs.pathOf("x/kit/base.gbk")))
-        << tools.lastError().toStdString();
+    ASSERT_NO_THROW(tools.backup(source, dbs.pathOf("x/kit/base.gbk")));
     QDir().mkpath(dbs.pathOf("x/WinData/safekeep"));
     QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("safekeep")),
         dbs.pathOf("x/WinData/safekeep/safekeep.fdb"));
@@ -267,6 +266,19 @@ TEST_F(ActionKit, ARestoredDatabaseIsRegisteredAndAnExistingOneKeptWithoutReplac
     EXPECT_FALSE(actions.execute(component));
     EXPECT_TRUE(log().contains("Fichier GBK à restaurer introuvable\r\n(X:\\kit\\absente.gbk)"));
     EXPECT_FALSE(log().contains("secret")) << log().toStdString();
+
+    // A backup the tool cannot read fails with the tool's reason, its command and output in
+    // the log, and the database stays as it was.
+    cat.journal.clear();
+    writeFile(dbs.pathOf("x/kit/faux.gbk"), "pas une image");
+    component.action = "RESTAUREDB -R X:\\kit\\faux.gbk X:\\WinData\\GAL\\gal.fdb";
+    EXPECT_FALSE(actions.execute(component));
+    EXPECT_TRUE(log().contains("Restauration d'une base de données impossible : l'image de "
+                               "sauvegarde est illisible ou endommagée."))
+        << log().toStdString();
+    EXPECT_TRUE(log().contains("a retourné le message suivant :")) << log().toStdString();
+    EXPECT_TRUE(QFile::exists(restored));
+    EXPECT_EQ(QDir(dbs.pathOf("x/WinData/GAL")).entryList(QDir::Files).size(), 1);
 }
 
 // "-O" of a kit's restore reaches the tool: each table is committed as it is restored.
@@ -274,12 +286,10 @@ TEST_F(ActionKit, ARestoreOneTableAtATimeCommitsEachTable)
 {
     dbs.copy(QStringLiteral("platform"), QStringLiteral("source.fdb"));
     ServerTools tools(host());
-    ASSERT_TRUE(tools.backup(dbs.pathOf("source.fdb"), dbs.pathOf("x/kit/base.gbk")))
-        << tools.lastError().toStdString();
+    ASSERT_NO_THROW(tools.backup(dbs.pathOf("source.fdb"), dbs.pathOf("x/kit/base.gbk")));
     for (const bool oneAtATime : { false, true }) {
         const QString target = dbs.pathOf(oneAtATime ? "une.fdb" : "tout.fdb");
-        ASSERT_TRUE(tools.restore(dbs.pathOf("x/kit/base.gbk"), target, 0, oneAtATime))
-            << tools.lastError().toStdString();
+        ASSERT_NO_THROW(tools.restore(dbs.pathOf("x/kit/base.gbk"), target, 0, oneAtATime));
         EXPECT_EQ(tools.output().join('\n').contains("committing data for table"), oneAtATime);
     }
     // The session hands the word to the tool.

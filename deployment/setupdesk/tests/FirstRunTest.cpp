@@ -217,9 +217,7 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
         serverPath->setText("D:\\Partage");
         ok(d);
     });
-    QString error;
-    ASSERT_TRUE(deploy::DetermineUniteParametres(true, &error, nullptr, true))
-        << error.toStdString();
+    ASSERT_TRUE(deploy::DetermineUniteParametres(true, nullptr, true));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts(),
         QStringList({ "Confirmez-vous que votre serveur Interbase\r\nest installé sur la machine "
@@ -238,7 +236,7 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
                         + "; CheminLocal: D:\\Partage"));
     // A file that exists is taken without a question.
     forms::ModalScript none;
-    EXPECT_TRUE(deploy::DetermineUniteParametres(true, &error));
+    EXPECT_TRUE(deploy::DetermineUniteParametres(true));
 }
 
 // A network file that another machine's server installation wrote on a share.
@@ -350,8 +348,7 @@ TEST_F(FirstRun, ASecondServerIsAddedBesideTheOneFound)
         d.findChild<QLineEdit*>("EditDossier")->setText(second);
         ok(d);
     });
-    QString error;
-    ASSERT_TRUE(DetermineUniteParametres(true, &error, nullptr, true)) << error.toStdString();
+    ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true));
     EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
     ParamInstall chosen;
     ASSERT_TRUE(chosen.loadForKind(true)) << chosen.error.toStdString();
@@ -363,7 +360,7 @@ TEST_F(FirstRun, ASecondServerIsAddedBesideTheOneFound)
     sys::Settings::remove(SetupKey, "Reseau", sys::Settings::Layer::Machine);
     QFile::remove(chosen.file);
     forms::ModalScript none;
-    ASSERT_TRUE(DetermineUniteParametres(true, &error));
+    ASSERT_TRUE(DetermineUniteParametres(true));
     EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
 }
 
@@ -374,8 +371,7 @@ TEST_F(FirstRun, AMachineWithoutDrivesReachesNoNetworkDrive)
         "HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives", sys::Settings::Layer::Machine);
     forms::ModalScript script;
     script.answer(QMessageBox::Ok);
-    QString error;
-    EXPECT_FALSE(DetermineUniteParametres(true, &error));
+    EXPECT_FALSE(DetermineUniteParametres(true));
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts(), QStringList { "Votre poste n'a accès à aucune unité réseau !" });
 }
@@ -436,9 +432,9 @@ TEST_F(FirstRun, TheNetworkFileIsLookedForOnTheDrives)
             });
         for (qsizetype i = 0; i < c.texts.size(); ++i)
             script.answer(QMessageBox::Ok);
-        QString error;
-        EXPECT_EQ(DetermineUniteParametres(true, &error), !c.drive.isEmpty());
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        bool found = false;
+        EXPECT_NO_THROW(found = DetermineUniteParametres(true));
+        EXPECT_EQ(found, !c.drive.isEmpty());
         EXPECT_TRUE(script.done());
         QStringList texts = c.texts;
         for (QString& t : texts) // the files of the case's drives

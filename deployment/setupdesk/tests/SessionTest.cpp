@@ -150,11 +150,10 @@ protected:
         Uninstaller remover(kind, folder);
         remover.serverSet = &params;
         remover.ask = [](const QString&) { return true; };
-        QString error;
-        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
+        ASSERT_NO_THROW(remover.loadList(true));
         ASSERT_EQ(remover.apps().size(), 1u);
-        ASSERT_TRUE(remover.uninstall(0, &error)) << error.toStdString();
-        ASSERT_TRUE(remover.loadList(true, &error)) << error.toStdString();
+        ASSERT_TRUE(remover.uninstall(0));
+        ASSERT_NO_THROW(remover.loadList(true));
     }
 
     testing_db::TestDatabases dbs;
