@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "rights/startdesk/Globale.h"
@@ -317,6 +319,57 @@ TEST_F(Startdesk, APasswordChangeIsRefusedAfterItsChecksInOrder)
         EXPECT_FALSE(w->started());
         EXPECT_EQ(script.texts(), QStringList { c.message });
         EXPECT_EQ(stored(user), before);
+    }
+}
+
+TEST_F(Startdesk, APasswordChangeThatCannotBeSavedSaysSoAndKeepsTheStoredPassword)
+{
+    exec(QStringLiteral("CREATE EXCEPTION E_REFUS 'refus'"));
+    exec(QStringLiteral("CREATE TRIGGER T_REFUS FOR UTILISATEUR BEFORE UPDATE AS "
+                        "BEGIN EXCEPTION E_REFUS; END"));
+    const QString before = stored(user);
+    ModalScript script;
+    script.dialog(QStringLiteral("Fm_Connexion"), [](QDialog& d) {
+        child<QLineEdit>(d, "edtLogin")->setText(QStringLiteral("DUPONT"));
+        click(d, "btbChangerMotPasse");
+        // The login dialog keeps what it had.
+        EXPECT_TRUE(child<QLineEdit>(d, "edtMotPasse")->text().isEmpty());
+        click(d, "btbAnnul");
+    });
+    script.dialog(QStringLiteral("Fm_ChangePasse"), [](QDialog& d) {
+        child<QLineEdit>(d, "edtAncienPasse")->setText(QStringLiteral("sec-1"));
+        child<QLineEdit>(d, "edtNouveauPasse")->setText(QStringLiteral("Nouv-2"));
+        child<QLineEdit>(d, "edtConfirmation")->setText(QStringLiteral("NOUV-2"));
+        click(d, "btbOK");
+        EXPECT_FALSE(d.isVisible());
+    });
+    script.answer(QMessageBox::Ok);
+    auto w = start();
+    EXPECT_FALSE(w->started());
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(script.boxes()[0].text,
+        QStringLiteral("Impossible de Mettre à jour le mot de passe dans la base de données.\r\n"
+                       "Retentez votre demande."));
+    EXPECT_EQ(stored(user), before);
+}
+
+TEST_F(Startdesk, TheDataModulesTransactionsOnlyReadSoEndingThemKeepsNothing)
+{
+    startdesk::TDm_Chargement dm(program);
+    ASSERT_TRUE(dm.connected());
+    const QString sigles = QStringLiteral("SELECT ETAB_ID, SIG_CODE FROM ETAB ORDER BY 1");
+    const QStringList before = rows(sigles);
+    for (db::Transaction* t : { &dm.IBTrnTorvel, &dm.IBTrnChangePasse, &dm.IBTrnSourceDonn,
+             &dm.IBTrnRechDomaine, &dm.IBTrnModifDomaine, &dm.IBTrnOnilait }) {
+        SCOPED_TRACE(t->componentName().toStdString());
+        dm.gTransaction = t;
+        dm.DebuteTransaction();
+        db::Query write(*t, QStringLiteral("UPDATE ETAB SET SIG_CODE = 'XXX'"));
+        EXPECT_THROW(write.execute(), db::Error);
+        dm.ValideTransaction();
+        EXPECT_FALSE(t->active());
+        EXPECT_EQ(rows(sigles), before);
     }
 }
 
@@ -718,6 +771,31 @@ TEST_F(Renommage, ARenameKeepsTheHeadAndRefusesAnExistingName)
     EXPECT_EQ(startdesk::gNomDomaine, nom(gs1));
     EXPECT_EQ(
         w->gIcones[1].Libelle->text(), startdesk::LibelleIcone(nom(gs1), QStringLiteral("V1.2")));
+}
+
+TEST_F(Renommage, ARenameThatCannotBeSavedSaysSoAndTheDialogStaysForAnotherTry)
+{
+    exec(QStringLiteral("CREATE EXCEPTION E_REFUS 'refus'"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER T_REFUS FOR DOMAINE BEFORE UPDATE AS BEGIN EXCEPTION E_REFUS; END"));
+    ModalScript script;
+    auto w = startTorvel(script);
+    w->SelectionneIcone(1);
+    const QString avant = nom(gs1);
+    script.dialog(QStringLiteral("Fm_ModifDomaine"), [](QDialog& d) {
+        child<QLineEdit>(d, "EdtNouveau2")->setText(QStringLiteral("Lycée Camus"));
+        click(d, "btbValider");
+        EXPECT_TRUE(d.isVisible());
+        click(d, "btbAnnuler");
+    });
+    script.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
+    w->ModifierlenomdudomaineClick();
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(script.boxes()[1].text,
+        startdesk::TDm_Chargement(program).Libelle(QStringLiteral("PROE0038XXXX")));
+    EXPECT_EQ(nom(gs1), avant);
+    EXPECT_EQ(w->gNomsDomaines.at(1), avant);
 }
 
 TEST_F(Renommage, ClosingAnEditedRenameAsksAndNoKeepsTheNameUnchanged)

@@ -1,0 +1,46 @@
+#include "rights/startdesk/StartdeskWrites.h"
+
+#include "platform/core/Failure.h"
+#include "platform/db/Query.h"
+#include "platform/db/Save.h"
+
+namespace startdesk
+{
+
+bool remplaceMotPasseStocke(
+    db::Save& save, int utilisateurId, const QString& ancien, const QString& hash)
+{
+    db::Query q(save.transaction(),
+        QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD "
+                       "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID AND MOT_DE_PASSE = :ANCIEN"),
+        QStringLiteral("IBQryMajMotPasse"));
+    q.setParams(
+        { { QStringLiteral("PASSWD"), hash }, { QStringLiteral("PUTILISATEUR_ID"), utilisateurId },
+            { QStringLiteral("ANCIEN"), ancien } });
+    q.execute();
+    return q.rowsAffected() == 1;
+}
+
+void changeMotPasse(db::Save& save, const QString& login, const QString& hash, const QString& echec)
+{
+    db::Query q(save.transaction(),
+        QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD WHERE LOGIN = :LOGIN"),
+        QStringLiteral("IBQryChangePasse"));
+    q.setParams({ { QStringLiteral("PASSWD"), hash }, { QStringLiteral("LOGIN"), login } });
+    q.execute();
+    if (q.rowsAffected() == 0)
+        throw core::Failure(echec);
+}
+
+void renommeDomaine(db::Save& save, int domaineId, const QString& nom)
+{
+    db::Query q(save.transaction(),
+        QStringLiteral(
+            "UPDATE DOMAINE SET NOM_DOMAINE = :P_NOM_DOMAINE WHERE DOMAINE_ID = :P_DOMAINE_ID"),
+        QStringLiteral("IBQryModifDomaine"));
+    q.setParams({ { QStringLiteral("P_NOM_DOMAINE"), nom },
+        { QStringLiteral("P_DOMAINE_ID"), domaineId } });
+    q.execute();
+}
+
+} // namespace startdesk
