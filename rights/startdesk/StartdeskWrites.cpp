@@ -3,6 +3,7 @@
 #include "platform/core/Failure.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "rights/toolbox/ProfilesLocks.h"
 
 namespace startdesk
 {
@@ -10,6 +11,12 @@ namespace startdesk
 bool remplaceMotPasseStocke(
     db::Save& save, int utilisateurId, const QString& ancien, const QString& hash)
 {
+    // The user locked first: a login on another workstation replacing the same value is
+    // waited for, and then found done.
+    const std::optional<rights::LockedUser> u
+        = rights::ProfilesLocks(save).utilisateur(utilisateurId);
+    if (!u || u->motDePasse != ancien.trimmed())
+        return false;
     db::Query q(save.transaction(),
         QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD "
                        "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID AND MOT_DE_PASSE = :ANCIEN"),
@@ -21,8 +28,12 @@ bool remplaceMotPasseStocke(
     return q.rowsAffected() == 1;
 }
 
-void changeMotPasse(db::Save& save, const QString& login, const QString& hash, const QString& echec)
+void changeMotPasse(db::Save& save, int utilisateurId, const QString& login, const QString& hash,
+    const QString& echec)
 {
+    // The user locked first: two changes of one password follow each other, the last kept.
+    if (!rights::ProfilesLocks(save).utilisateur(utilisateurId))
+        throw core::Failure(echec);
     db::Query q(save.transaction(),
         QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD WHERE LOGIN = :LOGIN"),
         QStringLiteral("IBQryChangePasse"));

@@ -12,15 +12,16 @@ class Save;
 namespace startdesk
 {
 
-// Replaces the stored value `ancien` of the user by `hash`. False when the stored value is
-// no longer `ancien` (another workstation changed it meanwhile): nothing is written.
+// Replaces the stored value `ancien` of the user by `hash`, the user locked first (the
+// profiles database's lock order). False when the stored value is no longer `ancien`
+// (another workstation changed it meanwhile) or the user is gone: nothing is written.
 bool remplaceMotPasseStocke(
     db::Save& save, int utilisateurId, const QString& ancien, const QString& hash);
 
-// Stores `hash` as the password of `login`. A login that names no user throws core::Failure
-// with `echec`.
-void changeMotPasse(
-    db::Save& save, const QString& login, const QString& hash, const QString& echec);
+// Stores `hash` as the password of `login`, the user `utilisateurId` locked first. A user
+// gone, or a login that names no user, throws core::Failure with `echec`.
+void changeMotPasse(db::Save& save, int utilisateurId, const QString& login, const QString& hash,
+    const QString& echec);
 
 // Gives the domain its new name.
 void renommeDomaine(db::Save& save, int domaineId, const QString& nom);

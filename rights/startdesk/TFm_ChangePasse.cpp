@@ -121,7 +121,7 @@ void TFm_ChangePasse::btbOKClick()
         const QString hash = rights::hashPassword(gMotPasse);
         outcome = forms::runSave(
             { &dm_.IBDtbTorvel },
-            [&](db::Save& save) { changeMotPasse(save, gLogin, hash, echec); },
+            [&](db::Save& save) { changeMotPasse(save, gUtilisateurId, gLogin, hash, echec); },
             [&echec](const std::exception&) { forms::error(echec); });
     } catch (const std::exception&) {
         forms::error(echec);

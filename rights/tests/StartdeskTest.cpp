@@ -13,14 +13,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <latch>
 #include <memory>
+#include <thread>
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Save.h"
 #include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/Lancement.h"
+#include "rights/startdesk/StartdeskWrites.h"
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/startdesk/TFm_Module.h"
 #include "rights/tests/ProfilesFixture.h"
@@ -247,6 +251,36 @@ TEST_F(Startdesk, AnOldScrambledPasswordIsReplacedByItsHashAtLogin)
     // The establishments were found with the new stored value.
     EXPECT_EQ(startdesk::gMotPasseCode, now);
     EXPECT_EQ(startdesk::gEtabId, etabA);
+}
+
+TEST_F(Startdesk, TwoWorkstationsReplacingOneOldPasswordAtLoginBothLogIn)
+{
+    const QString old = rights::CodeMotPasse(QStringLiteral("ABC-12"));
+    exec(QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"),
+        { { "M", old }, { "U", user } });
+    // The other workstation replaces the value first and keeps its save open a moment.
+    db::Database other { QStringLiteral("other") };
+    other.attach(path, db::Credentials::suite());
+    const QString theirs = rights::hashPassword(QStringLiteral("ABC-12"));
+    std::latch replaced(1);
+    std::thread poste2([&] {
+        db::Save save(other);
+        EXPECT_TRUE(startdesk::remplaceMotPasseStocke(save, int(user), old, theirs));
+        replaced.count_down();
+        QThread::msleep(1500);
+        save.commit();
+    });
+    replaced.wait();
+    ModalScript script;
+    script.dialog(QStringLiteral("Fm_Connexion"),
+        typeLogin(QStringLiteral("DUPONT"), QStringLiteral("abc-12")));
+    auto w = start();
+    poste2.join();
+    EXPECT_TRUE(w->started());
+    EXPECT_TRUE(script.boxes().empty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    // The value the other workstation stored is kept, and this one logged in with it.
+    EXPECT_EQ(stored(user), theirs);
+    EXPECT_EQ(startdesk::gMotPasseCode, theirs);
 }
 
 TEST_F(Startdesk, APasswordChangeStoresTheNewHashAndFillsTheLoginDialog)
