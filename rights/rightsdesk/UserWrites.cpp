@@ -156,7 +156,8 @@ void verrouilleProfils(Ecriture& e, std::vector<int> profils)
 
 void insereLien(Ecriture& e, const TableLien& lien, const Params& colonnes)
 {
-    // Names of the fixed tables above, values as parameters.
+    // The table and column names are fixed in the code (the link tables of this file and of
+    // ProfileWrites); the values go in as parameters.
     QStringList noms;
     for (const auto& [nom, valeur] : colonnes)
         noms << nom;
