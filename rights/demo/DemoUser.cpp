@@ -2,8 +2,7 @@
 
 #include <QRandomGenerator>
 
-#include <stdexcept>
-
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
@@ -35,53 +34,23 @@ db::Value run(db::Transaction& t, const QString& sql, const Params& params)
     return q.fieldCount() > 0 ? q.field(0) : db::Value();
 }
 
-} // namespace
-
-QString newDemoPassword()
+// The demo user's rows, each kept when it exists, in the save's transaction `t`.
+void writeDemoUser(db::Transaction& t, const QString& uaj, const QString& login,
+    const QString& hash, const QString& stockProgram)
 {
-    return randomPassword(8);
-}
-
-bool ensureSitePassword()
-{
-    if (sys::Settings::storedValue(sys::keys::Database, sys::keys::DatabasePassword).isValid())
-        return false;
-    sys::Settings::setValue(sys::keys::Database, sys::keys::DatabasePassword, randomPassword(24));
-    return true;
-}
-
-void setAdministratorPassword(db::Database& profiles, const QString& password)
-{
-    const QString hash = hashPassword(password);
-    db::Save save(profiles);
-    const db::Value changed = run(save.transaction(),
-        QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE LOGIN = 'TORVEL' "
-                       "RETURNING UTILISATEUR_ID"),
-        { { "M", hash } });
-    if (changed.isNull())
-        throw std::runtime_error("the administrator login TORVEL is missing");
-    save.commit();
-}
-
-void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login,
-    const QString& password, const QString& stockProgram)
-{
-    const QString hash = hashPassword(password);
-    db::Save save(profiles);
-    db::Transaction& t = save.transaction();
-
     const db::Value etab = db::firstValue(
         t, QStringLiteral("SELECT ETAB_ID FROM ETAB WHERE UAJ = :U"), { { "U", uaj } });
     const db::Value gal = db::firstValue(
         t, QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = 'GAL'"), {});
     if (etab.isNull() || gal.isNull())
-        throw std::runtime_error("the demo establishment or the GAL domain is missing");
+        throw core::Failure(QStringLiteral("the demo establishment or the GAL domain is missing"));
     const db::Value installed = db::firstValue(t,
         QStringLiteral(
             "SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :E AND DOMAINE_ID = :D"),
         { { "E", etab }, { "D", gal } });
     if (installed.isNull())
-        throw std::runtime_error("the GAL installation of the demo establishment is missing");
+        throw core::Failure(
+            QStringLiteral("the GAL installation of the demo establishment is missing"));
     run(t, QStringLiteral("UPDATE INSTALLATION SET FIC_EXE = :X WHERE INSTALLATION_ID = :I"),
         { { "X", stockProgram }, { "I", installed } });
 
@@ -136,7 +105,42 @@ void installDemoUser(db::Database& profiles, const QString& uaj, const QString& 
             "EXISTS "
             "(SELECT 1 FROM DETAIL_PROFIL DP WHERE DP.PROFIL_ID = :P AND DP.MENU_ID = M.MENU_ID)"),
         { { "P", profil }, { "D", gal } });
-    save.commit();
+}
+
+} // namespace
+
+QString newDemoPassword()
+{
+    return randomPassword(8);
+}
+
+bool ensureSitePassword()
+{
+    if (sys::Settings::storedValue(sys::keys::Database, sys::keys::DatabasePassword).isValid())
+        return false;
+    sys::Settings::setValue(sys::keys::Database, sys::keys::DatabasePassword, randomPassword(24));
+    return true;
+}
+
+void setAdministratorPassword(db::Database& profiles, const QString& password)
+{
+    const QString hash = hashPassword(password);
+    db::runRecovering({ &profiles }, [&](db::Save& save) {
+        const db::Value changed = run(save.transaction(),
+            QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE LOGIN = 'TORVEL' "
+                           "RETURNING UTILISATEUR_ID"),
+            { { "M", hash } });
+        if (changed.isNull())
+            throw core::Failure(QStringLiteral("the administrator login TORVEL is missing"));
+    });
+}
+
+void installDemoUser(db::Database& profiles, const QString& uaj, const QString& login,
+    const QString& password, const QString& stockProgram)
+{
+    const QString hash = hashPassword(password);
+    db::runRecovering({ &profiles },
+        [&](db::Save& save) { writeDemoUser(save.transaction(), uaj, login, hash, stockProgram); });
 }
 
 } // namespace rights::demo

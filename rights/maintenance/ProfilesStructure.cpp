@@ -34,7 +34,7 @@ bool tableExists(db::Database& profiles, const QString& table)
     q.open();
     const bool found = q.field(0).toInt() > 0;
     q.close();
-    t.commit();
+    t.rollback(); // a read: nothing to keep
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Settings.h"
@@ -22,16 +23,10 @@ TFmNettoyeur::TFmNettoyeur(QWidget* parent)
     setWindowTitle(QStringLiteral("FmNettoyeur"));
     statusBar()->showMessage(QStringLiteral("Mise à niveau de la base 'PROFILS.GDB'"));
     ProfilsDatabase = std::make_unique<db::Database>(QStringLiteral("ProfilsDatabase"));
-    IBTransaction1 = std::make_unique<db::Transaction>(
-        *ProfilsDatabase, db::TransactionOptions {}, QStringLiteral("IBTransaction1"));
     FormCreate();
 }
 
-TFmNettoyeur::~TFmNettoyeur()
-{
-    IBTransaction1.reset();
-    ProfilsDatabase.reset();
-}
+TFmNettoyeur::~TFmNettoyeur() = default;
 
 void TFmNettoyeur::FormCreate()
 {
@@ -57,81 +52,77 @@ void TFmNettoyeur::FormShow()
 {
     if (!ready_)
         return;
-    db::Transaction& t = *IBTransaction1;
+    // Whether the deletions were all written: a failure after them is the commit's.
+    bool written = false;
     try {
-        db::Query domaine(t,
-            QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
-            QStringLiteral("ibqryDomaine"));
-        domaine.setParam(QStringLiteral("domaine"), QStringLiteral("GS9"));
-        domaine.open();
-        if (domaine.eof()) {
-            annule();
-            succeeded_ = true; // nothing to clean
-            return;
-        }
-        const qint64 domaineId = domaine.field(0).toInt64();
-        domaine.close();
-
-        db::Query supInstallation(t,
-            QStringLiteral("DELETE FROM INSTALLATION WHERE DOMAINE_ID = :domaine"),
-            QStringLiteral("ibqrySupInstallation"));
-        supInstallation.setParam(QStringLiteral("domaine"), domaineId);
-        supInstallation.execute();
-
-        std::vector<qint64> etabs;
-        {
-            db::Query etab(
-                t, QStringLiteral("SELECT ETAB_ID FROM ETAB"), QStringLiteral("ibqryEtab"));
-            for (etab.open(); !etab.eof(); etab.next())
-                etabs.push_back(etab.field(0).toInt64());
-        }
-        db::Query installation(t,
-            QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab"),
-            QStringLiteral("ibqryInstallation"));
-        db::Query supProfilUti(t, QStringLiteral("DELETE FROM PROFIL_UTI WHERE ETAB_ID = :etab"),
-            QStringLiteral("ibqrySupProfilUti"));
-        db::Query supUtiEtab(t, QStringLiteral("DELETE FROM UTI_ETAB WHERE ETAB_ID = :etab"),
-            QStringLiteral("ibqrySupUtiEtab"));
-        db::Query supEtab(t, QStringLiteral("DELETE FROM ETAB WHERE ETAB_ID = :etab"),
-            QStringLiteral("ibqrySupEtab"));
-        for (qint64 etabId : etabs) {
-            installation.setParam(QStringLiteral("etab"), etabId);
-            installation.open();
-            const bool installed = !installation.eof();
-            installation.close();
-            if (installed)
-                continue;
-            for (db::Query* q : { &supProfilUti, &supUtiEtab, &supEtab }) {
-                q->setParam(QStringLiteral("etab"), etabId);
-                q->execute();
-            }
-        }
+        db::runRecovering(
+            { ProfilsDatabase.get() },
+            [&](db::Save& save) {
+                written = false;
+                nettoie(save.transaction());
+                written = true;
+            },
+            QStringLiteral("IBTransaction1"));
     } catch (const std::exception& e) {
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        forms::error(dbError ? dbError->text() : QString::fromUtf8(e.what()));
-        annule();
-        return;
-    }
-    try {
-        t.commit();
-    } catch (const std::exception&) {
-        forms::showMessage(
-            QStringLiteral("Anomalie détectée - mise à niveau de le base 'PROFIL' interrompue"));
-        annule();
+        // The save has been rolled back: nothing is deleted.
+        if (written) {
+            forms::showMessage(QStringLiteral(
+                "Anomalie détectée - mise à niveau de le base 'PROFIL' interrompue"));
+        } else {
+            const auto* dbError = dynamic_cast<const db::Error*>(&e);
+            forms::error(dbError ? dbError->text() : QString::fromUtf8(e.what()));
+        }
         return;
     }
     succeeded_ = true;
-    annule();
 }
 
-void TFmNettoyeur::annule()
+// The installations of the retired domain, then the establishments left without any
+// installation with their users' attachments and profiles; nothing without the domain.
+void TFmNettoyeur::nettoie(db::Transaction& t)
 {
-    if (!IBTransaction1->active())
-        return;
-    try {
-        IBTransaction1->rollback();
-    } catch (const std::exception&) {
-        forms::information(QStringLiteral("Problème lors de la fermeture des Transactions "));
+    db::Query domaine(t,
+        QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
+        QStringLiteral("ibqryDomaine"));
+    domaine.setParam(QStringLiteral("domaine"), QStringLiteral("GS9"));
+    domaine.open();
+    if (domaine.eof())
+        return; // nothing to clean
+    const qint64 domaineId = domaine.field(0).toInt64();
+    domaine.close();
+
+    db::Query supInstallation(t,
+        QStringLiteral("DELETE FROM INSTALLATION WHERE DOMAINE_ID = :domaine"),
+        QStringLiteral("ibqrySupInstallation"));
+    supInstallation.setParam(QStringLiteral("domaine"), domaineId);
+    supInstallation.execute();
+
+    std::vector<qint64> etabs;
+    {
+        db::Query etab(t, QStringLiteral("SELECT ETAB_ID FROM ETAB"), QStringLiteral("ibqryEtab"));
+        for (etab.open(); !etab.eof(); etab.next())
+            etabs.push_back(etab.field(0).toInt64());
+    }
+    db::Query installation(t,
+        QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab"),
+        QStringLiteral("ibqryInstallation"));
+    db::Query supProfilUti(t, QStringLiteral("DELETE FROM PROFIL_UTI WHERE ETAB_ID = :etab"),
+        QStringLiteral("ibqrySupProfilUti"));
+    db::Query supUtiEtab(t, QStringLiteral("DELETE FROM UTI_ETAB WHERE ETAB_ID = :etab"),
+        QStringLiteral("ibqrySupUtiEtab"));
+    db::Query supEtab(t, QStringLiteral("DELETE FROM ETAB WHERE ETAB_ID = :etab"),
+        QStringLiteral("ibqrySupEtab"));
+    for (qint64 etabId : etabs) {
+        installation.setParam(QStringLiteral("etab"), etabId);
+        installation.open();
+        const bool installed = !installation.eof();
+        installation.close();
+        if (installed)
+            continue;
+        for (db::Query* q : { &supProfilUti, &supUtiEtab, &supEtab }) {
+            q->setParam(QStringLiteral("etab"), etabId);
+            q->execute();
+        }
     }
 }
 

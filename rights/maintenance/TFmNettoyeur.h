@@ -14,7 +14,8 @@ namespace rights
 
 // Removes from the profiles database (found through the settings) the installations of
 // the retired domain "GS9" and then every establishment left without any installation,
-// with its users' attachments and profiles (the users themselves stay). All or nothing.
+// with its users' attachments and profiles (the users themselves stay). All or nothing: one
+// save.
 //
 // Creation says what it does and connects; the cleaning runs when the window is shown
 // (FormShow). It talks only through message boxes.
@@ -31,10 +32,9 @@ public:
 
 private:
     void FormCreate();
-    void annule();
+    void nettoie(db::Transaction& t);
 
     std::unique_ptr<db::Database> ProfilsDatabase;
-    std::unique_ptr<db::Transaction> IBTransaction1;
     bool ready_ = false;
     bool succeeded_ = false;
 };

@@ -2,10 +2,13 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace db
+{
+class Transaction;
+}
+
 namespace rights
 {
-
-class TdmMain;
 
 // Registers an establishment in the profiles database: the establishment itself, the
 // installation of one application and of the profiles administration ("PRO"), the
@@ -14,8 +17,8 @@ class TdmMain;
 //
 // Ten arguments: establishment code, domain code, program file, database, help file and
 // version of the application, then the same four of the profiles administration (its
-// database is the profiles database). The whole run happens while the form is created;
-// it talks only through message boxes.
+// database is the profiles database). The whole run happens while the form is created, in
+// one save: a run that stops leaves nothing behind. It talks only through message boxes.
 class TfmRightsinit : public QWidget
 {
 public:
@@ -27,7 +30,7 @@ public:
 
 private:
     void FormCreate();
-    bool initialise(TdmMain& dm);
+    void initialise(db::Transaction& t) const;
 
     QStringList arguments_;
     bool succeeded_ = false;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/db/Query.h"
+#include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Version.h"
 #include "rights/maintenance/ProfilesStructure.h"
@@ -98,75 +99,82 @@ bool TfmRightsupgrade::checks(TdmMain& dm)
 }
 
 // Stamps the new version on every installation but the profiles database's own, all in
-// one transaction: all or nothing.
+// one save: all or nothing. The messages of a failure are shown once it is rolled back.
 bool TfmRightsupgrade::MajBase(TdmMain& dm)
 {
     const QString newVersion = arguments_.at(1);
-    const QString failed = QStringLiteral("Problème lors de la mise à jour des bases TORVEL .\r\n"
-                                          "Changement de version incomplet.\r\n"
-                                          "Veuillez contacter votre B.O.M.U.");
+    int considered = 0;
+    int changed = 0;
+    QString rowFailure; // the message of the row that could not be stamped
     try {
-        struct Row {
-            qint64 id;
-            QString base;
-            QString version;
-        };
-        std::vector<Row> rows;
-        {
-            db::Query all(dm.ibtInstallation,
-                QStringLiteral("SELECT INSTALLATION_ID, FIC_BASE, VERSION FROM INSTALLATION "
-                               "ORDER BY INSTALLATION_ID"),
-                QStringLiteral("ibdsInstallation"));
-            for (all.open(); !all.eof(); all.next())
-                rows.push_back(
-                    { all.field(0).toInt64(), all.field(1).toString(), all.field(2).toString() });
-        }
-        int considered = 0;
-        int changed = 0;
-        db::Query stamp(dm.ibtInstallation,
-            QStringLiteral(
-                "UPDATE INSTALLATION SET VERSION = :version WHERE INSTALLATION_ID = :id"));
-        for (const Row& row : rows) {
-            // The profiles database's own installation.
-            if (row.base.contains(QLatin1String("profil"), Qt::CaseSensitive))
-                continue;
-            ++considered;
-            if (row.version == newVersion)
-                continue;
-            try {
-                stamp.setParam(QStringLiteral("version"), newVersion);
-                stamp.setParam(QStringLiteral("id"), row.id);
-                stamp.execute();
-            } catch (const std::exception&) {
-                forms::error(
+        db::runRecovering(
+            { &dm.ProfilsDatabase },
+            [&](db::Save& save) {
+                considered = 0;
+                changed = 0;
+                rowFailure.clear();
+                db::Transaction& t = save.transaction();
+                struct Row {
+                    qint64 id;
+                    QString base;
+                    QString version;
+                };
+                std::vector<Row> rows;
+                {
+                    db::Query all(t,
+                        QStringLiteral("SELECT INSTALLATION_ID, FIC_BASE, VERSION FROM "
+                                       "INSTALLATION ORDER BY INSTALLATION_ID"),
+                        QStringLiteral("ibdsInstallation"));
+                    for (all.open(); !all.eof(); all.next())
+                        rows.push_back({ all.field(0).toInt64(), all.field(1).toString(),
+                            all.field(2).toString() });
+                }
+                db::Query stamp(t,
                     QStringLiteral(
-                        "Problème lors de la mise à jour du numéro de version pour la base "
-                        "de donnée : \r\n")
-                    + row.base
-                    + QStringLiteral("\r\nMise à jour de la base PROFILS.GDB incomplète.\r\n"
-                                     "Veuillez contacter votre B.O.M.U."));
-                throw;
-            }
-            ++changed;
-        }
-        db::Query purge(
-            dm.ibtInstallation, QStringLiteral("DELETE FROM INSTALLATION WHERE VERSION = 'V0.0'"));
-        purge.execute();
-        // Committed before the end is announced, so that a failed commit is not reported
-        // as done.
-        dm.ibtInstallation.commit();
-        if (changed == considered)
-            forms::information(QStringLiteral("MAJ de version terminée ..."));
-        else
-            forms::information(
-                QStringLiteral("MAJ de version terminée ...\r\n%1 MAJ effectuées sur %2.")
-                    .arg(changed)
-                    .arg(considered));
-        return true;
+                        "UPDATE INSTALLATION SET VERSION = :version WHERE INSTALLATION_ID = :id"));
+                for (const Row& row : rows) {
+                    // The profiles database's own installation.
+                    if (row.base.contains(QLatin1String("profil"), Qt::CaseSensitive))
+                        continue;
+                    ++considered;
+                    if (row.version == newVersion)
+                        continue;
+                    try {
+                        stamp.setParam(QStringLiteral("version"), newVersion);
+                        stamp.setParam(QStringLiteral("id"), row.id);
+                        stamp.execute();
+                    } catch (const std::exception&) {
+                        rowFailure = QStringLiteral("Problème lors de la mise à jour du numéro de "
+                                                    "version pour la base de donnée : \r\n")
+                            + row.base
+                            + QStringLiteral("\r\nMise à jour de la base PROFILS.GDB "
+                                             "incomplète.\r\nVeuillez contacter votre B.O.M.U.");
+                        throw;
+                    }
+                    ++changed;
+                }
+                db::Query purge(
+                    t, QStringLiteral("DELETE FROM INSTALLATION WHERE VERSION = 'V0.0'"));
+                purge.execute();
+            },
+            QStringLiteral("ibtInstallation"));
     } catch (const std::exception&) {
-        forms::error(failed); // the caller's Annule rolls back
+        if (!rowFailure.isEmpty())
+            forms::error(rowFailure);
+        forms::error(QStringLiteral("Problème lors de la mise à jour des bases TORVEL .\r\n"
+                                    "Changement de version incomplet.\r\n"
+                                    "Veuillez contacter votre B.O.M.U."));
         return false;
     }
+    // Said once committed, so that a failed commit is not reported as done.
+    if (changed == considered)
+        forms::information(QStringLiteral("MAJ de version terminée ..."));
+    else
+        forms::information(
+            QStringLiteral("MAJ de version terminée ...\r\n%1 MAJ effectuées sur %2.")
+                .arg(changed)
+                .arg(considered));
+    return true;
 }
 
 } // namespace rights

@@ -18,15 +18,17 @@ std::vector<DomaineLigne> domaines(const std::vector<std::vector<db::Value>>& ro
     return result;
 }
 
+const TableLien kProfilDomaine { QStringLiteral("PROFIL_DOMAINE"),
+    QStringLiteral("PROFIL_DOMAINE_ID"), QStringLiteral("PROE0027XXXX"),
+    QStringLiteral("PROE0024XXXX"), QStringLiteral("PROE0028XXXX") };
+const TableLien kDetailProfil { QStringLiteral("DETAIL_PROFIL"), QStringLiteral("DETAIL_PROFIL_ID"),
+    QStringLiteral("PROE0016XXXX"), QStringLiteral("PROE0017XXXX"),
+    QStringLiteral("PROE0018XXXX") };
+
 void insereProfilDomaine(Ecriture& e, int profilId, int domaineId)
 {
-    const qint64 id = e.ident(QStringLiteral("PROFIL_DOMAINE_ID"));
-    e.exec(QStringLiteral("PROE0024XXXX"),
-        QStringLiteral("INSERT INTO PROFIL_DOMAINE (PROFIL_DOMAINE_ID, PROFIL_ID, DOMAINE_ID) "
-                       "VALUES (:ID, :P, :D)"),
-        { { QStringLiteral("ID"), id }, { QStringLiteral("P"), profilId },
-            { QStringLiteral("D"), domaineId } },
-        kInsertion);
+    insereLien(e, kProfilDomaine,
+        { { QStringLiteral("PROFIL_ID"), profilId }, { QStringLiteral("DOMAINE_ID"), domaineId } });
 }
 
 } // namespace
@@ -125,25 +127,11 @@ void ecritDroits(Ecriture& e, int profilId, const std::vector<MenuTreeRow>& rows
     verrouilleProfils(e, { profilId });
     for (const MenuTreeRow& row : rows) {
         if (row.right == -1)
-            continue;
-        const Params p { { QStringLiteral("P"), profilId }, { QStringLiteral("M"), row.menuId } };
-        const bool existe = !e.select(QStringLiteral("PROE0016XXXX"),
-                                  QStringLiteral("SELECT 1 FROM DETAIL_PROFIL WHERE PROFIL_ID "
-                                                 "= :P AND MENU_ID = :M"),
-                                  p)
-                                 .empty();
-        if (!existe && row.right == 1) {
-            Params insert = p;
-            insert.emplace_back(QStringLiteral("ID"), e.ident(QStringLiteral("DETAIL_PROFIL_ID")));
-            e.exec(QStringLiteral("PROE0017XXXX"),
-                QStringLiteral("INSERT INTO DETAIL_PROFIL (DETAIL_PROFIL_ID, PROFIL_ID, "
-                               "MENU_ID) VALUES (:ID, :P, :M)"),
-                insert, kInsertion);
-        } else if (existe && row.right == 0) {
-            e.exec(QStringLiteral("PROE0018XXXX"),
-                QStringLiteral("DELETE FROM DETAIL_PROFIL WHERE PROFIL_ID = :P AND MENU_ID = :M"),
-                p, kSuppression);
-        }
+            continue; // grey: left as it is
+        cocheLien(e, kDetailProfil,
+            { { QStringLiteral("PROFIL_ID"), profilId },
+                { QStringLiteral("MENU_ID"), row.menuId } },
+            row.right == 1);
     }
 }
 

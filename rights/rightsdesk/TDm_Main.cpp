@@ -50,8 +50,9 @@ QString TDm_Main::texte(const QString& code)
 
 std::vector<std::vector<db::Value>> TDm_Main::rows(const QString& sql, const Params& params)
 {
+    // A read-only transaction: ending it keeps nothing.
     if (IBTrnProfils.active())
-        IBTrnProfils.commit();
+        IBTrnProfils.rollback();
     IBTrnProfils.start();
     db::Query q(IBTrnProfils, sql);
     bind(q, params);
@@ -140,14 +141,14 @@ Ecriture::Echec Ecriture::echec(const QString& code, QChar kind, const std::exce
         error && (error->isLockConflict() || error->isTransliteration()))
         throw;
     qWarning().noquote() << "Enregistrement" << code << ":" << QString::fromUtf8(e.what());
-    return Echec { kind.isNull() ? kind_ : kind, dm_.texte(code) };
+    return Echec(kind.isNull() ? kind_ : kind, dm_.texte(code));
 }
 
 qint64 Ecriture::ident(const QString& keyColumn)
 {
     const qint64 id = rights::GetIdent(*transaction_, QStringLiteral("GEN_") + keyColumn.toUpper());
     if (id < 0)
-        throw Echec { QLatin1Char('G') };
+        throw Echec(kAutre);
     return id;
 }
 
@@ -165,9 +166,9 @@ bool Ecriture::run(const std::function<void(Ecriture&)>& body)
             try {
                 body(*this);
             } catch (const Echec& e) {
-                failedKind = e.kind;
-                if (!e.texte.isEmpty())
-                    throw forms::SaveFailedWith(e.texte);
+                failedKind = e.kind();
+                if (!e.text().isEmpty())
+                    throw forms::SaveFailedWith(e.text());
                 throw forms::Abort();
             } catch (const forms::SaveRefused&) {
                 failedKind = kSansMessage; // its own text says it all

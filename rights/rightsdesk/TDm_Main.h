@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -50,8 +51,8 @@ public:
     // The text of a message code of ERREUR (LibelleErreur).
     QString texte(const QString& code);
 
-    // The rows of a select in the reading transaction (committed first, so that each read
-    // sees the latest saves). Throws db::Error.
+    // The rows of a select in the reading transaction (its earlier reads ended first, so
+    // that each read sees the latest saves). Throws db::Error.
     std::vector<std::vector<db::Value>> rows(const QString& sql, const Params& params = {});
 
     // A select through OuvreRequeteMsg: its rows, or nothing after the code's text was shown
@@ -80,11 +81,20 @@ QString codeAnnulation(QChar kind);
 class Ecriture
 {
 public:
-    // Thrown by a step that failed: the save rolls back with `kind`, then `texte` (when
-    // given) is shown before the kind's text.
-    struct Echec {
-        QChar kind;
-        QString texte = {};
+    // Thrown by a step that failed: the save rolls back with `kind`, then its text (when not
+    // empty) is shown before the kind's text.
+    class Echec : public core::Failure
+    {
+    public:
+        explicit Echec(QChar kind, const QString& texte = {})
+            : core::Failure(texte)
+            , kind_(kind)
+        {
+        }
+        QChar kind() const { return kind_; }
+
+    private:
+        QChar kind_;
     };
 
     Ecriture(TDm_Main& dm, QChar kind);

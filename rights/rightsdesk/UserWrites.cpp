@@ -116,15 +116,18 @@ QString listeEtabsUtilisateur(
         + QStringLiteral("Confirmez vous la modification de cet utilisateur ?");
 }
 
+const TableLien kUtiEtab { QStringLiteral("UTI_ETAB"), QStringLiteral("UTI_ETAB_ID"),
+    QStringLiteral("PROE0004XXXX"), QStringLiteral("PROE0035XXXX"),
+    QStringLiteral("PROE0004XXXX") };
+const TableLien kProfilUti { QStringLiteral("PROFIL_UTI"), QStringLiteral("PROFIL_UTI_ID"),
+    QStringLiteral("PROE0002XXXX"), QStringLiteral("PROE0008XXXX"),
+    QStringLiteral("PROE0003XXXX") };
+
 void lieUtilisateurEtab(Ecriture& e, int utilisateurId, int etabId)
 {
-    const qint64 id = e.ident(QStringLiteral("UTI_ETAB_ID"));
-    e.exec(QStringLiteral("PROE0035XXXX"),
-        QStringLiteral("INSERT INTO UTI_ETAB (UTI_ETAB_ID, ETAB_ID, UTILISATEUR_ID) "
-                       "VALUES (:ID, :E, :U)"),
-        { { QStringLiteral("ID"), id }, { QStringLiteral("E"), etabId },
-            { QStringLiteral("U"), utilisateurId } },
-        kInsertion);
+    insereLien(e, kUtiEtab,
+        { { QStringLiteral("ETAB_ID"), etabId },
+            { QStringLiteral("UTILISATEUR_ID"), utilisateurId } });
 }
 
 // Locks the establishment and the user, who must still be linked to it (else refuses the
@@ -149,6 +152,40 @@ void verrouilleProfils(Ecriture& e, std::vector<int> profils)
     for (int profil : profils)
         if (!verrous.profil(profil))
             throw forms::SaveRefused(kProfilSupprime);
+}
+
+void insereLien(Ecriture& e, const TableLien& lien, const Params& colonnes)
+{
+    // The table and column names are fixed in the code (the link tables of this file and of
+    // ProfileWrites); the values go in as parameters.
+    QStringList noms;
+    for (const auto& [nom, valeur] : colonnes)
+        noms << nom;
+    Params insert = colonnes;
+    insert.emplace_back(lien.cle, e.ident(lien.cle));
+    e.exec(lien.codeInsertion,
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:%2, :%4)")
+            .arg(lien.table, lien.cle, noms.join(QStringLiteral(", ")),
+                noms.join(QStringLiteral(", :"))),
+        insert, kInsertion);
+}
+
+void cocheLien(Ecriture& e, const TableLien& lien, const Params& colonnes, bool coche)
+{
+    QStringList conditions;
+    for (const auto& [nom, valeur] : colonnes)
+        conditions << nom + QStringLiteral(" = :") + nom;
+    const QString ligne = conditions.join(QStringLiteral(" AND "));
+    const bool existe
+        = !e.select(lien.codeLecture,
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(lien.table, ligne), colonnes)
+               .empty();
+    if (coche && !existe)
+        insereLien(e, lien, colonnes);
+    else if (!coche && existe)
+        e.exec(lien.codeSuppression,
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(lien.table, ligne), colonnes,
+            kSuppression);
 }
 
 std::optional<std::vector<UtilisateurLigne>> chargeUtilisateurs(
@@ -233,30 +270,11 @@ void ecritProfilsUtilisateur(
         if (coche)
             profilsCoches.push_back(profil);
     verrouilleProfils(e, profilsCoches);
-    for (const auto& [profil, coche] : coches) {
-        const Params p { { QStringLiteral("U"), utilisateurId }, { QStringLiteral("E"), etabId },
-            { QStringLiteral("P"), profil } };
-        const int nb = entierDe(e.select(QStringLiteral("PROE0002XXXX"),
-                                     QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI WHERE "
-                                                    "UTILISATEUR_ID = :U AND ETAB_ID = :E AND "
-                                                    "PROFIL_ID = :P"),
-                                     p, kAutre)
-                                    .at(0)
-                                    .at(0));
-        if (coche && nb == 0) {
-            Params insert = p;
-            insert.emplace_back(QStringLiteral("ID"), e.ident(QStringLiteral("PROFIL_UTI_ID")));
-            e.exec(QStringLiteral("PROE0008XXXX"),
-                QStringLiteral("INSERT INTO PROFIL_UTI (PROFIL_UTI_ID, UTILISATEUR_ID, "
-                               "ETAB_ID, PROFIL_ID) VALUES (:ID, :U, :E, :P)"),
-                insert, kInsertion);
-        } else if (!coche && nb > 0) {
-            e.exec(QStringLiteral("PROE0003XXXX"),
-                QStringLiteral("DELETE FROM PROFIL_UTI WHERE UTILISATEUR_ID = :U AND "
-                               "ETAB_ID = :E AND PROFIL_ID = :P"),
-                p, kSuppression);
-        }
-    }
+    for (const auto& [profil, coche] : coches)
+        cocheLien(e, kProfilUti,
+            { { QStringLiteral("UTILISATEUR_ID"), utilisateurId },
+                { QStringLiteral("ETAB_ID"), etabId }, { QStringLiteral("PROFIL_ID"), profil } },
+            coche);
 }
 
 bool supprimeUtilisateurEtab(TDm_Main& dm, int etabId, int utilisateurId)
@@ -314,7 +332,7 @@ void EcritureUtilisateur::ecrit(Ecriture& e)
     const auto demande = [&](const QString& texte) {
         if (!acceptees.contains(texte)) {
             enAttente = texte;
-            throw Ecriture::Echec { kSansMessage };
+            throw Ecriture::Echec(kSansMessage);
         }
     };
     rights::ProfilesLocks verrous = e.verrous();
@@ -322,7 +340,7 @@ void EcritureUtilisateur::ecrit(Ecriture& e)
     homonyme = h;
     int garde = -1; // the namesake kept
     if (h.resultat == 1)
-        throw Ecriture::Echec { kSansMessage, h.message };
+        throw Ecriture::Echec(kSansMessage, h.message);
     if (h.resultat == 2) {
         demande(h.message);
         garde = h.id;

@@ -10,11 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "rights/rightsdesk/TDm_Main.h"
+
 namespace rightsdesk
 {
-
-class Ecriture;
-class TDm_Main;
 
 // The refusal of a save that meets a user deleted meanwhile (or taken out of the
 // establishment) by another workstation: nothing is written.
@@ -27,6 +26,25 @@ inline const QString kProfilSupprime
 // Locks the profiles in a save, by increasing key, before rows are attached to them; one
 // gone refuses the save (forms::SaveRefused, kProfilSupprime).
 void verrouilleProfils(Ecriture& e, std::vector<int> profils);
+
+// A link table of the profiles database: each row ties the keys of other tables together
+// under a key of its own (`cle`, drawn from the generator "GEN_" + `cle`). The codes name
+// the texts of a failed read, insert and delete of its rows.
+struct TableLien {
+    QString table;
+    QString cle;
+    QString codeLecture;
+    QString codeInsertion;
+    QString codeSuppression;
+};
+
+// Inserts a row of `lien` tying the keys `colonnes` (column names, which are also the
+// parameters' names, and values).
+void insereLien(Ecriture& e, const TableLien& lien, const Params& colonnes);
+
+// A tick of a link: the row tying `colonnes` is inserted when ticked and missing, deleted
+// when unticked and present; otherwise nothing is written.
+void cocheLien(Ecriture& e, const TableLien& lien, const Params& colonnes, bool coche);
 
 struct UtilisateurLigne {
     QString nom;

@@ -59,13 +59,6 @@ TDm_Chargement::TDm_Chargement(const QString& programPath)
         QStringLiteral("SELECT UTILISATEUR_ID, MOT_DE_PASSE, LOGIN FROM UTILISATEUR "
                        "WHERE UPPER(LOGIN) = :LOGIN ORDER BY UTILISATEUR_ID"),
         QStringLiteral("IBQryVerificationPasse"))
-    , IBQryMajMotPasse(IBTrnChangePasse,
-          QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD "
-                         "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID AND MOT_DE_PASSE = :ANCIEN"),
-          QStringLiteral("IBQryMajMotPasse"))
-    , IBQryChangePasse(IBTrnChangePasse,
-          QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :PASSWD WHERE LOGIN = :LOGIN"),
-          QStringLiteral("IBQryChangePasse"))
     , IBQryLoginMotPasse(IBTrnChangePasse,
           QStringLiteral("SELECT LOGIN, MOT_DE_PASSE FROM UTILISATEUR "
                          "WHERE UTILISATEUR_ID = :PUTILISATEUR_ID"),
@@ -88,10 +81,6 @@ TDm_Chargement::TDm_Chargement(const QString& programPath)
     , IBQryExisteDomaine(IBTrnModifDomaine,
           QStringLiteral("SELECT * FROM DOMAINE WHERE NOM_DOMAINE = :P_NOM_DOMAINE"),
           QStringLiteral("IBQryExisteDomaine"))
-    , IBQryModifDomaine(IBTrnModifDomaine,
-          QStringLiteral(
-              "UPDATE DOMAINE SET NOM_DOMAINE = :P_NOM_DOMAINE WHERE DOMAINE_ID = :P_DOMAINE_ID"),
-          QStringLiteral("IBQryModifDomaine"))
     , IBQryOnilait(IBTrnOnilait,
           QStringLiteral("SELECT COUNT(*) AS NB FROM DETAIL_PROFIL DP "
                          "JOIN MENU M ON M.MENU_ID = DP.MENU_ID "
@@ -155,14 +144,15 @@ void TDm_Chargement::DebuteTransaction()
 {
     ouvre();
     if (gTransaction->active())
-        gTransaction->commit();
+        gTransaction->rollback();
     gTransaction->start();
 }
 
 void TDm_Chargement::ValideTransaction()
 {
+    // A read-only transaction: its end keeps nothing, so it rolls back.
     if (gTransaction->active())
-        gTransaction->commit();
+        gTransaction->rollback();
 }
 
 void TDm_Chargement::AnnuleTransaction(QChar kind)

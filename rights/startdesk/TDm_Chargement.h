@@ -11,7 +11,8 @@ namespace startdesk
 // The launcher's data module: the connection to the profiles database, its transactions
 // (one per family of statements) and its statements. At every moment one transaction is
 // the current one (gTransaction), on which DebuteTransaction, ValideTransaction and
-// AnnuleTransaction act.
+// AnnuleTransaction act. These transactions only read: every write of the launcher runs in
+// a save of its own (StartdeskWrites), so ending one keeps nothing.
 class TDm_Chargement
 {
 public:
@@ -28,7 +29,9 @@ public:
     void ouvre();
     void ferme();
 
+    // Starts gTransaction afresh (its earlier reads ended), reconnecting when needed.
     void DebuteTransaction();
+    // Ends the reads of gTransaction when active.
     void ValideTransaction();
     // Rolls back gTransaction when active, then shows the message of the kind: 'I' insert,
     // 'U' update, 'D' deletion, anything else a general failure; 'B' shows nothing.
@@ -41,17 +44,23 @@ public:
     QString Libelle(const QString& code);
 
     db::Database IBDtbTorvel { QStringLiteral("IBDtbTorvel") };
-    db::Transaction IBTrnTorvel { IBDtbTorvel, {}, QStringLiteral("IBTrnTorvel") };
-    db::Transaction IBTrnChangePasse { IBDtbTorvel, {}, QStringLiteral("IBTrnChangePasse") };
-    db::Transaction IBTrnSourceDonn { IBDtbTorvel, {}, QStringLiteral("IBTrnSourceDonn") };
-    db::Transaction IBTrnRechDomaine { IBDtbTorvel, {}, QStringLiteral("IBTrnRechDomaine") };
-    db::Transaction IBTrnModifDomaine { IBDtbTorvel, {}, QStringLiteral("IBTrnModifDomaine") };
-    db::Transaction IBTrnOnilait { IBDtbTorvel, {}, QStringLiteral("IBTrnOnilait") };
+    // The families of statements, each in a read committed, read-only transaction that does
+    // not wait.
+    db::Transaction IBTrnTorvel { IBDtbTorvel, db::TransactionOptions::freshReadNoWait(),
+        QStringLiteral("IBTrnTorvel") };
+    db::Transaction IBTrnChangePasse { IBDtbTorvel, db::TransactionOptions::freshReadNoWait(),
+        QStringLiteral("IBTrnChangePasse") };
+    db::Transaction IBTrnSourceDonn { IBDtbTorvel, db::TransactionOptions::freshReadNoWait(),
+        QStringLiteral("IBTrnSourceDonn") };
+    db::Transaction IBTrnRechDomaine { IBDtbTorvel, db::TransactionOptions::freshReadNoWait(),
+        QStringLiteral("IBTrnRechDomaine") };
+    db::Transaction IBTrnModifDomaine { IBDtbTorvel, db::TransactionOptions::freshReadNoWait(),
+        QStringLiteral("IBTrnModifDomaine") };
+    db::Transaction IBTrnOnilait { IBDtbTorvel, db::TransactionOptions::freshReadNoWait(),
+        QStringLiteral("IBTrnOnilait") };
     db::Transaction* gTransaction = &IBTrnTorvel;
 
     db::Query IBQryVerificationPasse;
-    db::Query IBQryMajMotPasse; // replaces an old scrambled value by its hash
-    db::Query IBQryChangePasse;
     db::Query IBQryLoginMotPasse;
     db::Query IBQryRechErr;
     db::Query IBQryNbEtab;
@@ -60,7 +69,6 @@ public:
     db::Query IBQryNbDomaine;
     db::Query IBQryRechDomaine;
     db::Query IBQryExisteDomaine;
-    db::Query IBQryModifDomaine;
     db::Query IBQryOnilait;
 
 private:

@@ -9,12 +9,14 @@
 
 #include <exception>
 
+#include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Saves.h"
 #include "rights/startdesk/Globale.h"
+#include "rights/startdesk/StartdeskWrites.h"
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/startdesk/UOutils.h"
-#include "rights/toolbox/ECompErreur.h"
 #include "rights/toolbox/PasswordHash.h"
 
 namespace startdesk
@@ -107,29 +109,28 @@ void TFm_ChangePasse::btbOKClick()
         }
         return;
     }
+    const QString echec
+        = QStringLiteral("Impossible de Mettre à jour le mot de passe dans la base de données.\r\n"
+                         "Retentez votre demande.");
+    gMotPasse = edtNouveauPasse->text().trimmed();
+    // The stored password stays as it was unless the save goes through.
+    forms::SaveOutcome outcome = forms::SaveOutcome::Failed;
     try {
-        gMotPasse = edtNouveauPasse->text().trimmed();
-        dm_.gTransaction = &dm_.IBTrnChangePasse;
-        dm_.DebuteTransaction();
-        db::Query& q = dm_.IBQryChangePasse;
-        q.setParam(QStringLiteral("PASSWD"), rights::hashPassword(gMotPasse));
-        q.setParam(QStringLiteral("LOGIN"), gLogin);
-        q.execute();
-        if (q.rowsAffected() == 0)
-            throw rights::ECompErreur();
-        dm_.ValideTransaction();
+        dm_.ouvre();
+        // Hashed before the save, which holds its locks only while it writes.
+        const QString hash = rights::hashPassword(gMotPasse);
+        outcome = forms::runSave(
+            { &dm_.IBDtbTorvel },
+            [&](db::Save& save) { changeMotPasse(save, gUtilisateurId, gLogin, hash, echec); },
+            [&echec](const std::exception&) { forms::error(echec); });
+    } catch (const std::exception&) {
+        forms::error(echec);
+    }
+    try {
         dm_.ferme();
     } catch (const std::exception&) {
-        // The stored password stays as it was.
-        try {
-            if (dm_.IBTrnChangePasse.active())
-                dm_.IBTrnChangePasse.rollback();
-            dm_.ferme();
-        } catch (const std::exception&) {
-        }
-        forms::error(QStringLiteral(
-            "Impossible de Mettre à jour le mot de passe dans la base de données.\r\n"
-            "Retentez votre demande."));
+    }
+    if (outcome != forms::SaveOutcome::Saved) {
         closeCancelled(forms::mrCancel);
         return;
     }

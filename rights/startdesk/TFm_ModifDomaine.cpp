@@ -8,10 +8,13 @@
 
 #include <exception>
 
+#include "platform/db/Save.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Saves.h"
 #include "rights/startdesk/Globale.h"
+#include "rights/startdesk/StartdeskWrites.h"
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/toolbox/UBOTorvel.h"
 
@@ -109,20 +112,21 @@ void TFm_ModifDomaine::btbValiderClick()
             EdtNouveau2->setFocus();
             return;
         }
+        // The name is free: the reading ends before the question.
+        dm_.ValideTransaction();
         if (!forms::confirm(dm_.Libelle(QStringLiteral("PROI0016XXXX")))) {
-            dm_.AnnuleTransaction(u'B');
             EdtNouveau2->setFocus();
             return;
         }
-        db::Query& modif = dm_.IBQryModifDomaine;
-        modif.setParam(QStringLiteral("P_DOMAINE_ID"), gDomaineId);
-        modif.setParam(QStringLiteral("P_NOM_DOMAINE"), nom);
-        if (rights::ExecRequeteMsg(modif, dm_.Libelle(QStringLiteral("PROE0038XXXX"))) < 0) {
-            // Nothing is left half-done: the dialog stays open for another try.
-            dm_.AnnuleTransaction(u'B');
+        // A failed save leaves nothing half-done: the dialog stays open for another try.
+        if (forms::runSave(
+                { &dm_.IBDtbTorvel },
+                [&](db::Save& save) { renommeDomaine(save, gDomaineId, nom); },
+                [this](const std::exception&) {
+                    forms::error(dm_.Libelle(QStringLiteral("PROE0038XXXX")));
+                })
+            != forms::SaveOutcome::Saved)
             return;
-        }
-        dm_.ValideTransaction();
         gNouveauNomDomaine = nom;
         FModifie = false;
         closeCompleted(forms::mrOk, btbValider);

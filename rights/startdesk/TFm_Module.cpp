@@ -15,6 +15,7 @@
 
 #include <exception>
 
+#include "platform/core/Failure.h"
 #include "platform/db/Error.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Handler.h"
@@ -397,6 +398,8 @@ void TFm_Module::LanceModule(int icone)
     TDm_Chargement& dm = *dm_;
     // The login is read again (the user may have been renamed meanwhile), and a one-time
     // token is recorded for this launch: the program started consumes it.
+    const QString introuvable
+        = QStringLiteral("Impossible de trouver les informations relatives à l'utilisateur.");
     QString jeton;
     dm.gTransaction = &dm.IBTrnChangePasse;
     try {
@@ -406,14 +409,13 @@ void TFm_Module::LanceModule(int icone)
         q.setParam(QStringLiteral("PUTILISATEUR_ID"), gUtilisateurId);
         q.open();
         if (q.eof())
-            throw std::runtime_error("no user row");
+            throw core::Failure(introuvable);
         gLogin = q.field(QStringLiteral("LOGIN")).toString();
         q.close();
         dm.ValideTransaction();
         jeton = rights::issueLaunchToken(dm.IBDtbTorvel, gUtilisateurId, gEtabId);
     } catch (const std::exception&) {
-        forms::error(
-            QStringLiteral("Impossible de trouver les informations relatives à l'utilisateur."));
+        forms::error(introuvable);
         gIgnoreClic = true;
         dm.AnnuleTransaction(u'G');
         return;

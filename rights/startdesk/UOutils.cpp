@@ -2,8 +2,11 @@
 
 #include <exception>
 
+#include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Saves.h"
 #include "rights/startdesk/Globale.h"
+#include "rights/startdesk/StartdeskWrites.h"
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/toolbox/PasswordHash.h"
 
@@ -42,18 +45,30 @@ Stored read(TDm_Chargement& dm, const QString& login)
     return s;
 }
 
-// Replaces an old scrambled value by the hash of the password; false when someone else
-// changed the stored value meanwhile.
-bool upgrade(TDm_Chargement& dm, const Stored& s, const QString& password, QString* hash)
+const QString kVerificationImpossible
+    = QStringLiteral("Impossible de vérifier le mot de passe de l'utilisateur.");
+
+// What became of an old scrambled value that the hash of the password was to replace.
+struct Remplacement {
+    enum { Fait, ChangeAilleurs, Echec } issue = Echec;
+    QString hash = {}; // stored when done
+};
+
+// Replaces an old scrambled value by the hash of the password, in a save of its own.
+Remplacement remplace(TDm_Chargement& dm, const Stored& s, const QString& password)
 {
-    *hash = rights::hashPassword(password);
-    db::Query& q = dm.IBQryMajMotPasse;
-    q.setParams({ { QStringLiteral("PASSWD"), *hash }, { QStringLiteral("PUTILISATEUR_ID"), s.id },
-        { QStringLiteral("ANCIEN"), s.value } });
-    q.execute();
-    const bool done = q.rowsAffected() == 1;
-    q.transaction().commit();
-    return done;
+    // Hashed before the save, which holds its locks only while it writes.
+    Remplacement r { Remplacement::ChangeAilleurs, rights::hashPassword(password) };
+    const forms::SaveOutcome outcome = forms::runSave(
+        { &dm.IBDtbTorvel },
+        [&](db::Save& save) {
+            if (remplaceMotPasseStocke(save, s.id, s.value, r.hash))
+                r.issue = Remplacement::Fait;
+        },
+        [](const std::exception&) { forms::error(kVerificationImpossible); });
+    if (outcome != forms::SaveOutcome::Saved)
+        r.issue = Remplacement::Echec;
+    return r;
 }
 
 } // namespace
@@ -68,8 +83,15 @@ bool VerifieMotPasse(TDm_Chargement& dm, const QString& login, const QString& pa
             if (!s.found || !rights::passwordMatches(s.value, password))
                 return false;
             QString stored = s.value;
-            if (!rights::isPasswordHash(stored) && !upgrade(dm, s, password, &stored))
-                continue;
+            if (!rights::isPasswordHash(stored)) {
+                const Remplacement r = remplace(dm, s, password);
+                if (r.issue == Remplacement::Echec)
+                    return false; // said
+                // Another workstation changed the value meanwhile: read again.
+                if (r.issue == Remplacement::ChangeAilleurs)
+                    continue;
+                stored = r.hash;
+            }
             gMotPasseCode = stored;
             gUtilisateurId = s.id;
             // The statements that follow name the user by its login as stored.
@@ -84,7 +106,7 @@ bool VerifieMotPasse(TDm_Chargement& dm, const QString& login, const QString& pa
             } catch (const std::exception&) {
             }
         }
-        forms::error(QStringLiteral("Impossible de vérifier le mot de passe de l'utilisateur."));
+        forms::error(kVerificationImpossible);
         return false;
     }
 }

@@ -110,23 +110,22 @@ TEST_F(Rightsinit, RegistersTheEstablishmentOnceAndChangesNothingTheSecondTime)
         generators);
 }
 
-TEST_F(Rightsinit, AFailedCheckKeepsOnlyWhatWasCommittedBeforeIt)
+TEST_F(Rightsinit, AFailedCheckLeavesNothingOfTheStepsBeforeIt)
 {
     struct Case {
         const char* name;
         QString prepare; // a statement run first
         QString domaine;
         QString message;
-        QStringList installed; // domain codes left installed
     };
     const Case cases[] = {
-        { "unknown domain", "", "XYZ", "Domaine non trouvé - Mise à jour interrompue", {} },
+        { "unknown domain", "", "XYZ", "Domaine non trouvé - Mise à jour interrompue" },
         { "no PRO domain", "DELETE FROM DOMAINE WHERE COD_DOMAINE = 'PRO'", "GAL",
-            "Domaine non trouvé - Mise à jour interrompue", { "GAL" } },
+            "Domaine non trouvé - Mise à jour interrompue" },
         { "no TORVEL", "DELETE FROM UTILISATEUR WHERE LOGIN = 'TORVEL'", "GAL",
-            "Utilisateur TORVEL non trouvé - Mise à jour interrompue", { "GAL" } },
+            "Utilisateur TORVEL non trouvé - Mise à jour interrompue" },
         { "no ADMINISTRATEUR", "DELETE FROM PROFIL WHERE NOM_PROFIL = 'ADMINISTRATEUR'", "GAL",
-            "Profil ADMINISTRATEUR non trouvé - Mise à jour interrompue", { "GAL" } },
+            "Profil ADMINISTRATEUR non trouvé - Mise à jour interrompue" },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -141,15 +140,46 @@ TEST_F(Rightsinit, AFailedCheckKeepsOnlyWhatWasCommittedBeforeIt)
             EXPECT_FALSE(f.succeeded());
             EXPECT_EQ(script.texts(), QStringList { c.message });
         }
-        // The establishment was committed at once, and so was the application's installation.
-        EXPECT_EQ(rows(QStringLiteral("SELECT UAJ FROM ETAB")),
-            QStringList { QStringLiteral("0750001A") });
-        EXPECT_EQ(rows(QStringLiteral("SELECT D.COD_DOMAINE FROM INSTALLATION I JOIN DOMAINE D "
-                                      "ON D.DOMAINE_ID = I.DOMAINE_ID ORDER BY 1")),
-            c.installed);
+        // Neither the establishment nor the application's installation stays.
+        EXPECT_TRUE(rows(QStringLiteral("SELECT UAJ FROM ETAB")).isEmpty());
+        EXPECT_TRUE(rows(QStringLiteral("SELECT D.COD_DOMAINE FROM INSTALLATION I JOIN DOMAINE D "
+                                        "ON D.DOMAINE_ID = I.DOMAINE_ID ORDER BY 1"))
+                        .isEmpty());
         EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM UTI_ETAB")).isEmpty());
         EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM PROFIL_UTI")).isEmpty());
     }
+}
+
+TEST_F(Rightsinit, ALastStepThatFailsLeavesNeitherTheEstablishmentNorItsInstallations)
+{
+    // The last insert of the run, the administrator's profile in the establishment, fails.
+    exec(QStringLiteral("CREATE EXCEPTION E_REFUS 'refus'"));
+    exec(QStringLiteral("CREATE TRIGGER T_REFUS FOR PROFIL_UTI BEFORE INSERT AS "
+                        "BEGIN EXCEPTION E_REFUS; END"));
+    {
+        ModalScript script;
+        script.answer(QMessageBox::Ok);
+        rights::TfmRightsinit f(args());
+        EXPECT_FALSE(f.succeeded());
+        EXPECT_EQ(script.texts(),
+            QStringList { QStringLiteral(
+                "Anomalie détectée - Initialisation de l'établissement interrompue") });
+    }
+    EXPECT_TRUE(snapshot().isEmpty());
+
+    // Once the cause is gone, the run registers everything.
+    exec(QStringLiteral("DROP TRIGGER T_REFUS"));
+    {
+        ModalScript script;
+        rights::TfmRightsinit f(args());
+        EXPECT_TRUE(f.succeeded());
+    }
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT UAJ FROM ETAB")), QStringList { QStringLiteral("0750001A") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM INSTALLATION")),
+        QStringList { QStringLiteral("2") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI")),
+        QStringList { QStringLiteral("1") });
 }
 
 TEST_F(Rightsinit, BadValuesEndInTheAnomalyMessage)
@@ -300,6 +330,31 @@ TEST_F(Rightsupgrade, StampsEveryDomainButTheProfilesDatabaseAndCountsWhatChange
     EXPECT_EQ(again.texts(), QStringList { QStringLiteral("MAJ de version terminée ...") });
 }
 
+TEST_F(Rightsupgrade, ARowThatCannotBeStampedSaysWhichAndStampsNothing)
+{
+    // The second row stamped fails, after the first one was.
+    exec(QStringLiteral("CREATE EXCEPTION E_REFUS 'refus'"));
+    exec(QStringLiteral("CREATE TRIGGER T_REFUS FOR INSTALLATION BEFORE UPDATE AS "
+                        "BEGIN IF (NEW.FIC_BASE = '/srv/PROFIL/gal_b.fdb') THEN EXCEPTION E_REFUS; "
+                        "END"));
+    const QStringList before = versions();
+    ModalScript script;
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    rights::TfmRightsupgrade f(
+        { QStringLiteral("GAL"), QStringLiteral("V2.0"), QStringLiteral("V1.9"), path });
+    EXPECT_FALSE(f.succeeded());
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(script.texts(),
+        (QStringList {
+            QStringLiteral("Problème lors de la mise à jour du numéro de version pour la base de "
+                           "donnée : \r\n/srv/PROFIL/gal_b.fdb\r\nMise à jour de la base "
+                           "PROFILS.GDB incomplète.\r\nVeuillez contacter votre B.O.M.U."),
+            QStringLiteral("Problème lors de la mise à jour des bases TORVEL .\r\nChangement de "
+                           "version incomplet.\r\nVeuillez contacter votre B.O.M.U.") }));
+    EXPECT_EQ(versions(), before);
+}
+
 TEST_F(Rightsupgrade, AProfilesDatabaseDeliveredEarlierGainsTheLaunchTokenTable)
 {
     const QString columns = QStringLiteral(
@@ -407,6 +462,37 @@ TEST_F(Nettoyeur, RemovesTheRetiredDomainAndTheEstablishmentsLeftWithoutInstalla
     EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN FROM UTILISATEUR")),
         QStringList { QStringLiteral("TORVEL") });
     (void)never;
+}
+
+TEST_F(Nettoyeur, ADeletionThatFailsShowsTheEnginesErrorAndDeletesNothing)
+{
+    const qint64 gs9 = addDomaine(QStringLiteral("GS9"), QStringLiteral("Ancienne gestion"));
+    const qint64 gone = addEtab(QStringLiteral("0750001A"));
+    addInstallation(
+        gone, gs9, QStringLiteral("/srv/a.fdb"), QStringLiteral("x"), QStringLiteral("V1.0"));
+    attach(1, gone);
+    exec(QStringLiteral("CREATE EXCEPTION E_REFUS 'suppression refusée'"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER T_REFUS FOR ETAB BEFORE DELETE AS BEGIN EXCEPTION E_REFUS; END"));
+
+    ModalScript script;
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    rights::TFmNettoyeur f;
+    ASSERT_TRUE(f.ready());
+    f.FormShow();
+    EXPECT_FALSE(f.succeeded());
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(script.boxes()[1].text.contains(QStringLiteral("suppression refusée")))
+        << script.boxes()[1].text.toStdString();
+    // The installation deleted first is back with the rest.
+    EXPECT_EQ(etabs(), QStringList { QStringLiteral("0750001A") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM INSTALLATION")),
+        QStringList { QStringLiteral("1") });
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT COUNT(*) FROM UTI_ETAB")), QStringList { QStringLiteral("1") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROFIL_UTI")),
+        QStringList { QStringLiteral("1") });
 }
 
 TEST_F(Nettoyeur, WithoutTheRetiredDomainDeletesNothing)

@@ -13,12 +13,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <latch>
 #include <memory>
+#include <thread>
 
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Save.h"
 #include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/Lancement.h"
+#include "rights/startdesk/StartdeskWrites.h"
 #include "rights/startdesk/TDm_Chargement.h"
 #include "rights/startdesk/TFm_Module.h"
 #include "rights/tests/ProfilesFixture.h"
@@ -247,6 +253,36 @@ TEST_F(Startdesk, AnOldScrambledPasswordIsReplacedByItsHashAtLogin)
     EXPECT_EQ(startdesk::gEtabId, etabA);
 }
 
+TEST_F(Startdesk, TwoWorkstationsReplacingOneOldPasswordAtLoginBothLogIn)
+{
+    const QString old = rights::CodeMotPasse(QStringLiteral("ABC-12"));
+    exec(QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :M WHERE UTILISATEUR_ID = :U"),
+        { { "M", old }, { "U", user } });
+    // The other workstation replaces the value first and keeps its save open a moment.
+    db::Database other { QStringLiteral("other") };
+    other.attach(path, db::Credentials::suite());
+    const QString theirs = rights::hashPassword(QStringLiteral("ABC-12"));
+    std::latch replaced(1);
+    std::thread poste2([&] {
+        db::Save save(other);
+        EXPECT_TRUE(startdesk::remplaceMotPasseStocke(save, int(user), old, theirs));
+        replaced.count_down();
+        QThread::msleep(1500);
+        save.commit();
+    });
+    replaced.wait();
+    ModalScript script;
+    script.dialog(QStringLiteral("Fm_Connexion"),
+        typeLogin(QStringLiteral("DUPONT"), QStringLiteral("abc-12")));
+    auto w = start();
+    poste2.join();
+    EXPECT_TRUE(w->started());
+    EXPECT_TRUE(script.boxes().empty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    // The value the other workstation stored is kept, and this one logged in with it.
+    EXPECT_EQ(stored(user), theirs);
+    EXPECT_EQ(startdesk::gMotPasseCode, theirs);
+}
+
 TEST_F(Startdesk, APasswordChangeStoresTheNewHashAndFillsTheLoginDialog)
 {
     ModalScript script;
@@ -317,6 +353,57 @@ TEST_F(Startdesk, APasswordChangeIsRefusedAfterItsChecksInOrder)
         EXPECT_FALSE(w->started());
         EXPECT_EQ(script.texts(), QStringList { c.message });
         EXPECT_EQ(stored(user), before);
+    }
+}
+
+TEST_F(Startdesk, APasswordChangeThatCannotBeSavedSaysSoAndKeepsTheStoredPassword)
+{
+    exec(QStringLiteral("CREATE EXCEPTION E_REFUS 'refus'"));
+    exec(QStringLiteral("CREATE TRIGGER T_REFUS FOR UTILISATEUR BEFORE UPDATE AS "
+                        "BEGIN EXCEPTION E_REFUS; END"));
+    const QString before = stored(user);
+    ModalScript script;
+    script.dialog(QStringLiteral("Fm_Connexion"), [](QDialog& d) {
+        child<QLineEdit>(d, "edtLogin")->setText(QStringLiteral("DUPONT"));
+        click(d, "btbChangerMotPasse");
+        // The login dialog keeps what it had.
+        EXPECT_TRUE(child<QLineEdit>(d, "edtMotPasse")->text().isEmpty());
+        click(d, "btbAnnul");
+    });
+    script.dialog(QStringLiteral("Fm_ChangePasse"), [](QDialog& d) {
+        child<QLineEdit>(d, "edtAncienPasse")->setText(QStringLiteral("sec-1"));
+        child<QLineEdit>(d, "edtNouveauPasse")->setText(QStringLiteral("Nouv-2"));
+        child<QLineEdit>(d, "edtConfirmation")->setText(QStringLiteral("NOUV-2"));
+        click(d, "btbOK");
+        EXPECT_FALSE(d.isVisible());
+    });
+    script.answer(QMessageBox::Ok);
+    auto w = start();
+    EXPECT_FALSE(w->started());
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(script.boxes()[0].text,
+        QStringLiteral("Impossible de Mettre à jour le mot de passe dans la base de données.\r\n"
+                       "Retentez votre demande."));
+    EXPECT_EQ(stored(user), before);
+}
+
+TEST_F(Startdesk, TheDataModulesTransactionsOnlyReadSoEndingThemKeepsNothing)
+{
+    startdesk::TDm_Chargement dm(program);
+    ASSERT_TRUE(dm.connected());
+    const QString sigles = QStringLiteral("SELECT ETAB_ID, SIG_CODE FROM ETAB ORDER BY 1");
+    const QStringList before = rows(sigles);
+    for (db::Transaction* t : { &dm.IBTrnTorvel, &dm.IBTrnChangePasse, &dm.IBTrnSourceDonn,
+             &dm.IBTrnRechDomaine, &dm.IBTrnModifDomaine, &dm.IBTrnOnilait }) {
+        SCOPED_TRACE(t->componentName().toStdString());
+        dm.gTransaction = t;
+        dm.DebuteTransaction();
+        db::Query write(*t, QStringLiteral("UPDATE ETAB SET SIG_CODE = 'XXX'"));
+        EXPECT_THROW(write.execute(), db::Error);
+        dm.ValideTransaction();
+        EXPECT_FALSE(t->active());
+        EXPECT_EQ(rows(sigles), before);
     }
 }
 
@@ -718,6 +805,31 @@ TEST_F(Renommage, ARenameKeepsTheHeadAndRefusesAnExistingName)
     EXPECT_EQ(startdesk::gNomDomaine, nom(gs1));
     EXPECT_EQ(
         w->gIcones[1].Libelle->text(), startdesk::LibelleIcone(nom(gs1), QStringLiteral("V1.2")));
+}
+
+TEST_F(Renommage, ARenameThatCannotBeSavedSaysSoAndTheDialogStaysForAnotherTry)
+{
+    exec(QStringLiteral("CREATE EXCEPTION E_REFUS 'refus'"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER T_REFUS FOR DOMAINE BEFORE UPDATE AS BEGIN EXCEPTION E_REFUS; END"));
+    ModalScript script;
+    auto w = startTorvel(script);
+    w->SelectionneIcone(1);
+    const QString avant = nom(gs1);
+    script.dialog(QStringLiteral("Fm_ModifDomaine"), [](QDialog& d) {
+        child<QLineEdit>(d, "EdtNouveau2")->setText(QStringLiteral("Lycée Camus"));
+        click(d, "btbValider");
+        EXPECT_TRUE(d.isVisible());
+        click(d, "btbAnnuler");
+    });
+    script.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
+    w->ModifierlenomdudomaineClick();
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.boxes()[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(script.boxes()[1].text,
+        startdesk::TDm_Chargement(program).Libelle(QStringLiteral("PROE0038XXXX")));
+    EXPECT_EQ(nom(gs1), avant);
+    EXPECT_EQ(w->gNomsDomaines.at(1), avant);
 }
 
 TEST_F(Renommage, ClosingAnEditedRenameAsksAndNoKeepsTheNameUnchanged)

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 #include "rights/toolbox/ECompErreur.h"
 #include "rights/toolbox/PasswordHash.h"
@@ -140,6 +141,8 @@ TEST(ECompErreur, CarriesItsCode)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "PROE0039XXXX");
         EXPECT_EQ(dynamic_cast<const ECompErreur&>(e).code(), QStringLiteral("PROE0039XXXX"));
+        // One of the suite's failures: the handlers' boundary knows it.
+        EXPECT_NE(dynamic_cast<const core::Failure*>(&e), nullptr);
     }
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 #include <QString>
 
-#include <stdexcept>
+#include "platform/core/Failure.h"
 
 namespace rights
 {
 
-// An exception whose message is a message code of the ERREUR table (or empty): whoever
-// catches it shows the text of that code (LibelleErreur).
-class ECompErreur : public std::runtime_error
+// A failure whose message is a message code of the ERREUR table (or empty): whoever catches
+// it shows the text of that code (LibelleErreur), which only the profiles database holds.
+class ECompErreur : public core::Failure
 {
 public:
     explicit ECompErreur(const QString& code = {})
-        : std::runtime_error(code.toStdString())
+        : core::Failure(code)
         , code_(code)
     {
     }

@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/SideThread.h"
@@ -62,29 +63,32 @@ bool launchIdentityRecognised(db::Database& profiles, const LaunchLine& line)
     if (line.login.isEmpty() || line.token.isEmpty() || line.uaj.isEmpty())
         return false;
     try {
-        db::Transaction t(
-            profiles, db::TransactionOptions::save(), QStringLiteral("IBTrnLancement"));
-        t.start();
-        // Consumed before anything else is looked at, and committed whatever the answer.
-        const bool jetonValide = consumeLaunchToken(t, line.token, line.utilisateurId, line.etabId);
-        db::Query q(t,
-            QStringLiteral(
-                "select count(*) from utilisateur u "
-                "where u.utilisateur_id = :UTILISATEUR_ID and u.login = :LOGIN "
-                "and exists (select 1 from profil_uti pu "
-                "join profil_domaine pd on pd.profil_id = pu.profil_id "
-                "join domaine d on d.domaine_id = pd.domaine_id "
-                "where pu.utilisateur_id = u.utilisateur_id and pu.etab_id = :ETAB_ID "
-                "and d.cod_domaine = :COD_DOMAINE) "
-                "and exists (select 1 from etab e where e.etab_id = :ETAB_ID and e.uaj = :UAJ)"));
-        q.setParams({ { QStringLiteral("UTILISATEUR_ID"), line.utilisateurId },
-            { QStringLiteral("LOGIN"), line.login }, { QStringLiteral("ETAB_ID"), line.etabId },
-            { QStringLiteral("COD_DOMAINE"), line.codeDomaine },
-            { QStringLiteral("UAJ"), line.uaj } });
-        q.open();
-        const qint64 count = q.eof() ? 0 : q.field(0).toInt64();
-        q.close();
-        t.commit();
+        bool jetonValide = false;
+        qint64 count = 0;
+        // One save: the token is consumed whatever the answer.
+        db::runRecovering(
+            { &profiles },
+            [&](db::Save& save) {
+                db::Transaction& t = save.transaction();
+                jetonValide = consumeLaunchToken(t, line.token, line.utilisateurId, line.etabId);
+                const db::Value found = db::firstValue(t,
+                    QStringLiteral("select count(*) from utilisateur u "
+                                   "where u.utilisateur_id = :UTILISATEUR_ID and u.login = :LOGIN "
+                                   "and exists (select 1 from profil_uti pu "
+                                   "join profil_domaine pd on pd.profil_id = pu.profil_id "
+                                   "join domaine d on d.domaine_id = pd.domaine_id "
+                                   "where pu.utilisateur_id = u.utilisateur_id "
+                                   "and pu.etab_id = :ETAB_ID and d.cod_domaine = :COD_DOMAINE) "
+                                   "and exists (select 1 from etab e where e.etab_id = :ETAB_ID "
+                                   "and e.uaj = :UAJ)"),
+                    { { QStringLiteral("UTILISATEUR_ID"), line.utilisateurId },
+                        { QStringLiteral("LOGIN"), line.login },
+                        { QStringLiteral("ETAB_ID"), line.etabId },
+                        { QStringLiteral("COD_DOMAINE"), line.codeDomaine },
+                        { QStringLiteral("UAJ"), line.uaj } });
+                count = found.isNull() ? 0 : found.toInt64();
+            },
+            QStringLiteral("IBTrnLancement"));
         return jetonValide && count == 1;
     } catch (const std::exception&) {
         return false;

@@ -5,8 +5,8 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 #include "rights/toolbox/UBOTorvel.h"
 
@@ -35,7 +35,8 @@ QByteArray normalised(const QString& password)
 void initSodium()
 {
     if (sodium_init() < 0)
-        throw std::runtime_error("libsodium cannot be initialised");
+        throw core::Failure(
+            QStringLiteral("Le chiffrement des mots de passe ne peut pas démarrer."));
 }
 
 HashCost HashCost::fromSettings()
@@ -66,7 +67,8 @@ QString hashPassword(const QString& password, const HashCost& cost)
     if (crypto_pwhash_str(out, clear.constData(), static_cast<unsigned long long>(clear.size()),
             cost.opsLimit, static_cast<size_t>(cost.memLimit))
         != 0)
-        throw std::runtime_error("password hash failed (memory)");
+        throw core::Failure(
+            QStringLiteral("Le mot de passe n'a pas pu être chiffré : mémoire insuffisante."));
     const QString stored = QString::fromLatin1(out);
     sodium_memzero(out, sizeof out);
     return stored;

@@ -15,12 +15,12 @@ struct HashCost {
     static HashCost minimum();
 };
 
-// The stored form of a password. Throws std::runtime_error when the hash cannot be made
+// The stored form of a password. Throws core::Failure when the hash cannot be made
 // (memory).
 QString hashPassword(const QString& password);
 QString hashPassword(const QString& password, const HashCost& cost);
 
-// Initialises libsodium (again is harmless); throws std::runtime_error when it cannot.
+// Initialises libsodium (again is harmless); throws core::Failure when it cannot.
 void initSodium();
 
 // Whether a stored value is a hash of ours (else it is a value of the old scrambler).

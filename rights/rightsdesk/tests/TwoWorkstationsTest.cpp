@@ -90,7 +90,7 @@ protected:
         } catch (const db::Error& e) {
             return { e.isLockConflict() ? Issue::Conflict : Issue::Failed, e.text() };
         } catch (const Ecriture::Echec& e) {
-            return { Issue::Failed, e.texte };
+            return { Issue::Failed, e.text() };
         } catch (const std::exception& e) {
             return { Issue::Failed, QString::fromUtf8(e.what()) };
         }
