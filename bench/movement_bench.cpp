@@ -24,9 +24,9 @@ namespace
 
 constexpr double EarlyQuantity = 100000;
 
-purchasing::WorkingState workingState()
+purchasing::EngineState workingState()
 {
-    purchasing::WorkingState s;
+    purchasing::EngineState s;
     s.nbDecimales = 2;
     s.domain = QStringLiteral("GAL");
     s.activity = 1;

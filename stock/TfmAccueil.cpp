@@ -238,7 +238,7 @@ bool TfmAccueil::questionRecuperation()
     }
     if (reponse != forms::mrNo)
         return false; // closed by its close box: the run ends without a word
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = forms::runSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             IBTEta.edit();
@@ -247,7 +247,7 @@ bool TfmAccueil::questionRecuperation()
             IBTEta.applyUpdates(save);
         },
         forms::showFailure);
-    if (outcome != SaveOutcome::Saved)
+    if (outcome != forms::SaveOutcome::Saved)
         IBTEta.cancelUpdates();
     // Read the row again as it now stands.
     try {
@@ -281,7 +281,7 @@ void TfmAccueil::retourGestionAlimentaire()
         QStringLiteral("ATTENTION : Vous n'êtes pas en 'GESTION ALIMENTAIRE' mais en activité '")
         + libelle + QStringLiteral("'. Voulez-vous vous remettre en 'GESTION ALIMENTAIRE'?\r\n"));
     if (retour) {
-        const SaveOutcome outcome = runSave(
+        const forms::SaveOutcome outcome = forms::runSave(
             { &dm_.STOCKDatabase },
             [&](db::Save& save) {
                 IBTEta.edit();
@@ -290,7 +290,7 @@ void TfmAccueil::retourGestionAlimentaire()
                 IBTEta.applyUpdates(save);
             },
             [](const std::exception&) { forms::error(TexteMessage(QStringLiteral("G_003"))); });
-        if (outcome != SaveOutcome::Saved)
+        if (outcome != forms::SaveOutcome::Saved)
             IBTEta.cancelUpdates();
     }
     db::rollbackQuietly(IBTransactionAct);

@@ -262,7 +262,7 @@ void TfmMain::accueilEtDateTravail()
 
     const bool changee = p.value(QStringLiteral("PAR_DATETRAVAIL")).toDate() != *w;
     if (premiereUtilisation || changee) {
-        const SaveOutcome outcome = runSave(
+        const forms::SaveOutcome outcome = runStockSave(
             { &dm_->STOCKDatabase },
             [&](db::Save& save) {
                 p.setValue(QStringLiteral("PAR_DATETRAVAIL"), *w);
@@ -270,7 +270,7 @@ void TfmMain::accueilEtDateTravail()
                 p.applyUpdates(save);
             },
             kAnomalie);
-        if (outcome != SaveOutcome::Saved) {
+        if (outcome != forms::SaveOutcome::Saved) {
             try {
                 p.cancelUpdates();
             } catch (...) {

@@ -472,7 +472,7 @@ int storeNewSheet(db::Save& save, db::Database& stock, const SheetInputs& in,
     const std::vector<HeadcountRow>& headcounts, const Dishes& dishes)
 {
     if (dividesByZero(in.days))
-        throw stock::SaveRefused(stock::TexteMessage(QStringLiteral("FCJ_004")));
+        throw forms::SaveRefused(stock::TexteMessage(QStringLiteral("FCJ_004")));
     lockEstablishment(save, stock);
     const std::optional<int> existing = lockedSheetOf(save, stock, in.day);
     replaceRealRows(save, stock, in.day, in.activity, headcounts);
@@ -612,7 +612,7 @@ void correctHeadcounts(db::Save& save, db::Database& stock, const QDate& day, in
     const std::vector<HeadcountRow>& rows)
 {
     if (!lockedSheetOf(save, stock, day))
-        throw stock::SaveRefused(stock::TexteMessage(QStringLiteral("FCJ_009")));
+        throw forms::SaveRefused(stock::TexteMessage(QStringLiteral("FCJ_009")));
     const auto [oldLunches, oldDinners] = realTotals(save.transaction(), stock, activity, &day);
     const auto [lunches, dinners] = replaceRealRows(save, stock, day, activity, rows);
     db::Query shift(save.transaction(), stock,

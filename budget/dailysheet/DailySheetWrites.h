@@ -82,7 +82,7 @@ bool correctionsPending(db::Transaction& read, db::Database& stock, const QDate&
 // Stores the sheet of `inputs.day` in `save`: the day's real headcount rows ("J") replaced by
 // the rows typed, the FCJ row inserted or rewritten (its FCJ_ID and FCJ_DATE kept), its
 // dishes replaced. Returns its FCJ_ID. A sheet whose credit would divide by a zero day count
-// is refused with FCJ_004 (stock::SaveRefused) before anything is written.
+// is refused with FCJ_004 (forms::SaveRefused) before anything is written.
 int storeNewSheet(db::Save& save, db::Database& stock, const SheetInputs& inputs,
     const std::vector<HeadcountRow>& headcounts, const Dishes& dishes);
 

@@ -10,6 +10,7 @@
 #include "budget/dailysheet/DailySheetWrites.h"
 #include "budget/dailysheet/HeadcountPanel.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
@@ -84,8 +85,8 @@ void TfmModifierEffectifs::spdDateClick()
 
 bool TfmModifierEffectifs::sheetExists(const QDate& day)
 {
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    return sheetOf(read, dm_.STOCKDatabase, day).has_value();
+    return db::inShortRead(dm_.STOCKDatabase,
+        [&](db::Transaction& read) { return sheetOf(read, dm_.STOCKDatabase, day).has_value(); });
 }
 
 void TfmModifierEffectifs::mskDateChange()
@@ -99,8 +100,9 @@ void TfmModifierEffectifs::mskDateChange()
         effectifs->clear();
         return;
     }
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    effectifs->load(readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, *day));
+    effectifs->load(db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+        return readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, *day);
+    }));
 }
 
 bool TfmModifierEffectifs::controle()
@@ -132,10 +134,11 @@ void TfmModifierEffectifs::btnOKClick()
         return;
     const QDate day = *mskDate->date();
     const auto rows = effectifs->typed();
-    const stock::SaveOutcome outcome = stock::runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-        correctHeadcounts(save, dm_.STOCKDatabase, day, state_.FActivite, rows);
-    });
-    if (outcome == stock::SaveOutcome::Saved)
+    const forms::SaveOutcome outcome
+        = stock::runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+              correctHeadcounts(save, dm_.STOCKDatabase, day, state_.FActivite, rows);
+          });
+    if (outcome == forms::SaveOutcome::Saved)
         closeCompleted(forms::mrOk, btnOK);
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "budget/dailysheet/HeadcountPanel.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
@@ -216,13 +217,16 @@ void TfmVoirFCJ::FormCreate()
         rdbNouvelleFiche2Click();
         return;
     }
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
     lblDate2->setText(state_.FDateTravail);
-    if (laterSheetExists(read, dm_.STOCKDatabase, workingDate())) {
+    if (db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+            return laterSheetExists(read, dm_.STOCKDatabase, workingDate());
+        })) {
         // The working date lies before the last sheet: only a reprint is possible.
         rdbNouvelleFiche->setVisible(false);
         rdbReedition->setChecked(true);
-        effectifs->load(readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, workingDate()));
+        effectifs->load(db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+            return readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, workingDate());
+        }));
         rdbReeditionClick();
         return;
     }
@@ -238,9 +242,10 @@ void TfmVoirFCJ::FormShow()
 
 void TfmVoirFCJ::showDate(const QDate& day, bool editable)
 {
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    effectifs->load(readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, day));
-    showDishes(readDishes(read, dm_.STOCKDatabase, day));
+    db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+        effectifs->load(readHeadcounts(read, dm_.STOCKDatabase, state_.FActivite, day));
+        showDishes(readDishes(read, dm_.STOCKDatabase, day));
+    });
     effectifs->setEditable(editable);
     for (auto* grid : dishGrids)
         grid->setEnabled(editable);
@@ -328,8 +333,8 @@ void TfmVoirFCJ::btnPetitDejClick()
     if (typed
         && !forms::confirm(stock::TexteMessage(QStringLiteral("FCJ_015")) + QLatin1Char('\n')))
         return;
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    const QStringList lines = standardBreakfast(read, dm_.STOCKDatabase);
+    const QStringList lines = db::inShortRead(dm_.STOCKDatabase,
+        [&](db::Transaction& read) { return standardBreakfast(read, dm_.STOCKDatabase); });
     if (lines.join(QString()).isEmpty()) {
         forms::showMessage(stock::TexteMessage(QStringLiteral("FCJ_016")));
         return;
@@ -358,8 +363,10 @@ bool TfmVoirFCJ::FormCloseQuery()
     // Dishes typed for the working date but not stored by a preview or print are lost on
     // closing: the user is asked first.
     if (foodActivity() && newSheetMode()) {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        if (typedDishes() != readDishes(read, dm_.STOCKDatabase, workingDate())
+        const Dishes stored = db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+            return readDishes(read, dm_.STOCKDatabase, workingDate());
+        });
+        if (typedDishes() != stored
             && !forms::confirm(stock::TexteMessage(QStringLiteral("FCJ_017")) + QLatin1Char('\n')))
             return false;
     }

@@ -9,6 +9,7 @@
 #include "budget/dailysheet/TrbFCJActExt.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
@@ -58,9 +59,10 @@ bool TfmVoirFCJ::controle()
         tell("FCJ_011");
         return true;
     }
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    const QString code = newSheetRefusal(
-        read, dm_.STOCKDatabase, workingDate(), state_.FActivite, state_.FAnneeExercice.toInt());
+    const QString code = db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+        return newSheetRefusal(read, dm_.STOCKDatabase, workingDate(), state_.FActivite,
+            state_.FAnneeExercice.toInt());
+    });
     if (!code.isEmpty()) {
         forms::showMessage(stock::TexteMessage(code));
         return true;
@@ -74,22 +76,20 @@ void TfmVoirFCJ::newSheet(report::Device device)
     if (!fieldsValid() || controle())
         return;
     const QDate day = workingDate();
-    SheetInputs inputs;
-    {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        inputs = readSheetInputs(
+    const SheetInputs inputs = db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+        return readSheetInputs(
             read, dm_.STOCKDatabase, day, state_.FActivite, state_.FAnneeExercice.toInt());
-    }
+    });
     const auto rows = effectifs->typed();
     const Dishes dishes = typedDishes();
     // Headcounts, figures and dishes are stored together before anything is printed; a
     // failed save prints nothing. Another workstation that stored the day's sheet meanwhile
     // makes the save run again, over its row.
-    if (stock::runSave(
+    if (stock::runStockSave(
             { &dm_.STOCKDatabase },
             [&](db::Save& save) { storeNewSheet(save, dm_.STOCKDatabase, inputs, rows, dishes); },
             QString(), 1)
-        != stock::SaveOutcome::Saved)
+        != forms::SaveOutcome::Saved)
         return;
     FCreditDetaille = inputs.credits.detailed;
 
@@ -99,11 +99,8 @@ void TfmVoirFCJ::newSheet(report::Device device)
     FNbPagesValidees = 0;
     FPageAValider = 0;
     const QString dateText = core::formatDate(day);
-    bool corrections = false;
-    {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        corrections = correctionsPending(read, dm_.STOCKDatabase, day);
-    }
+    const bool corrections = db::inShortRead(dm_.STOCKDatabase,
+        [&](db::Transaction& read) { return correctionsPending(read, dm_.STOCKDatabase, day); });
     if (corrections && holder.showCorrections(dateText)) {
         FCorrectionEditee = 1;
         FPageAValider = 1;
@@ -137,16 +134,15 @@ void TfmVoirFCJ::reprint(report::Device device)
         tell("G_005");
         return;
     }
-    Dishes dishes;
-    {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        const QString code = reprintRefusal(read, dm_.STOCKDatabase, *day, state_.FActivite);
-        if (!code.isEmpty()) {
-            forms::showMessage(stock::TexteMessage(code));
-            return;
-        }
-        dishes = readDishes(read, dm_.STOCKDatabase, *day);
+    const QString code = db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+        return reprintRefusal(read, dm_.STOCKDatabase, *day, state_.FActivite);
+    });
+    if (!code.isEmpty()) {
+        forms::showMessage(stock::TexteMessage(code));
+        return;
     }
+    const Dishes dishes = db::inShortRead(dm_.STOCKDatabase,
+        [&](db::Transaction& read) { return readDishes(read, dm_.STOCKDatabase, *day); });
     TrbFCJ holder(state_, dm_, *day, true);
     if (holder.modalResult() != forms::mrOk)
         return;
@@ -198,7 +194,7 @@ void TfmVoirFCJ::MAJIND2()
     const QDate day = workingDate();
     const int year = state_.FAnneeExercice.toInt();
     // The day count, the marks and the dating of the other exits are saved together.
-    stock::runSave({ &dm_.STOCKDatabase },
+    stock::runStockSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { confirmSheet(save, dm_.STOCKDatabase, day, year); });
 }
 
@@ -231,7 +227,7 @@ void TfmVoirFCJ::MAJDATE(const std::vector<qint64>& printed)
         != 0)
         return;
     // Exactly the exits printed are marked, not those entered since.
-    stock::runSave({ &dm_.STOCKDatabase },
+    stock::runStockSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { markPrinted(save, dm_.STOCKDatabase, printed); });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/forms/Messages.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/MessageCatalogue.h"
+#include "stockcore/base/RevenueLines.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
@@ -54,9 +55,7 @@ TDmBudget::TDmBudget(stock::TdmMain& dmMain, stock::WorkingState& state)
               "COMPTE.CPT_RECETTE FROM BUDGET LEFT OUTER JOIN COMPTE ON BUDGET.BUD_NUM = "
               "COMPTE.BUD_NUM WHERE BUDGET.BUD_NUM = :P_BUDNUM ORDER BY COMPTE.CPT_LIBELLE"),
           QStringLiteral("IBQryBudget"))
-    , IBQryRecette(IBTBudget,
-          QStringLiteral("SELECT * FROM RECETTE WHERE RCP_NUMPER <> 9 ORDER BY RCP_NUMPER"),
-          QStringLiteral("IBQryRecette"))
+    , IBQryRecette(IBTBudget, stock::kRevenueLinesSql, QStringLiteral("IBQryRecette"))
     , IBQryTotalBudget(IBTBudget, QStringLiteral("SELECT * FROM BUDGET WHERE BUD_NUM = 0"),
           QStringLiteral("IBQryTotalBudget"))
     , IBQryTotalRecette(IBTBudget,
@@ -161,7 +160,7 @@ void TDmBudget::maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj)
     // Runs one statement; a failure other than a conflict abandons the save with its text.
     auto run = [&](const db::WriteStatement& statement, const db::WriteStatement::Params& params,
                    const QString& failureText) {
-        stock::runReporting(failureText, [&] { statement.execute(save, params); });
+        forms::runReporting(failureText, [&] { statement.execute(save, params); });
     };
     auto number = [](int p) { return db::Value(p + 1); };
 
@@ -193,7 +192,7 @@ void TDmBudget::maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj)
         // stored or neither.
         run(IBQryMajParam, {}, QStringLiteral("Problème de mise à jour de la table PARAMETRE"));
     } catch (const NotAWholeNumber&) {
-        throw stock::SaveRefused(stock::TexteMessage(QStringLiteral("DOT_007")));
+        throw forms::SaveRefused(stock::TexteMessage(QStringLiteral("DOT_007")));
     }
     debutAnneeWritten_ = true;
     save.addParticipant(this);

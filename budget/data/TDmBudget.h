@@ -42,11 +42,11 @@ public:
     // Stores the theoretical operating days in the save: with `maj` it updates the
     // existing JOURSTHEORIQUES rows (a month without a row is skipped); without, it creates
     // them, then the real-days rows of activity 1 with 0 days. Then PAR_DEBUTANNEE := "N".
-    // Runs in the save of the user action (stock::runSave): the working state's FDebutAnnee
+    // Runs in the save of the user action (stock::runStockSave): the working state's FDebutAnnee
     // becomes "N" once the save has committed. A statement that fails throws its failure
-    // text (stock::SaveFailedWith), a conflict its db::Error, and a day that is not a whole
-    // number refuses the save with DOT_007 (stock::SaveRefused): runSave rolls the save back
-    // and shows why, nothing is stored.
+    // text (forms::SaveFailedWith), a conflict its db::Error, and a day that is not a whole
+    // number refuses the save with DOT_007 (forms::SaveRefused): the save runner rolls the save
+    // back and shows why, nothing is stored.
     void maj_jours(db::Save& save, const JoursPeriodes& jours, bool maj);
 
     // Numbers of daily consumption sheets (FCJ rows) dated, both bounds included: from the

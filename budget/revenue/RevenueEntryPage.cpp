@@ -491,7 +491,7 @@ RevenueEntry RevenueEntryPage::entry() const
     auto value = [](const QString& t) {
         const std::optional<double> v = amountValue(t);
         if (!v || t.trimmed().isEmpty())
-            throw stock::SaveRefused(stock::TexteMessage(QStringLiteral("DOT_008")));
+            throw forms::SaveRefused(stock::TexteMessage(QStringLiteral("DOT_008")));
         return *v;
     };
     RevenueEntry e;

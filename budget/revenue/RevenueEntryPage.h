@@ -70,7 +70,7 @@ public:
     // shown (DOT_021). False after the message.
     bool netsValid();
     // What the saves store, read from the page; a text that is no number refuses the save
-    // with DOT_008 (stock::SaveRefused).
+    // with DOT_008 (forms::SaveRefused).
     RevenueEntry entry() const;
 
 private:

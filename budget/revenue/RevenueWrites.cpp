@@ -33,7 +33,7 @@ void addCommon(db::WriteStatement::Params& p, const RevenueEntry& e)
 void run(db::Save& save, const db::WriteStatement& statement,
     const db::WriteStatement::Params& params, const QString& failureText)
 {
-    stock::runReporting(failureText, [&] { statement.execute(save, params); });
+    forms::runReporting(failureText, [&] { statement.execute(save, params); });
 }
 
 void storeActivity(db::Save& save, TDmBudget& dm, const db::WriteStatement::Params& params)
@@ -131,7 +131,7 @@ void storeOtherDomainForecast(
         db::Query q(save.transaction(), stock, sql, component);
         q.setParams(params);
         if (rights::ExecRequeteMsg(q, QString()) < 0)
-            throw stock::SaveFailedWith(failureText);
+            throw forms::SaveFailedWith(failureText);
         return q.rowsAffected();
     };
     const db::Query::Params params { { QStringLiteral("P_MBAR"), amount },

@@ -39,7 +39,7 @@ struct RevenueEntry {
 // Stores the forecast BUDGET row 0 (inserted, or updated when `existing`) with its accounts
 // (rows added in the dialog inserted, loaded rows given their CPT_BUDGET) and the food
 // activity's credit per day and consumed credit, in the save. A failing statement throws its
-// failure text (stock::SaveFailedWith).
+// failure text (forms::SaveFailedWith).
 void storeForecast(db::Save& save, TDmBudget& dm, const RevenueEntry& entry, bool existing,
     const QDate& dateTravail, double creditJour, double creditConso);
 
@@ -52,7 +52,7 @@ void storeRealised(db::Save& save, TDmBudget& dm, const RevenueEntry& entry, boo
 
 // Stores the one-amount forecast of a domain other than food in BUDGET row 0 (its amount
 // BUD_MBAR and the working date): updated, or inserted when no workstation has created the row
-// yet. A failing statement throws its failure text (stock::SaveFailedWith).
+// yet. A failing statement throws its failure text (forms::SaveFailedWith).
 void storeOtherDomainForecast(
     db::Save& save, db::Database& stock, double amount, const QDate& dateTravail);
 

@@ -162,10 +162,11 @@ void TFmBudgetNonAlim::btnOKClick()
         lblMontantBudget->setFocus();
         return;
     }
-    const stock::SaveOutcome outcome = stock::runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-        storeOtherDomainForecast(save, dm_.STOCKDatabase, *montant, state_.dateTravail());
-    });
-    if (outcome != stock::SaveOutcome::Saved)
+    const forms::SaveOutcome outcome
+        = stock::runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+              storeOtherDomainForecast(save, dm_.STOCKDatabase, *montant, state_.dateTravail());
+          });
+    if (outcome != forms::SaveOutcome::Saved)
         return; // nothing stored, the dialog stays open with what was typed
     FInsertion = false;
     FTexteEnregistre = saisie;

@@ -404,15 +404,16 @@ void TfmBudgetTALVO::btnOKClick()
             days[size_t(p - 1)].append(g->cell(2, r));
     }
     ForecastSaved flag(state_);
-    const stock::SaveOutcome outcome = stock::runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-        b.maj_jours(save, days, FJoursExistants);
-        if (!withForecast)
-            return;
-        storeForecast(save, b, montants->entry(), FPrevisionExistante, state_.dateTravail(),
-            creditJour, creditConso);
-        save.addParticipant(&flag);
-    });
-    if (outcome != stock::SaveOutcome::Saved)
+    const forms::SaveOutcome outcome
+        = stock::runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+              b.maj_jours(save, days, FJoursExistants);
+              if (!withForecast)
+                  return;
+              storeForecast(save, b, montants->entry(), FPrevisionExistante, state_.dateTravail(),
+                  creditJour, creditConso);
+              save.addParticipant(&flag);
+          });
+    if (outcome != forms::SaveOutcome::Saved)
         return; // nothing stored: the days are not doubled by the next OK
     FModifie = false;
     closeCompleted(forms::mrOk, btnOK);

@@ -290,10 +290,12 @@ void TfmRecetteTALVO::btnOKClick()
     }
     CalcDifference();
     TDmBudget& b = *budget_;
-    const stock::SaveOutcome outcome = stock::runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-        storeRealised(save, b, montants->entry(), FRecetteExiste, FRecetteAnnee, FDifferenceAnnee);
-    });
-    if (outcome != stock::SaveOutcome::Saved)
+    const forms::SaveOutcome outcome
+        = stock::runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+              storeRealised(
+                  save, b, montants->entry(), FRecetteExiste, FRecetteAnnee, FDifferenceAnnee);
+          });
+    if (outcome != forms::SaveOutcome::Saved)
         return;
     FModifie = false;
     closeCompleted(forms::mrOk, btnOK);

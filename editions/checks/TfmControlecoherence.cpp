@@ -76,7 +76,7 @@ bool TfmControlecoherence::calculeta()
     btnAnnuler->setEnabled(false);
     const auto progress = forms::progressWindow(this, windowTitle(), 0, true);
     forms::showStep(progress.get(), QStringLiteral("Valorisation du stock de chaque article"));
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             recomputeStockTotals(save, [&] {
@@ -91,7 +91,7 @@ bool TfmControlecoherence::calculeta()
     progress->close();
     btnOK->setEnabled(true);
     btnAnnuler->setEnabled(true);
-    if (outcome != SaveOutcome::Saved)
+    if (outcome != forms::SaveOutcome::Saved)
         return false;
     // The establishment row read by the run shows the new totals.
     if (dm_.ibdsEtablissement.active())

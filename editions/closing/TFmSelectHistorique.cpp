@@ -12,6 +12,7 @@
 
 #include "editions/closing/TfmVoirHistorique.h"
 #include "platform/db/Error.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
@@ -105,10 +106,8 @@ void TFmSelectHistorique::FormCreate()
     QList<int> years;
     QStringList suppliers, articles;
     try {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead(),
-            QStringLiteral("ibtHistorique"));
-        years = historyYears(read, state_.FActivite);
-        read.rollback(); // a read: nothing to keep
+        years = db::inShortRead(dm_.STOCKDatabase,
+            [&](db::Transaction& read) { return historyYears(read, state_.FActivite); });
     } catch (const db::Error&) {
         forms::information(QStringLiteral("Problème de lecture de la table HISTORIQUE"));
         setModalResult(forms::mrAbort);

@@ -17,6 +17,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
@@ -125,10 +126,8 @@ void TfmFinAnnee::FormCreate()
         { cbFCJ, cbFCA, cbFicheArticle, cbFicheFou, cbFeuilleCorrection, cbListeEffectifsNourris })
         b->setVisible(food_);
     try {
-        db::Transaction read(
-            dm_.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtMouvement"));
-        pending_ = pendingEditions(read, food_);
-        read.rollback(); // a read: nothing to keep
+        pending_ = db::inShortRead(
+            dm_.STOCKDatabase, [&](db::Transaction& read) { return pendingEditions(read, food_); });
     } catch (const db::Error&) {
         forms::information(
             QStringLiteral("Problème lors de l'ouverture de la table ibdsMouvement"));
@@ -189,10 +188,10 @@ void TfmFinAnnee::btnOKClick()
 
 bool TfmFinAnnee::calculeta()
 {
-    return runSave(
+    return runStockSave(
                { &dm_.STOCKDatabase }, [](db::Save& save) { recomputeStockTotals(save); },
                TexteMessage(QStringLiteral("G_003")))
-        == SaveOutcome::Saved;
+        == forms::SaveOutcome::Saved;
 }
 
 void TfmFinAnnee::lastEditions()
@@ -228,7 +227,7 @@ bool TfmFinAnnee::maj()
 
     showBusy(StatusBar1, kBusy);
     const auto progress = forms::progressWindow(this, windowTitle(), 0, true);
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             rollOverYear(save, y, [&](const QString& step) {
@@ -243,7 +242,7 @@ bool TfmFinAnnee::maj()
         TexteMessage(QStringLiteral("G_003")));
     progress->close();
     showIdle(StatusBar1);
-    if (outcome != SaveOutcome::Saved)
+    if (outcome != forms::SaveOutcome::Saved)
         return false;
     setYearEndGenerators(dm_.STOCKDatabase, y);
     startNewYear(y.newYear());

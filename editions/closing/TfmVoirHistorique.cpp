@@ -9,6 +9,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Layouts.h"
@@ -95,10 +96,8 @@ void TfmVoirHistorique::FormCreate()
 bool TfmVoirHistorique::load(const QString& orderField)
 {
     try {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead(),
-            QStringLiteral("ibtHistorique"));
-        rows_ = readHistory(read, selection_, orderField);
-        read.rollback(); // a read: nothing to keep
+        rows_ = db::inShortRead(dm_.STOCKDatabase,
+            [&](db::Transaction& read) { return readHistory(read, selection_, orderField); });
     } catch (const db::Error&) {
         forms::information(kReadFailed);
         return false;
@@ -171,10 +170,10 @@ void TfmVoirHistorique::btnPurgeClick()
             QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::No)
         return;
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase }, [&](db::Save& save) { purgeHistory(save, selection_); },
         QStringLiteral("Problème de mise à jour de la table HISTORIQUE"));
-    if (outcome == SaveOutcome::Saved)
+    if (outcome == forms::SaveOutcome::Saved)
         closeCompleted(forms::mrOk, btnPurge);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/StockTotals.h"
@@ -136,14 +137,10 @@ std::vector<YearEndRule> yearEndRulesFor(bool food)
 
 bool hasValidatedOrders(db::Database& database, int oldYear)
 {
-    db::Transaction read(database, db::TransactionOptions::freshRead());
-    db::Query q(read, kValidated);
-    q.setParam(QStringLiteral("PREC"), qint64(oldYear) * 100000);
-    q.open();
-    const bool any = q.field(0).toInt64() > 0;
-    q.close();
-    read.rollback(); // a read: nothing to keep
-    return any;
+    return db::firstValue(
+               database, kValidated, { { QStringLiteral("PREC"), qint64(oldYear) * 100000 } })
+               .toInt64()
+        > 0;
 }
 
 YearEndCounts rollOverYear(
@@ -157,7 +154,7 @@ YearEndCounts rollOverYear(
     // Held until the commit: every movement save waits, then reads the new year.
     RunningFigureLocks(save).etablissement();
     if (y.alone && !db::otherAttachments(save.transaction().database()).empty())
-        throw SaveRefused(kOthersAttachedText);
+        throw forms::SaveRefused(kOthersAttachedText);
     tell(QStringLiteral("Valorisation du stock"));
     recomputeStockTotals(save);
 
@@ -168,7 +165,7 @@ YearEndCounts rollOverYear(
         archive.execute();
         counts.archived = archive.rowsAffected();
         if (counts.archived != movements)
-            throw SaveRefused(QStringLiteral(
+            throw forms::SaveRefused(QStringLiteral(
                 "CLOTURE IMPOSSIBLE : DES MOUVEMENTS N'ONT PAS D'ARTICLE OU D'UNITE."));
         run(save, y, QStringLiteral("UPDATE MOUVEMENT SET MVT_MVT_ID = NULL"));
         db::Query purge(save.transaction(), QStringLiteral("DELETE FROM MOUVEMENT"),
@@ -176,7 +173,7 @@ YearEndCounts rollOverYear(
         purge.execute();
         // Only movements archived by this save are deleted.
         if (purge.rowsAffected() != counts.archived)
-            throw SaveRefused(QStringLiteral(
+            throw forms::SaveRefused(QStringLiteral(
                 "CLOTURE IMPOSSIBLE : DES MOUVEMENTS ONT ETE SAISIS PENDANT LE TRAITEMENT."));
     }
 
@@ -239,10 +236,8 @@ bool repairYearStartGenerators(db::Database& database)
 {
     {
         // Most starts have nothing to repair: they look without locking anything.
-        db::Transaction look(
-            database, db::TransactionOptions::freshRead(), QStringLiteral("ibtGenerateurs"));
-        const bool any = !generatorsToRepair(database, look).isEmpty();
-        look.rollback(); // a read: nothing to keep
+        const bool any = db::inShortRead(database,
+            [&](db::Transaction& look) { return !generatorsToRepair(database, look).isEmpty(); });
         if (!any)
             return false;
     }

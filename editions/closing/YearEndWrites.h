@@ -54,7 +54,7 @@ struct YearEndCounts {
 };
 
 // The whole roll-over in `save`. `step` is told each step as it starts. Throws
-// SaveRefused when a movement has no article or unit to archive it with, and with `y.alone`
+// forms::SaveRefused when a movement has no article or unit to archive it with, and with `y.alone`
 // when another connection is attached (kOthersAttachedText).
 YearEndCounts rollOverYear(
     db::Save& save, const YearEnd& y, const std::function<void(const QString&)>& step = {});

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "platform/db/Error.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Layouts.h"
@@ -73,10 +74,8 @@ void TfmPNNS::FormCreate()
     setModalResult(forms::mrOk);
     // The rows are those of the opening: what is recorded later waits for the next opening.
     try {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead(),
-            QStringLiteral("ibTransaction1"));
-        files_ = readKembalExtracts(read);
-        read.rollback(); // a read: nothing to keep
+        files_ = db::inShortRead(
+            dm_.STOCKDatabase, [](db::Transaction& read) { return readKembalExtracts(read); });
     } catch (const db::Error&) {
         forms::information(QStringLiteral("Problème lors de l'ouverture de la query ")
             + QStringLiteral("ibqryPNNS"));

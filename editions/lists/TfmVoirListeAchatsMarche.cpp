@@ -12,6 +12,7 @@
 #include "editions/lists/TrbListeAchatsMarche.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -54,20 +55,19 @@ void TfmVoirListeAchatsMarche::FormCreate()
     setEditions(TrbListeAchatsMarche::editions());
     // One line per contract: its key, code, label, type and dates, each followed by a blank.
     try {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        db::Query q(read,
+        cbMarche->clear();
+        db::readEachRow(dm_.STOCKDatabase,
             QStringLiteral("select mar_id, mar_code, mar_libelle, mar_type, mar_debut, mar_fin "
                            "from marche order by mar_id"),
-            QStringLiteral("ibdsMarche"));
-        cbMarche->clear();
-        for (q.open(); !q.eof(); q.next()) {
-            QString line;
-            for (int i = 0; i < 6; ++i) {
-                const db::Value v = q.field(i);
-                line += (i >= 4 ? core::formatDate(v.toDate()) : v.toString()) + QLatin1Char(' ');
-            }
-            cbMarche->addItem(line, q.field(0).toInt());
-        }
+            {}, [&](const db::Query& q) {
+                QString line;
+                for (int i = 0; i < 6; ++i) {
+                    const db::Value v = q.field(i);
+                    line += (i >= 4 ? core::formatDate(v.toDate()) : v.toString())
+                        + QLatin1Char(' ');
+                }
+                cbMarche->addItem(line, q.field(0).toInt());
+            });
         cbMarche->setCurrentIndex(-1);
     } catch (const std::exception& e) {
         forms::error(QString::fromUtf8(e.what()));
@@ -110,7 +110,7 @@ void TfmVoirListeAchatsMarche::MAJDATE()
     // that end on the working date, the others being listed again until their end.
     const std::optional<QDate> endingOn
         = edition() == 3 ? std::nullopt : std::optional<QDate>(state_.dateTravail());
-    runSave({ &dm_.STOCKDatabase },
+    runStockSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { markContractsEdited(save, printed_, endingOn); });
 }
 

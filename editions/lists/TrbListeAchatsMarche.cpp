@@ -58,7 +58,7 @@ TrbListeAchatsMarche::TrbListeAchatsMarche(
     setWindowTitle(QStringLiteral("Edition Liste des achats au marché"));
     // The suppliers of the planned purchases, saved whatever comes of the edition; when they
     // cannot be, the edition goes on with those stored.
-    runSave({ &dm.STOCKDatabase },
+    runStockSave({ &dm.STOCKDatabase },
         [&state](db::Save& save) { calculfoued(save, state.dateTravail()); });
     buildReport();
     ibdsMarche.setSelectSql(statement(edition, byArticleLabel));

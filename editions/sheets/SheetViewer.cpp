@@ -109,7 +109,7 @@ void SheetViewer::MAJDATE()
         return;
     if (TfmVoirListeEntrees2::ask(confirmCaption(), confirmQuestion()) != 0)
         return;
-    runSave({ &dm_.STOCKDatabase }, [this](db::Save& save) { writeMarks(save); });
+    runStockSave({ &dm_.STOCKDatabase }, [this](db::Save& save) { writeMarks(save); });
 }
 
 void SheetViewer::spdDateDebutClick()

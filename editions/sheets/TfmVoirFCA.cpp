@@ -9,6 +9,7 @@
 #include "editions/sheets/SheetWrites.h"
 #include "editions/sheets/TrbFCA.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -53,18 +54,15 @@ void TfmVoirFCA::edtCpteimputationClick()
 
 bool TfmVoirFCA::pending(bool correction)
 {
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    db::Query q(read,
+    const int activity
+        = readTexts(dm_.STOCKDatabase, QStringLiteral("select act_id from etablissement"))
+              .value(0, QStringLiteral("1"))
+              .toInt();
+    return db::readFirstRow(dm_.STOCKDatabase,
         QStringLiteral("select first 1 m.mvt_id from mouvement m where ")
             + TrbFCA::pendingCondition(false)
             + (correction ? QStringLiteral("and m.mvt_type = 'C'") : QString()),
-        QStringLiteral("ibqryMouvement"));
-    q.setParam(QStringLiteral("act"),
-        readTexts(dm_.STOCKDatabase, QStringLiteral("select act_id from etablissement"))
-            .value(0, QStringLiteral("1"))
-            .toInt());
-    q.open();
-    return !q.eof();
+        { { QStringLiteral("act"), activity } }, [](const db::Query&) {});
 }
 
 bool TfmVoirFCA::checkRequest()
@@ -114,7 +112,7 @@ void TfmVoirFCA::MAJDATE()
         != 0)
         return;
     // The counter and the marks of exactly the printed movements stand or fall together.
-    runSave(
+    runStockSave(
         { &dm_.STOCKDatabase }, [this](db::Save& save) { confirmOtherExitSheet(save, printed_); });
 }
 

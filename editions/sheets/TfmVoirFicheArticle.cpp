@@ -11,6 +11,7 @@
 #include "editions/sheets/SheetWrites.h"
 #include "editions/sheets/TrbFicheArticle.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -57,24 +58,20 @@ void TfmVoirFicheArticle::FormCreate()
         QStringLiteral("1 seule fiche article") });
     // The current activity's last purge, and the articles in both orders.
     try {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        db::Query purge(read,
+        purge_ = QDate();
+        db::readFirstRow(dm_.STOCKDatabase,
             QStringLiteral("select a.act_datepurge from activite a, etablissement e "
                            "where a.act_id = e.act_id"),
-            QStringLiteral("ibdsActivite"));
-        purge.open();
-        purge_ = purge.eof() ? QDate() : setDate(purge.field(0).toDate());
-        purge.close();
+            {}, [&](const db::Query& purge) { purge_ = setDate(purge.field(0).toDate()); });
         for (auto [combo, order] : { std::pair { RxDBCmbCodeArt, "art_code" },
                  std::pair { RxDBCmbLibelleArt, "art_libelle" } }) {
-            db::Query q(read,
+            db::readEachRow(dm_.STOCKDatabase,
                 QStringLiteral("select art_id, art_code, art_libelle from article order by %1 "
                                "collate PXW_INTL")
                     .arg(QLatin1String(order)),
-                QStringLiteral("ibdsArticles"));
-            for (q.open(); !q.eof(); q.next())
-                combo->addItem(
-                    q.field(combo == RxDBCmbCodeArt ? 1 : 2).toString(), q.field(0).toInt());
+                {}, [combo = combo, byCode = combo == RxDBCmbCodeArt](const db::Query& q) {
+                    combo->addItem(q.field(byCode ? 1 : 2).toString(), q.field(0).toInt());
+                });
         }
     } catch (const db::Error&) {
         forms::information(QStringLiteral("Problème lors de l'ouverture de la table ibdsArticles"));
@@ -119,21 +116,19 @@ void TfmVoirFicheArticle::affichagedate()
         return;
     // The first movement not yet on a card (of the article, for one card).
     const bool one = edition() == 2;
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    db::Query q(read,
+    db::Query::Params params;
+    if (one)
+        params.emplace_back(QStringLiteral("art"), articleId());
+    const db::Value first = db::firstValue(dm_.STOCKDatabase,
         QStringLiteral("select min(mvt_date) from mouvement where mvt_edfart = 'N'")
             + (one ? QStringLiteral(" and art_id = :art") : QString()),
-        QStringLiteral("ibTransaction1"));
-    if (one)
-        q.setParam(QStringLiteral("art"), articleId());
-    q.open();
-    if (!q.eof() && !q.field(0).isNull())
-        mskDateDebut->setDate(q.field(0).toDate());
+        params);
+    if (!first.isNull())
+        mskDateDebut->setDate(first.toDate());
     else if (!start())
         // Nothing left to print: the start the dated lists propose.
         mskDateDebut->setDate(
             defaultStartDate(QDate(), purge_, state_.dateTravail(), state_.FAnneeExercice.toInt()));
-    q.close();
 }
 
 bool TfmVoirFicheArticle::checkRequest()
@@ -153,15 +148,12 @@ bool TfmVoirFicheArticle::checkRequest()
                                  "and mvt_date >= :debut and mvt_date <= :fin");
     if (one)
         sql += QStringLiteral(" and art_id = :art");
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    db::Query q(read, sql, QStringLiteral("ibTransaction1"));
-    q.setParam(QStringLiteral("debut"), *start());
-    q.setParam(QStringLiteral("fin"), *end());
+    db::Query::Params params { { QStringLiteral("debut"), *start() },
+        { QStringLiteral("fin"), *end() } };
     if (one)
-        q.setParam(QStringLiteral("art"), articleId());
-    q.open();
-    const bool unprinted = !q.eof();
-    q.close();
+        params.emplace_back(QStringLiteral("art"), articleId());
+    const bool unprinted
+        = db::readFirstRow(dm_.STOCKDatabase, sql, params, [](const db::Query&) {});
     return reeditionGoesOn(unprinted, QStringLiteral("FICHE ARTICLE"));
 }
 

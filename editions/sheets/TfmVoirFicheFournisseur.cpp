@@ -13,6 +13,7 @@
 #include "editions/sheets/TfmvoirFicheFournisseurMouvement.h"
 #include "editions/sheets/TrbFicheFournisseur.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -111,12 +112,10 @@ void TfmVoirFicheFournisseur::fillSuppliers(bool byNumber)
     RxDBCmbCodeFou->clear();
     RxDBCmbLibelleFou->clear();
     try {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
         auto each
-            = [&read](const QString& sql, const std::function<void(int, const QString&)>& row) {
-                  db::Query q(read, sql, QStringLiteral("ibdsFou"));
-                  for (q.open(); !q.eof(); q.next())
-                      row(q.field(0).toInt(), q.field(1).toString());
+            = [this](const QString& sql, const std::function<void(int, const QString&)>& row) {
+                  db::readEachRow(dm_.STOCKDatabase, sql, {},
+                      [&](const db::Query& q) { row(q.field(0).toInt(), q.field(1).toString()); });
               };
         // Suppliers whose number has five digits or more are not offered in the list.
         each(byNumber ? byId : byName, [this](int id, const QString& label) {
@@ -178,18 +177,16 @@ void TfmVoirFicheFournisseur::affichagedate()
         return;
     // The first movement not yet on a supplier sheet (of the supplier, for one sheet).
     const bool one = edition() == 2;
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    db::Query q(read,
+    db::Query::Params params;
+    if (one)
+        params.emplace_back(QStringLiteral("fou"), supplier());
+    const db::Value first = db::firstValue(dm_.STOCKDatabase,
         QStringLiteral("select min(mvt_date) from mouvement where mvt_edffou = 'N' "
                        "and fou_id is not null")
             + (one ? QStringLiteral(" and fou_id = :fou") : QString()),
-        QStringLiteral("ibTransaction1"));
-    if (one)
-        q.setParam(QStringLiteral("fou"), supplier());
-    q.open();
-    if (!q.eof() && !q.field(0).isNull())
-        mskDateDebut->setDate(q.field(0).toDate());
-    q.close();
+        params);
+    if (!first.isNull())
+        mskDateDebut->setDate(first.toDate());
 }
 
 void TfmVoirFicheFournisseur::btnSelmvtClick()
@@ -213,19 +210,15 @@ bool TfmVoirFicheFournisseur::checkRequest()
     // Before a re-edition: movements of the period with a supplier (the one of a single
     // sheet; any for the others) not yet on a supplier sheet.
     const bool one = edition() == 2;
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    db::Query q(read,
+    db::Query::Params params { { QStringLiteral("debut"), *start() },
+        { QStringLiteral("fin"), *end() } };
+    if (one)
+        params.emplace_back(QStringLiteral("fou"), supplier());
+    const bool unprinted = db::readFirstRow(dm_.STOCKDatabase,
         QStringLiteral("select mvt_id from mouvement where mvt_edffou = 'N' and fou_id is not null "
                        "and mvt_date >= :debut and mvt_date <= :fin")
             + (one ? QStringLiteral(" and fou_id = :fou") : QString()),
-        QStringLiteral("ibTransaction1"));
-    q.setParam(QStringLiteral("debut"), *start());
-    q.setParam(QStringLiteral("fin"), *end());
-    if (one)
-        q.setParam(QStringLiteral("fou"), supplier());
-    q.open();
-    const bool unprinted = !q.eof();
-    q.close();
+        params, [](const db::Query&) {});
     return reeditionGoesOn(unprinted, QStringLiteral("FICHE FOURNISSEUR"));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -71,30 +72,27 @@ TfmvoirFicheFournisseurMouvement::TfmvoirFicheFournisseurMouvement(WorkingState&
     choosing_ = true;
     setModalResult(forms::mrOk);
     const int decimals = core::valueDecimals(state.FNbDecimales);
-    db::Transaction read(dm.STOCKDatabase, db::TransactionOptions::freshRead());
-    db::Query q(read,
+    const QSignalBlocker quiet(chklstListemvts);
+    const QString gap = QStringLiteral("   ");
+    db::readEachRow(dm.STOCKDatabase,
         QStringLiteral("select m.mvt_id, m.mvt_date, a.art_libelle, m.mvt_quantite, m.mvt_pu, "
                        "m.mvt_quantite * m.mvt_pu as montantht from mouvement m "
                        "inner join article a on (a.art_id = m.art_id) "
                        "where m.fou_id = :fou and m.mvt_date >= :debut and m.mvt_date <= :fin "
                        "and m.mvt_edffou = :edf order by m.mvt_date, m.mvt_id"),
-        QStringLiteral("ibqryMvt"));
-    q.setParam(QStringLiteral("fou"), supplier);
-    q.setParam(QStringLiteral("debut"), start);
-    q.setParam(QStringLiteral("fin"), end);
-    q.setParam(QStringLiteral("edf"), newSheet ? QStringLiteral("N") : QStringLiteral("O"));
-    const QSignalBlocker quiet(chklstListemvts);
-    const QString gap = QStringLiteral("   ");
-    for (q.open(); !q.eof(); q.next()) {
-        const QString text = q.field(0).toString() + gap + core::formatDate(q.field(1).toDate())
-            + gap + q.field(2).toString() + gap + core::formatFixed(q.field(3).toDouble(), 3) + gap
-            + core::formatFixed(q.field(4).toDouble(), decimals) + gap
-            + core::formatFixed(q.field(5).toDouble(), decimals);
-        auto* item = new QListWidgetItem(text, chklstListemvts);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, q.field(0).toInt64());
-    }
+        { { QStringLiteral("fou"), supplier }, { QStringLiteral("debut"), start },
+            { QStringLiteral("fin"), end },
+            { QStringLiteral("edf"), newSheet ? QStringLiteral("N") : QStringLiteral("O") } },
+        [&](const db::Query& q) {
+            const QString text = q.field(0).toString() + gap + core::formatDate(q.field(1).toDate())
+                + gap + q.field(2).toString() + gap + core::formatFixed(q.field(3).toDouble(), 3)
+                + gap + core::formatFixed(q.field(4).toDouble(), decimals) + gap
+                + core::formatFixed(q.field(5).toDouble(), decimals);
+            auto* item = new QListWidgetItem(text, chklstListemvts);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            item->setData(Qt::UserRole, q.field(0).toInt64());
+        });
 }
 
 void TfmvoirFicheFournisseurMouvement::countTicked()

@@ -13,4 +13,9 @@ Value keyOrNull(qint64 id)
     return id > 0 ? Value(id) : Value();
 }
 
+Value dateOrNull(const QDate& date)
+{
+    return date.isValid() ? Value(date) : Value();
+}
+
 } // namespace db

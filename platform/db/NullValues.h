@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 #include "platform/db/Value.h"
@@ -12,5 +13,7 @@ namespace db
 Value textOrNull(const QString& text);
 // A key as a column holds it: NULL for 0 (or below), the key of no row.
 Value keyOrNull(qint64 id);
+// A date as a column holds it: NULL for an invalid date, the date not given.
+Value dateOrNull(const QDate& date);
 
 } // namespace db

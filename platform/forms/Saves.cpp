@@ -37,9 +37,9 @@ SaveOutcome runOneSave(const std::vector<db::Database*>& databases,
                 save.rollback();
             return SaveOutcome::Saved;
         } catch (const SaveRefused& r) {
-            refused = r.text;
-        } catch (const SaveFailedWith& f) {
-            failedWith = f.text;
+            refused = r.text();
+        } catch (const core::Failure& f) {
+            failedWith = f.text();
         } catch (const Abort&) {
             return SaveOutcome::Failed;
         } catch (const db::Error& e) {

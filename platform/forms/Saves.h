@@ -5,9 +5,9 @@
 
 #include <exception>
 #include <functional>
-#include <stdexcept>
-#include <utility>
 #include <vector>
+
+#include "platform/core/Failure.h"
 
 namespace db
 {
@@ -18,26 +18,21 @@ class Save;
 namespace forms
 {
 
-// Thrown by a save's writes to refuse the save with a plain message: the save is rolled
-// back, then the text shown.
-struct SaveRefused : std::runtime_error {
-    explicit SaveRefused(QString text)
-        : std::runtime_error("refused")
-        , text(std::move(text))
-    {
-    }
-    QString text;
+// Thrown by a save's writes to refuse the save with a plain message the user can act on:
+// the save is rolled back, then the text shown in a plain box.
+class SaveRefused : public core::Failure
+{
+public:
+    using core::Failure::Failure;
 };
 
 // Thrown by a save's writes that failed with their own text (shown in an error box after
-// the rollback) instead of the save's failure text.
-struct SaveFailedWith : std::runtime_error {
-    explicit SaveFailedWith(QString text)
-        : std::runtime_error("failed")
-        , text(std::move(text))
-    {
-    }
-    QString text;
+// the rollback) instead of the save's failure text: what any core::Failure thrown in a save
+// shows; runReporting throws it for a statement that failed.
+class SaveFailedWith : public core::Failure
+{
+public:
+    using core::Failure::Failure;
 };
 
 enum class SaveOutcome { Saved, Refused, Failed };
@@ -54,8 +49,9 @@ SaveFailureTeller tellPlainly(const QString& text);
 // handler saves has its fields checked first (Form::fieldsValid()): a fault refuses the
 // save before it starts. On failure nothing is kept (the save is rolled back) and the user is
 // told why: a character the databases cannot hold refuses the save by name
-// (notStorableText), else the refusal's text, the write's own failure text, the conflict
-// text when another workstation held or changed a row, else `tell`. A write that throws
+// (notStorableText), else the refusal's text (SaveRefused, in a plain box), the text of
+// any other core::Failure (in an error box), the conflict text when another workstation held
+// or changed a row, else `tell`. A write that throws
 // Abort has shown its reason already. A save whose writes break a unique key is run again
 // up to `uniqueRetries` times, and a save that meets a row left in limbo once, after the
 // limbo recovery (its writes must then be ready to run again in a new save).

@@ -69,21 +69,21 @@ void savePlannedPurchase(db::Save& save, db::Database& stock, const ContractRow&
     // the one of the article it moves to.
     if (!creation && edited.artId != read.artId && edited.artId < read.artId
         && lockedLine(save, stock, contract.id, edited.artId))
-        throw SaveRefused(TexteMessage(QStringLiteral("MAR_018")));
+        throw forms::SaveRefused(TexteMessage(QStringLiteral("MAR_018")));
     if (!creation) {
         const std::optional<double> cumul = lockedLine(save, stock, contract.id, read.artId);
         if (!cumul || *cumul != read.cumulQte)
             throw db::Error(db::Error::ModifiedElsewhere, 0,
                 QStringLiteral("PAA : la prévision a été modifiée par un autre poste"));
         if (read.used() && (edited.artId != read.artId || edited.fouId != read.fouId))
-            throw SaveRefused(TexteMessage(QStringLiteral("MAR_011")));
+            throw forms::SaveRefused(TexteMessage(QStringLiteral("MAR_011")));
     }
     if ((creation || edited.artId > read.artId)
         && lockedLine(save, stock, contract.id, edited.artId))
-        throw SaveRefused(TexteMessage(QStringLiteral("MAR_018")));
+        throw forms::SaveRefused(TexteMessage(QStringLiteral("MAR_018")));
     if (plannedElsewhere(articleContracts(save.transaction(), stock, contract.id, edited.artId),
             contract.debut, contract.fin))
-        throw SaveRefused(TexteMessage(QStringLiteral("MAR_013")));
+        throw forms::SaveRefused(TexteMessage(QStringLiteral("MAR_013")));
     db::Query q(save.transaction(), stock,
         creation ? QStringLiteral("insert into paa (mar_id, art_id, fou_id, paa_paa, paa_pu, "
                                   "paa_cumulqte, paa_cumulval, paa_idfou2, paa_datefou2) values "
@@ -110,7 +110,7 @@ void deletePlannedPurchase(db::Save& save, db::Database& stock, qint64 marId, qi
     if (!cumul)
         return;
     if (*cumul != 0)
-        throw SaveRefused(TexteMessage(QStringLiteral("MAR_011")));
+        throw forms::SaveRefused(TexteMessage(QStringLiteral("MAR_011")));
     db::Query q(save.transaction(), stock,
         QStringLiteral("delete from paa where mar_id = :mar and art_id = :art"));
     q.setParams({ { QStringLiteral("mar"), db::Value(marId) },

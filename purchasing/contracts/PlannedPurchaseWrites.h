@@ -31,7 +31,7 @@ std::vector<PlannedPurchase> readPlannedPurchases(
     db::Transaction& transaction, db::Database& stock, qint64 marId, bool bySupplier);
 
 // Saves `edited` as a line of `contract` (a new line when `read.artId` is 0, else over the
-// line of article `read.artId`). Refuses the save (SaveRefused) with MAR_018 for an article
+// line of article `read.artId`). Refuses the save (forms::SaveRefused) with MAR_018 for an article
 // already planned in the contract, MAR_013 for an article planned in another contract of an
 // overlapping period, MAR_011 for a used line whose article or supplier changed or that is
 // gone; a line changed by another workstation meanwhile is a conflict.

@@ -14,6 +14,7 @@
 #include "platform/core/DateFormat.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/contracts/TfmModifierLigneMarche.h"
@@ -130,11 +131,10 @@ void TfmLigneMarche::FormCreate()
 
 void TfmLigneMarche::reload(qint64 currentArtId)
 {
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    lines_ = readPlannedPurchases(
-        read, dm_.STOCKDatabase, contract_.id, Rdbtnfournisseur->isChecked());
-    read.rollback();
+    lines_ = db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+        return readPlannedPurchases(
+            read, dm_.STOCKDatabase, contract_.id, Rdbtnfournisseur->isChecked());
+    });
     grdPaa->setRowCount(int(lines_.size()));
     int current = lines_.empty() ? -1 : 0;
     for (int r = 0; r < int(lines_.size()); ++r) {
@@ -240,7 +240,7 @@ void TfmLigneMarche::btnSupprimerClick()
             QStringLiteral("Voulez-vous vraiment supprimer cette prévision d'achat ?\n")))
         return;
     const qint64 artId = line.artId;
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         deletePlannedPurchase(save, dm_.STOCKDatabase, contract_.id, artId);
     });
     reload();

@@ -9,6 +9,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Messages.h"
@@ -238,18 +239,19 @@ void TfmMarches::btnReconduireClick()
         return;
     // The renewal always starts from the newest contract of the family.
     const QString code = dm_.ibdsMarche.value(QStringLiteral("MAR_CODE")).toString();
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    const std::vector<ContractPeriod> family = familyPeriods(read, dm_.STOCKDatabase, code);
-    if (family.empty())
+    const std::optional<ContractRow> newest = db::inShortRead(
+        dm_.STOCKDatabase, [&](db::Transaction& read) {
+            const std::vector<ContractPeriod> family = familyPeriods(read, dm_.STOCKDatabase, code);
+            return family.empty() ? std::optional<ContractRow>()
+                                  : readContract(read, dm_.STOCKDatabase, family.back().id);
+        });
+    if (!newest)
         return;
-    const ContractRow newest = readContract(read, dm_.STOCKDatabase, family.back().id);
-    read.rollback();
-    FCodeReconduit = newest.code;
-    FLibelleReconduit = newest.libelle;
-    FTypeReconduit = newest.type;
-    FFinReconduit = core::formatDate(newest.fin);
-    FIdReconduit = newest.id;
+    FCodeReconduit = newest->code;
+    FLibelleReconduit = newest->libelle;
+    FTypeReconduit = newest->type;
+    FFinReconduit = core::formatDate(newest->fin);
+    FIdReconduit = newest->id;
     globale::gSignet.clear();
     openDialog();
     reopenShown(dm_.ibdsMarche);
@@ -271,9 +273,9 @@ void TfmMarches::btnSupprimerClick()
     // A contract that ended in an earlier year goes whatever its planned purchases.
     const bool checkUse = fin.year() >= state_.FAnneeExercice.toInt();
     bool used = false;
-    if (checkUse && runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    if (checkUse && runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
             used = contractInUse(save.transaction(), dm_.STOCKDatabase, id);
-        }) != SaveOutcome::Saved)
+        }) != forms::SaveOutcome::Saved)
         return;
     if (used) {
         forms::showMessage(TexteMessage(QStringLiteral("MAR_003")));
@@ -281,9 +283,9 @@ void TfmMarches::btnSupprimerClick()
     }
     if (!forms::confirm(QStringLiteral("Voulez-vous vraiment supprimer ce marché ?\n")))
         return;
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         if (checkUse && contractInUse(save.transaction(), dm_.STOCKDatabase, id))
-            throw SaveRefused(TexteMessage(QStringLiteral("MAR_003")));
+            throw forms::SaveRefused(TexteMessage(QStringLiteral("MAR_003")));
         deleteContract(save, dm_.STOCKDatabase, id);
     });
     marche.close();

@@ -13,6 +13,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
@@ -187,14 +188,13 @@ void TfmModifierLigneMarche::readLists()
         cmbLibelleFou,
         QStringLiteral(
             "select fou_id, fou_libelle from fournisseur order by fou_libelle collate PXW_INTL"));
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
     units_.clear();
-    db::Query u(read, dm_.STOCKDatabase,
+    db::readEachRow(dm_.STOCKDatabase,
         QStringLiteral("select a.art_id, u.uni_libelle from article a left outer join unite u on "
-                       "(u.uni_id = a.uni_id)"));
-    for (u.open(); !u.eof(); u.next())
-        units_.push_back({ u.field(0).toInt64(), u.field(1).toString() });
+                       "(u.uni_id = a.uni_id)"),
+        {}, [&](const db::Query& u) {
+            units_.push_back({ u.field(0).toInt64(), u.field(1).toString() });
+        });
     suppliers_.clear();
     for (int i = 0; i < cmbLibelleFou->count(); ++i)
         suppliers_.push_back(
@@ -357,9 +357,9 @@ void TfmModifierLigneMarche::btnOKClick()
                 "ATTENTION : CET ENREGISTREMENT EST INCOMPLET ET SERA SUPPRIME ?\n")))
             return;
         // A deletion that did not go through leaves the dialog open, as a failed save does.
-        if (!creation && runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+        if (!creation && runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
                 deletePlannedPurchase(save, dm_.STOCKDatabase, contract_.id, read_.artId);
-            }) != SaveOutcome::Saved)
+            }) != forms::SaveOutcome::Saved)
             return;
         closeCompleted(forms::mrOk, btnOK);
         return;
@@ -367,11 +367,11 @@ void TfmModifierLigneMarche::btnOKClick()
     PlannedPurchase read = read_;
     if (creation)
         read.artId = 0;
-    if (runSave({ &dm_.STOCKDatabase },
+    if (runStockSave({ &dm_.STOCKDatabase },
             [&](db::Save& save) {
                 savePlannedPurchase(save, dm_.STOCKDatabase, contract_, read, edited);
             })
-        != SaveOutcome::Saved)
+        != forms::SaveOutcome::Saved)
         return;
     saved_ = edited.artId;
     closeCompleted(forms::mrOk, btnOK);

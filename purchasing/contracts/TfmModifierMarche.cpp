@@ -10,6 +10,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
@@ -175,10 +176,10 @@ void TfmModifierMarche::FormCreate()
 
 std::optional<QString> TfmModifierMarche::overlap(const QDate& debut, const QDate& fin)
 {
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    const std::vector<ContractPeriod> family = familyPeriods(read, dm_.STOCKDatabase, familyCode());
-    read.rollback();
+    const std::vector<ContractPeriod> family
+        = db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& read) {
+              return familyPeriods(read, dm_.STOCKDatabase, familyCode());
+          });
     return familyOverlap(family, modification() ? read_.id : 0, debut, fin);
 }
 
@@ -258,13 +259,13 @@ void TfmModifierMarche::btnOKClick()
 
     // The checks run again in the save, over the family's rows locked.
     QStringList notRenewed;
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const forms::SaveOutcome outcome = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         db::Database& stock = dm_.STOCKDatabase;
         if (creation() && contractCodeTaken(save.transaction(), stock, row.code))
-            throw SaveRefused(TexteMessage(QStringLiteral("MAR_004")));
+            throw forms::SaveRefused(TexteMessage(QStringLiteral("MAR_004")));
         const std::vector<ContractPeriod> family = lockedFamilyPeriods(save, stock, row.code);
         if (const std::optional<QString> code = familyOverlap(family, selfId, row.debut, row.fin))
-            throw SaveRefused(TexteMessage(*code));
+            throw forms::SaveRefused(TexteMessage(*code));
         if (modification()) {
             row.id = read_.id;
             updateContract(save, stock, read_, row);
@@ -274,7 +275,7 @@ void TfmModifierMarche::btnOKClick()
         if (renewal())
             notRenewed = copyPlannedPurchases(save, stock, list_.FIdReconduit, row);
     });
-    if (outcome != SaveOutcome::Saved)
+    if (outcome != forms::SaveOutcome::Saved)
         return;
     for (const QString& libelle : notRenewed)
         forms::showMessage(refusedRenewal(libelle));

@@ -14,7 +14,7 @@ using namespace detail;
 void MovementEngine::Impl::checkYear(const Movement& m) const
 {
     if (exerciseYear != 0 && m.date.year() != exerciseYear)
-        throw stock::SaveRefused(kClosedYearText);
+        throw forms::SaveRefused(kClosedYearText);
 }
 
 qint64 MovementEngine::Impl::insertMovement(const Movement& m)

@@ -16,9 +16,9 @@ namespace purchasing
 
 using namespace detail;
 
-WorkingState engineWorkingState(const stock::WorkingState& state)
+EngineState engineStateOf(const stock::WorkingState& state)
 {
-    WorkingState w;
+    EngineState w;
     w.nbDecimales = state.FNbDecimales;
     w.domain = globale::gCodeDomaine;
     w.academyCode = globale::gAcaCode;
@@ -26,7 +26,7 @@ WorkingState engineWorkingState(const stock::WorkingState& state)
     return w;
 }
 
-MovementEngine::Impl::Impl(db::Save& s, db::Database& d, const WorkingState& w)
+MovementEngine::Impl::Impl(db::Save& s, db::Database& d, const EngineState& w)
     : save(s)
     , stock(d)
     , order(stock::LockOrder::of(s))
@@ -147,12 +147,12 @@ void MovementEngine::Impl::clearEntryColumns(Movement& e)
 
 // ---------------------------------------------------------------------------------------
 
-MovementEngine::MovementEngine(db::Save& save, const WorkingState& state)
+MovementEngine::MovementEngine(db::Save& save, const EngineState& state)
     : MovementEngine(save, save.transaction().database(), state)
 {
 }
 
-MovementEngine::MovementEngine(db::Save& save, db::Database& stock, const WorkingState& state)
+MovementEngine::MovementEngine(db::Save& save, db::Database& stock, const EngineState& state)
     : d(std::make_unique<Impl>(save, stock, state))
 {
 }

@@ -38,7 +38,7 @@ struct WorkingState;
 //     caller rolls the save back. A movement row changed or removed by another workstation
 //     meanwhile is a db::Error of code ModifiedElsewhere. Once the establishment is held it
 //     reads PARAMETRE's exercise year: a row dated in another year is refused
-//     (stock::SaveRefused, kClosedYearText), as after a year-end closing made elsewhere.
+//     (forms::SaveRefused, kClosedYearText), as after a year-end closing made elsewhere.
 //  2. computes the new figures from the locked values, following the table of
 //     StockEffects.h, and writes them back with one UPDATE per row;
 //  3. writes its MOUVEMENT rows and replays the running stock (MVT_STOCKINI) of the
@@ -62,8 +62,9 @@ namespace purchasing
 inline const QString kClosedYearText = QStringLiteral(
     "L'exercice a été clôturé sur un autre poste : veuillez relancer le programme.");
 
-// The working state an operation needs.
-struct WorkingState {
+// The working state an operation needs (the engine's own, built from the program's by
+// engineStateOf).
+struct EngineState {
     int nbDecimales = 2; // decimals of amounts: 0, 2 or 3
     QString domain; // the domain code; "GAL" is the food stock
     int academyCode = 0; // files July milk entries by stock::milkPeriod
@@ -74,7 +75,7 @@ struct WorkingState {
 // The engine's working state in the stock program: the decimals and current activity of
 // the program's working state, with the run's domain and academy (globale::gCodeDomaine,
 // globale::gAcaCode). Whatever posts movements builds its engine's state with it.
-WorkingState engineWorkingState(const stock::WorkingState& state);
+EngineState engineStateOf(const stock::WorkingState& state);
 
 // An order line: its order, article and delivery date.
 struct OrderLineKey {
@@ -114,8 +115,8 @@ class MovementEngine
 {
 public:
     // On the save's first database, or on `stock` among the databases of the save.
-    MovementEngine(db::Save& save, const WorkingState& state);
-    MovementEngine(db::Save& save, db::Database& stock, const WorkingState& state);
+    MovementEngine(db::Save& save, const EngineState& state);
+    MovementEngine(db::Save& save, db::Database& stock, const EngineState& state);
     ~MovementEngine();
     MovementEngine(const MovementEngine&) = delete;
     MovementEngine& operator=(const MovementEngine&) = delete;

@@ -29,7 +29,7 @@ struct MovementEngine::Impl {
     db::Save& save;
     db::Database& stock;
     stock::LockOrder& order; // the save's, shared with RunningFigureLocks
-    WorkingState state;
+    EngineState state;
     std::array<std::unique_ptr<db::Query>, detail::StmtCount> queries;
 
     // The rows the current operation holds.
@@ -49,7 +49,7 @@ struct MovementEngine::Impl {
     // Rows whose effects the operation takes back, and rows it inserts: never the newest entry.
     std::vector<qint64> ownRows;
 
-    Impl(db::Save& s, db::Database& d, const WorkingState& w);
+    Impl(db::Save& s, db::Database& d, const EngineState& w);
 
     double Rv(double v) const { return core::roundToValuePrecision(v, state.nbDecimales); }
 
@@ -86,7 +86,7 @@ struct MovementEngine::Impl {
     qint64 otherOpenLines(const OrderLineKey& k);
 
     // Write-back (EngineWriteBack.cpp).
-    // Refuses a row dated outside the exercise year (stock::SaveRefused, kClosedYearText).
+    // Refuses a row dated outside the exercise year (forms::SaveRefused, kClosedYearText).
     void checkYear(const Movement& m) const;
     qint64 insertMovement(const Movement& m);
     void updateMovement(const Movement& m);

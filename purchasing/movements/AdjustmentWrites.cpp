@@ -8,7 +8,7 @@ namespace purchasing
 {
 
 qint64 saveNewAdjustment(
-    db::Save& save, db::Database& stock, const WorkingState& state, Movement adjustment)
+    db::Save& save, db::Database& stock, const EngineState& state, Movement adjustment)
 {
     MovementEngine engine(save, stock, state);
     const qint64 id = engine.addAdjustment(adjustment);
@@ -17,12 +17,12 @@ qint64 saveNewAdjustment(
 }
 
 Movement removeAdjustmentRow(
-    db::Save& save, db::Database& stock, const WorkingState& state, qint64 id)
+    db::Save& save, db::Database& stock, const EngineState& state, qint64 id)
 {
     MovementEngine engine(save, stock, state);
     const Movement row = engine.removeAdjustment(id);
     if (row.onArticleSheet == QLatin1String("O") || row.onDailySheet == QLatin1String("O"))
-        throw stock::SaveRefused(stock::TexteMessage(QStringLiteral("MVT_001")));
+        throw forms::SaveRefused(stock::TexteMessage(QStringLiteral("MVT_001")));
     if (row.correctionType == QLatin1String("P"))
         refuseStockBelowZero(save, stock, row.articleId, QStringLiteral("MVT_002"));
     return row;

@@ -47,27 +47,9 @@ QCheckBox* box(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-// Selects the item whose data is `id` without a signal; -1 when there is none.
-void selectById(QComboBox* combo, qint64 id)
-{
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(id == 0 ? -1 : combo->findData(id));
-}
-
 qint64 idOf(const QComboBox* combo)
 {
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
-}
-
-void fillCombo(db::Transaction& t, QComboBox* combo, const QString& sql)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    db::Query q(t, sql);
-    for (q.open(); !q.eof(); q.next())
-        combo->addItem(q.field(1).toString(), q.field(0).toInt64());
-    q.close();
-    combo->setCurrentIndex(-1);
 }
 
 } // namespace
@@ -189,16 +171,16 @@ QString EntryEditors::value(double v) const
 
 void EntryEditors::fillLists()
 {
-    db::Transaction& t = reads_;
-    fillCombo(t, rxdblkcmbCodeArt,
-        QStringLiteral("SELECT ART_ID, ART_CODE FROM ARTICLE ORDER BY ART_CODE COLLATE PXW_INTL"));
-    fillCombo(t, rxdblkcmbLibelleArt,
+    db::Database& stock = reads_.database();
+    stock::fillPickLists(stock, rxdblkcmbCodeArt,
+        QStringLiteral("SELECT ART_ID, ART_CODE FROM ARTICLE ORDER BY ART_CODE COLLATE PXW_INTL"),
+        rxdblkcmbLibelleArt,
         QStringLiteral(
             "SELECT ART_ID, ART_LIBELLE FROM ARTICLE ORDER BY ART_LIBELLE COLLATE PXW_INTL"));
-    fillCombo(t, supplierCode,
+    stock::fillPickLists(stock, supplierCode,
         QStringLiteral(
-            "SELECT FOU_ID, CAST(FOU_ID AS VARCHAR(12)) FROM FOURNISSEUR ORDER BY FOU_ID"));
-    fillCombo(t, rxdblkcmbLibelleFou,
+            "SELECT FOU_ID, CAST(FOU_ID AS VARCHAR(12)) FROM FOURNISSEUR ORDER BY FOU_ID"),
+        rxdblkcmbLibelleFou,
         QStringLiteral(
             "SELECT FOU_ID, FOU_LIBELLE FROM FOURNISSEUR ORDER BY FOU_LIBELLE COLLATE PXW_INTL"));
 }
@@ -207,8 +189,7 @@ void EntryEditors::presetArticle(const stock::ArticleFacts& a, double stockBefor
 {
     article_ = a;
     stockBefore_ = stockBefore;
-    selectById(rxdblkcmbCodeArt, a.id);
-    selectById(rxdblkcmbLibelleArt, a.id);
+    stock::showInPickLists(rxdblkcmbCodeArt, rxdblkcmbLibelleArt, a.id);
     lblUnite->setText(a.unit);
     stockBeforeLabel->setText(core::formatFixed(stockBefore, 3));
     lblTVA2->setText(core::formatFixed(a.rates.vat, 2));
@@ -220,8 +201,7 @@ void EntryEditors::presetArticle(const stock::ArticleFacts& a, double stockBefor
 
 void EntryEditors::presetSupplier(qint64 supplierId)
 {
-    selectById(supplierCode, supplierId);
-    selectById(rxdblkcmbLibelleFou, supplierId);
+    stock::showInPickLists(supplierCode, rxdblkcmbLibelleFou, supplierId);
 }
 
 void EntryEditors::presetContract(const std::optional<PlannedPurchase>& p, bool ticked)
@@ -290,14 +270,14 @@ void EntryEditors::chooseArticle(qint64 articleId)
 void EntryEditors::syncArticle(QComboBox* from)
 {
     const qint64 id = idOf(from);
-    selectById(from == rxdblkcmbCodeArt ? rxdblkcmbLibelleArt : rxdblkcmbCodeArt, id);
+    stock::followPick(from, from == rxdblkcmbCodeArt ? rxdblkcmbLibelleArt : rxdblkcmbCodeArt);
     if (id != 0)
         chooseArticle(id);
 }
 
 void EntryEditors::syncSupplier(QComboBox* from)
 {
-    presetSupplier(idOf(from));
+    stock::followPick(from, from == supplierCode ? rxdblkcmbLibelleFou : supplierCode);
 }
 
 qint64 EntryEditors::supplierId() const

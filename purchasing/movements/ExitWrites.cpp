@@ -38,7 +38,7 @@ bool counted(const QDate& day)
 
 } // namespace
 
-qint64 saveNewExit(db::Save& save, db::Database& stock, const WorkingState& state, Movement exit)
+qint64 saveNewExit(db::Save& save, db::Database& stock, const EngineState& state, Movement exit)
 {
     const bool firstOfYear = !state.foodDomain() && !anyMovement(save, stock);
     MovementEngine engine(save, stock, state);
@@ -53,14 +53,14 @@ qint64 saveNewExit(db::Save& save, db::Database& stock, const WorkingState& stat
     return id;
 }
 
-void saveModifiedExit(db::Save& save, db::Database& stock, const WorkingState& state, Movement exit)
+void saveModifiedExit(db::Save& save, db::Database& stock, const EngineState& state, Movement exit)
 {
     MovementEngine engine(save, stock, state);
     engine.modifyExit(exit);
     refuseStockBelowZero(save, stock, exit.articleId, kStockShort);
 }
 
-CorrectionRows saveExitCorrection(db::Save& save, db::Database& stock, const WorkingState& state,
+CorrectionRows saveExitCorrection(db::Save& save, db::Database& stock, const EngineState& state,
     qint64 correctedId, Movement correction)
 {
     MovementEngine engine(save, stock, state);
@@ -100,7 +100,7 @@ std::optional<QDate> lastDailySheet(db::Transaction& transaction, db::Database& 
 }
 
 ExitRemoval removeExitRow(
-    db::Save& save, db::Database& stock, const WorkingState& state, qint64 id, int exerciseYear)
+    db::Save& save, db::Database& stock, const EngineState& state, qint64 id, int exerciseYear)
 {
     MovementEngine engine(save, stock, state);
     ExitRemoval removal;
@@ -109,7 +109,7 @@ ExitRemoval removeExitRow(
     const QStringList refusals
         = exitRemovalRefusals(row, exerciseYear, lastDailySheet(save.transaction(), stock));
     if (!refusals.isEmpty())
-        throw stock::SaveRefused(refusals.join(u'\n'));
+        throw forms::SaveRefused(refusals.join(u'\n'));
     const bool lastFoodExitCandidate = row.activityId == 1 && row.type == QLatin1String("S")
         && row.exitType == QLatin1String("1") && row.onDailySheet == QLatin1String("N");
     if (lastFoodExitCandidate)

@@ -15,8 +15,8 @@ class Transaction;
 } // namespace db
 
 // What the exit dialogs and the exits list write, each inside the caller's save
-// (stock::runSave): the engine's operation, then the stock check on the article rows it
-// locked (a failure throws stock::SaveRefused with the catalogue text), then what the
+// (stock::runStockSave): the engine's operation, then the stock check on the article rows it
+// locked (a failure throws forms::SaveRefused with the catalogue text), then what the
 // operation brings along (the year's start flag, the daily sheet of a day left without
 // food exit).
 namespace purchasing
@@ -24,14 +24,13 @@ namespace purchasing
 
 // Records an exit and returns its MVT_ID. Outside the food domain the first movement of the
 // year (MOUVEMENT held no row) sets PAR_DEBUTANNEE to "N".
-qint64 saveNewExit(db::Save& save, db::Database& stock, const WorkingState& state, Movement exit);
+qint64 saveNewExit(db::Save& save, db::Database& stock, const EngineState& state, Movement exit);
 
 // Modifies the exit exit.id (its article may change).
-void saveModifiedExit(
-    db::Save& save, db::Database& stock, const WorkingState& state, Movement exit);
+void saveModifiedExit(db::Save& save, db::Database& stock, const EngineState& state, Movement exit);
 
 // Corrects the exit `correctedId` by `correction` (its reversal and correction rows).
-CorrectionRows saveExitCorrection(db::Save& save, db::Database& stock, const WorkingState& state,
+CorrectionRows saveExitCorrection(db::Save& save, db::Database& stock, const EngineState& state,
     qint64 correctedId, Movement correction);
 
 // Why an exit or a correction of an exit cannot be removed, one text per refusal in the
@@ -53,6 +52,6 @@ struct ExitRemoval {
 // checked again on the row as the save locked it. A food exit of the food activity not yet on
 // a daily sheet that was the last of its day takes that day's daily sheet with it.
 ExitRemoval removeExitRow(
-    db::Save& save, db::Database& stock, const WorkingState& state, qint64 id, int exerciseYear);
+    db::Save& save, db::Database& stock, const EngineState& state, qint64 id, int exerciseYear);
 
 } // namespace purchasing

@@ -9,6 +9,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DateEdit.h"
@@ -29,22 +30,6 @@ namespace stock
 
 namespace
 {
-
-// The first row of `sql` read in a fresh read, through `read`; false without a row.
-bool readRow(db::Database& stock, const QString& sql, const db::Query::Params& params,
-    const std::function<void(const db::Query&)>& read)
-{
-    db::Transaction t(stock, db::TransactionOptions::freshRead());
-    db::Query q(t, sql);
-    q.setParams(params);
-    q.open();
-    const bool found = !q.eof();
-    if (found)
-        read(q);
-    q.close();
-    t.rollback(); // a read: nothing to keep
-    return found;
-}
 
 QDate periodStart(const WorkingState& state)
 {
@@ -89,7 +74,7 @@ double ArticleFacts::valuationPrice(const QString& codeValorisation) const
 std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
 {
     ArticleFacts a;
-    const bool found = readRow(stock,
+    const bool found = db::readFirstRow(stock,
         QStringLiteral("SELECT A.ART_ID, A.ART_CODE, A.ART_LIBELLE, U.UNI_LIBELLE, "
                        "A.ART_STOCKQTE, A.ART_PMP, A.ART_DP, ")
             + articleRateColumns(QStringLiteral("A"))
@@ -151,24 +136,15 @@ bool ArticleLists::fill(db::Database& stock, bool withStockOnly)
     withStockOnly_ = withStockOnly;
     const qint64 keep = current();
     const QString where = withStockOnly ? QStringLiteral(" WHERE ART_STOCKQTE <> 0") : QString();
-    for (QComboBox* box : { byCode_, byLabel_ }) {
-        const bool code = box == byCode_;
-        box->clear();
-        try {
-            db::Transaction t(stock, db::TransactionOptions::freshRead());
-            db::Query q(t,
-                QStringLiteral("SELECT ART_ID, ART_CODE, ART_LIBELLE FROM ARTICLE%1 ORDER BY %2 "
-                               "COLLATE PXW_INTL")
-                    .arg(where, code ? QStringLiteral("ART_CODE") : QStringLiteral("ART_LIBELLE")));
-            for (q.open(); !q.eof(); q.next())
-                box->addItem(q.field(code ? 1 : 2).toString(), q.field(0).toInt64());
-            q.close();
-            t.rollback(); // a read: nothing to keep
-        } catch (const std::exception&) {
-            forms::information(
-                QStringLiteral("Problème lors de l'ouverture de la table ibdsArticles"));
-            return false;
-        }
+    const auto articles = [&where](const char* column) {
+        return QStringLiteral("SELECT ART_ID, %1 FROM ARTICLE%2 ORDER BY %1 COLLATE PXW_INTL")
+            .arg(QLatin1String(column), where);
+    };
+    try {
+        fillPickLists(stock, byCode_, articles("ART_CODE"), byLabel_, articles("ART_LIBELLE"));
+    } catch (const std::exception&) {
+        forms::information(QStringLiteral("Problème lors de l'ouverture de la table ibdsArticles"));
+        return false;
     }
     select(keep);
     return true;
@@ -273,15 +249,13 @@ bool fillJustifications(db::Database& stock, QListWidget* list, QLineEdit* field
 
 std::optional<QDate> lastDailySheetDate(db::Database& stock)
 {
-    db::Transaction t(stock, db::TransactionOptions::freshRead());
-    const std::optional<QDate> day = purchasing::lastDailySheet(t, stock);
-    t.rollback(); // a read: nothing to keep
-    return day;
+    return db::inShortRead(
+        stock, [&](db::Transaction& t) { return purchasing::lastDailySheet(t, stock); });
 }
 
 bool dailySheetOn(db::Database& stock, const QDate& day)
 {
-    return readRow(stock, QStringLiteral("SELECT FCJ_ID FROM FCJ WHERE FCJ_DATE = :JOUR"),
+    return db::readFirstRow(stock, QStringLiteral("SELECT FCJ_ID FROM FCJ WHERE FCJ_DATE = :JOUR"),
         { { QStringLiteral("JOUR"), day } }, [](const db::Query&) {});
 }
 
@@ -299,7 +273,7 @@ QString movementGoneText()
 std::optional<purchasing::Movement> readMovement(db::Database& stock, qint64 id)
 {
     std::optional<purchasing::Movement> m;
-    readRow(stock,
+    db::readFirstRow(stock,
         QStringLiteral("SELECT %1 FROM MOUVEMENT WHERE MVT_ID = :ID")
             .arg(purchasing::MovementRecord::columns()),
         { { QStringLiteral("ID"), id } },
@@ -309,10 +283,7 @@ std::optional<purchasing::Movement> readMovement(db::Database& stock, qint64 id)
 
 int foodExitsOn(db::Database& stock, const QDate& day)
 {
-    db::Transaction t(stock, db::TransactionOptions::freshRead());
-    const int n = foodExitsOn(t, stock, day);
-    t.rollback(); // a read: nothing to keep
-    return n;
+    return db::inShortRead(stock, [&](db::Transaction& t) { return foodExitsOn(t, stock, day); });
 }
 
 void hideColumns(forms::DBGrid* grid, std::initializer_list<int> hidden)

@@ -46,13 +46,10 @@ double lockedStock(db::Save& save, qint64 articleId)
 {
     if (!stock::LockOrder::of(save).holds(stock::LockOrder::Stage::Article, { articleId }))
         throw std::logic_error("the stock of an article not locked by the save");
-    db::Query q(
-        save.transaction(), QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ART"));
-    q.setParam(QStringLiteral("ART"), articleId);
-    q.open();
-    const double stock = q.eof() ? 0 : q.field(0).toDouble();
-    q.close();
-    return stock;
+    return db::firstValue(save.transaction(),
+        QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = :ART"),
+        { { QStringLiteral("ART"), articleId } })
+        .toDouble();
 }
 
 // The supplier of a movement saved: removed by another workstation meanwhile, the save is
@@ -68,7 +65,7 @@ void requireSupplier(db::Save& save, qint64 supplierId)
     const bool found = !q.eof();
     q.close();
     if (!found)
-        throw stock::SaveRefused(
+        throw forms::SaveRefused(
             QStringLiteral("Le fournisseur n° %1 a été supprimé sur un autre poste.")
                 .arg(supplierId));
 }
@@ -76,7 +73,7 @@ void requireSupplier(db::Save& save, qint64 supplierId)
 void refuseWith(const std::optional<QString>& code)
 {
     if (code)
-        throw stock::SaveRefused(stock::TexteMessage(*code));
+        throw forms::SaveRefused(stock::TexteMessage(*code));
 }
 
 } // namespace
@@ -136,7 +133,7 @@ std::optional<Movement> readMovement(db::Transaction& t, qint64 id)
     return m;
 }
 
-qint64 saveEntry(db::Save& save, const WorkingState& state, const EntrySave& request)
+qint64 saveEntry(db::Save& save, const EngineState& state, const EntrySave& request)
 {
     MovementEngine engine(save, state);
     qint64 id = request.entry.id;
@@ -160,7 +157,7 @@ qint64 saveEntry(db::Save& save, const WorkingState& state, const EntrySave& req
     return id;
 }
 
-Movement removeEntryChecked(db::Save& save, const WorkingState& state, qint64 id,
+Movement removeEntryChecked(db::Save& save, const EngineState& state, qint64 id,
     const std::optional<OrderLineKey>& orderLine)
 {
     MovementEngine engine(save, state);
@@ -206,13 +203,13 @@ bool sameCheck(const PriceCheck& a, const PriceCheck& b)
 } // namespace
 
 PriceCheck entryCorrectionPriceCheck(
-    db::Save& save, const WorkingState& state, qint64 correctedId, const Movement& correction)
+    db::Save& save, const EngineState& state, qint64 correctedId, const Movement& correction)
 {
     MovementEngine engine(save, state);
     return postCorrection(engine, save, correctedId, correction).priceCheck;
 }
 
-CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& state,
+CorrectionRows postEntryCorrectionChecked(db::Save& save, const EngineState& state,
     qint64 correctedId, const Movement& correction, const PriceCheck& asked,
     const std::optional<ConfirmedPrices>& prices)
 {

@@ -21,7 +21,7 @@ class Transaction;
 // its removal and of its correction adds to the movement engine's operation: the stock
 // checks on the article rows the engine locked, and the writes of the opener (the
 // deliveries window's order line and order). Nothing here commits: the dialog's one save
-// (stock::runSave) does.
+// (stock::runStockSave) does.
 namespace purchasing
 {
 
@@ -71,14 +71,14 @@ struct EntrySave {
 // Records or modifies the entry, then checks that its supplier was not removed meanwhile,
 // and the stock of the articles it moved as the save holds them: a modified entry may not leave its
 // article, or the article it left, below 0 (MVT_009); no entry may bring its article's stock to
-// 1000000 (MVT_003). A refusal throws stock::SaveRefused with the message. Then the opener's
+// 1000000 (MVT_003). A refusal throws forms::SaveRefused with the message. Then the opener's
 // writes. Returns the entry's MVT_ID.
-qint64 saveEntry(db::Save& save, const WorkingState& state, const EntrySave& entry);
+qint64 saveEntry(db::Save& save, const EngineState& state, const EntrySave& entry);
 
 // Removes the entry or the correction of an entry `id`, with `orderLine` for an entry
 // delivered against an order, then checks that no article it took from is left below 0
 // (MVT_002). Returns the removed row.
-Movement removeEntryChecked(db::Save& save, const WorkingState& state, qint64 id,
+Movement removeEntryChecked(db::Save& save, const EngineState& state, qint64 id,
     const std::optional<OrderLineKey>& orderLine = std::nullopt);
 
 // The weighted average prices the user confirmed after a correction: the corrected
@@ -91,17 +91,17 @@ struct ConfirmedPrices {
 // The price check of the correction of the entry `correctedId` as its save would find it:
 // the correction posted in `save` and the stock of both articles checked (the corrected
 // article not below 0: MVT_009; the chosen one under 1000000: MVT_003). The caller rolls
-// `save` back (stock::runTrialSave) and asks about the prices with no lock held.
+// `save` back (stock::runStockTrialSave) and asks about the prices with no lock held.
 PriceCheck entryCorrectionPriceCheck(
-    db::Save& save, const WorkingState& state, qint64 correctedId, const Movement& correction);
+    db::Save& save, const EngineState& state, qint64 correctedId, const Movement& correction);
 
 // The prices of a price check moved by another workstation between the check and the save.
 inline const QString kPricesChangedText
     = QStringLiteral("Les prix moyens pondérés ont été modifiés sur un autre poste entre-temps : "
                      "veuillez les vérifier à nouveau.");
-struct PricesChanged : stock::SaveRefused {
+struct PricesChanged : forms::SaveRefused {
     PricesChanged()
-        : stock::SaveRefused(kPricesChangedText)
+        : forms::SaveRefused(kPricesChangedText)
     {
     }
 };
@@ -110,7 +110,7 @@ struct PricesChanged : stock::SaveRefused {
 // for the check `asked`, rounded to the value precision (none when `prices` is empty: the
 // recomputed ones stay). A check that no longer matches `asked` refuses the save with
 // PricesChanged: the user is asked again. Returns the rows inserted.
-CorrectionRows postEntryCorrectionChecked(db::Save& save, const WorkingState& state,
+CorrectionRows postEntryCorrectionChecked(db::Save& save, const EngineState& state,
     qint64 correctedId, const Movement& correction, const PriceCheck& asked,
     const std::optional<ConfirmedPrices>& prices);
 

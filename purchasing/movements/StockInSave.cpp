@@ -22,7 +22,7 @@ double stockInSave(db::Save& save, db::Database& stock, qint64 articleId)
     q.setParam(QStringLiteral("ART"), articleId);
     q.open();
     if (q.eof())
-        throw stock::SaveRefused(articleGoneText());
+        throw forms::SaveRefused(articleGoneText());
     const double quantity = q.field(0).toDouble();
     q.close();
     return quantity;
@@ -32,7 +32,7 @@ void refuseStockBelowZero(
     db::Save& save, db::Database& stock, qint64 articleId, const QString& code)
 {
     if (core::roundValue(stockInSave(save, stock, articleId), 3) < 0)
-        throw stock::SaveRefused(stock::TexteMessage(code));
+        throw forms::SaveRefused(stock::TexteMessage(code));
 }
 
 } // namespace purchasing

@@ -17,7 +17,7 @@ namespace purchasing
 QString articleGoneText();
 
 // ART_STOCKQTE of the article as the save sees it (its row is held by the save's lock).
-// An article that no longer exists refuses the save (stock::SaveRefused).
+// An article that no longer exists refuses the save (forms::SaveRefused).
 double stockInSave(db::Save& save, db::Database& stock, qint64 articleId);
 
 // Refuses the save with the catalogue text of `code` when the article's stock, at the three

@@ -199,12 +199,12 @@ void TfmAjouterAjustement::BtnOKClick()
     adjustment.taxRate = rates.percentTax;
     adjustment.taxAmount = rates.amountTax;
     adjustment.observation = dbedtJustificatif->text();
-    const purchasing::WorkingState engine = purchasing::engineWorkingState(state_);
-    if (runSave({ &dm_.STOCKDatabase },
+    const purchasing::EngineState engine = purchasing::engineStateOf(state_);
+    if (runStockSave({ &dm_.STOCKDatabase },
             [&](db::Save& save) {
                 saved_ = purchasing::saveNewAdjustment(save, dm_.STOCKDatabase, engine, adjustment);
             })
-        != SaveOutcome::Saved) {
+        != forms::SaveOutcome::Saved) {
         saved_.reset();
         return;
     }

@@ -223,8 +223,8 @@ void TfmAjustements::btnSupprimerClick()
     }
     if (!forms::confirm(QStringLiteral("Voulez-vous vraiment supprimer ce mouvement ?\n")))
         return;
-    const purchasing::WorkingState engine = purchasing::engineWorkingState(state_);
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const purchasing::EngineState engine = purchasing::engineStateOf(state_);
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         purchasing::removeAdjustmentRow(save, dm_.STOCKDatabase, engine, m.id);
     });
     reread();

@@ -399,30 +399,31 @@ void TfmCorrectionEntree::BtnOKClick()
     // The prices to confirm are computed in a save rolled back, asked with no lock held, then
     // written in the correction's save; figures another workstation moved meanwhile are asked
     // again.
-    const purchasing::WorkingState engineState = purchasing::engineWorkingState(state_);
+    const purchasing::EngineState engineState = purchasing::engineStateOf(state_);
     purchasing::CorrectionRows rows;
     for (;;) {
         purchasing::PriceCheck check;
-        if (runTrialSave({ &dm_.STOCKDatabase },
+        if (runStockTrialSave({ &dm_.STOCKDatabase },
                 [&](db::Save& save) {
                     check = purchasing::entryCorrectionPriceCheck(
                         save, engineState, corrected_->id, m);
                 })
-            != SaveOutcome::Saved)
+            != forms::SaveOutcome::Saved)
             return;
         const std::optional<purchasing::ConfirmedPrices> prices
             = check.needed ? confirmPrices(check) : std::nullopt;
         bool changed = false;
-        const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-            try {
-                rows = purchasing::postEntryCorrectionChecked(
-                    save, engineState, corrected_->id, m, check, prices);
-            } catch (const purchasing::PricesChanged&) {
-                changed = true;
-                throw;
-            }
-        });
-        if (outcome == SaveOutcome::Saved)
+        const forms::SaveOutcome outcome
+            = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+                  try {
+                      rows = purchasing::postEntryCorrectionChecked(
+                          save, engineState, corrected_->id, m, check, prices);
+                  } catch (const purchasing::PricesChanged&) {
+                      changed = true;
+                      throw;
+                  }
+              });
+        if (outcome == forms::SaveOutcome::Saved)
             break;
         if (!changed)
             return;

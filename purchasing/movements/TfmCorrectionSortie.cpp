@@ -424,14 +424,14 @@ void TfmCorrectionSortie::BtnOKClick()
     correction.taxRate = rates.percentTax;
     correction.taxAmount = rates.amountTax;
     correction.observation = dbedtJustificatif->text();
-    const purchasing::WorkingState engine = purchasing::engineWorkingState(state_);
+    const purchasing::EngineState engine = purchasing::engineStateOf(state_);
     const qint64 correctedId = corrected_.id;
-    if (runSave({ &dm_.STOCKDatabase },
+    if (runStockSave({ &dm_.STOCKDatabase },
             [&](db::Save& save) {
                 purchasing::saveExitCorrection(
                     save, dm_.STOCKDatabase, engine, correctedId, correction);
             })
-        != SaveOutcome::Saved)
+        != forms::SaveOutcome::Saved)
         return;
     if (other && state_.FActivite == 1 && dailySheetOn(dm_.STOCKDatabase, day))
         forms::showMessage(QStringLiteral(

@@ -6,6 +6,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/TfmCorrectionEntree.h"
@@ -33,12 +34,12 @@ bool printed(const purchasing::Movement& m)
 
 void TfmEntrees::showDetail()
 {
-    db::Transaction t(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    const std::optional<purchasing::Movement> row = purchasing::readMovement(t, currentId());
+    const std::optional<purchasing::Movement> row
+        = stock::readMovement(dm_.STOCKDatabase, currentId());
     if (!row)
         return;
-    const auto articleText = [&t](qint64 id) {
-        const std::optional<stock::ArticleFacts> a = stock::readArticle(t.database(), id);
+    const auto articleText = [this](qint64 id) {
+        const std::optional<stock::ArticleFacts> a = stock::readArticle(dm_.STOCKDatabase, id);
         return a ? a->code + QStringLiteral(" ") + a->label : QString();
     };
     const QString supplier = QString::number(row->supplierId) + u' '
@@ -46,7 +47,7 @@ void TfmEntrees::showDetail()
     const QString price = core::formatFixed(row->unitPrice, 3);
     if (row->type == QLatin1String("C")) {
         const std::optional<purchasing::Movement> corrected
-            = purchasing::readMovement(t, row->linkedId);
+            = stock::readMovement(dm_.STOCKDatabase, row->linkedId);
         lblArticleC2->setText(articleText(row->articleId));
         lblFournisseurC2->setText(supplier);
         lblQuantiteC2->setText(core::formatQuantity(row->quantity));
@@ -63,7 +64,6 @@ void TfmEntrees::showDetail()
         lblReferences->setText(row->observation);
         lblPU->setText(price);
     }
-    t.rollback(); // a read: nothing to keep
 }
 
 void TfmEntrees::rdbEntreesClick()
@@ -221,12 +221,7 @@ void TfmEntrees::btnSupprimerClick()
     const qint64 id = currentId();
     if (id == 0)
         return;
-    std::optional<purchasing::Movement> row;
-    {
-        db::Transaction t(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        row = purchasing::readMovement(t, id);
-        t.rollback(); // a read: nothing to keep
-    }
+    const std::optional<purchasing::Movement> row = stock::readMovement(dm_.STOCKDatabase, id);
     if (!row) {
         forms::showMessage(forms::kSaveConflictText);
         reread();
@@ -234,22 +229,20 @@ void TfmEntrees::btnSupprimerClick()
     }
     if (!removalAllowed(*row) || !forms::confirm(kRemoveQuestion))
         return;
-    const purchasing::WorkingState engineState = purchasing::engineWorkingState(state_);
+    const purchasing::EngineState engineState = purchasing::engineStateOf(state_);
     std::optional<purchasing::OrderLineKey> line;
     if (row->type == QLatin1String("E") && row->orderId != 0) {
         // The order lines the removal may give back to, for the user to choose among; the
         // save checks the one chosen again under its locks.
-        std::vector<purchasing::OrderLineKey> lines;
-        {
-            db::Transaction t(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-            lines = purchasing::readQualifyingOrderLines(
-                t, row->orderId, row->articleId, row->quantity, -row->quantity);
-            t.rollback(); // a read: nothing to keep
-        }
+        const std::vector<purchasing::OrderLineKey> lines
+            = db::inShortRead(dm_.STOCKDatabase, [&](db::Transaction& t) {
+                  return purchasing::readQualifyingOrderLines(
+                      t, row->orderId, row->articleId, row->quantity, -row->quantity);
+              });
         if (lines.size() > 1)
             line = TfmSelectLigneCde::choose(dm_, lines, this);
     }
-    runSave({ &dm_.STOCKDatabase },
+    runStockSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { purchasing::removeEntryChecked(save, engineState, id, line); });
     reread();
 }

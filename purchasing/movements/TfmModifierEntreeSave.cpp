@@ -132,10 +132,10 @@ void TfmModifierEntree::btnOKClick(QAbstractButton* button)
               };
     }
     qint64 id = 0;
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-        id = purchasing::saveEntry(save, purchasing::engineWorkingState(state_), request);
+    const forms::SaveOutcome outcome = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+        id = purchasing::saveEntry(save, purchasing::engineStateOf(state_), request);
     });
-    if (outcome != SaveOutcome::Saved)
+    if (outcome != forms::SaveOutcome::Saved)
         return;
     savedId_ = id;
     savedArticle_ = m.articleId;

@@ -458,9 +458,9 @@ void TfmModifierSortie::save(QPushButton* button)
     exit.taxRate = rates_.percentTax;
     exit.taxAmount = rates_.amountTax;
     exit.observation = dbedtObservation->text();
-    const purchasing::WorkingState engine = purchasing::engineWorkingState(state_);
+    const purchasing::EngineState engine = purchasing::engineStateOf(state_);
     std::optional<qint64> id;
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const forms::SaveOutcome outcome = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         if (mode_ == ExitMode::Creation) {
             id = purchasing::saveNewExit(save, dm_.STOCKDatabase, engine, exit);
         } else {
@@ -468,7 +468,7 @@ void TfmModifierSortie::save(QPushButton* button)
             id = exit.id;
         }
     });
-    if (outcome != SaveOutcome::Saved)
+    if (outcome != forms::SaveOutcome::Saved)
         return;
     saved_ = id;
     if (!foodDomain())

@@ -8,6 +8,7 @@
 #include "platform/core/DateFormat.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Layouts.h"
 #include "stockcore/base/TdmMain.h"
@@ -37,31 +38,26 @@ TfmSelectLigneCde::TfmSelectLigneCde(
     tsDBgrdLignesCde->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(tsDBgrdLignesCde);
 
-    db::Transaction t(
-        dm.STOCKDatabase, db::TransactionOptions::freshRead(), QStringLiteral("ibtLCde"));
-    db::Query q(t,
-        QStringLiteral("SELECT L.LIG_ETAT, A.ART_LIBELLE, L.LIG_QTECDE, L.LIG_PU, "
-                       "L.LIG_QTELIVREE, L.LIG_DATE, L.LIG_OBSERVATION, L.LIG_REFFOU "
-                       "FROM LIGNECDE L LEFT OUTER JOIN ARTICLE A ON (L.ART_ID = A.ART_ID) "
-                       "WHERE L.CDE_ID = :CDE AND L.ART_ID = :ART AND L.LIG_DATE = :D"),
-        QStringLiteral("ibdsLCde"));
     for (int row = 0; row < int(lines.size()); ++row) {
-        q.setParam(QStringLiteral("CDE"), lines[size_t(row)].orderId);
-        q.setParam(QStringLiteral("ART"), lines[size_t(row)].articleId);
-        q.setParam(QStringLiteral("D"), lines[size_t(row)].date);
-        q.open();
-        if (!q.eof()) {
-            const QString texts[] = { q.field(0).toString(), q.field(1).toString(),
-                core::formatQuantity(q.field(2).toDouble()),
-                core::formatFixed(q.field(3).toDouble(), 3),
-                core::formatQuantity(q.field(4).toDouble()), core::formatDate(q.field(5).toDate()),
-                q.field(6).toString(), q.field(7).toString() };
-            for (int c = 0; c < 8; ++c)
-                tsDBgrdLignesCde->setItem(row, c, new QTableWidgetItem(texts[c]));
-        }
-        q.close();
+        const purchasing::OrderLineKey& line = lines[size_t(row)];
+        db::readFirstRow(dm.STOCKDatabase,
+            QStringLiteral("SELECT L.LIG_ETAT, A.ART_LIBELLE, L.LIG_QTECDE, L.LIG_PU, "
+                           "L.LIG_QTELIVREE, L.LIG_DATE, L.LIG_OBSERVATION, L.LIG_REFFOU "
+                           "FROM LIGNECDE L LEFT OUTER JOIN ARTICLE A ON (L.ART_ID = A.ART_ID) "
+                           "WHERE L.CDE_ID = :CDE AND L.ART_ID = :ART AND L.LIG_DATE = :D"),
+            { { QStringLiteral("CDE"), line.orderId }, { QStringLiteral("ART"), line.articleId },
+                { QStringLiteral("D"), line.date } },
+            [&](const db::Query& q) {
+                const QString texts[] = { q.field(0).toString(), q.field(1).toString(),
+                    core::formatQuantity(q.field(2).toDouble()),
+                    core::formatFixed(q.field(3).toDouble(), 3),
+                    core::formatQuantity(q.field(4).toDouble()),
+                    core::formatDate(q.field(5).toDate()), q.field(6).toString(),
+                    q.field(7).toString() };
+                for (int c = 0; c < 8; ++c)
+                    tsDBgrdLignesCde->setItem(row, c, new QTableWidgetItem(texts[c]));
+            });
     }
-    t.rollback(); // a read: nothing to keep
     tsDBgrdLignesCde->resizeColumnsToContents();
     forms::showAllColumns(tsDBgrdLignesCde);
     tsDBgrdLignesCde->setCurrentCell(0, 0);

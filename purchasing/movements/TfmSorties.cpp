@@ -452,8 +452,8 @@ void TfmSorties::btnSupprimerClick()
         return;
     if (!forms::confirm(QStringLiteral("Voulez-vous vraiment supprimer ce mouvement ?\n")))
         return;
-    const purchasing::WorkingState engine = purchasing::engineWorkingState(state_);
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const purchasing::EngineState engine = purchasing::engineStateOf(state_);
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         purchasing::removeExitRow(save, dm_.STOCKDatabase, engine, m.id, year);
     });
     reread();

@@ -13,6 +13,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -112,16 +113,12 @@ void TfmStocksMinimums::FormCreate()
     FTri = 1;
     rdbGlobale->setChecked(true);
     dbgrdLocalisation->hide();
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    db::Query q(read, dm_.STOCKDatabase,
-        QStringLiteral("select loc_id, loc_libelle from localisation order by loc_libelle"));
-    for (q.open(); !q.eof(); q.next()) {
-        auto* item = new QListWidgetItem(q.field(1).toString(), dbgrdLocalisation);
-        item->setData(Qt::UserRole, q.field(0).toInt64());
-    }
-    q.close();
-    read.rollback();
+    db::readEachRow(dm_.STOCKDatabase,
+        QStringLiteral("select loc_id, loc_libelle from localisation order by loc_libelle"), {},
+        [&](const db::Query& q) {
+            auto* item = new QListWidgetItem(q.field(1).toString(), dbgrdLocalisation);
+            item->setData(Qt::UserRole, q.field(0).toInt64());
+        });
     reload();
 }
 
@@ -141,14 +138,12 @@ void TfmStocksMinimums::reload()
         sql += QStringLiteral(" order by a.art_code");
     else if (FTri == 2)
         sql += QStringLiteral(" order by a.art_libelle");
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    db::Query q(read, dm_.STOCKDatabase, sql);
+    db::Query::Params params;
     if (location_ != 0)
-        q.setParam(QStringLiteral("loc"), db::Value(location_));
+        params.emplace_back(QStringLiteral("loc"), db::Value(location_));
     filling_ = true;
     tsDBgrdInventaire->setRowCount(0);
-    for (q.open(); !q.eof(); q.next()) {
+    db::readEachRow(dm_.STOCKDatabase, sql, params, [&](const db::Query& q) {
         const int r = tsDBgrdInventaire->rowCount();
         tsDBgrdInventaire->insertRow(r);
         const qint64 artId = q.field(0).toInt64();
@@ -164,7 +159,7 @@ void TfmStocksMinimums::reload()
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             tsDBgrdInventaire->setItem(r, c, item);
         }
-    }
+    });
     filling_ = false;
 }
 
@@ -225,9 +220,9 @@ void TfmStocksMinimums::tsDBgrdInventaireEndCellEdit(QTableWidgetItem* item)
 
 void TfmStocksMinimums::btnOKClick()
 {
-    if (runSave({ &dm_.STOCKDatabase },
+    if (runStockSave({ &dm_.STOCKDatabase },
             [&](db::Save& save) { saveMinimumStocks(save, dm_.STOCKDatabase, edits_); })
-        != SaveOutcome::Saved)
+        != forms::SaveOutcome::Saved)
         return;
     edits_.clear();
     closeCompleted(forms::mrOk, btnOK);

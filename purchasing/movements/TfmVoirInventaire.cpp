@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "purchasing/movements/TfmVoirInventaire2.h"
 #include "stockcore/base/TdmMain.h"
@@ -92,12 +93,11 @@ void TfmVoirInventaire::lstListeeditionsClick()
     FIdLocalisation = 0;
     bool show = false;
     if (lstListeeditions->currentRow() > 0) {
-        db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-        read.start();
-        db::Query q(read, dm_.STOCKDatabase,
-            QStringLiteral("select loc_id, loc_libelle from localisation order by loc_libelle"));
-        for (q.open(); !q.eof(); q.next())
-            cmblocalisation->addItem(q.field(1).toString(), q.field(0).toInt64());
+        db::readEachRow(dm_.STOCKDatabase,
+            QStringLiteral("select loc_id, loc_libelle from localisation order by loc_libelle"), {},
+            [&](const db::Query& q) {
+                cmblocalisation->addItem(q.field(1).toString(), q.field(0).toInt64());
+            });
         show = cmblocalisation->count() > 0;
     }
     cmblocalisation->setCurrentIndex(-1);

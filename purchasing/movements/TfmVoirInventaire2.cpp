@@ -76,11 +76,11 @@ TfmVoirInventaire2::~TfmVoirInventaire2() = default;
 void TfmVoirInventaire2::FormCreate()
 {
     setModalResult(forms::mrOk);
-    if (runSave({ &dm_.STOCKDatabase },
+    if (runStockSave({ &dm_.STOCKDatabase },
             [&](db::Save& save) {
                 recomputeArticleTotals(save, dm_.STOCKDatabase, state_.FCodeValorisation);
             })
-        != SaveOutcome::Saved) {
+        != forms::SaveOutcome::Saved) {
         setModalResult(forms::mrAbort);
         return;
     }
@@ -132,7 +132,7 @@ void TfmVoirInventaire2::MAJDATE()
             QStringLiteral("L'EDITION DE L'INVENTAIRE EST-ELLE CORRECTE ?"))
         != 0)
         return;
-    runSave({ &dm_.STOCKDatabase },
+    runStockSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { stampInventoryDate(save, dm_.STOCKDatabase, state_.dateTravail()); });
 }
 

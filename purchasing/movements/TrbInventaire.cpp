@@ -2,6 +2,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -41,27 +42,24 @@ TrbInventaire::TrbInventaire(WorkingState& state, TdmMain& dm, const InventoryCh
     ppReportInventaire.page.orientation = report::Orientation::Landscape;
     ppReportInventaire.setPipeline(&pipeline_);
     const bool lastPrice = valuedAtLastPrice(state.FCodeValorisation);
-    db::Transaction reading(dm.STOCKDatabase, db::TransactionOptions::freshRead());
-    reading.start();
-    db::Query q(reading, dm.STOCKDatabase,
+    db::Query::Params params;
+    if (choice.kind != u'A' && choice.locId != 0)
+        params.emplace_back(QStringLiteral("loc"), db::Value(choice.locId));
+    db::readEachRow(dm.STOCKDatabase,
         QStringLiteral("select a.art_code, a.art_libelle, u.uni_libelle, l.loc_libelle, "
                        "a.art_qteentree, a.art_qtesortie, a.art_stockqte, a.art_dp, a.art_pmp, "
                        "t.tax_taux, r.tax_taux, x.txm_taux, a.art_total, a.art_stockmini ")
-            + inventorySelection(choice));
-    if (choice.kind != u'A' && choice.locId != 0)
-        q.setParam(QStringLiteral("loc"), db::Value(choice.locId));
-    for (q.open(); !q.eof(); q.next()) {
-        std::vector<db::Value> row;
-        for (int i = 0; i < 7; ++i)
-            row.push_back(q.field(i));
-        row.push_back(lastPrice ? q.field(7) : q.field(8));
-        for (int i : { 9, 10, 11, 12, 7, 13 })
-            row.push_back(q.field(i));
-        total_ += q.field(12).toDouble();
-        pipeline_.addRow(std::move(row));
-    }
-    q.close();
-    reading.rollback();
+            + inventorySelection(choice),
+        params, [&](const db::Query& q) {
+            std::vector<db::Value> row;
+            for (int i = 0; i < 7; ++i)
+                row.push_back(q.field(i));
+            row.push_back(lastPrice ? q.field(7) : q.field(8));
+            for (int i : { 9, 10, 11, 12, 7, 13 })
+                row.push_back(q.field(i));
+            total_ += q.field(12).toDouble();
+            pipeline_.addRow(std::move(row));
+        });
     if (somethingToPrint(pipeline_.recordCount()))
         build();
 }

@@ -47,7 +47,7 @@ std::pair<double, double> lockOpenLine(RunningFigureLocks& locks, const purchasi
 {
     const std::optional<LockedRow> row = locks.ligneCommande(k.orderId, k.articleId, k.date);
     if (!row || row->value(QStringLiteral("LIG_ETAT")).toString() != kOpen)
-        throw SaveRefused(orderNoLongerOpenText());
+        throw forms::SaveRefused(orderNoLongerOpenText());
     return { row->value(QStringLiteral("LIG_QTECDE")).toDouble(),
         row->value(QStringLiteral("LIG_QTELIVREE")).toDouble() };
 }
@@ -57,7 +57,7 @@ void lockOpenOrder(RunningFigureLocks& locks, qint64 cdeId)
 {
     const std::optional<LockedRow> row = locks.commande(cdeId);
     if (!row || row->value(QStringLiteral("CDE_ETAT")).toString() != kOpen)
-        throw SaveRefused(orderNoLongerOpenText());
+        throw forms::SaveRefused(orderNoLongerOpenText());
 }
 
 // The lines of the order, by ART_ID then LIG_DATE (the lock order); only the open ones when

@@ -12,6 +12,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
@@ -124,16 +125,10 @@ OrderEditionWindow::~OrderEditionWindow() = default;
 void OrderEditionWindow::prepare()
 {
     setModalResult(forms::mrOk);
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    db::Query act(read, dm_.STOCKDatabase,
-        QStringLiteral("select act_datepurge from activite where act_id = :act"));
-    act.setParam(QStringLiteral("act"), db::Value(state_.FActivite));
-    act.open();
-    if (!act.eof())
-        datePurge_ = act.field(0).toDate();
-    act.close();
-    read.rollback();
+    db::readFirstRow(dm_.STOCKDatabase,
+        QStringLiteral("select act_datepurge from activite where act_id = :act"),
+        { { QStringLiteral("act"), db::Value(state_.FActivite) } },
+        [&](const db::Query& act) { datePurge_ = act.field(0).toDate(); });
     fillSuppliers();
     edtan->setText(state_.FAnneeExercice);
     lstListeeditions->setCurrentRow(0);

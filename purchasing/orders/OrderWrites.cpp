@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/db/Error.h"
+#include "platform/db/NullValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "purchasing/orders/TrbBonCommande.h"
@@ -62,11 +63,6 @@ void deleteLines(db::Save& save, db::Database& stock, qint64 cdeId)
         save.transaction(), stock, QStringLiteral("delete from lignecde where cde_id = :cde"));
     q.setParam(QStringLiteral("cde"), db::Value(cdeId));
     q.execute();
-}
-
-db::Value dateOrNull(const QDate& d)
-{
-    return d.isValid() ? db::Value(d) : db::Value();
 }
 
 } // namespace
@@ -157,7 +153,7 @@ qint64 saveOrder(db::Save& save, db::Database& stock, const Order& read, const O
         QStringLiteral("insert into lignecde (cde_id, art_id, lig_qtecde, lig_date, lig_pu, "
                        "lig_qtelivree, lig_date2, lig_etat, lig_observation, lig_reffou) values "
                        "(:cde, :art, :qte, :dat, :pu, :livree, :dat2, :etat, :obs, :ref)"));
-    refuseDuplicate(duplicateOrderLineText(), [&] {
+    forms::refuseDuplicate(duplicateOrderLineText(), [&] {
         for (const OrderLine& l : edited.lines) {
             line.setParams({ { QStringLiteral("cde"), db::Value(cdeId) },
                 { QStringLiteral("art"), db::Value(l.artId) },
@@ -165,7 +161,7 @@ qint64 saveOrder(db::Save& save, db::Database& stock, const Order& read, const O
                 { QStringLiteral("dat"), db::Value(l.date) },
                 { QStringLiteral("pu"), db::Value(l.prix) },
                 { QStringLiteral("livree"), db::Value(l.livree) },
-                { QStringLiteral("dat2"), dateOrNull(l.date2.isValid() ? l.date2 : l.date) },
+                { QStringLiteral("dat2"), db::dateOrNull(l.date2.isValid() ? l.date2 : l.date) },
                 { QStringLiteral("etat"), db::Value(l.etat) },
                 { QStringLiteral("obs"), db::Value(l.observation) },
                 { QStringLiteral("ref"), db::Value(l.reffou) } });
@@ -181,7 +177,7 @@ void deleteOrder(db::Save& save, db::Database& stock, qint64 cdeId)
     if (etat.isEmpty())
         modifiedElsewhere();
     if (etat != QLatin1String("A"))
-        throw SaveRefused(TexteMessage(QStringLiteral("CDE_003")));
+        throw forms::SaveRefused(TexteMessage(QStringLiteral("CDE_003")));
     deleteLines(save, stock, cdeId);
     db::Query q(
         save.transaction(), stock, QStringLiteral("delete from commande where cde_id = :cde"));

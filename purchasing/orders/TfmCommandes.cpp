@@ -340,7 +340,7 @@ void TfmCommandes::btnSupprimerClick()
     if (!forms::confirm(QStringLiteral("Voulez-vous vraiment supprimer cette commande ?\n")))
         return;
     const qint64 cdeId = cde.value(QStringLiteral("CDE_ID")).toInt64();
-    runSave({ &dm_.STOCKDatabase },
+    runStockSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { deleteOrder(save, dm_.STOCKDatabase, cdeId); });
     sortColumn_ = 0;
     requery();

@@ -7,6 +7,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -63,20 +64,18 @@ void TfmListeCommandes::read(int column)
     if (!etat_.isEmpty())
         sql += QStringLiteral(" where c.cde_etat = :etat");
     sql += QStringLiteral(" order by ") + QLatin1String(orders[column]);
-    db::Transaction reading(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    reading.start();
-    db::Query q(reading, dm_.STOCKDatabase, sql);
+    db::Query::Params params;
     if (!etat_.isEmpty())
-        q.setParam(QStringLiteral("etat"), db::Value(etat_));
+        params.emplace_back(QStringLiteral("etat"), db::Value(etat_));
     grid->setRowCount(0);
-    for (q.open(); !q.eof(); q.next()) {
+    db::readEachRow(dm_.STOCKDatabase, sql, params, [&](const db::Query& q) {
         const int r = grid->rowCount();
         grid->insertRow(r);
         const QStringList cells { q.field(0).toString(), q.field(1).toString(),
             core::formatDate(q.field(2).toDate()), q.field(3).toString() };
         for (int c = 0; c < cells.size(); ++c)
             grid->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
+    });
     if (grid->rowCount() > 0)
         grid->selectRow(0);
 }

@@ -271,7 +271,7 @@ void TfmLivraisons::btnLivraisonClick()
         if (!outcome.saved) {
             // The line keeps the next delivery date typed in the entry given up.
             if (outcome.nextDelivery && *outcome.nextDelivery != line.nextDelivery) {
-                runSave({ &dm_.STOCKDatabase },
+                runStockSave({ &dm_.STOCKDatabase },
                     [&](db::Save& save) { writeNextDelivery(save, key, *outcome.nextDelivery); });
                 if (loadLines() && rowOf(key) >= 0)
                     ibdsLCde_.moveTo(rowOf(key));
@@ -314,9 +314,9 @@ void TfmLivraisons::SolderLCdeClick()
         return;
     const purchasing::OrderLineKey key = currentLine();
     DeliveryEffect effect;
-    if (runSave(
+    if (runStockSave(
             { &dm_.STOCKDatabase }, [&](db::Save& save) { effect = settleOrderLine(save, key); })
-            == SaveOutcome::Saved
+            == forms::SaveOutcome::Saved
         && effect.orderSettled)
         listOrders();
     else
@@ -331,7 +331,7 @@ void TfmLivraisons::SolderCdeClick()
         || !forms::confirm(QStringLiteral(
             "ATTENTION\nVoulez-vous vraiment solder la totalité de cette commande ?\n")))
         return;
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) { settleOrder(save, cdeId); });
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) { settleOrder(save, cdeId); });
     listOrders(cdeId);
     loadLines();
 }
@@ -347,7 +347,7 @@ void TfmLivraisons::LivraisondiffClick()
             "Pour la commande en cours, voulez-vous valider la date de prochaine livraison pour "
             "l'ensemble des lignes de commande ? \n")))
         return;
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) { deferDelivery(save, cdeId, *day); });
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) { deferDelivery(save, cdeId, *day); });
     listOrders(cdeId);
     loadLines();
 }

@@ -20,6 +20,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
@@ -145,31 +146,25 @@ void TfmModifierCommande::FormCreate()
 {
     setModalResult(forms::mrOk);
     lastDate_ = core::parseDate(state_.FDateJour).value_or(state_.dateTravail());
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
     if (mode_ == OrderMode::Creation) {
         setWindowTitle(QStringLiteral("Création d'une commande"));
         setHelpContext(41);
         read_ = Order();
         read_.date = lastDate_;
-        db::Query eta(
-            read, dm_.STOCKDatabase, QStringLiteral("select eta_compte from etablissement"));
-        eta.open();
-        if (!eta.eof())
-            read_.compte1 = eta.field(0);
-        eta.close();
+        db::readFirstRow(dm_.STOCKDatabase, QStringLiteral("select eta_compte from etablissement"),
+            {}, [&](const db::Query& eta) { read_.compte1 = eta.field(0); });
     } else {
         setWindowTitle(mode_ == OrderMode::Modification
                 ? QStringLiteral("Modification d'une commande")
                 : QStringLiteral("Visualisation d'une commande"));
         setHelpContext(mode_ == OrderMode::Modification ? 43 : 45);
-        read_ = readOrder(read, dm_.STOCKDatabase, read_.cdeId);
+        read_ = db::inShortRead(dm_.STOCKDatabase,
+            [&](db::Transaction& read) { return readOrder(read, dm_.STOCKDatabase, read_.cdeId); });
         if (read_.cdeId == 0) {
             setModalResult(forms::mrAbort);
             return;
         }
     }
-    read.rollback();
     edited_ = read_;
     lblNumero->setText(read_.cdeId == 0 ? QString() : QString::number(read_.cdeId));
     lblNumero->setVisible(mode_ != OrderMode::Creation);
@@ -350,9 +345,9 @@ void TfmModifierCommande::btnOKClick()
     edited_.compte1 = account(dbedtCompte1);
     edited_.compte2 = account(dbedtCompte2);
     qint64 cdeId = 0;
-    if (runSave({ &dm_.STOCKDatabase },
+    if (runStockSave({ &dm_.STOCKDatabase },
             [&](db::Save& save) { cdeId = saveOrder(save, dm_.STOCKDatabase, read_, edited_); })
-        != SaveOutcome::Saved)
+        != forms::SaveOutcome::Saved)
         return;
     edited_.cdeId = cdeId;
     globale::gSignet = db::Bookmark { db::Value(cdeId) };

@@ -13,6 +13,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
@@ -155,9 +156,8 @@ TfmModifierLigneCde::~TfmModifierLigneCde() = default;
 
 void TfmModifierLigneCde::readArticles()
 {
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    db::Query q(read, dm_.STOCKDatabase,
+    articles_.clear();
+    db::readEachRow(dm_.STOCKDatabase,
         QStringLiteral("select a.art_id, a.art_code, a.art_libelle, u.uni_libelle, a.art_dp, "
                        "a.art_pmp, a.art_stockqte, a.art_stockmini, t.tax_taux, p.tax_taux, "
                        "m.txm_taux, a.fou_id, a.art_reffou from article a "
@@ -165,16 +165,14 @@ void TfmModifierLigneCde::readArticles()
                        "left outer join taxe t on (t.tax_id = a.tva_id) "
                        "left outer join taxe p on (p.tax_id = a.tax_id) "
                        "left outer join taxem m on (m.txm_id = a.txm_id) "
-                       "order by a.art_libelle collate PXW_INTL"));
-    articles_.clear();
-    for (q.open(); !q.eof(); q.next())
-        articles_.push_back({ q.field(0).toInt64(), q.field(1).toString(), q.field(2).toString(),
-            q.field(3).toString(), q.field(12).toString(), q.field(4).toDouble(),
-            q.field(5).toDouble(), q.field(6).toDouble(), q.field(7).toDouble(),
-            q.field(8).toDouble(), q.field(9).toDouble(), q.field(10).toDouble(),
-            q.field(11).toInt64() });
-    q.close();
-    read.rollback();
+                       "order by a.art_libelle collate PXW_INTL"),
+        {}, [&](const db::Query& q) {
+            articles_.push_back({ q.field(0).toInt64(), q.field(1).toString(),
+                q.field(2).toString(), q.field(3).toString(), q.field(12).toString(),
+                q.field(4).toDouble(), q.field(5).toDouble(), q.field(6).toDouble(),
+                q.field(7).toDouble(), q.field(8).toDouble(), q.field(9).toDouble(),
+                q.field(10).toDouble(), q.field(11).toInt64() });
+        });
     rxdblkcmbLibelleArt->clear();
     rxdblkcmbCodeArt->clear();
     for (const OrderArticle& art : articles_)
@@ -267,18 +265,13 @@ void TfmModifierLigneCde::ChangementArticle(bool byUser)
 void TfmModifierLigneCde::AffReffou()
 {
     const OrderArticle* art = article();
-    db::Transaction read(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    read.start();
-    db::Query q(read, dm_.STOCKDatabase,
-        QStringLiteral("select l.lig_reffou from lignecde l join commande c on (c.cde_id = "
-                       "l.cde_id) where c.fou_id = :fou and l.art_id = :art order by l.cde_id"));
-    q.setParams({ { QStringLiteral("fou"), db::Value(fouId_) },
-        { QStringLiteral("art"), db::Value(art->artId) } });
     QString last;
-    for (q.open(); !q.eof(); q.next())
-        last = q.field(0).toString();
-    q.close();
-    read.rollback();
+    db::readEachRow(dm_.STOCKDatabase,
+        QStringLiteral("select l.lig_reffou from lignecde l join commande c on (c.cde_id = "
+                       "l.cde_id) where c.fou_id = :fou and l.art_id = :art order by l.cde_id"),
+        { { QStringLiteral("fou"), db::Value(fouId_) },
+            { QStringLiteral("art"), db::Value(art->artId) } },
+        [&](const db::Query& q) { last = q.field(0).toString(); });
     if (!last.isEmpty())
         dbedtCodeartfou->setText(last);
     else

@@ -111,7 +111,7 @@ void TfmVoirBonsDeCommande::MAJDATE(const std::vector<PrintedLine>& lines)
             QStringLiteral("L'EDITION DES BONS DE COMMANDE EST-ELLE CORRECTE ?"))
         != 0)
         return;
-    runSave({ &dm_.STOCKDatabase },
+    runStockSave({ &dm_.STOCKDatabase },
         [&](db::Save& save) { validatePrintedOrders(save, dm_.STOCKDatabase, lines); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/DateFormat.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/Globale.h"
@@ -93,13 +94,9 @@ std::vector<qint64> TrbBonCommande::orderNumbers(
     db::Query::Params params;
     const QString sql = QStringLiteral("select distinct c.cde_id ")
         + selectionClause(selection, params) + QStringLiteral(" order by 1");
-    db::Transaction reading(stock, db::TransactionOptions::freshRead());
-    reading.start();
-    db::Query q(reading, stock, sql);
-    q.setParams(params);
     std::vector<qint64> numbers;
-    for (q.open(); !q.eof(); q.next())
-        numbers.push_back(q.field(0).toInt64());
+    db::readEachRow(
+        stock, sql, params, [&](const db::Query& q) { numbers.push_back(q.field(0).toInt64()); });
     return numbers;
 }
 
@@ -142,25 +139,23 @@ QString TrbBonCommande::codePostal(const db::Value& value)
 
 bool TrbBonCommande::read(const PurchaseOrderSelection& selection)
 {
-    db::Transaction reading(dm_.STOCKDatabase, db::TransactionOptions::freshRead());
-    reading.start();
-    db::Query eta(reading, dm_.STOCKDatabase,
+    const bool establishment = db::readFirstRow(dm_.STOCKDatabase,
         QStringLiteral("select eta_livraison, eta_chapitre, eta_nbfac, eta_diffusion, "
                        "eta_horaires1, eta_horaires2, eta_horaires3, eta_horaires4, "
-                       "eta_horaires5, eta_horaires6, eta_horaires7 from etablissement"));
-    eta.open();
-    if (eta.eof()) {
+                       "eta_horaires5, eta_horaires6, eta_horaires7 from etablissement"),
+        {}, [&](const db::Query& eta) {
+            livraison_ = eta.field(0).toString();
+            chapitre_ = eta.field(1).toString().trimmed();
+            nbFac_ = eta.field(2).toInt();
+            diffusion_ = eta.field(3).toString();
+            for (int i = 0; i < 7; ++i)
+                horaires_[i] = eta.field(4 + i).toString();
+        });
+    if (!establishment) {
         forms::showMessage(
             QStringLiteral("Problème lors de l'ouverture de la table ibdsEtablissement"));
         return false;
     }
-    livraison_ = eta.field(0).toString();
-    chapitre_ = eta.field(1).toString().trimmed();
-    nbFac_ = eta.field(2).toInt();
-    diffusion_ = eta.field(3).toString();
-    for (int i = 0; i < 7; ++i)
-        horaires_[i] = eta.field(4 + i).toString();
-    eta.close();
 
     QString sql = QStringLiteral(
         "select c.cde_id, c.cde_date, c.cde_compte1, c.cde_compte2, f.fou_libelle, "
@@ -170,10 +165,8 @@ bool TrbBonCommande::read(const PurchaseOrderSelection& selection)
     db::Query::Params params;
     sql += selectionClause(selection, params);
     sql += QStringLiteral(" order by c.cde_id, l.lig_date, a.art_libelle collate PXW_INTL");
-    db::Query lines(reading, dm_.STOCKDatabase, sql, QStringLiteral("ibdsLcde"));
-    lines.setParams(params);
     std::map<qint64, std::vector<PurchaseOrderLine>> byOrder;
-    for (lines.open(); !lines.eof(); lines.next()) {
+    db::readEachRow(dm_.STOCKDatabase, sql, params, [&](const db::Query& lines) {
         std::vector<db::Value> row;
         for (int i = 0; i < 20; ++i)
             row.push_back(lines.field(i));
@@ -186,9 +179,7 @@ bool TrbBonCommande::read(const PurchaseOrderSelection& selection)
         printed_.push_back({ cdeId, lines.field(13).toInt64(), lines.field(20).toDate() });
         byOrder[cdeId].push_back(line);
         pipeline_.addRow(std::move(row));
-    }
-    lines.close();
-    reading.rollback();
+    });
     for (const auto& [cdeId, orderLines] : byOrder)
         totals_[cdeId] = purchaseOrderTotals(orderLines, state_.FNbDecimales);
     return true;

@@ -4,6 +4,7 @@
 
 #include "platform/core/DateFormat.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/orders/OrderAmounts.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -44,18 +45,12 @@ TrbRestesALivrer::TrbRestesALivrer(
         sql += bySupplier ? QStringLiteral("f.fou_libelle collate PXW_INTL, ")
                           : QStringLiteral("c.cde_date, ");
     sql += QStringLiteral("c.cde_id, l.lig_date2, a.art_libelle collate PXW_INTL");
-    db::Transaction reading(dm.STOCKDatabase, db::TransactionOptions::freshRead());
-    reading.start();
-    db::Query q(reading, dm.STOCKDatabase, sql);
-    q.setParams(params);
-    for (q.open(); !q.eof(); q.next()) {
+    db::readEachRow(dm.STOCKDatabase, sql, params, [&](const db::Query& q) {
         std::vector<db::Value> row;
         for (int i = 0; i < kFields.size(); ++i)
             row.push_back(q.field(i));
         pipeline_.addRow(std::move(row));
-    }
-    q.close();
-    reading.rollback();
+    });
     if (somethingToPrint(pipeline_.recordCount()))
         build();
 }

@@ -245,12 +245,13 @@ void TfmFournisseurs::btnSupprimerClick()
         && forms::confirm(QStringLiteral("Voulez-vous vraiment supprimer ce fournisseur ?\n"))) {
         const qint64 fouId = dm_.ibdsFou.value(QStringLiteral("FOU_ID")).toInt64();
         QStringList reasons;
-        const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
-            reasons = supplierReferences(save, dm_.STOCKDatabase, fouId);
-            if (reasons.isEmpty())
-                deleteSupplier(save, dm_.STOCKDatabase, fouId);
-        });
-        if (outcome == SaveOutcome::Saved)
+        const forms::SaveOutcome outcome
+            = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+                  reasons = supplierReferences(save, dm_.STOCKDatabase, fouId);
+                  if (reasons.isEmpty())
+                      deleteSupplier(save, dm_.STOCKDatabase, fouId);
+              });
+        if (outcome == forms::SaveOutcome::Saved)
             for (const QString& code : reasons)
                 forms::showMessage(TexteMessage(code));
         reopenShown(dm_.ibdsFou);

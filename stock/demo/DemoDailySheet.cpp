@@ -5,10 +5,10 @@
 #include "budget/dailysheet/DailySheetWrites.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteStatement.h"
 #include "purchasing/engine/MovementEngine.h"
-#include "stock/demo/DemoRoutines.h"
 #include "stockcore/activities/HeadcountWrites.h"
 #include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/PeriodRules.h"
@@ -58,13 +58,11 @@ void seedFlatRates(TdmMain& dm, const QDate& today)
 std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
 {
     db::Database& stock = dm.STOCKDatabase;
-    db::Transaction read(stock, db::TransactionOptions::freshRead());
-    db::Query p(read, stock,
+    BornesPeriodes bounds {};
+    db::readFirstRow(stock,
         QStringLiteral("SELECT ") + PeriodBoundsRecord::columnList()
-            + QStringLiteral(" FROM PARAMETRE"));
-    p.open();
-    const BornesPeriodes bounds = p.eof() ? BornesPeriodes {} : PeriodBoundsRecord::read(p);
-    p.close();
+            + QStringLiteral(" FROM PARAMETRE"),
+        {}, [&](const db::Query& p) { bounds = PeriodBoundsRecord::read(p); });
     const QDate month = QDate(today.year(), today.month(), 1).addMonths(-1);
     const budget::PeriodPlace place
         = budget::placeInPeriods(month.addMonths(1).addDays(-1), bounds);
@@ -72,7 +70,7 @@ std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
         return {};
     const budget::DateRange range = budget::monthDates(bounds[size_t(2 * (place.period - 1))],
         bounds[size_t(2 * (place.period - 1) + 1)], place.monthRank);
-    const int wanted = db::firstValue(read,
+    const int wanted = db::firstValue(stock,
         QStringLiteral("SELECT JTF_NBJTMOIS FROM JOURSTHEORIQUES WHERE JTF_NUMPER = :P "
                        "AND JTF_NUMMOIS = :M"),
         { { QStringLiteral("P"), place.period }, { QStringLiteral("M"), place.monthRank } })
@@ -82,7 +80,6 @@ std::vector<QDate> demoPastDays(TdmMain& dm, const QDate& today)
          d = d.addDays(1))
         if (d.dayOfWeek() <= 5 && d < today)
             days.push_back(d);
-    read.rollback(); // a read: nothing to keep
     return days;
 }
 
@@ -105,7 +102,7 @@ qint64 addFoodExit(
     sortie.exitType = QStringLiteral("1");
     WorkingState food = state;
     food.FActivite = kFood;
-    return purchasing::MovementEngine(save, purchasing::engineWorkingState(food)).addExit(sortie);
+    return purchasing::MovementEngine(save, purchasing::engineStateOf(food)).addExit(sortie);
 }
 
 void seedPastSheets(
@@ -113,7 +110,7 @@ void seedPastSheets(
 {
     db::Database& stock = dm.STOCKDatabase;
     const int year = state.FAnneeExercice.toInt();
-    if (readValue(stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0)
+    if (db::firstValue(stock, QStringLiteral("SELECT COUNT(*) FROM FCJ")).toInt64() > 0)
         return;
     // A save locks one day's sheet and real days.
     for (const QDate& day : days) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "purchasing/contracts/ContractWrites.h"
 #include "purchasing/orders/OrderWrites.h"
 #include "stockcore/base/TdmMain.h"
@@ -12,15 +13,13 @@ void seedDemoPurchasing(TdmMain& dm, const QString& articleCode, const QDate& to
 {
     db::Database& stock = dm.STOCKDatabase;
     {
-        db::Transaction read(stock, db::TransactionOptions::freshRead());
-        const bool seeded
-            = !db::firstValue(read, QStringLiteral("SELECT MAR_ID FROM MARCHE WHERE MAR_CODE = :C"),
-                { { QStringLiteral("C"), db::Value(kDemoContract) } })
-                   .isNull();
+        const bool seeded = !db::firstValue(stock,
+            QStringLiteral("SELECT MAR_ID FROM MARCHE WHERE MAR_CODE = :C"),
+            { { QStringLiteral("C"), db::Value(kDemoContract) } })
+                                 .isNull();
         const qint64 numbers = db::firstValue(
-            read, QStringLiteral("SELECT GEN_ID(GEN_COMMANDE_ID, 0) FROM RDB$DATABASE"))
+            stock, QStringLiteral("SELECT GEN_ID(GEN_COMMANDE_ID, 0) FROM RDB$DATABASE"))
                                    .toInt64();
-        read.rollback();
         if (seeded)
             return;
         if (numbers < qint64(today.year()) * 100000)

@@ -11,8 +11,8 @@
 #include "budget/revenue/RevenueWrites.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
-#include "stock/demo/DemoRoutines.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 
@@ -76,16 +76,15 @@ struct MonthDays {
 
 std::vector<MonthDays> monthDays(TdmMain& dm)
 {
-    db::Transaction t(dm.STOCKDatabase, db::TransactionOptions::freshRead());
-    db::Query q(t,
+    std::vector<MonthDays> days;
+    db::readEachRow(dm.STOCKDatabase,
         QStringLiteral("SELECT T.JTF_NUMPER, T.JTF_NBJTMOIS, R.JRF_NBJRMOIS "
                        "FROM JOURSTHEORIQUES T LEFT JOIN JOURSREELS R ON R.ACT_ID = 1 "
                        "AND R.JRF_NUMPER = T.JTF_NUMPER AND R.JRF_NUMMOIS = T.JTF_NUMMOIS "
-                       "ORDER BY T.JTF_NUMPER, T.JTF_NUMMOIS"));
-    std::vector<MonthDays> days;
-    for (q.open(); !q.eof(); q.next())
-        days.push_back({ q.field(0).toInt(), q.field(1).toInt(), q.field(2).toInt() });
-    t.rollback();
+                       "ORDER BY T.JTF_NUMPER, T.JTF_NUMMOIS"),
+        {}, [&](const db::Query& q) {
+            days.push_back({ q.field(0).toInt(), q.field(1).toInt(), q.field(2).toInt() });
+        });
     return days;
 }
 
@@ -157,11 +156,12 @@ void seedRealised(TdmMain& dm, WorkingState& state)
 void seedDemoRevenue(
     TdmMain& dm, WorkingState& state, const QString& dovrenFolder, const QString& uaj)
 {
-    if (readValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM BUDGET WHERE BUD_NUM = 0"))
+    if (db::firstValue(
+            dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM BUDGET WHERE BUD_NUM = 0"))
             .toInt64()
         == 0)
         seedForecast(dm, state);
-    if (readValue(
+    if (db::firstValue(
             dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM RECETTE WHERE RCP_NUMPER = 0"))
             .toInt64()
         == 0)

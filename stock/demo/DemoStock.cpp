@@ -10,12 +10,12 @@
 #include "platform/db/Query.h"
 #include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteStatement.h"
 #include "purchasing/engine/MovementEngine.h"
 #include "stock/demo/DemoDailySheet.h"
 #include "stock/demo/DemoPurchasing.h"
-#include "stock/demo/DemoRoutines.h"
 #include "stockcore/articles/ArticleWrites.h"
 #include "stockcore/base/FirstStartParameters.h"
 #include "stockcore/base/PeriodBoundsRecord.h"
@@ -77,7 +77,7 @@ void premiereUtilisation(TdmMain& dm, WorkingState& state, int annee)
 void joursOuvres(TdmMain& dm, WorkingState& state)
 {
     const bool maj
-        = readValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM JOURSTHEORIQUES"))
+        = db::firstValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM JOURSTHEORIQUES"))
               .toInt64()
         > 0;
     budget::TDmBudget module(dm, state);
@@ -125,7 +125,7 @@ void verrouille(db::Save& save, const WorkingState& state, qint64 artId)
 void mouvementsDuJour(db::Save& save, const WorkingState& state, qint64 artId, qint64 entreeId,
     const QDate& today, double taux, DemoPast past)
 {
-    purchasing::MovementEngine engine(save, purchasing::engineWorkingState(state));
+    purchasing::MovementEngine engine(save, purchasing::engineStateOf(state));
     purchasing::Movement sortie;
     sortie.date = today;
     sortie.articleId = artId;
@@ -196,7 +196,7 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
     qint64 entreeId = 0;
     verrouille(save, state, artId);
     {
-        purchasing::MovementEngine engine(save, purchasing::engineWorkingState(state));
+        purchasing::MovementEngine engine(save, purchasing::engineStateOf(state));
         purchasing::Movement entree;
         entree.date = passe.empty() ? today : passe.front();
         entree.articleId = artId;
@@ -228,7 +228,8 @@ void articleEtMouvements(TdmMain& dm, WorkingState& state, const QDate& today, D
 // filled is left as it is.
 void justificatifs(TdmMain& dm)
 {
-    if (readValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM JUSTIFICATIF")).toInt64()
+    if (db::firstValue(dm.STOCKDatabase, QStringLiteral("SELECT COUNT(*) FROM JUSTIFICATIF"))
+            .toInt64()
         > 0)
         return;
     db::Save save(dm.STOCKDatabase);
@@ -248,7 +249,7 @@ void seedDemoStock(TdmMain& dm, WorkingState& state, const QDate& today, DemoPas
     justificatifs(dm);
     if (past == DemoPast::LastMonth)
         seedFlatRates(dm, today);
-    const bool seeded = !readValue(dm.STOCKDatabase,
+    const bool seeded = !db::firstValue(dm.STOCKDatabase,
         QStringLiteral("SELECT ART_ID FROM ARTICLE WHERE ART_CODE = :CODE"),
         { { QStringLiteral("CODE"), kDemoArticleCode } })
                              .isNull();

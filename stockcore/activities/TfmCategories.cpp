@@ -522,7 +522,7 @@ void TfmCategories::btnOKClick()
     }
 
     const QDate travail = state_.dateTravail();
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             renumeroter(save);
@@ -537,7 +537,7 @@ void TfmCategories::btnOKClick()
         },
         TexteMessage(QStringLiteral("G_003")), 3);
     annule();
-    closeCompleted(outcome == SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
+    closeCompleted(outcome == forms::SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
 }
 
 void TfmCategories::annule()

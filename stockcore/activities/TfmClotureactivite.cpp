@@ -98,7 +98,7 @@ void TfmClotureactivite::btnOKClick()
     db::Database& stock = dm_.STOCKDatabase;
     const bool courante = state_.FActivite == actId_.toInt();
     QString libelleAlimentaire;
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &stock },
         [&](db::Save& save) {
             deleteActivity(save, stock, actId_);
@@ -106,7 +106,7 @@ void TfmClotureactivite::btnOKClick()
                 libelleAlimentaire = foodServiceLabel(save, stock);
         },
         TexteMessage(QStringLiteral("G_003")));
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != forms::SaveOutcome::Saved) {
         annule();
         return;
     }

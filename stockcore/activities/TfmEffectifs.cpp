@@ -122,7 +122,7 @@ void TfmEffectifs::btnOKClick()
 
     const db::Value act = state_.FActivite;
     const QDate travail = state_.dateTravail();
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             for (int r = 0; r < ibdsEffGrille.recordCount(); ++r)
@@ -133,7 +133,7 @@ void TfmEffectifs::btnOKClick()
         },
         TexteMessage(QStringLiteral("G_003")));
 
-    if (outcome == SaveOutcome::Saved) {
+    if (outcome == forms::SaveOutcome::Saved) {
         QHash<qint64, std::pair<qint64, qint64>> avant;
         for (int r = 0; r < ibdseffmodif.recordCount(); ++r)
             avant.insert(ibdseffmodif.valueAt(r, QStringLiteral("CAT_CODE")).toInt64(),
@@ -152,7 +152,7 @@ void TfmEffectifs::btnOKClick()
             forms::showMessage(TexteMessage(QStringLiteral("CAT_004")));
     }
     finit();
-    closeCompleted(outcome == SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
+    closeCompleted(outcome == forms::SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
 }
 
 void TfmEffectifs::btnAnnulerClick()

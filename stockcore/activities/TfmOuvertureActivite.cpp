@@ -99,24 +99,24 @@ void TfmOuvertureActivite::btnOKClick()
     ds.setValue(QStringLiteral("ACT_SORTIEAUTRE"), 0.0);
 
     db::Value actId;
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             // The labels as stored now, whoever stored them.
             if (activityLabelTaken(save, dm_.STOCKDatabase, libelle))
-                throw SaveRefused(TexteMessage(QStringLiteral("ACT_002")));
+                throw forms::SaveRefused(TexteMessage(QStringLiteral("ACT_002")));
             ds.applyUpdates(save);
             actId = ds.value(QStringLiteral("ACT_ID"));
             // One theoretical headcount per category, counts empty.
             createHeadcounts(save, dm_.STOCKDatabase, HeadcountsOf::Activity, actId, travail);
         },
         TexteMessage(QStringLiteral("G_003")));
-    if (outcome == SaveOutcome::Refused) {
+    if (outcome == forms::SaveOutcome::Refused) {
         dbedtActivite->setFocus();
         return;
     }
-    reopenActivities(outcome == SaveOutcome::Saved ? actId : db::Value());
-    closeCompleted(outcome == SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
+    reopenActivities(outcome == forms::SaveOutcome::Saved ? actId : db::Value());
+    closeCompleted(outcome == forms::SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
 }
 
 void TfmOuvertureActivite::btnAnnulerClick()

@@ -28,15 +28,11 @@ double resteALivrer(db::Transaction& transaction, const db::Value& artId)
 {
     if (artId.isNull())
         return 0;
-    db::Query q(transaction,
+    return db::firstValue(transaction,
         QStringLiteral("SELECT SUM(COALESCE(LIG_QTECDE, 0) - COALESCE(LIG_QTELIVREE, 0)) "
                        "FROM LIGNECDE WHERE ART_ID = :ART AND LIG_ETAT = 'V'"),
-        QStringLiteral("ibqryLigneCde"));
-    q.setParam(QStringLiteral("ART"), artId);
-    q.open();
-    const double rest = q.eof() ? 0.0 : q.field(0).toDouble();
-    q.close();
-    return rest;
+        { { QStringLiteral("ART"), artId } })
+        .toDouble();
 }
 
 QString currentContract(db::Transaction& transaction, const db::Value& artId, const QDate& day)

@@ -318,7 +318,7 @@ void TfmArticles::btnSupprimerClick()
     const qint64 artId = art.value(QStringLiteral("ART_ID")).toInt64();
     QStringList refusals;
     // The checks and the delete of the article and of its planned purchases: one save.
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         refusals = articleDeletionRefusals(save, artId);
         if (refusals.isEmpty())
             deleteArticle(save, artId);

@@ -570,7 +570,7 @@ bool TfmModifierArticle::save(const std::function<void(db::Save&)>& write)
     // Another workstation saving the same code or label meanwhile: nothing is written and the
     // dialog stays open.
     QWidget* duplicate = nullptr;
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const forms::SaveOutcome outcome = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         try {
             write(save);
         } catch (const db::Error& e) {
@@ -578,15 +578,15 @@ bool TfmModifierArticle::save(const std::function<void(db::Save&)>& write)
                 throw;
             const bool code = e.text().contains(QLatin1String("U_ART_CODE"));
             duplicate = code ? static_cast<QWidget*>(dbedtCode) : dbedtLibelle;
-            throw SaveRefused(
+            throw forms::SaveRefused(
                 TexteMessage(code ? QStringLiteral("ART_004") : QStringLiteral("ART_011")));
         }
     });
-    if (outcome == SaveOutcome::Refused) {
+    if (outcome == forms::SaveOutcome::Refused) {
         duplicate->setFocus();
         return false;
     }
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != forms::SaveOutcome::Saved) {
         abandon();
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrAbort);

@@ -178,7 +178,7 @@ private:
     void saveModification();
     // A save that failed: a code or label saved meanwhile elsewhere is refused as by the
     // checks; any other failure is reported, everything rolled back and the dialog closed.
-    // Runs `write` through runSave; false when nothing was saved (the reason shown).
+    // Runs `write` through runStockSave; false when nothing was saved (the reason shown).
     bool save(const std::function<void(db::Save&)>& write);
 
     WorkingState& state_;

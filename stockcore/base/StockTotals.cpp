@@ -34,14 +34,8 @@ TaxRates ratesOf(
     db::Transaction& t, const db::Value& tvaId, const db::Value& taxId, const db::Value& txmId)
 {
     auto rate = [&t](const QString& sql, const db::Value& id) {
-        if (id.isNull())
-            return 0.0;
-        db::Query q(t, sql);
-        q.setParam(QStringLiteral("ID"), id);
-        q.open();
-        const double r = q.eof() ? 0.0 : q.field(0).toDouble();
-        q.close();
-        return r;
+        return id.isNull() ? 0.0
+                           : db::firstValue(t, sql, { { QStringLiteral("ID"), id } }).toDouble();
     };
     const QString taxe = QStringLiteral("SELECT TAX_TAUX FROM TAXE WHERE TAX_ID = :ID");
     TaxRates rates;

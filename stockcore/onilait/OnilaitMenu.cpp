@@ -29,7 +29,7 @@ namespace
 void stampDateEffectifs(WorkingState& state, TdmMain& dm)
 {
     db::DataSet& param = dm.ibdsparam;
-    runSave({ &dm.STOCKDatabase }, [&](db::Save& save) {
+    runStockSave({ &dm.STOCKDatabase }, [&](db::Save& save) {
         reopen(param);
         if (!param.isEmpty()) {
             param.edit();

@@ -108,7 +108,7 @@ void TfmModifierMontantOnilait::btnOKClick()
     }
 
     bool unreadable = false;
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = forms::runSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
             // The codes as they stand for every workstation, read in the save: a code that
@@ -120,7 +120,7 @@ void TfmModifierMontantOnilait::btnOKClick()
             }
             const bool duplicate = *stored && (creation_ || code != codeInitial_);
             if (duplicate)
-                throw SaveRefused(TexteMessage(QStringLiteral("LAI_002")));
+                throw forms::SaveRefused(TexteMessage(QStringLiteral("LAI_002")));
             if (creation_)
                 for (const char* counter : kCounters)
                     ds.setValue(QString::fromLatin1(counter), 0.0);
@@ -138,11 +138,11 @@ void TfmModifierMontantOnilait::btnOKClick()
             QStringLiteral("Problème lors de l'ouverture de la query ibqryOnilaitMax"));
         return;
     }
-    if (outcome == SaveOutcome::Refused) {
+    if (outcome == forms::SaveOutcome::Refused) {
         dbedtCode->setFocus();
         return;
     }
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != forms::SaveOutcome::Saved) {
         globale::gSignet.clear();
         reopen();
         closeCompleted(forms::mrAbort, btnOK);

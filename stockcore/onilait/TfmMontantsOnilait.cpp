@@ -214,7 +214,7 @@ void TfmMontantsOnilait::btnSupprimerClick()
         enableActions();
         return;
     }
-    runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds.deleteRecord();
         ds.applyUpdates(save);
     });

@@ -30,20 +30,21 @@ void fitPeriodMonths(db::Save& save, TdmMain& dm, const std::array<QDate, 6>& bo
         count.close();
         if (lignes < mois) {
             for (int m = lignes + 1; m <= mois; ++m)
-                runReporting(kMajJoursTheoriques, [&] {
+                forms::runReporting(kMajJoursTheoriques, [&] {
                     dm.IBQryAjoutMoisT.execute(save,
                         { { QStringLiteral("P_NUMPER"), p }, { QStringLiteral("P_NUMMOIS"), m } });
                 });
             for (int m = lignes + 1; m <= mois; ++m)
-                runReporting(kMajJoursReels, [&] {
+                forms::runReporting(kMajJoursReels, [&] {
                     dm.IBQryAjoutMoisR.execute(save,
                         { { QStringLiteral("P_NUMPER"), p }, { QStringLiteral("P_NUMMOIS"), m } });
                 });
         } else if (mois < lignes) {
             const db::WriteStatement::Params params { { QStringLiteral("P_NUMPER"), p },
                 { QStringLiteral("P_NUMMOIS"), mois } };
-            runReporting(kMajJoursTheoriques, [&] { dm.IBQrySuppMoisT.execute(save, params); });
-            runReporting(kMajJoursReels, [&] { dm.IBQrySuppMoisR.execute(save, params); });
+            forms::runReporting(
+                kMajJoursTheoriques, [&] { dm.IBQrySuppMoisT.execute(save, params); });
+            forms::runReporting(kMajJoursReels, [&] { dm.IBQrySuppMoisR.execute(save, params); });
         }
     }
 }

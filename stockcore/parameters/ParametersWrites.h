@@ -15,7 +15,7 @@ class TdmMain;
 // each period follow its number of months between the new `bornes` (period 1 start, end,
 // period 2 ...): missing months are added with 0 days, months beyond the period deleted. A
 // statement that fails abandons the save with "Problème de mise à jour de la table ..."
-// (SaveFailedWith).
+// (forms::SaveFailedWith).
 void fitPeriodMonths(db::Save& save, TdmMain& dm, const std::array<QDate, 6>& bornes);
 
 } // namespace stock

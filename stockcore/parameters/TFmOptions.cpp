@@ -165,10 +165,10 @@ void TFmOptions::btbValideClick()
         return;
     }
     // A user without a row of options keeps the defaults: nothing is changed then.
-    runSave(
+    runStockSave(
         { &p.PROFILSDatabase },
         [&](db::Save& save) {
-            runReporting(kMajParamAffich, [&] {
+            forms::runReporting(kMajParamAffich, [&] {
                 p.IBQryMajParam_Affich.execute(save,
                     { { QStringLiteral("P_UTILISATEUR_ID"), gUtilisateurId },
                         { QStringLiteral("P_BARRE_OUTILS"), gBarreOutils },

@@ -101,7 +101,7 @@ void TfmChangerdatetravail::btnOKClick()
                     "Date non comprise dans l'intervalle autorisé ou les périodes définies.")
                 : QStringLiteral("Date non comprise dans l'intervalle autorisé."));
     } else {
-        const SaveOutcome outcome = runSave(
+        const forms::SaveOutcome outcome = runStockSave(
             { &dm_.STOCKDatabase },
             [&](db::Save& save) {
                 db::DataSet& param = dm_.ibdsparam;
@@ -111,7 +111,7 @@ void TfmChangerdatetravail::btnOKClick()
                 param.applyUpdates(save);
             },
             TexteMessage(QStringLiteral("G_003")));
-        if (outcome == SaveOutcome::Saved) {
+        if (outcome == forms::SaveOutcome::Saved) {
             state_.FDateTravail = mskDatetravail->text();
             if (refreshMain_)
                 refreshMain_();

@@ -465,7 +465,7 @@ void TfmEtablissement::btnOKClick()
     ibqryTaxe.close();
     db::rollbackQuietly(dm_.ibTransaction1);
 
-    const SaveOutcome outcome = runSave(
+    const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase, &profils_->PROFILSDatabase },
         [&](db::Save& save) {
             db::DataSet& param = dm_.ibdsparam;
@@ -486,10 +486,10 @@ void TfmEtablissement::btnOKClick()
             }
         },
         TexteMessage(QStringLiteral("G_003")));
-    if (outcome == SaveOutcome::Saved)
+    if (outcome == forms::SaveOutcome::Saved)
         afterSave();
     closeAll();
-    closeCompleted(outcome == SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
+    closeCompleted(outcome == forms::SaveOutcome::Saved ? forms::mrOk : forms::mrAbort, btnOK);
 }
 
 void TfmEtablissement::afterSave()

@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "budget/data/TDmBudget.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateFormat.h"
 #include "platform/db/Quiet.h"
@@ -21,6 +20,7 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/PeriodRules.h"
+#include "stockcore/base/RevenueLines.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/parameters/ParametersWrites.h"
@@ -280,19 +280,11 @@ void TfmPeriodes::btnOKClick()
 
     // Revenue lines already entered depend on the number of months of each period.
     bool recettes = false;
-    {
-        budget::TDmBudget budget(dm_, state_);
-        const bool opened = OuvreQuery(budget.IBQryRecette);
-        if (opened)
-            recettes = !budget.IBQryRecette.eof();
-        try {
-            budget.IBQryRecette.close();
-            if (budget.IBTBudget.active())
-                budget.IBTBudget.rollback();
-        } catch (const std::exception&) {
-        }
-        if (!opened)
-            return;
+    try {
+        recettes = revenueLinesEntered(dm_.STOCKDatabase);
+    } catch (const std::exception&) {
+        forms::information(QStringLiteral("Problème lors de l'ouverture de la query IBQryRecette"));
+        return;
     }
     if (recettes) {
         bool changes = false;
@@ -329,7 +321,7 @@ void TfmPeriodes::btnOKClick()
 bool TfmPeriodes::saveBounds(const std::array<QDate, 6>& bornes)
 {
     const bool moisAJour = joursExistent_ && borneModifiee_;
-    return runSave(
+    return runStockSave(
                { &dm_.STOCKDatabase },
                [&](db::Save& save) {
                    db::DataSet& param = dm_.ibdsparam;
@@ -341,7 +333,7 @@ bool TfmPeriodes::saveBounds(const std::array<QDate, 6>& bornes)
                        fitPeriodMonths(save, dm_, bornes);
                },
                TexteMessage(QStringLiteral("G_003")))
-        == SaveOutcome::Saved;
+        == forms::SaveOutcome::Saved;
 }
 
 void TfmPeriodes::btnAnnulerClick()

@@ -176,17 +176,17 @@ void TfmListeLibelles::btnSupprimerClick()
     // A row in use is refused before anything is asked; the delete checks it again, so that
     // no article can take it up between the question and the delete.
     bool used = false;
-    const SaveOutcome checked = runSave(
+    const forms::SaveOutcome checked = runStockSave(
         { &dm_.STOCKDatabase }, [&](db::Save& save) { used = inUse(save.transaction(), key); });
-    if (checked == SaveOutcome::Saved && used) {
+    if (checked == forms::SaveOutcome::Saved && used) {
         forms::showMessage(TexteMessage(table_.codeInUse));
         updateButtons();
         return;
     }
-    if (checked == SaveOutcome::Saved && forms::confirm(table_.deleteQuestion)) {
-        runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    if (checked == forms::SaveOutcome::Saved && forms::confirm(table_.deleteQuestion)) {
+        runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
             if (inUse(save.transaction(), key))
-                throw SaveRefused(TexteMessage(table_.codeInUse));
+                throw forms::SaveRefused(TexteMessage(table_.codeInUse));
             ds_.deleteRecord();
             ds_.applyUpdates(save);
             if (table_.afterDelete)

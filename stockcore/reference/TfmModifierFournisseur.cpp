@@ -177,7 +177,7 @@ void TfmModifierFournisseur::btnOKClick()
     // The row saved, found again by its place: a lookup list showing this dataset may move
     // its cursor meanwhile.
     const int row = fou.recNo();
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const forms::SaveOutcome outcome = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         fou.edit();
         if (fou.state() == db::DataSetState::Insert) {
             fou.setValue(QStringLiteral("FOU_CAHT"), 0.0);
@@ -189,7 +189,7 @@ void TfmModifierFournisseur::btnOKClick()
         fou.post();
         fou.applyUpdates(save);
     });
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != forms::SaveOutcome::Saved) {
         abandon();
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrAbort);

@@ -105,16 +105,16 @@ void TfmModifierLibelle::btnOKClick()
     // The row saved, found again by its place: a lookup list showing this dataset may move
     // its cursor meanwhile.
     const int row = ds_.recNo();
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const forms::SaveOutcome outcome = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds_.post();
         // Saved meanwhile by another workstation: nothing is written.
-        refuseDuplicate(TexteMessage(table_.codeExists), [&] { ds_.applyUpdates(save); });
+        forms::refuseDuplicate(TexteMessage(table_.codeExists), [&] { ds_.applyUpdates(save); });
     });
-    if (outcome == SaveOutcome::Refused) {
+    if (outcome == forms::SaveOutcome::Refused) {
         dbedtLibelle->setFocus();
         return;
     }
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != forms::SaveOutcome::Saved) {
         globale::gSignet.clear();
         abandon();
         setLastClosing(Closing::Completed, btnOK);

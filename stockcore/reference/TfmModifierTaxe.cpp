@@ -185,21 +185,22 @@ void TfmModifierTaxe::btnOKClick()
     }
 
     const int row = ds_.recNo();
-    const SaveOutcome outcome = runSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
+    const forms::SaveOutcome outcome = runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
         ds_.post();
-        refuseDuplicate(TexteMessage(QStringLiteral("TAX_002")), [&] { ds_.applyUpdates(save); });
+        forms::refuseDuplicate(
+            TexteMessage(QStringLiteral("TAX_002")), [&] { ds_.applyUpdates(save); });
         if (revalue)
             calculeta(save);
     });
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != forms::SaveOutcome::Saved) {
         btnOK->setEnabled(true);
         btnAnnuler->setEnabled(true);
     }
-    if (outcome == SaveOutcome::Refused) {
+    if (outcome == forms::SaveOutcome::Refused) {
         dbedtLibelle->setFocus();
         return;
     }
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != forms::SaveOutcome::Saved) {
         abandon();
         reopenShown(dm_.ibdsparam);
         endFamilies({ &dm_.ibtEtablissement });

@@ -3,7 +3,8 @@
 // sql/, a connection of the test's own to it, the main data module and a working state;
 // the helpers that look at the database and drive the dialogs as a user does. A feature
 // whose tests start from rows of their own derives from StockTest and writes them between
-// copyStock() and openDataModule(). StockFixture.h is the movement engine's fixture.
+// copyStock() and openDataModule(). purchasing/testing/EngineFixture.h is the movement
+// engine's fixture.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -286,7 +286,7 @@ void DatedViewer::MAJDATE()
 {
     if (TfmVoirListeEntrees2::ask(family_.confirmCaption, family_.confirmQuestion) != 0)
         return;
-    runSave({ &dm_.STOCKDatabase }, [this](db::Save& save) { writeMarks(save); });
+    runStockSave({ &dm_.STOCKDatabase }, [this](db::Save& save) { writeMarks(save); });
 }
 
 void DatedViewer::writeMarks(db::Save& save)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DBText.h"
@@ -101,7 +102,7 @@ std::optional<QDate> pickDateOn(
 namespace
 {
 
-SaveFailureTeller plainTeller(const QString& failureText)
+forms::SaveFailureTeller plainTeller(const QString& failureText)
 {
     return forms::tellPlainly(
         failureText.isNull() ? TexteMessage(QStringLiteral("G_003")) : failureText);
@@ -109,13 +110,13 @@ SaveFailureTeller plainTeller(const QString& failureText)
 
 } // namespace
 
-SaveOutcome runSave(const std::vector<db::Database*>& databases,
+forms::SaveOutcome runStockSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText, int uniqueRetries)
 {
     return forms::runSave(databases, write, plainTeller(failureText), uniqueRetries);
 }
 
-SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
+forms::SaveOutcome runStockTrialSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText)
 {
     return forms::runTrialSave(databases, write, plainTeller(failureText));
@@ -142,15 +143,10 @@ bool openIfClosed(db::DataSet& dataSet)
 QStringList readTexts(
     db::Database& database, const QString& sql, const QString& param, const db::Value& value)
 {
-    db::Transaction read(database, db::TransactionOptions::freshRead(), QStringLiteral("lecture"));
-    db::Query q(read, sql);
-    if (!param.isEmpty())
-        q.setParam(param, value);
     QStringList texts;
-    for (q.open(); !q.eof(); q.next())
-        texts << q.field(0).toString();
-    q.close();
-    read.rollback(); // a read: nothing to keep
+    db::readEachRow(database, sql,
+        param.isEmpty() ? db::Query::Params {} : db::Query::Params { { param, value } },
+        [&](const db::Query& q) { texts << q.field(0).toString(); });
     return texts;
 }
 
@@ -181,17 +177,14 @@ bool anyRow(
 void fillPickLists(db::Database& database, QComboBox* byKey, const QString& byKeySql,
     QComboBox* byName, const QString& byNameSql)
 {
-    db::Transaction read(database, db::TransactionOptions::freshRead());
-    read.start();
     for (const auto& [box, sql] :
         { std::pair { byKey, byKeySql }, std::pair { byName, byNameSql } }) {
         box->clear();
-        db::Query q(read, database, sql);
-        for (q.open(); !q.eof(); q.next())
+        db::readEachRow(database, sql, {}, [box = box](const db::Query& q) {
             box->addItem(q.field(1).toString(), q.field(0).toInt64());
+        });
         box->setCurrentIndex(-1);
     }
-    read.rollback();
 }
 
 void showInPickLists(QComboBox* byKey, QComboBox* byName, const QVariant& id)

@@ -1,6 +1,6 @@
 #pragma once
 // What the dialogs of the stock program share: the one save of a user action with its
-// failure messages, the exit of a field, the date picker under a field, reading the saved
+// default failure message, the exit of a field, the date picker under a field, reading the saved
 // rows again, and the small builders of their screens.
 #include <QDate>
 #include <QString>
@@ -46,23 +46,15 @@ struct WorkingState;
 
 // ---- The save of a user action --------------------------------------------------------
 
-// The one save of a user action (forms::runSave), its refusals and failures.
-using forms::refuseDuplicate;
-using forms::runReporting;
-using forms::runSave;
-using forms::SaveFailedWith;
-using forms::SaveFailureTeller;
-using forms::SaveOutcome;
-using forms::SaveRefused;
-
-// The one save, telling any other failure with `failureText` in a plain box (G_003
-// "Problème lors de la MAJ de la base de données" when none is given).
-SaveOutcome runSave(const std::vector<db::Database*>& databases,
+// The stock program's save of a user action: forms::runSave over `databases`, telling any
+// failure that has no text of its own with `failureText` in a plain box (G_003 "Problème
+// lors de la MAJ de la base de données" when none is given).
+forms::SaveOutcome runStockSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText = {},
     int uniqueRetries = 0);
 
-// A trial save (forms::runTrialSave), failures told as by the save above.
-SaveOutcome runTrialSave(const std::vector<db::Database*>& databases,
+// A trial save (forms::runTrialSave), failures told as by runStockSave.
+forms::SaveOutcome runStockTrialSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const QString& failureText = {});
 
 // ---- Reading what was saved -----------------------------------------------------------

@@ -257,7 +257,7 @@ TEST_F(DailySheetDialog, ThePagesOfTheSheetReadAsTheirReferences)
     dishes[1][1] = QStringLiteral("Carottes râpées");
     dishes[3][0] = QStringLiteral("Soupe");
     ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" }, { "40", "37" } }), dishes),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     budget::TrbFCJ holder(state, *dm, d(12, 1), false);
     ASSERT_EQ(holder.modalResult(), forms::mrOk);
     ASSERT_TRUE(holder.showSheet(QStringLiteral("12/01/2026")));
@@ -359,7 +359,7 @@ class HeadcountCorrection : public DailySheetDialog
 
 TEST_F(HeadcountCorrection, AnInvalidDateTypedThenOKSavesNothing)
 {
-    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), stock::SaveOutcome::Saved);
+    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), forms::SaveOutcome::Saved);
     budget::TfmModifierEffectifs f(state, *dm);
     f.mskDate->setText(QStringLiteral("31/02/26"));
     script.answer(QMessageBox::Ok);
@@ -372,7 +372,7 @@ TEST_F(HeadcountCorrection, AnInvalidDateTypedThenOKSavesNothing)
 
 TEST_F(HeadcountCorrection, ADateWithoutSheetIsToldWhenTypedAndAgainAtOK)
 {
-    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), stock::SaveOutcome::Saved);
+    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), forms::SaveOutcome::Saved);
     budget::TfmModifierEffectifs f(state, *dm);
     f.mskDate->setText(QStringLiteral("12/01/26"));
     script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
@@ -387,7 +387,7 @@ TEST_F(HeadcountCorrection, ADateWithoutSheetIsToldWhenTypedAndAgainAtOK)
 TEST_F(HeadcountCorrection, ARealCellTakesDigitsOnlyAndItsTotalFollows)
 {
     ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" }, { "40", "37" } })),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     budget::TfmModifierEffectifs f(state, *dm);
     f.mskDate->setText(QStringLiteral("12/01/26"));
     EXPECT_EQ(f.effectifs->lblEffRM->text(), QStringLiteral("158"));
@@ -413,7 +413,7 @@ TEST_F(HeadcountCorrection, ARealCellTakesDigitsOnlyAndItsTotalFollows)
 TEST_F(HeadcountCorrection, AHeadcountTypedTooLongIsRefusedWhole)
 {
     ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" }, { "40", "37" } })),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     budget::TfmModifierEffectifs f(state, *dm);
     f.mskDate->setText(QStringLiteral("12/01/26"));
     auto* grid = f.effectifs->tsGrdeffectifs;
@@ -429,7 +429,7 @@ TEST_F(HeadcountCorrection, AHeadcountTypedTooLongIsRefusedWhole)
 
 TEST_F(HeadcountCorrection, OKRewritesTheDayAndShiftsTheLaterSheetsOnceConfirmed)
 {
-    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), stock::SaveOutcome::Saved);
+    ASSERT_EQ(store(d(12, 1), typed(d(12, 1), { { "118", "0" } })), forms::SaveOutcome::Saved);
     sheet(d(13, 1), 300);
     budget::TfmModifierEffectifs f(state, *dm);
     f.mskDate->setText(QStringLiteral("12/01/26"));

@@ -134,18 +134,18 @@ protected:
         return budget::readSheetInputs(read, *stock, day, 1, year);
     }
 
-    stock::SaveOutcome store(const QDate& day, const std::vector<budget::HeadcountRow>& rows,
+    forms::SaveOutcome store(const QDate& day, const std::vector<budget::HeadcountRow>& rows,
         const budget::Dishes& dishes = budget::emptyDishes())
     {
         const auto in = inputs(day);
-        return stock::runSave({ stock.get() },
+        return stock::runStockSave({ stock.get() },
             [&](db::Save& save) { budget::storeNewSheet(save, *stock, in, rows, dishes); });
     }
 
     budget::Confirmation confirm(const QDate& day, int year = 2026)
     {
         budget::Confirmation done;
-        stock::runSave({ stock.get() },
+        stock::runStockSave({ stock.get() },
             [&](db::Save& save) { done = budget::confirmSheet(save, *stock, day, year); });
         return done;
     }

@@ -32,7 +32,7 @@ TEST_F(DailySheetWrites, ANewSheetStoresItsFiguresHeadcountsAndDishesTogether)
 
     ASSERT_EQ(
         store(d(12, 3), typed(d(12, 3), { { "118", "0" }, { "40", "37" }, { "0", "0" } }), dishes),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
 
     const QString fcj = QStringLiteral("SELECT %1 FROM FCJ WHERE FCJ_DATE = '2026-03-12'");
     const auto column
@@ -73,14 +73,14 @@ TEST_F(DailySheetWrites, ASecondBuildOfTheDayRewritesTheSameSheet)
     auto dishes = budget::emptyDishes();
     dishes[0][0] = QStringLiteral("Pain");
     ASSERT_EQ(
-        store(d(12, 3), typed(d(12, 3), { { "100", "0" } }), dishes), stock::SaveOutcome::Saved);
+        store(d(12, 3), typed(d(12, 3), { { "100", "0" } }), dishes), forms::SaveOutcome::Saved);
     const qint64 id = scalar(QStringLiteral("SELECT FCJ_ID FROM FCJ")).toInt64();
 
     movement(d(12, 3), "S", 1, 2);
     dishes[0][0].clear();
     dishes[3][2] = QStringLiteral("Soupe");
     ASSERT_EQ(store(d(12, 3), typed(d(12, 3), { { "90", "0" }, { "0", "5" } }), dishes),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
 
     EXPECT_EQ(count(QStringLiteral("FCJ")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT FCJ_ID FROM FCJ")).toInt64(), id);
@@ -102,7 +102,7 @@ TEST_F(DailySheetWrites, AFailedSaveStoresNothingOfTheSheet)
     dishes[1][0] = QStringLiteral("Poisson");
     script.answer(QMessageBox::Ok);
     EXPECT_EQ(
-        store(d(12, 3), typed(d(12, 3), { { "100", "0" } }), dishes), stock::SaveOutcome::Failed);
+        store(d(12, 3), typed(d(12, 3), { { "100", "0" } }), dishes), forms::SaveOutcome::Failed);
     EXPECT_EQ(script.texts(), QStringList { stocktest::msg("G_003") });
     EXPECT_EQ(count(QStringLiteral("FCJ")), 0);
     EXPECT_EQ(count(QStringLiteral("EFFECTIF WHERE EFF_TYPE = 'J'")), 0);
@@ -112,7 +112,7 @@ TEST_F(DailySheetWrites, ADayOutsideTheTheoreticalDaysIsRefusedBeforeAnythingIsW
 {
     movement(d(14, 8), "S", 10, 2);
     script.answer(QMessageBox::Ok);
-    EXPECT_EQ(store(d(14, 8), typed(d(14, 8), { { "100", "0" } })), stock::SaveOutcome::Refused);
+    EXPECT_EQ(store(d(14, 8), typed(d(14, 8), { { "100", "0" } })), forms::SaveOutcome::Refused);
     EXPECT_EQ(script.texts(), QStringList { stocktest::msg("FCJ_004") });
     EXPECT_EQ(count(QStringLiteral("FCJ")), 0);
     EXPECT_EQ(count(QStringLiteral("EFFECTIF WHERE EFF_TYPE = 'J'")), 0);
@@ -300,18 +300,18 @@ TEST_F(DailySheetWrites, AHeadcountCorrectionShiftsTheMealsOfTheSheetAndOfEveryL
     sheet(d(10, 3), 100);
     movement(d(12, 3), "S", 10, 2);
     ASSERT_EQ(store(d(12, 3), typed(d(12, 3), { { "118", "0" }, { "40", "37" }, { "3", "0" } })),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     sheet(d(13, 3), 400);
     const QString meals
         = QStringLiteral("SELECT FCJ_NBREPMIDI || ':' || FCJ_NBREPSOIR FROM FCJ ORDER BY FCJ_DATE");
     const QStringList before = testing_db::rows(*stock, meals);
     ASSERT_EQ(before, (QStringList { "100:0", "161:37", "400:0" }));
 
-    const auto outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
+    const auto outcome = stock::runStockSave({ stock.get() }, [&](db::Save& save) {
         budget::correctHeadcounts(save, *stock, d(12, 3), 1,
             typed(d(12, 3), { { "116", "0" }, { "40", "37" }, { "0", "0" } }));
     });
-    ASSERT_EQ(outcome, stock::SaveOutcome::Saved);
+    ASSERT_EQ(outcome, forms::SaveOutcome::Saved);
     EXPECT_EQ(testing_db::rows(*stock, meals), (QStringList { "100:0", "156:37", "395:0" }));
     EXPECT_EQ(testing_db::rows(*stock,
                   QStringLiteral("SELECT CAT_CODE || ':' || EFF_NBRMIDI FROM EFFECTIF "
@@ -320,10 +320,10 @@ TEST_F(DailySheetWrites, AHeadcountCorrectionShiftsTheMealsOfTheSheetAndOfEveryL
 
     // A date without sheet: refused, nothing changes.
     script.answer(QMessageBox::Ok);
-    const auto none = stock::runSave({ stock.get() }, [&](db::Save& save) {
+    const auto none = stock::runStockSave({ stock.get() }, [&](db::Save& save) {
         budget::correctHeadcounts(save, *stock, d(11, 3), 1, typed(d(11, 3), { { "5", "0" } }));
     });
-    EXPECT_EQ(none, stock::SaveOutcome::Refused);
+    EXPECT_EQ(none, forms::SaveOutcome::Refused);
     EXPECT_EQ(script.texts().last(), stocktest::msg("FCJ_009"));
     EXPECT_EQ(
         count(QStringLiteral("EFFECTIF WHERE EFF_TYPE = 'J' AND EFF_DATE = '2026-03-11'")), 0);
@@ -332,14 +332,14 @@ TEST_F(DailySheetWrites, AHeadcountCorrectionShiftsTheMealsOfTheSheetAndOfEveryL
 TEST_F(DailySheetWrites, AFailedCorrectionLeavesTheRowsAndTheMealCounts)
 {
     movement(d(12, 3), "S", 10, 2);
-    ASSERT_EQ(store(d(12, 3), typed(d(12, 3), { { "118", "0" } })), stock::SaveOutcome::Saved);
+    ASSERT_EQ(store(d(12, 3), typed(d(12, 3), { { "118", "0" } })), forms::SaveOutcome::Saved);
     sheet(d(13, 3), 400);
     refuse(QStringLiteral("FCJ"), QStringLiteral("UPDATE"));
     script.answer(QMessageBox::Ok);
-    const auto outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
+    const auto outcome = stock::runStockSave({ stock.get() }, [&](db::Save& save) {
         budget::correctHeadcounts(save, *stock, d(12, 3), 1, typed(d(12, 3), { { "90", "0" } }));
     });
-    EXPECT_EQ(outcome, stock::SaveOutcome::Failed);
+    EXPECT_EQ(outcome, forms::SaveOutcome::Failed);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT EFF_NBRMIDI FROM EFFECTIF WHERE EFF_TYPE = 'J'")).toInt64(),
         118);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "budget/data/TDmBudget.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
 #include "rights/toolbox/UBOTorvel.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/testing/StockTest.h"
@@ -36,9 +36,9 @@ protected:
     // The operating days of a user action that stores them and commits.
     bool storeDays(const TDmBudget::JoursPeriodes& days, bool maj)
     {
-        return stock::runSave({ &dm->STOCKDatabase }, [&](db::Save& save) {
+        return stock::runStockSave({ &dm->STOCKDatabase }, [&](db::Save& save) {
             budget->maj_jours(save, days, maj);
-        }) == stock::SaveOutcome::Saved;
+        }) == forms::SaveOutcome::Saved;
     }
 
     forms::ModalScript script;
@@ -151,7 +151,7 @@ TEST_F(BudgetModuleTest, AParametersRowHeldByAnotherWorkstationLeavesTheDaysUnst
     hold.execute();
 
     EXPECT_FALSE(storeDays(kDays, false));
-    EXPECT_EQ(script.texts(), QStringList { stock::kTexteConflitEnregistrement });
+    EXPECT_EQ(script.texts(), QStringList { forms::kSaveConflictText });
     theirs.commit();
     EXPECT_EQ(count(QStringLiteral("JOURSTHEORIQUES")), 0);
     EXPECT_EQ(count(QStringLiteral("JOURSREELS")), 0);

@@ -32,9 +32,9 @@ protected:
         module.reset();
         ParametersTest::TearDown();
     }
-    stock::SaveOutcome save(const std::function<void(db::Save&)>& write)
+    forms::SaveOutcome save(const std::function<void(db::Save&)>& write)
     {
-        return stock::runSave({ &dm->STOCKDatabase }, write);
+        return stock::runStockSave({ &dm->STOCKDatabase }, write);
     }
     double value(const QString& sql) { return scalar(sql).toDouble(); }
 
@@ -51,7 +51,7 @@ TEST_F(RevenueWritesTest, EachSaveWritesOnlyItsOwnColumns)
     ASSERT_EQ(save([&](db::Save& s) {
         budget::storeForecast(s, *module, entry, false, QDate(2026, 5, 15), 7.14, 214.2);
     }),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     const QString act = QStringLiteral("SELECT %1 FROM ACTIVITE WHERE ACT_ID = 1");
     EXPECT_EQ(value(act.arg("ACT_BUDNOUJOUR")), 7.14);
     EXPECT_EQ(value(act.arg("ACT_CREDITBUDNET")), 214.2);
@@ -66,7 +66,7 @@ TEST_F(RevenueWritesTest, EachSaveWritesOnlyItsOwnColumns)
         = { { QStringLiteral("A1"), 12, 11, true }, { QStringLiteral("B2"), 13, 0, false } };
     ASSERT_EQ(
         save([&](db::Save& s) { budget::storeRealised(s, *module, entry, false, 4200, -150.5); }),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     EXPECT_EQ(value(act.arg("ACT_BUDNOUJOUR")), 7.14);
     EXPECT_EQ(value(act.arg("ACT_RECETTENET")), 4200.0);
     EXPECT_EQ(value(act.arg("ACT_DIFFBUDREC")), -150.5);
@@ -90,7 +90,7 @@ TEST_F(RevenueWritesTest, EachSaveWritesOnlyItsOwnColumns)
     ASSERT_EQ(save([&](db::Save& s) {
         budget::storeForecast(s, *module, entry, true, QDate(2026, 5, 16), 7.0, 0.0);
     }),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     EXPECT_EQ(
         value(QStringLiteral("SELECT CPT_BUDGET FROM COMPTE WHERE CPT_LIBELLE = 'A1'")), 20.0);
     EXPECT_EQ(
@@ -120,7 +120,7 @@ TEST_F(RevenueWritesTest, AFailureStoresNothingAndSaysWhich)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         script.answer(QMessageBox::Ok);
-        EXPECT_EQ(save(c.write), stock::SaveOutcome::Failed);
+        EXPECT_EQ(save(c.write), forms::SaveOutcome::Failed);
         EXPECT_EQ(script.texts().last(), c.message);
         EXPECT_EQ(count(QStringLiteral("RECETTE")), 0);
         EXPECT_TRUE(scalar(QStringLiteral("SELECT BUD_MBIIE FROM BUDGET")).isNull());
@@ -131,7 +131,7 @@ TEST_F(RevenueWritesTest, AnUpdateWithoutRowNineUpdatesRowZeroAlone)
 {
     exec({ QStringLiteral("INSERT INTO RECETTE (RCP_NUMPER, RCP_MTIIE) VALUES (0, 1)") });
     ASSERT_EQ(save([&](db::Save& s) { budget::storeRealised(s, *module, entry, true, 0, 0); }),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     EXPECT_EQ(count(QStringLiteral("RECETTE")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT RCP_MTIIE FROM RECETTE")), 100.0);
 }

@@ -86,12 +86,12 @@ protected:
         t.commit();
         return out;
     }
-    stock::SaveOutcome close(bool keepOrders)
+    forms::SaveOutcome close(bool keepOrders)
     {
         stock::YearEnd y { 2026, true, keepOrders };
-        const stock::SaveOutcome outcome = stock::runSave(
+        const forms::SaveOutcome outcome = stock::runStockSave(
             { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); });
-        if (outcome == stock::SaveOutcome::Saved)
+        if (outcome == forms::SaveOutcome::Saved)
             stock::setYearEndGenerators(dm->STOCKDatabase, y);
         return outcome;
     }
@@ -108,7 +108,7 @@ protected:
         refuse(table, event);
         forms::ModalScript script;
         script.answer(QMessageBox::Ok);
-        EXPECT_EQ(close(true), stock::SaveOutcome::Failed);
+        EXPECT_EQ(close(true), forms::SaveOutcome::Failed);
         const auto after = snapshot();
         for (const auto& [t, rows] : before)
             EXPECT_EQ(after.at(t), rows) << t.toStdString();
@@ -118,7 +118,7 @@ protected:
 TEST_F(YearEndTest, AClosedYearStartsTheNextOneWithItsArchive)
 {
     forms::ModalScript script;
-    ASSERT_EQ(close(true), stock::SaveOutcome::Saved);
+    ASSERT_EQ(close(true), forms::SaveOutcome::Saved);
     EXPECT_TRUE(script.texts().isEmpty());
 
     // The archive: one row per movement, labels rather than ids.
@@ -222,7 +222,7 @@ TEST_F(YearEndTest, AClosedYearStartsTheNextOneWithItsArchive)
 
 TEST_F(YearEndTest, NotKeepingTheOrdersDeletesThemAll)
 {
-    ASSERT_EQ(close(false), stock::SaveOutcome::Saved);
+    ASSERT_EQ(close(false), forms::SaveOutcome::Saved);
     EXPECT_EQ(count(QStringLiteral("COMMANDE")), 0);
     EXPECT_EQ(count(QStringLiteral("LIGNECDE")), 0);
 }
@@ -246,7 +246,7 @@ TEST_F(YearEndTest, AMovementThatCannotBeArchivedRefusesTheClosing)
     const auto before = snapshot();
     forms::ModalScript script;
     script.answer(QMessageBox::Ok);
-    EXPECT_EQ(close(true), stock::SaveOutcome::Refused);
+    EXPECT_EQ(close(true), forms::SaveOutcome::Refused);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -280,7 +280,7 @@ TEST_F(YearEndTest, AnExitOfTheClosedYearFromAnotherWorkstationNeverLandsInTheNe
         if (!whileClosing)
             closer.join();
         held.wait();
-        purchasing::WorkingState engineState;
+        purchasing::EngineState engineState;
         engineState.domain = QStringLiteral("GAL");
         QString refusal;
         bool conflict = false;
@@ -294,8 +294,8 @@ TEST_F(YearEndTest, AnExitOfTheClosedYearFromAnotherWorkstationNeverLandsInTheNe
             exit.exitType = QStringLiteral("1");
             purchasing::MovementEngine(save, engineState).addExit(exit);
             save.commit();
-        } catch (const stock::SaveRefused& r) {
-            refusal = r.text;
+        } catch (const forms::SaveRefused& r) {
+            refusal = r.text();
         } catch (const db::Error& e) {
             // Waiting on the closing's lock may end in a conflict: nothing saved either.
             conflict = whileClosing && e.isLockConflict();
@@ -324,18 +324,18 @@ TEST_F(YearEndTest, AnotherConnectionAttachedRefusesTheRollOverInsideItsSave)
     script.answer(QMessageBox::Ok);
     stock::YearEnd y { 2026, true, true };
     y.alone = true;
-    EXPECT_EQ(stock::runSave(
+    EXPECT_EQ(stock::runStockSave(
                   { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); }),
-        stock::SaveOutcome::Refused);
+        forms::SaveOutcome::Refused);
     EXPECT_EQ(script.texts(), QStringList { stock::kOthersAttachedText });
     EXPECT_EQ(script.boxes().at(0).icon, QMessageBox::NoIcon); // a refusal's plain box
     EXPECT_EQ(snapshot(), before);
     // Alone, it goes through.
     const QString name = stockName;
     stock.reset();
-    EXPECT_EQ(stock::runSave(
+    EXPECT_EQ(stock::runStockSave(
                   { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); }),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     stock = attached(name);
     EXPECT_EQ(scalar(QStringLiteral("SELECT PAR_ANNEE FROM PARAMETRE")).toInt(), 2027);
 }
@@ -348,9 +348,9 @@ TEST_F(YearEndTest, TheNextStartRepairsTheGeneratorsAClosingLeftRunningOn)
         QStringLiteral("SET GENERATOR GEN_FCJ_ID TO 12") });
     EXPECT_FALSE(stock::repairYearStartGenerators(dm->STOCKDatabase)); // the year has begun
     stock::YearEnd y { 2026, true, true };
-    ASSERT_EQ(stock::runSave(
+    ASSERT_EQ(stock::runStockSave(
                   { &dm->STOCKDatabase }, [&](db::Save& save) { stock::rollOverYear(save, y); }),
-        stock::SaveOutcome::Saved);
+        forms::SaveOutcome::Saved);
     EXPECT_EQ(generator("GEN_MOUVEMENT_ID"), 40);
     EXPECT_TRUE(stock::repairYearStartGenerators(dm->STOCKDatabase));
     EXPECT_EQ(generator("GEN_MOUVEMENT_ID"), 0);

@@ -149,7 +149,7 @@ TEST_F(QueryTest, NullCrossesAsAnEmptyValue)
     EXPECT_FALSE(q.field(QStringLiteral("PAR_DATETRAVAIL")).toDate().isValid());
 }
 
-// An empty text and the key 0 are bound as NULL; anything else as itself.
+// An empty text, the key 0 and an invalid date are bound as NULL; anything else as itself.
 TEST(NullBinders, EmptyTextAndNoKeyAreNull)
 {
     EXPECT_TRUE(textOrNull(QString()).isNull());
@@ -159,6 +159,8 @@ TEST(NullBinders, EmptyTextAndNoKeyAreNull)
     EXPECT_TRUE(keyOrNull(0).isNull());
     EXPECT_TRUE(keyOrNull(-1).isNull());
     EXPECT_EQ(keyOrNull(42), Value(qint64(42)));
+    EXPECT_TRUE(dateOrNull(QDate()).isNull());
+    EXPECT_EQ(dateOrNull(QDate(2026, 2, 28)), Value(QDate(2026, 2, 28)));
 }
 
 TEST_F(QueryTest, EndingATransactionClosesTheQueriesWorkingInIt)

@@ -1,8 +1,12 @@
-// The read-only transactions' option sets, and the first value of a statement.
+// The read-only transactions' option sets, the first value of a statement, and the short
+// reads that run a select in a transaction of their own.
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/tests/DbTestSupport.h"
 
 using namespace db;
@@ -122,6 +126,79 @@ TEST_F(ReadTransactionTest, FirstValueGivesTheFirstColumnOfTheFirstRowOrNull)
                   .toString()
                   .trimmed(),
         QStringLiteral("Cerises"));
+}
+
+TEST_F(ReadTransactionTest, AShortReadSeesWhatIsCommittedNowAndEndsItsTransaction)
+{
+    const std::unique_ptr<Database> other = attached(name, QStringLiteral("other"));
+    {
+        Save save(*other);
+        insertArticle(save.transaction(), QStringLiteral("Pommes"), 4.5);
+        insertArticle(save.transaction(), QStringLiteral("Poires"), 2.0);
+        save.commit();
+    }
+    // Another workstation's save still open: its row is not seen, and nothing waits on it.
+    Save pending(*other);
+    insertArticle(pending.transaction(), QStringLiteral("Prunes"), 1.0);
+
+    // The transactions of this attachment when none is left open: the counting one alone.
+    const auto openTransactions = [&] {
+        return scalar(*stock,
+            QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                           "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toInt();
+    };
+    const QString byLabel
+        = QStringLiteral("SELECT ART_LIBELLE, ART_STOCKQTE FROM ARTICLE WHERE ART_LIBELLE "
+                         "LIKE :L ORDER BY ART_LIBELLE");
+    const auto like = [](const char* pattern) {
+        return Query::Params { { QStringLiteral("L"), QString::fromLatin1(pattern) } };
+    };
+
+    EXPECT_DOUBLE_EQ(firstValue(*stock,
+                         QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_LIBELLE = :L"),
+                         { { QStringLiteral("L"), QStringLiteral("Poires") } })
+                         .toDouble(),
+        2.0);
+    EXPECT_TRUE(firstValue(*stock, byLabel, like("Pr%")).isNull());
+    EXPECT_EQ(openTransactions(), 1);
+
+    QStringList seen;
+    const auto see = [&](const Query& q) {
+        seen << QStringLiteral("%1 %2").arg(
+            q.field(QStringLiteral("ART_LIBELLE")).toString().trimmed(),
+            QString::number(q.field(QStringLiteral("ART_STOCKQTE")).toDouble()));
+    };
+    EXPECT_TRUE(readFirstRow(*stock, byLabel, like("P%"), see));
+    EXPECT_EQ(seen, QStringList { QStringLiteral("Poires 2") });
+    seen.clear();
+    EXPECT_FALSE(readFirstRow(*stock, byLabel, like("Pr%"), see));
+    EXPECT_TRUE(seen.isEmpty());
+    readEachRow(*stock, byLabel, like("P%"), see);
+    EXPECT_EQ(seen, (QStringList { QStringLiteral("Poires 2"), QStringLiteral("Pommes 4.5") }));
+    EXPECT_EQ(
+        inShortRead(*stock,
+            [](Transaction& t) {
+                return firstValue(t, QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt64();
+            }),
+        2);
+    EXPECT_EQ(openTransactions(), 1);
+
+    // A read that fails, in the statement or in the caller's reading, leaves nothing open.
+    EXPECT_THROW(firstValue(*stock, QStringLiteral("SELECT NOPE FROM ARTICLE")), Error);
+    EXPECT_THROW(readEachRow(*stock, byLabel, like("P%"),
+                     [](const Query&) { throw Error(Error::ModifiedElsewhere, 0, {}); }),
+        Error);
+    EXPECT_THROW(
+        inShortRead(*stock,
+            [](Transaction& t) { Query(t, QStringLiteral("SELECT NOPE FROM ARTICLE")).open(); }),
+        Error);
+    EXPECT_EQ(openTransactions(), 1);
+
+    // Once the other save commits, the next short read sees its row.
+    pending.commit();
+    EXPECT_EQ(
+        firstValue(*stock, byLabel, like("Pr%")).toString().trimmed(), QStringLiteral("Prunes"));
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/core/Failure.h"
 #include "platform/db/Error.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Handler.h"
+#include "platform/forms/Saves.h"
 #include "platform/forms/testing/ModalScript.h"
 
 namespace
@@ -94,6 +96,12 @@ TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
             QStringLiteral(
                 "Le caractère « U+D83D » du champ « ART_LIBELLE » ne peut pas être enregistré."),
             QMessageBox::NoIcon },
+        { "a failure with its own text",
+            [] { throw core::Failure(QStringLiteral("Le fichier est illisible.")); },
+            QStringLiteral("Le fichier est illisible.") },
+        { "a save's refusal let through by a handler",
+            [] { throw forms::SaveRefused(QStringLiteral("CODE DEJA EXISTANT.")); },
+            QStringLiteral("CODE DEJA EXISTANT.") },
         { "any other exception", [] { throw std::runtime_error("Plus de mémoire"); },
             QStringLiteral("Plus de mémoire") },
     };

@@ -29,7 +29,7 @@ TEST(EngineWorkingState, TakesTheDecimalsAndActivityOfTheRunWithItsDomainAndAcad
         program.FActivite = c.activity;
         globale::gCodeDomaine = QString::fromLatin1(c.domain);
         globale::gAcaCode = c.academy;
-        const purchasing::WorkingState engine = purchasing::engineWorkingState(program);
+        const purchasing::EngineState engine = purchasing::engineStateOf(program);
         EXPECT_EQ(engine.nbDecimales, c.decimals);
         EXPECT_EQ(engine.activity, c.activity);
         EXPECT_EQ(engine.domain, QString::fromLatin1(c.domain));

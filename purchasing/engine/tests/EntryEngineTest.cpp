@@ -1,6 +1,6 @@
 // The movement engine on entries: recording, modification with the replay of the running
 // stock, removal, corrections, the milk subsidy, order lines. Real stock databases.
-#include "stockcore/testing/StockFixture.h"
+#include "purchasing/testing/EngineFixture.h"
 
 #include "platform/db/Error.h"
 #include "platform/system/Settings.h"

@@ -1,5 +1,5 @@
 // The movement engine on exits and adjustments. Real stock databases.
-#include "stockcore/testing/StockFixture.h"
+#include "purchasing/testing/EngineFixture.h"
 
 using namespace purchasing;
 using fixture::exitOf;

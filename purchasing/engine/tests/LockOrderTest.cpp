@@ -4,10 +4,10 @@
 #include <functional>
 #include <stdexcept>
 
+#include "purchasing/testing/EngineFixture.h"
 #include "stockcore/base/LockOrder.h"
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/StockTotals.h"
-#include "stockcore/testing/StockFixture.h"
 
 using fixture::entry;
 using fixture::exitOf;

@@ -1,7 +1,7 @@
 // The MOUVEMENT row through MovementRecord: every column written and read back as it was,
 // on a real stock database.
 #include "purchasing/engine/MovementRecord.h"
-#include "stockcore/testing/StockFixture.h"
+#include "purchasing/testing/EngineFixture.h"
 
 using purchasing::Movement;
 using purchasing::MovementRecord;

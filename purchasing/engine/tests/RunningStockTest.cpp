@@ -2,7 +2,7 @@
 // engine's own rule of StockEffects.h, over every kind of movement.
 #include "platform/db/Query.h"
 #include "purchasing/engine/EngineStatements.h"
-#include "stockcore/testing/StockFixture.h"
+#include "purchasing/testing/EngineFixture.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Two workstations posting exits of one article at the same time lose no update.
-#include "stockcore/testing/StockFixture.h"
+#include "purchasing/testing/EngineFixture.h"
 
 #include <QCoreApplication>
 #include <QProcess>

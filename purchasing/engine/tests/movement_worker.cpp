@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     const qint64 article = a[2].toLongLong();
     const int count = a[3].toInt();
     const double quantity = a[4].toDouble();
-    purchasing::WorkingState state;
+    purchasing::EngineState state;
     state.nbDecimales = 2;
     state.domain = QStringLiteral("GAL");
     state.activity = 1;

@@ -14,10 +14,10 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
 #include "purchasing/movements/TfmEntrees.h"
+#include "purchasing/testing/EngineFixture.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/testing/StockFixture.h"
 #include "stockcore/testing/StockTest.h"
 
 namespace entriestest

@@ -634,7 +634,7 @@ TEST_F(EntriesTest, ADeliveryIsRecordedWithItsOpenersWritesInTheSameSave)
         = [&](db::Save& save, purchasing::MovementEngine&, qint64 entryId) {
               EXPECT_NE(entryId, 0);
               if (++runs == 2)
-                  throw stock::SaveRefused(QStringLiteral("LIVRAISON REFUSEE"));
+                  throw forms::SaveRefused(QStringLiteral("LIVRAISON REFUSEE"));
               db::Query q(save.transaction(),
                   QStringLiteral("UPDATE LIGNECDE SET LIG_QTELIVREE = LIG_QTELIVREE + 6 "
                                  "WHERE CDE_ID = 202600002"));

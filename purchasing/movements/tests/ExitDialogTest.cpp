@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/testing/TabOrder.h"
 #include "purchasing/movements/ExitsMenu.h"
@@ -16,7 +17,6 @@
 #include "purchasing/movements/TfmModifierSortie.h"
 #include "purchasing/movements/TfmSorties.h"
 #include "purchasing/movements/tests/MovementDialogTest.h"
-#include "stockcore/base/SaveFailure.h"
 
 using namespace movementtest;
 using stock::TfmSorties;
@@ -342,7 +342,7 @@ TEST_F(ExitDialogTest, AnArticleRemovedOrHeldElsewhereIsToldAndNothingIsSaved)
             },
             purchasing::articleGoneText() },
         { "held by a save of another workstation", [this] { return otherWorkstation(); },
-            stock::kTexteConflitEnregistrement },
+            forms::kSaveConflictText },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,7 +496,7 @@ TEST_F(ExitDialogTest, AnExitRemovedByAnotherWorkstationIsToldByTheList)
     script.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
     list.btnSupprimerClick();
     ASSERT_EQ(script.texts().size(), 2);
-    EXPECT_EQ(script.texts().at(1), stock::kTexteConflitEnregistrement);
+    EXPECT_EQ(script.texts().at(1), forms::kSaveConflictText);
     EXPECT_EQ(figures(), before);
 }
 

@@ -4,8 +4,8 @@
 #include "purchasing/movements/ExitWrites.h"
 #include "platform/db/Save.h"
 #include "purchasing/movements/AdjustmentWrites.h"
+#include "purchasing/testing/EngineFixture.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/testing/StockFixture.h"
 #include "stockcore/ui/FormRoutines.h"
 
 using namespace purchasing;
@@ -35,8 +35,8 @@ protected:
             write(save);
             save.commit();
             return std::nullopt;
-        } catch (const stock::SaveRefused& refused) {
-            return refused.text;
+        } catch (const forms::SaveRefused& refused) {
+            return refused.text();
         }
     }
 

@@ -85,7 +85,7 @@ protected:
             m.exitNature = QStringLiteral("DEGUSTATION");
         db::Save save(*stock);
         const qint64 id
-            = purchasing::saveNewExit(save, *stock, purchasing::engineWorkingState(state), m);
+            = purchasing::saveNewExit(save, *stock, purchasing::engineStateOf(state), m);
         save.commit();
         return id;
     }

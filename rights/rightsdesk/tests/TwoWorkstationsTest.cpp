@@ -86,7 +86,7 @@ protected:
             save.commit();
             return { Issue::Saved };
         } catch (const forms::SaveRefused& r) {
-            return { Issue::Refused, r.text };
+            return { Issue::Refused, r.text() };
         } catch (const db::Error& e) {
             return { e.isLockConflict() ? Issue::Conflict : Issue::Failed, e.text() };
         } catch (const Ecriture::Echec& e) {

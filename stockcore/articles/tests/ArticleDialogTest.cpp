@@ -12,7 +12,6 @@
 #include "platform/forms/Messages.h"
 #include "stockcore/articles/TfmArticles.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/testing/StockTest.h"
 
 using namespace stocktest;

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/testing/Clipping.h"
 #include "stockcore/articles/ArticlesMenu.h"
 #include "stockcore/articles/TfmArticles.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/testing/StockTest.h"
 
 using namespace stocktest;
@@ -174,7 +174,7 @@ TEST_F(ArticleListTest, AnArticleIsDeletedWithItsUnusedPlannedPurchasesInOneSave
         forms::ModalScript script;
         script.answer(QMessageBox::Yes).answer(QMessageBox::Ok);
         list.btnSupprimerClick();
-        EXPECT_EQ(script.texts().last(), stock::kTexteConflitEnregistrement);
+        EXPECT_EQ(script.texts().last(), forms::kSaveConflictText);
         theirs.rollback();
     }
     EXPECT_EQ(count(QStringLiteral("PAA WHERE ART_ID = 2")), 2);

@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "platform/db/Error.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Saves.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/Settings.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/EndOfRun.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/testing/StockTest.h"
 
@@ -382,7 +382,7 @@ TEST_F(MainModuleTest, AnEditOfARowChangedByAnotherWorkstationIsAConflictNotALos
                   forms::tellPlainly(QStringLiteral("autre échec"))),
         forms::SaveOutcome::Failed)
         << "a stale stock quantity was saved";
-    EXPECT_EQ(script.texts(), QStringList { stock::kTexteConflitEnregistrement });
+    EXPECT_EQ(script.texts(), QStringList { forms::kSaveConflictText });
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT ART_STOCKQTE FROM ARTICLE WHERE ART_ID = 1")).toDouble(),
         12.0);

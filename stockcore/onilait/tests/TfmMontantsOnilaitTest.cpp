@@ -8,9 +8,9 @@
 
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/FieldCheck.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/tests/Typing.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/onilait/OnilaitMenu.h"
 #include "stockcore/onilait/TfmModifierMontantOnilait.h"
 #include "stockcore/onilait/TfmMontantsOnilait.h"
@@ -212,7 +212,7 @@ TEST_F(MontantsOnilaitTest, ACodeChangedElsewhereMeanwhileIsNotOverwritten)
             })
         .answer(QMessageBox::Ok);
     list.btnModifier->click();
-    EXPECT_EQ(script.texts(), QStringList { stock::kTexteConflitEnregistrement });
+    EXPECT_EQ(script.texts(), QStringList { forms::kSaveConflictText });
     EXPECT_EQ(column("LAI_UNITE", "FB").toString(), "SEAU");
     // The list reads the codes again: the other workstation's change shows.
     ASSERT_TRUE(locate(list, "FB"));

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/reference/ReferenceMenu.h"
 #include "stockcore/reference/TfmJustificatifs.h"
 #include "stockcore/reference/TfmLocalisations.h"
@@ -273,7 +273,7 @@ TEST_F(LabelListsTest, ARowRenamedElsewhereMeanwhileIsNotOverwritten)
         .answer(QMessageBox::Ok);
     form.btnModifierClick();
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(script.texts(), QStringList { stock::kTexteConflitEnregistrement });
+    EXPECT_EQ(script.texts(), QStringList { forms::kSaveConflictText });
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT UNI_LIBELLE FROM UNITE")).toString(), QStringLiteral("KILO"));
     // The list shows what is saved.

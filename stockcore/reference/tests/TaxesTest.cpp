@@ -6,8 +6,8 @@
 
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/FieldCheck.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "stockcore/base/SaveFailure.h"
 #include "stockcore/reference/ReferenceMenu.h"
 #include "stockcore/reference/TfmTaxes.h"
 #include "stockcore/testing/StockTest.h"
@@ -294,7 +294,7 @@ TEST_F(TaxesTest, WhenTheTotalsCannotBeWrittenTheNewRateIsNotSavedEither)
     list.btnModifierClick();
     theirs.rollback();
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(script.texts().last(), stock::kTexteConflitEnregistrement);
+    EXPECT_EQ(script.texts().last(), forms::kSaveConflictText);
     EXPECT_EQ(rateOf1(), 5.5);
     EXPECT_EQ(total("ETA_STOCKPMP"), 21.1);
     EXPECT_EQ(dm->ibdstaxe.value(QStringLiteral("TAX_TAUX")).toDouble(), 5.5);

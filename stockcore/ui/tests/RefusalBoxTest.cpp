@@ -55,13 +55,13 @@ public:
     {
         if (!fieldsValid())
             return;
-        stock::runSave({ &stock_ }, [this](db::Save& save) {
+        stock::runStockSave({ &stock_ }, [this](db::Save& save) {
             db::Query q(save.transaction(), stock_,
                 QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES (:L)"));
             q.setParam(QStringLiteral("L"), written.isNull() ? dbedtLibelle->text() : written);
             q.execute();
             if (!refusal.isEmpty())
-                throw stock::SaveRefused(refusal);
+                throw forms::SaveRefused(refusal);
         });
     }
 

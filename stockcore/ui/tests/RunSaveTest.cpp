@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-
-using stock::SaveOutcome;
 
 class RunSaveTest : public ::testing::Test
 {
@@ -60,24 +59,35 @@ TEST_F(RunSaveTest, EachFailureRollsTheSaveBackThenSaysWhyOnce)
     struct Case {
         const char* name;
         std::function<void()> fail; // thrown after a unit was written
-        SaveOutcome outcome;
+        forms::SaveOutcome outcome;
         QString box; // null: no box
         QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
     const QString g003 = stock::TexteMessage(QStringLiteral("G_003"));
     const Case cases[] = {
-        { "saved", [] {}, SaveOutcome::Saved, QString() },
-        { "refused", [] { throw stock::SaveRefused(QStringLiteral("CODE DEJA EXISTANT.")); },
-            SaveOutcome::Refused, QStringLiteral("CODE DEJA EXISTANT.") },
+        { "saved", [] {}, forms::SaveOutcome::Saved, QString() },
+        { "refused", [] { throw forms::SaveRefused(QStringLiteral("CODE DEJA EXISTANT.")); },
+            forms::SaveOutcome::Refused, QStringLiteral("CODE DEJA EXISTANT.") },
         { "failed with its text",
-            [] { throw stock::SaveFailedWith(QStringLiteral("Problème de création")); },
-            SaveOutcome::Failed, QStringLiteral("Problème de création"), QMessageBox::Critical },
-        { "abort, already said", [] { throw forms::Abort(); }, SaveOutcome::Failed, QString() },
+            [] { throw forms::SaveFailedWith(QStringLiteral("Problème de création")); },
+            forms::SaveOutcome::Failed, QStringLiteral("Problème de création"),
+            QMessageBox::Critical },
+        { "a failure with its own text",
+            [] { throw core::Failure(QStringLiteral("Le fichier des tarifs est illisible.")); },
+            forms::SaveOutcome::Failed, QStringLiteral("Le fichier des tarifs est illisible."),
+            QMessageBox::Critical },
+        { "a program's own failure",
+            [] { throw sys::SettingsFailure(QStringLiteral("/lecture/seule/registry.ini")); },
+            forms::SaveOutcome::Failed,
+            QStringLiteral("Echec lecture dans la base de registre\r\n/lecture/seule/registry.ini"),
+            QMessageBox::Critical },
+        { "abort, already said", [] { throw forms::Abort(); }, forms::SaveOutcome::Failed,
+            QString() },
         { "changed by another workstation",
             [] { throw db::Error(db::Error::ModifiedElsewhere, 0, QStringLiteral("0 ligne")); },
-            SaveOutcome::Failed, forms::kSaveConflictText, QMessageBox::Critical },
+            forms::SaveOutcome::Failed, forms::kSaveConflictText, QMessageBox::Critical },
         { "any other failure", [] { throw std::runtime_error("disque plein"); },
-            SaveOutcome::Failed, g003 },
+            forms::SaveOutcome::Failed, g003 },
     };
     int expectedUnits = 0;
     for (const Case& c : cases) {
@@ -85,12 +95,13 @@ TEST_F(RunSaveTest, EachFailureRollsTheSaveBackThenSaysWhyOnce)
         forms::ModalScript script;
         if (!c.box.isNull())
             script.answer(QMessageBox::Ok);
-        const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
-            addUnit(save, QString::fromLatin1(c.name).left(10));
-            c.fail();
-        });
+        const forms::SaveOutcome outcome
+            = stock::runStockSave({ stock.get() }, [&](db::Save& save) {
+                  addUnit(save, QString::fromLatin1(c.name).left(10));
+                  c.fail();
+              });
         EXPECT_EQ(outcome, c.outcome);
-        if (outcome == SaveOutcome::Saved)
+        if (outcome == forms::SaveOutcome::Saved)
             ++expectedUnits;
         EXPECT_EQ(units(), expectedUnits);
         if (c.box.isNull()) {
@@ -122,15 +133,16 @@ TEST_F(RunSaveTest, ACharacterTheDatabaseCannotHoldRefusesTheSaveByNameNeverAsAF
         for (const bool reporting : { false, true }) {
             forms::ModalScript script;
             script.answer(QMessageBox::Ok);
-            const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
-                addUnit(save, QStringLiteral("LITRE"));
-                if (reporting)
-                    stock::runReporting(
-                        QStringLiteral("Problème de création"), [&] { addUnit(save, c.label); });
-                else
-                    addUnit(save, c.label);
-            });
-            EXPECT_EQ(outcome, SaveOutcome::Refused); // the dialog stays open
+            const forms::SaveOutcome outcome
+                = stock::runStockSave({ stock.get() }, [&](db::Save& save) {
+                      addUnit(save, QStringLiteral("LITRE"));
+                      if (reporting)
+                          forms::runReporting(QStringLiteral("Problème de création"),
+                              [&] { addUnit(save, c.label); });
+                      else
+                          addUnit(save, c.label);
+                  });
+            EXPECT_EQ(outcome, forms::SaveOutcome::Refused); // the dialog stays open
             EXPECT_EQ(units(), 0);
             ASSERT_EQ(script.boxes().size(), 1u);
             EXPECT_EQ(script.boxes()[0].text, c.box);
@@ -149,20 +161,20 @@ TEST_F(RunSaveTest, ABrokenUniqueKeyIsRunAgainAsOftenAsAllowedThenTold)
         if (runs++ == 0)
             addUnit(save, QStringLiteral("KG"));
     };
-    EXPECT_EQ(stock::runSave({ stock.get() }, write, QString(), 1), SaveOutcome::Saved);
+    EXPECT_EQ(stock::runStockSave({ stock.get() }, write, QString(), 1), forms::SaveOutcome::Saved);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(units(), 1);
 
     script.answer(QMessageBox::Ok);
     QString told;
-    const SaveOutcome outcome = stock::runSave(
+    const forms::SaveOutcome outcome = forms::runSave(
         { stock.get() }, [&](db::Save& save) { addUnit(save, QStringLiteral("KG")); },
         [&](const std::exception& e) {
             told = QStringLiteral("LIBELLE DEJA EXISTANT.");
             EXPECT_TRUE(dynamic_cast<const db::Error&>(e).isUniqueViolation());
             forms::showMessage(told);
         });
-    EXPECT_EQ(outcome, SaveOutcome::Failed);
+    EXPECT_EQ(outcome, forms::SaveOutcome::Failed);
     EXPECT_EQ(script.texts(), QStringList { told });
     EXPECT_EQ(units(), 1);
 }
@@ -188,7 +200,7 @@ TEST_F(RunSaveTest, ARowLeftInLimboByAWorkstationThatDiedIsFreedAndTheSaveGoesTh
     sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
     forms::ModalScript script;
     int runs = 0;
-    const SaveOutcome outcome = stock::runSave({ stock.get() }, [&](db::Save& save) {
+    const forms::SaveOutcome outcome = stock::runStockSave({ stock.get() }, [&](db::Save& save) {
         ++runs;
         db::Query q(save.transaction(),
             QStringLiteral(
@@ -196,7 +208,7 @@ TEST_F(RunSaveTest, ARowLeftInLimboByAWorkstationThatDiedIsFreedAndTheSaveGoesTh
         q.setParam(QStringLiteral("ID"), article);
         q.execute();
     });
-    EXPECT_EQ(outcome, SaveOutcome::Saved);
+    EXPECT_EQ(outcome, forms::SaveOutcome::Saved);
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(script.boxes().empty());
     EXPECT_TRUE(stock->limboTransactions().empty());

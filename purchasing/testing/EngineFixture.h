@@ -279,7 +279,7 @@ public:
     testing_db::TestDatabases dbs;
     QString name;
     std::unique_ptr<db::Database> db;
-    purchasing::WorkingState state;
+    purchasing::EngineState state;
 };
 
 // Differences between two snapshots, one line each.
