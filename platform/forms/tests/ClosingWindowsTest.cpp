@@ -172,8 +172,9 @@ TEST(ClosingEveryWindow, ATreatmentWhoseWindowWasClosedIsGivenUp)
         forms::showStep(progress.get(), QStringLiteral("Article 1"), 1);
         EXPECT_EQ(forms::cancelled(progress.get()), c.givenUp);
         // A given-up window is not shown again by the steps that follow.
-        if (c.givenUp)
+        if (c.givenUp) {
             EXPECT_FALSE(progress->isVisible());
+        }
     }
     // A window prepared but never shown runs its treatment.
     QWidget hidden;
