@@ -31,7 +31,9 @@ void TDBGridSearch::setDBGrid(forms::DBGrid* grid)
 
 bool TDBGridSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && event->type() == QEvent::KeyPress
+    // The event's type first: the grid's own destruction sends it events (its hiding) when it
+    // is no longer a grid, and reading the guarded pointer would cast it back to one.
+    if (event->type() == QEvent::KeyPress && watched == grid_
         && static_cast<QKeyEvent*>(event)->key() == hotKey_)
         Execute();
     return false; // the grid always receives the key
