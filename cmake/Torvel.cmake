@@ -1,6 +1,9 @@
 # Template databases made from sql/ (see sql/CMakeLists.txt); tests copy them.
 set(TORVEL_TEMPLATE_DIR ${CMAKE_BINARY_DIR}/templates)
 
+# Each test's time limit is multiplied by this (the sanitizer build runs several times slower).
+set(TORVEL_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplier of every test's time limit")
+
 # One policy for every target: warnings, the shared precompiled header, explicit sources.
 
 # Our own code builds without a warning, and a new one fails the build (CI keeps it on;
@@ -60,6 +63,7 @@ function(torvel_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${TORVEL_TEST_TIMEOUT_FACTOR}")
   add_executable(${name} ${A_SOURCES})
   _torvel_policy(${name})
   target_link_libraries(${name} PRIVATE torvel_testmain ${A_LIBS})
@@ -74,6 +78,9 @@ function(torvel_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    # Listing the tests starts the program: under the sanitizers on a busy machine that takes
+    # more than the default five seconds.
+    DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${_labels}"
     ENVIRONMENT "TORVEL_TEMPLATES=${TORVEL_TEMPLATE_DIR};TORVEL_SQL_DIR=${CMAKE_SOURCE_DIR}/sql;QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -20,15 +20,13 @@ StepDetail::StepDetail(StepList& list, QWidget* parent)
 
 void StepDetail::addButtons(QBoxLayout* layout, const char* okName)
 {
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(static_cast<QWidget*>(this),
-        { okName, "BoutonAnnuler1", "BoutonAide1", QStringLiteral("OK"), QStringLiteral("&Aide") },
-        { { "BtAppliquer", QStringLiteral("OK + Suivant") } });
-    BtAppliquer = buttons.extras.front();
+    QHBoxLayout* const buttons = forms::okCancelHelpRow(static_cast<QWidget*>(this),
+        { .ok = { &BtOk, okName },
+            .cancel = { &BoutonAnnuler1, "BoutonAnnuler1" },
+            .help = { &BoutonAide1, "BoutonAide1", QStringLiteral("&Aide") } },
+        { { &BtAppliquer, "BtAppliquer", QStringLiteral("OK + Suivant") } });
     forms::keepTextClear(BtAppliquer);
-    BtOk = buttons.ok;
-    BoutonAnnuler1 = buttons.cancel;
-    BoutonAide1 = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(buttons);
     setDefaultButton(BtAppliquer);
     setCancelButton(BoutonAnnuler1);
     on(BtOk, &QPushButton::clicked, [this] {

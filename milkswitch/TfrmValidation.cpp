@@ -31,13 +31,10 @@ TfrmValidation::TfrmValidation(
              "Cliquez sur \"Annuler\" pour vérifier vos saisies",
              "Cliquez sur \"Valider\" pour lancer la validation." })
         warning->addWidget(new QLabel(QString::fromUtf8(line), pnAvertissement));
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(pnAvertissement,
-        { "btValider", "BoutonAnnuler1", "BoutonAide1", QStringLiteral("Valider"),
-            QStringLiteral("&Aide") });
-    btValider = buttons.ok;
-    BoutonAnnuler1 = buttons.cancel;
-    BoutonAide1 = buttons.help;
-    warning->addLayout(buttons.layout);
+    warning->addLayout(forms::okCancelHelpRow(pnAvertissement,
+        { .ok = { &btValider, "btValider", QStringLiteral("Valider") },
+            .cancel = { &BoutonAnnuler1, "BoutonAnnuler1" },
+            .help = { &BoutonAide1, "BoutonAide1", QStringLiteral("&Aide") } }));
     layout->addWidget(pnAvertissement);
 
     pnEnCours = new QWidget(this);

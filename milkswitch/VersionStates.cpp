@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "milkswitch/Failure.h"
-#include "milkswitch/Statements.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 
@@ -25,19 +23,6 @@ QString LitVersion(db::Database& d)
         return version.left(end);
     } catch (const std::exception&) {
         return kVersionMissing;
-    }
-}
-
-void EcritVersion(db::Save& save, const QString& version)
-{
-    try {
-        db::Query q(save.transaction(),
-            QStringLiteral("update versions_base set version = :version "), "qrTravail");
-        q.setParam("VERSION", version);
-        q.execute();
-    } catch (const std::exception& e) {
-        throw Failure(
-            QStringLiteral("Erreur lors de la mise à jour de la version de la base : "), e);
     }
 }
 

@@ -99,16 +99,14 @@ TfmAccueil::TfmAccueil(WorkingState& state, TdmMain& dm, QWidget* parent)
     champs->addWidget(mskDatetravail, 1, 1);
     champs->addWidget(spdDate, 1, 2);
 
-    const forms::ButtonRow boutons = forms::okCancelHelpRow(this);
-    btnOK = boutons.ok;
-    btnAnnuler = boutons.cancel;
-    btnAide = boutons.help;
+    QHBoxLayout* const boutons = forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(haut);
     layout->addWidget(lblModule);
     layout->addLayout(champs);
-    layout->addLayout(boutons.layout);
+    layout->addLayout(boutons);
 
     setCloseQuestion(kQuitter);
     setHelpContext(1);

@@ -47,12 +47,10 @@ TfmApropos::TfmApropos(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(ImgLogo);
     top->addLayout(texts);
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { .cancel = nullptr, .help = nullptr });
-    btnOK = buttons.ok;
+    QHBoxLayout* const buttons = forms::okCancelHelpRow(this, { .ok = { &btnOK } });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons.layout);
+    layout->addLayout(buttons);
 
     // The only button closes the window with Escape too.
     setCancelButton(btnOK);

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <vector>
+
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/KeyFilter.h"
@@ -16,6 +19,50 @@ namespace
 {
 
 enum Column { Categorie = 1, ThMidi, ReelMidi, ThSoir, ReelSoir };
+
+// The grid's columns, in the order of Column: the category, then for each meal its
+// theoretical count (blue, read-only) and the real one typed (red), each with its total.
+enum class Holds { Label, Theoretical, Real };
+struct HeadcountColumn {
+    const char* title;
+    int width;
+    Holds holds;
+    QLabel* HeadcountPanel::*total; // the label of its total under the grid, if any
+    const char* totalName;
+};
+const HeadcountColumn kColumns[] = {
+    { "CATEGORIE", 170, Holds::Label, nullptr, nullptr },
+    { "TH. MIDI", 80, Holds::Theoretical, &HeadcountPanel::lblEfftm, "lblEfftm" },
+    { "REEL MIDI", 80, Holds::Real, &HeadcountPanel::lblEffRM, "lblEffRM" },
+    { "TH. SOIR", 80, Holds::Theoretical, &HeadcountPanel::lblEffTS, "lblEffTS" },
+    { "REEL SOIR", 80, Holds::Real, &HeadcountPanel::lblEffRS, "lblEffRS" },
+};
+static_assert(std::size(kColumns) == ReelSoir);
+
+QColor colour(Holds holds)
+{
+    return holds == Holds::Theoretical ? QColor(Qt::blue) : QColor(Qt::red);
+}
+
+forms::GridColumn gridColumn(const HeadcountColumn& d)
+{
+    forms::GridColumn c(QString(), QString::fromLatin1(d.title), d.width);
+    if (d.holds == Holds::Label) {
+        c.readOnly = true;
+        c.maxLength = 23;
+        return c;
+    }
+    c.color = colour(d.holds);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    if (d.holds == Holds::Theoretical) {
+        c.readOnly = true;
+        c.italic = true;
+    } else {
+        c.maxLength = 5;
+        c.keyRule = forms::digitKeys();
+    }
+    return c;
+}
 
 QLabel* total(QWidget* parent, const char* name, const QColor& color)
 {
@@ -41,43 +88,20 @@ HeadcountPanel::HeadcountPanel(QWidget* parent)
 
     tsGrdeffectifs = new forms::EditGrid(this);
     tsGrdeffectifs->setObjectName(QStringLiteral("tsGrdeffectifs"));
-    tsGrdeffectifs->setColumnCount(5);
-    const QStringList titles { QStringLiteral("CATEGORIE"), QStringLiteral("TH. MIDI"),
-        QStringLiteral("REEL MIDI"), QStringLiteral("TH. SOIR"), QStringLiteral("REEL SOIR") };
-    tsGrdeffectifs->setHeadings(titles);
-    forms::GridColumn label(QString(), QStringLiteral("CATEGORIE"), 170);
-    label.readOnly = true;
-    label.maxLength = 23;
-    tsGrdeffectifs->setColumn(Categorie, label);
-    for (const int col : { ThMidi, ThSoir }) {
-        forms::GridColumn c(QString(), titles[col - 1], 80);
-        c.readOnly = true;
-        c.italic = true;
-        c.color = Qt::blue;
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        tsGrdeffectifs->setColumn(col, c);
-    }
-    for (const int col : { ReelMidi, ReelSoir }) {
-        forms::GridColumn c(QString(), titles[col - 1], 80);
-        c.color = Qt::red;
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        c.maxLength = 5;
-        c.keyRule = forms::digitKeys();
-        tsGrdeffectifs->setColumn(col, c);
-    }
+    std::vector<forms::GridColumn> columns;
+    for (const HeadcountColumn& d : kColumns)
+        columns.push_back(gridColumn(d));
+    tsGrdeffectifs->setColumns(columns);
     forms::showAllColumns(tsGrdeffectifs);
     layout->addWidget(tsGrdeffectifs);
 
     auto* totals = new QGridLayout;
     totals->addWidget(new QLabel(QStringLiteral("TOTAUX"), this), 0, 0);
-    lblEfftm = total(this, "lblEfftm", Qt::blue);
-    lblEffRM = total(this, "lblEffRM", Qt::red);
-    lblEffTS = total(this, "lblEffTS", Qt::blue);
-    lblEffRS = total(this, "lblEffRS", Qt::red);
-    totals->addWidget(lblEfftm, 0, 1);
-    totals->addWidget(lblEffRM, 0, 2);
-    totals->addWidget(lblEffTS, 0, 3);
-    totals->addWidget(lblEffRS, 0, 4);
+    for (int col = Categorie; col <= ReelSoir; ++col)
+        if (const HeadcountColumn& d = kColumns[col - 1]; d.total) {
+            this->*d.total = total(this, d.totalName, colour(d.holds));
+            totals->addWidget(this->*d.total, 0, col - 1);
+        }
     layout->addLayout(totals);
 
     // tsGrdeffectifsExit, tsGrdeffectifsRowChanged and each edit: the real totals follow.
@@ -117,8 +141,9 @@ void HeadcountPanel::clear()
     for (int i = 1; i <= tsGrdeffectifs->rowCount(); ++i)
         for (int col = Categorie; col <= ReelSoir; ++col)
             tsGrdeffectifs->setCell(col, i, QString());
-    for (QLabel* l : { lblEfftm, lblEffRM, lblEffTS, lblEffRS })
-        l->setText(QStringLiteral("0"));
+    for (const HeadcountColumn& d : kColumns)
+        if (d.total)
+            (this->*d.total)->setText(QStringLiteral("0"));
 }
 
 std::vector<HeadcountRow> HeadcountPanel::typed() const

@@ -55,11 +55,8 @@ TfmModifierEffectifs::TfmModifierEffectifs(
     effectifs = new HeadcountPanel(this);
     layout->addWidget(effectifs);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(spdDate, &QToolButton::clicked, &TfmModifierEffectifs::spdDateClick);
     on(mskDate, &QLineEdit::textChanged, &TfmModifierEffectifs::mskDateChange);

@@ -139,12 +139,11 @@ TfmVoirFCJ::TfmVoirFCJ(stock::WorkingState& state, stock::TdmMain& dm, QWidget* 
         auto* pageLayout = new QVBoxLayout(page);
         auto* grid = new forms::EditGrid(page);
         grid->setObjectName(QString::fromLatin1(kMealPages[t].grid));
-        grid->setColumnCount(1);
-        grid->setRowCount(kDishLines[size_t(t)]);
         forms::GridColumn dish(QString(), QString(), 420);
         dish.maxLength = 40;
-        grid->setColumn(1, dish);
+        grid->setColumns({ dish });
         grid->setHeadings({ QString() });
+        grid->setRowCount(kDishLines[size_t(t)]);
         pageLayout->addWidget(grid);
         dishGrids[size_t(t)] = grid;
         pcFCJ->addTab(page, QString::fromUtf8(kMealPages[t].caption));

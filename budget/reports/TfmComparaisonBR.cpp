@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "budget/data/TDmBudget.h"
 #include "budget/reports/BudgetReads.h"
@@ -28,19 +30,22 @@ namespace
 
 QTableWidget* grid(QWidget* parent, const char* name, int rows, const QString& first)
 {
-    auto* g = new QTableWidget(rows, 4, parent);
+    // The columns: heading and designed width.
+    const std::pair<QString, int> columns[]
+        = { { first, 107 }, { QStringLiteral("Prévisions recette"), 98 },
+              { QStringLiteral("Recette réalisée"), 98 }, { QStringLiteral("Différence"), 98 } };
+    auto* g = new QTableWidget(rows, int(std::size(columns)), parent);
     g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels({ first, QStringLiteral("Prévisions recette"),
-        QStringLiteral("Recette réalisée"), QStringLiteral("Différence") });
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::NoSelection);
     // The designed widths, widened where a heading needs more.
     int total = 4;
-    for (int c = 0; c < 4; ++c) {
-        const QString heading = g->horizontalHeaderItem(c)->text();
-        const int w = std::max(c == 0 ? 107 : 98,
-            g->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 24);
+    for (int c = 0; c < int(std::size(columns)); ++c) {
+        const auto& [heading, designed] = columns[c];
+        g->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
+        const int w = std::max(
+            designed, g->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 24);
         g->setColumnWidth(c, w);
         total += w;
     }

@@ -27,8 +27,23 @@ QString periodCaption(int period, bool trailingBlank)
     return captions[period - 1] + (trailingBlank && period < 3 ? QStringLiteral(" ") : QString());
 }
 
+forms::GridColumn periodColumn(const QString& heading)
+{
+    forms::GridColumn c(QString(), heading);
+    c.readOnly = true;
+    return c;
+}
+
+forms::GridColumn hiddenPeriodColumn(const QString& heading)
+{
+    forms::GridColumn c = periodColumn(heading);
+    c.visible = false;
+    return c;
+}
+
 PeriodPage addPeriodPage(QWidget* page, const QString& groupName, const QString& gridName,
-    const QString& totalName, const QString& totalAnName, const QStringList& headings)
+    const QString& totalName, const QString& totalAnName,
+    const std::vector<forms::GridColumn>& columns)
 {
     PeriodPage p;
     auto* layout = new QHBoxLayout(page);
@@ -39,15 +54,13 @@ PeriodPage addPeriodPage(QWidget* page, const QString& groupName, const QString&
         auto* box = new QVBoxLayout(g.group);
         g.grid = new forms::EditGrid(g.group);
         g.grid->setObjectName(gridName.arg(n));
-        g.grid->setColumnCount(int(headings.size()));
-        for (int c = 1; c <= int(headings.size()); ++c) {
-            // Wide enough for its heading.
-            const int width = std::max(c == 1 ? 90 : 80,
-                g.grid->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c - 1]) + 16);
-            forms::GridColumn col(QString(), headings[c - 1], width);
-            col.readOnly = true;
-            g.grid->setColumn(c, col);
-        }
+        std::vector<forms::GridColumn> sized = columns;
+        for (std::size_t c = 0; c < sized.size(); ++c)
+            if (sized[c].width == 0)
+                sized[c].width = std::max(c == 0 ? 90 : 80,
+                    g.grid->horizontalHeader()->fontMetrics().horizontalAdvance(sized[c].title)
+                        + 16);
+        g.grid->setColumns(sized);
         box->addWidget(g.grid);
         auto* total = new QHBoxLayout;
         total->addWidget(new QLabel(QStringLiteral("TOTAL PERIODE %1").arg(n), g.group));

@@ -7,6 +7,9 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "platform/forms/GridColumn.h"
 
 class QGroupBox;
 class QLabel;
@@ -38,10 +41,17 @@ struct PeriodPage {
     QLabel* totalAn = nullptr;
 };
 
+// A read-only column of a period grid under `heading`; hidden, a column that holds what the
+// dialog computes with.
+forms::GridColumn periodColumn(const QString& heading);
+forms::GridColumn hiddenPeriodColumn(const QString& heading = {});
+
 // Names are given with "%1" for the period's number ("grpPeriode%1", "tsgrdPeriode%1",
-// "lblTotPeriode%1"). Every grid column is read-only; the caller opens some.
+// "lblTotPeriode%1"). Each grid has `columns`, left to right; a column without a width is made
+// wide enough for its heading (90 pixels at least for the first, 80 for the others).
 PeriodPage addPeriodPage(QWidget* page, const QString& groupName, const QString& gridName,
-    const QString& totalName, const QString& totalAnName, const QStringList& headings);
+    const QString& totalName, const QString& totalAnName,
+    const std::vector<forms::GridColumn>& columns);
 
 // The design captions of the three periods ("1ère Période " ...).
 QString periodCaption(int period, bool trailingBlank);

@@ -41,11 +41,8 @@ void RevenueDialog::addEntryPage(QWidget* page, RevenueEntryPage::Kind kind)
 
 void RevenueDialog::addButtons()
 {
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout_->addLayout(buttons.layout);
+    layout_->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
     // Annuler closes through the close question.
     on(btnAnnuler, &QPushButton::clicked, [this] { close(); });
     on(btnAide, &QPushButton::clicked, [this] { showHelp(); });

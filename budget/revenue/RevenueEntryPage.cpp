@@ -99,11 +99,9 @@ RevenueEntryPage::RevenueEntryPage(
     grpdep->setObjectName(QStringLiteral("grpdep"));
     auto* depLayout = new QVBoxLayout(grpdep);
     tsgrdDep = grid(grpdep, "tsgrdDep");
-    tsgrdDep->setColumnCount(4);
-    tsgrdDep->setColumn(1, labels(QStringLiteral("Dépenses"), 170));
-    tsgrdDep->setColumn(2, amountColumn(QStringLiteral("Montant"), 100));
-    tsgrdDep->setColumn(3, hidden(QStringLiteral("Montant Base")));
-    tsgrdDep->setColumn(4, hidden(QStringLiteral("Mt Budget")));
+    tsgrdDep->setColumns(
+        { labels(QStringLiteral("Dépenses"), 170), amountColumn(QStringLiteral("Montant"), 100),
+            hidden(QStringLiteral("Montant Base")), hidden(QStringLiteral("Mt Budget")) });
     tsgrdDep->setRowCount(4);
     for (int r = 1; r <= 4; ++r) {
         tsgrdDep->setCell(1, r, kDepenses[r - 1]);
@@ -121,15 +119,12 @@ RevenueEntryPage::RevenueEntryPage(
     grpComptes->setObjectName(QStringLiteral("grpComptes"));
     auto* cptLayout = new QVBoxLayout(grpComptes);
     tsgrdComptes = grid(grpComptes, "tsgrdComptes");
-    tsgrdComptes->setColumnCount(4);
     forms::GridColumn compte(QString(), QStringLiteral("Compte"), 90);
     compte.maxLength = 10;
     compte.keyRule = accountKey;
     compte.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    tsgrdComptes->setColumn(1, compte);
-    tsgrdComptes->setColumn(2, amountColumn(QStringLiteral("Montant"), 100));
-    tsgrdComptes->setColumn(3, hidden(QStringLiteral("Montant Base")));
-    tsgrdComptes->setColumn(4, hidden(QStringLiteral("Mt Budget")));
+    tsgrdComptes->setColumns({ compte, amountColumn(QStringLiteral("Montant"), 100),
+        hidden(QStringLiteral("Montant Base")), hidden(QStringLiteral("Mt Budget")) });
     tsgrdComptes->setAutoAppend(true);
     // The number of an account loaded from the database is kept.
     tsgrdComptes->cellReadOnlyRule
@@ -150,14 +145,12 @@ RevenueEntryPage::RevenueEntryPage(
     grpMontants->setObjectName(QStringLiteral("grpMontants"));
     auto* mtLayout = new QGridLayout(grpMontants);
     tsgrdMontants = grid(grpMontants, "tsgrdMontants");
-    tsgrdMontants->setColumnCount(6);
-    tsgrdMontants->setColumn(1,
-        labels(kind_ == Kind::Forecast ? QStringLiteral("Catégorie") : QStringLiteral("Recette"),
-            150));
-    tsgrdMontants->setColumn(2, amountColumn(QStringLiteral("Montant Brut"), 100));
-    for (int c = 3; c <= 5; ++c)
-        tsgrdMontants->setColumn(c, labels(QStringList { "RCT", "FCSH", "CUCF" }[c - 3], 80));
-    tsgrdMontants->setColumn(6, amountColumn(QStringLiteral("Total net"), 100));
+    tsgrdMontants->setColumns(
+        { labels(kind_ == Kind::Forecast ? QStringLiteral("Catégorie") : QStringLiteral("Recette"),
+              150),
+            amountColumn(QStringLiteral("Montant Brut"), 100), labels(QStringLiteral("RCT"), 80),
+            labels(QStringLiteral("FCSH"), 80), labels(QStringLiteral("CUCF"), 80),
+            amountColumn(QStringLiteral("Total net"), 100) });
     tsgrdMontants->setRowCount(8);
     const QStringList& lignes = kind_ == Kind::Forecast ? kLignesPrevision : kLignesRecette;
     for (int r = 1; r <= 8; ++r) {

@@ -79,13 +79,9 @@ TFmBudgetNonAlim::TFmBudgetNonAlim(stock::WorkingState& state, stock::TdmMain& d
     fields->addRow(QStringLiteral("Total disponible :"), lblDispo);
     layout->addLayout(fields);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    btnImprimer = forms::namedButton(this, "btnImprimer", QStringLiteral("&Imprimer"));
-    buttons.layout->insertWidget(buttons.layout->indexOf(btnAide), btnImprimer);
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(this,
+        { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } },
+        { { &btnImprimer, "btnImprimer", QStringLiteral("&Imprimer"), forms::Before::Help } }));
 
     on(lblMontantBudget, &QLineEdit::textChanged, &TFmBudgetNonAlim::lblMontantBudgetChange);
     on(btnOK, &QPushButton::clicked, &TFmBudgetNonAlim::btnOKClick);

@@ -54,21 +54,16 @@ TfmBudgetTALVO::TfmBudgetTALVO(stock::WorkingState& state, stock::TdmMain& dm, Q
     tshtBudgetMP = addPage(pcBudget, "tshtBudgetMP",
         QStringLiteral("Prévisions de Recette mensuelles et périodiques "));
 
+    forms::GridColumn days(QString(), QStringLiteral("Nb jours"), 70);
+    days.maxLength = 2;
+    days.keyRule = forms::digitKeys();
+    days.alignment = Qt::AlignRight | Qt::AlignVCenter;
     jours = addPeriodPage(tshtNbJour, QStringLiteral("grpPeriode%1"),
         QStringLiteral("tsgrdPeriode%1"), QStringLiteral("lblTotPeriode%1"),
         QStringLiteral("lblTotAn"),
-        { QStringLiteral("Mois"), QStringLiteral("Nb jours"), QString() });
+        { periodColumn(QStringLiteral("Mois")), days, hiddenPeriodColumn() });
     for (int p = 1; p <= 3; ++p) {
         forms::EditGrid* g = jours.periods[size_t(p - 1)].grid;
-        forms::GridColumn days(QString(), QStringLiteral("Nb jours"), 70);
-        days.maxLength = 2;
-        days.keyRule = forms::digitKeys();
-        days.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        g->setColumn(2, days);
-        forms::GridColumn max;
-        max.visible = false;
-        max.readOnly = true;
-        g->setColumn(3, max);
         on(g, &forms::EditGrid::cellChanged, [this, p](int, int) {
             FModifie = true;
             daysChanged(p);
@@ -94,7 +89,7 @@ TfmBudgetTALVO::TfmBudgetTALVO(stock::WorkingState& state, stock::TdmMain& dm, Q
     spread = addPeriodPage(tshtBudgetMP, QStringLiteral("GrpBudget%1"),
         QStringLiteral("tsGrdBudget%1"), QStringLiteral("LblTotBudget%1"),
         QStringLiteral("LblTotBudgetAn"),
-        { QStringLiteral("Mois"), QStringLiteral("Prév. Recette") });
+        { periodColumn(QStringLiteral("Mois")), periodColumn(QStringLiteral("Prév. Recette")) });
 
     addButtons();
 

@@ -36,21 +36,15 @@ TfmRecetteTALVO::TfmRecetteTALVO(stock::WorkingState& state, stock::TdmMain& dm,
     recettes
         = addPeriodPage(tshtRC, QStringLiteral("grpPeriode%1"), QStringLiteral("tsgrdPeriode%1"),
             QStringLiteral("lblTotalPeriode%1"), QStringLiteral("lblTotalAn"),
-            { QStringLiteral("Mois"), QStringLiteral("Recette"), QStringLiteral("Nb jours") });
+            { periodColumn(QStringLiteral("Mois")), periodColumn(QStringLiteral("Recette")),
+                hiddenPeriodColumn(QStringLiteral("Nb jours")) });
     differences = addPeriodPage(tshtDifferenceBR, QStringLiteral("GrpDiffPeriode%1"),
         QStringLiteral("tsgrdDiffPeriode%1"), QStringLiteral("LblDiffPeriode%1"),
         QStringLiteral("lblDiffAnnee"),
-        { QStringLiteral("Mois"), QStringLiteral("Différence"), QStringLiteral("Budget"),
-            QStringLiteral("Nb jours th.") });
+        { periodColumn(QStringLiteral("Mois")), periodColumn(QStringLiteral("Différence")),
+            hiddenPeriodColumn(QStringLiteral("Budget")),
+            hiddenPeriodColumn(QStringLiteral("Nb jours th.")) });
     differences.periods[0].grid->setObjectName(QStringLiteral("tsgrddiffperiode1"));
-    for (int p = 0; p < 3; ++p) {
-        forms::GridColumn hidden;
-        hidden.visible = false;
-        hidden.readOnly = true;
-        recettes.periods[size_t(p)].grid->setColumn(3, hidden);
-        differences.periods[size_t(p)].grid->setColumn(3, hidden);
-        differences.periods[size_t(p)].grid->setColumn(4, hidden);
-    }
 
     addButtons();
 

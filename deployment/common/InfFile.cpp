@@ -8,6 +8,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/core/Failure.h"
 #include "platform/core/Win1252.h"
 
 namespace deploy
@@ -43,28 +44,28 @@ QString foldedName(const QString& text)
     return out;
 }
 
-bool InfFile::load(const QString& path)
+void InfFile::load(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         sections_.clear();
         current_ = nullptr;
-        error_ = QStringLiteral("%1 : lecture impossible (%2)").arg(path, f.errorString());
-        return false;
+        throw core::Failure(
+            QStringLiteral("%1 : lecture impossible (%2)").arg(path, f.errorString()));
     }
-    return loadBytes(f.readAll(), path);
+    loadBytes(f.readAll(), path);
 }
 
-bool InfFile::loadBytes(const QByteArray& bytes, const QString& name)
+void InfFile::loadBytes(const QByteArray& bytes, const QString& name)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = core::fromWin1252(bytes);
-    return loadText(text, name);
+    loadText(text, name);
 }
 
-bool InfFile::loadText(const QString& text, const QString& name)
+void InfFile::loadText(const QString& text, const QString& name)
 {
     current_ = nullptr;
     QString normalised = text;
@@ -85,12 +86,11 @@ bool InfFile::loadText(const QString& text, const QString& name)
             continue;
         if (!filling) {
             sections_.clear();
-            error_ = QStringLiteral("Fichier %1 corrompu").arg(name);
-            return false;
+            throw core::Failure(QStringLiteral("Fichier %1 corrompu").arg(name));
         }
         filling->append(line);
     }
-    return expandVariables(name, normalised.size());
+    expandVariables(name, normalised.size());
 }
 
 namespace
@@ -107,11 +107,11 @@ constexpr qsizetype ExpansionAllowance = 1024 * 1024;
 
 } // namespace
 
-bool InfFile::expandVariables(const QString& name, qsizetype textSize)
+void InfFile::expandVariables(const QString& name, qsizetype textSize)
 {
     const auto vars = sections_.find(QStringLiteral("VARIABLES"));
     if (vars == sections_.end())
-        return true;
+        return;
     // Each name's first definition gives its value: the value written on that line, in which
     // the references to the variables defined on earlier lines are replaced by theirs. A
     // reference is a name between braces, the name holding no brace. It is replaced once:
@@ -155,11 +155,11 @@ bool InfFile::expandVariables(const QString& name, qsizetype textSize)
         budget -= out->size();
         return out->size() <= longest && budget >= 0;
     };
-    const auto refuse = [&] {
+    const auto refusal = [&] {
         sections_.clear();
-        error_ = QStringLiteral("Fichier %1 refusé : ses variables y donnent un texte trop long")
-                     .arg(name);
-        return false;
+        return core::Failure(
+            QStringLiteral("Fichier %1 refusé : ses variables y donnent un texte trop long")
+                .arg(name));
     };
     QString expanded;
     for (qsizetype v = 0; v < vars->second.size(); ++v) {
@@ -168,17 +168,16 @@ bool InfFile::expandVariables(const QString& name, qsizetype textSize)
         if (key.isEmpty() || defined.count(key))
             continue;
         if (!expand(fieldOf(definition, QStringLiteral("Valeur")), -1, v, &expanded))
-            return refuse();
+            throw refusal();
         defined[key] = Variable { v, expanded };
     }
     const auto limit = std::numeric_limits<qsizetype>::max();
     for (auto& [section, lines] : sections_)
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (!expand(lines.at(i), &lines == &vars->second ? i : -1, limit, &expanded))
-                return refuse();
+                throw refusal();
             lines[i] = expanded;
         }
-    return true;
 }
 
 QStringList InfFile::sections() const

@@ -19,16 +19,16 @@ namespace deploy
 // a time in proportion to the file's size.
 //
 // A line before the first section that is neither blank nor a comment (";" in the first
-// column) refuses the file.
+// column) refuses the file. A file that cannot be read or is refused throws core::Failure
+// with the French text that says why, and leaves the reader without sections.
 class InfFile
 {
 public:
-    bool load(const QString& path);
+    void load(const QString& path);
     // The same from the file's bytes: UTF-8, else Windows-1252.
-    bool loadBytes(const QByteArray& bytes, const QString& name);
+    void loadBytes(const QByteArray& bytes, const QString& name);
     // The same from the file's text (its name for the messages).
-    bool loadText(const QString& text, const QString& name);
-    QString error() const { return error_; }
+    void loadText(const QString& text, const QString& name);
 
     QStringList sections() const; // folded, sorted
     bool selectSection(const QString& name);
@@ -44,11 +44,10 @@ public:
     static QString fieldOf(const QString& line, const QString& key, const QString& fallback = {});
 
 private:
-    bool expandVariables(const QString& name, qsizetype textSize);
+    void expandVariables(const QString& name, qsizetype textSize);
 
     std::map<QString, QStringList> sections_;
     const QStringList* current_ = nullptr;
-    QString error_;
 };
 
 // Upper case without accents, as the tools compare names.

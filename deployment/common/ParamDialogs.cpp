@@ -104,9 +104,15 @@ std::vector<ParamInstall> filesOnDrives(bool network)
     std::vector<ParamInstall> sets;
     for (const QString& drive : knownDrives()) {
         const QString file = QFileInfo(ParamInstall::fileOnDrive(drive)).absoluteFilePath();
+        if (!ParamInstall::moveFromOlderPlace(drive))
+            continue;
         ParamInstall set;
-        if (!ParamInstall::moveFromOlderPlace(drive) || !set.load(file)
-            || set.host.isEmpty() != !network)
+        try {
+            set.load(file);
+        } catch (const core::Failure&) {
+            continue; // a file that cannot be read is none
+        }
+        if (set.host.isEmpty() != !network)
             continue;
         if (std::none_of(sets.begin(), sets.end(),
                 [&](const ParamInstall& s) { return QFileInfo(s.file) == QFileInfo(file); }))
@@ -179,18 +185,19 @@ QString addServer(QWidget* parent)
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
             + QFileInfo(file).absolutePath());
     if (QFileInfo::exists(file)) {
-        ParamInstall existing;
-        if (!existing.load(file))
-            throw core::Failure(existing.error);
+        ParamInstall().load(file);
         return drive;
     }
     const QString letter = set.addDrive(drive);
     for (ParamInstall::Drive& d : set.drives)
         if (d.letter == letter)
             d.localPath = serverPath;
-    if (!set.save(file))
+    try {
+        set.save(file);
+    } catch (const core::Failure& f) {
         throw core::Failure(
-            set.error + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité"));
+            f.text() + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité"));
+    }
     return drive;
 }
 
@@ -244,10 +251,7 @@ QString networkDrive(QWidget* parent, bool mayAddServer)
         if (drive.isEmpty())
             return;
         ParamInstall added;
-        if (!added.load(ParamInstall::fileOnDrive(drive))) {
-            forms::error(added.error);
-            return;
-        }
+        added.load(ParamInstall::fileOnDrive(drive)); // a refusal is shown by the handler
         addLine(added);
         list->setCurrentRow(list->count() - 1);
     });
@@ -259,11 +263,11 @@ QString networkDrive(QWidget* parent, bool mayAddServer)
     return drives.at(list->currentRow());
 }
 
-bool newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
+void newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
 {
     set.platform = QStringLiteral("LINUX");
     set.addDrive(drive);
-    return set.save(file);
+    set.save(file);
 }
 
 // The local file: the only one found, or a new one on the disk asked.
@@ -289,8 +293,10 @@ QString localDrive(QWidget* parent)
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
             + QFileInfo(file).absolutePath());
     ParamInstall set;
-    if (QFileInfo::exists(file) ? !set.load(file) : !newLocalSet(set, drive, file))
-        throw core::Failure(set.error);
+    if (QFileInfo::exists(file))
+        set.load(file);
+    else
+        newLocalSet(set, drive, file);
     return drive;
 }
 

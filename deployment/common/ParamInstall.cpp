@@ -155,19 +155,21 @@ void ParamInstall::addGroup(const QString& name, const QString& drive)
     });
 }
 
-bool ParamInstall::load(const QString& path)
+void ParamInstall::load(const QString& path)
 {
     file = path;
     const auto failed = [&](const QString& text) {
-        error = text;
         file.clear();
-        return false;
+        return core::Failure(text);
     };
     if (!QFileInfo::exists(path))
-        return failed(QStringLiteral("Fichier %1 introuvable").arg(path));
+        throw failed(QStringLiteral("Fichier %1 introuvable").arg(path));
     InfFile inf;
-    if (!inf.load(path))
-        return failed(inf.error());
+    try {
+        inf.load(path);
+    } catch (const core::Failure& f) {
+        throw failed(f.text());
+    }
     if (inf.selectSection(QStringLiteral("General"))) {
         sourceMdp = inf.value(QStringLiteral("SourceMDP"));
         host = inf.value(QStringLiteral("HostIBServer"));
@@ -212,8 +214,8 @@ bool ParamInstall::load(const QString& path)
             const QString letter = foundDrive(inf.field(i, QStringLiteral("Lettre")));
             if (letter.isEmpty()) {
                 keepDrives();
-                return failed(QStringLiteral("%1 : ligne d'unité sans lettre (%2)")
-                                  .arg(path, inf.lines().at(i)));
+                throw failed(QStringLiteral("%1 : ligne d'unité sans lettre (%2)")
+                                 .arg(path, inf.lines().at(i)));
             }
             found[letter] = inf.field(i, QStringLiteral("CheminLocal"));
         }
@@ -236,13 +238,12 @@ bool ParamInstall::load(const QString& path)
     });
     keepDrives();
     if (platform != QLatin1String("WINDOWS") && platform != QLatin1String("LINUX"))
-        return failed(QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
-                                     "serveur (HostPlateforme : WINDOWS ou LINUX)")
-                          .arg(path));
-    return true;
+        throw failed(QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
+                                    "serveur (HostPlateforme : WINDOWS ou LINUX)")
+                         .arg(path));
 }
 
-bool ParamInstall::save(const QString& path)
+void ParamInstall::save(const QString& path)
 {
     const QString target = path.isEmpty() ? file : path;
     QStringList out { QStringLiteral("[General]") };
@@ -267,35 +268,26 @@ bool ParamInstall::save(const QString& path)
     QSaveFile f(target);
     const QByteArray bytes = (out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = QStringLiteral("%1 : écriture impossible (%2)").arg(target, f.errorString());
         file.clear();
-        return false;
+        throw core::Failure(
+            QStringLiteral("%1 : écriture impossible (%2)").arg(target, f.errorString()));
     }
     file = target;
-    return true;
 }
 
-bool ParamInstall::loadForKind(bool network)
+void ParamInstall::loadForKind(bool network)
 {
     const QString letter = sys::Settings::value(SetupKey, paramDriveValue(network)).toString();
-    if (letter.trimmed().isEmpty()) {
-        error = QStringLiteral("Aucun fichier de paramètres existant pour ce type d'installation");
-        return false;
-    }
+    if (letter.trimmed().isEmpty())
+        throw core::Failure(
+            QStringLiteral("Aucun fichier de paramètres existant pour ce type d'installation"));
     const QString path = fileOnDrive(letter);
-    try {
-        if (!moveFromOlderPlace(letter)) {
-            error = QStringLiteral("Le fichier de paramètres n'existe pas");
-            return false;
-        }
-    } catch (const core::Failure& f) {
-        error = f.text();
-        return false;
-    }
-    return load(path);
+    if (!moveFromOlderPlace(letter))
+        throw core::Failure(QStringLiteral("Le fichier de paramètres n'existe pas"));
+    load(path);
 }
 
-bool ParamInstall::loadForClient(const QString& paramTxt)
+void ParamInstall::loadForClient(const QString& paramTxt)
 {
     QString path;
     QFile named(paramTxt);
@@ -307,15 +299,15 @@ bool ParamInstall::loadForClient(const QString& paramTxt)
     }
     const QString onServer
         = QStringLiteral("\r\ncertains éléments ne peuvent être supprimés sur le serveur");
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        error = QStringLiteral("Le fichier de paramètre réseau n'a pas été trouvé") + onServer;
-        return false;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw core::Failure(
+            QStringLiteral("Le fichier de paramètre réseau n'a pas été trouvé") + onServer);
+    try {
+        load(path);
+    } catch (const core::Failure&) {
+        throw core::Failure(
+            QStringLiteral("Le fichier de paramètre réseau n'a pas pu être chargé") + onServer);
     }
-    if (!load(path)) {
-        error = QStringLiteral("Le fichier de paramètre réseau n'a pas pu être chargé") + onServer;
-        return false;
-    }
-    return true;
 }
 
 QString ParamInstall::parametersDrive() const

@@ -41,6 +41,8 @@ inline const QString AnswerToolKey
 // The platform must be "WINDOWS" (a remote Windows server) or "LINUX"; a file without it
 // or with "NOVELL" is refused. Paths keep their case. A file is written with the defaults
 // applied: HostIBPath of a Linux server, and each drive's CheminLocal (its server folder).
+// A file that cannot be read, written or found throws core::Failure with the French text
+// that says why.
 class ParamInstall
 {
 public:
@@ -53,8 +55,7 @@ public:
         QString drive; // "X:" or empty
     };
 
-    QString file;
-    QString error; // French text of the last failure
+    QString file; // cleared by a failed load or save
     QString sourceMdp;
     QString host;
     QString hostPath;
@@ -72,15 +73,15 @@ public:
     // The drive letter of a path: the drive whose mount point holds it, or empty.
     static QString driveOf(const QString& path);
 
-    bool load(const QString& path);
-    bool save(const QString& path = {});
+    void load(const QString& path);
+    void save(const QString& path = {});
     // The set of a kind of installation: the machine value "Local" (single-user) or
     // "Reseau" (network) names its drive (the file is moved from its older place there).
-    bool loadForKind(bool network);
+    void loadForKind(bool network);
     // The server's set of a client installation: the file named by the first line of
     // `paramTxt` (the "Param.txt" of its uninstall archive) when that file exists, else the
     // network kind's file.
-    bool loadForClient(const QString& paramTxt);
+    void loadForClient(const QString& paramTxt);
 
     QString addDrive(const QString& letter);
     Group* group(const QString& name);

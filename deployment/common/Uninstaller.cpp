@@ -8,6 +8,7 @@
 #include <set>
 
 #include "deployment/common/InfFile.h"
+#include "deployment/common/InstallWrites.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/ZipContainer.h"
@@ -247,17 +248,18 @@ void Uninstaller::loadList(bool expert)
     for (const QString& name : zips) {
         ZipContainer zip;
         const QString path = QDir(folder_).filePath(name);
-        if (!zip.open(path))
-            throw core::Failure(zip.error());
+        zip.open(path);
         if (!expert && zip.findEntry(QStringLiteral("ModeLocal")) < 0)
             continue;
         QString description;
-        if (!zip.extractEntry(
-                QFileInfo(name).completeBaseName() + QStringLiteral(".inf"), &description))
-            continue;
+        try {
+            description
+                = zip.extractEntry(QFileInfo(name).completeBaseName() + QStringLiteral(".inf"));
+        } catch (const core::Failure&) {
+            continue; // an archive without its description holds nothing to remove
+        }
         InfFile inf;
-        if (!inf.load(description))
-            throw core::Failure(inf.error());
+        inf.load(description);
         RemovableApp app;
         app.zip = path;
         inf.selectSection(QStringLiteral("Application"));
@@ -286,14 +288,16 @@ bool Uninstaller::uninstall(int index)
         throw core::Failure(QStringLiteral("index hors limite"));
     const RemovableApp app = apps_[size_t(index)];
     ZipContainer zip;
-    if (!zip.open(app.zip))
-        throw core::Failure(zip.error());
+    zip.open(app.zip);
     const QString work = QDir(zip.workFolder()).filePath(app.folder);
     if (!QDir().mkpath(work))
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire %1").arg(work));
-    if (!zip.extractFolder(work, app.folder))
+    try {
+        zip.extractFolder(work, app.folder);
+    } catch (const core::Failure&) {
         throw core::Failure(
             QStringLiteral("Impossible d'extraire de l'archive les fichiers de désinstallation"));
+    }
     // The application's own uninstaller, when it ships one; the archive then stays.
     const QString own = QDir(work).filePath(QStringLiteral("pelgar_dins"));
     if (QFileInfo::exists(own)) {
@@ -340,9 +344,9 @@ bool Uninstaller::uninstall(int index)
     const ParamInstall* server = serverSet;
     if (kind_ == InstallKind::Client) {
         QString paramTxt; // none: the network kind's file
-        zip.extractEntry(QStringLiteral("Param.txt"), &paramTxt);
-        if (!clientSet.loadForClient(paramTxt))
-            throw core::Failure(clientSet.error);
+        if (zip.findEntry(QStringLiteral("Param.txt")) >= 0)
+            paramTxt = zip.extractEntry(QStringLiteral("Param.txt"));
+        clientSet.loadForClient(paramTxt);
         server = &clientSet;
     }
     const QString host = server ? server->host : QString();
@@ -364,9 +368,7 @@ bool Uninstaller::uninstall(int index)
             try {
                 db::Database sk;
                 sk.attach(server->safekeepDatabase(), db::Credentials::suite());
-                runAlone(sk,
-                    QStringLiteral("UPDATE BASES SET ACTIF = 'N' WHERE UPPER(CHEMIN) = UPPER(:C)"),
-                    { { QStringLiteral("C"), path } });
+                deactivateRegisteredBase(sk, path);
             } catch (const std::exception&) {
                 // The registration's failure leaves the removal going on.
             }

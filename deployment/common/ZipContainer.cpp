@@ -6,6 +6,7 @@
 
 #include "deployment/common/Routines.h"
 #include "platform/archive/Zip.h"
+#include "platform/core/Failure.h"
 
 namespace deploy
 {
@@ -40,25 +41,18 @@ QString ZipContainer::workFolder() const
     return work_->path();
 }
 
-bool ZipContainer::fail(const QString& text)
-{
-    error_ = text;
-    return false;
-}
-
-bool ZipContainer::open(const QString& path)
+void ZipContainer::open(const QString& path)
 {
     close();
     path_ = path;
     if (!QFileInfo::exists(path))
-        return true;
+        return;
     archive::ZipReader reader;
     if (!reader.open(path)) {
         path_.clear();
-        return fail(QStringLiteral("Fichier ZIP non valide"));
+        throw core::Failure(QStringLiteral("Fichier ZIP non valide"));
     }
     entries_ = reader.entries();
-    return true;
 }
 
 void ZipContainer::close()
@@ -79,50 +73,52 @@ int ZipContainer::findEntry(const QString& name) const
     return int(entries_.indexOf(name));
 }
 
-bool ZipContainer::extractEntry(const QString& name, QString* path)
+QString ZipContainer::extractEntry(const QString& name)
 {
-    if (path)
-        path->clear();
+    const QString failed = QStringLiteral("Echec de l'extraction du fichier");
     if (findEntry(name) < 0)
-        return fail(QStringLiteral("Fichier non trouvé dans l'archive"));
+        throw core::Failure(QStringLiteral("Fichier non trouvé dans l'archive"));
     if (!archive::safeEntryName(name))
-        return fail(QStringLiteral("Echec de l'extraction du fichier"));
+        throw core::Failure(failed);
     archive::ZipReader reader;
     const QString target = QDir(workFolder()).filePath(name);
     QDir().mkpath(QFileInfo(target).absolutePath());
     if (!reader.open(path_) || !reader.extract(name, target) || !QFileInfo::exists(target))
-        return fail(QStringLiteral("Echec de l'extraction du fichier"));
-    if (path)
-        *path = target;
-    return true;
+        throw core::Failure(failed);
+    return target;
 }
 
-bool ZipContainer::extractFolder(const QString& target, const QString& folder)
+void ZipContainer::extractFolder(const QString& target, const QString& folder)
 {
     const QString prefix = folderPrefix(folder);
-    archive::ZipReader reader;
-    if (!reader.open(path_, &error_))
-        return false;
+    // The folder's own files, as a mask of "folder\*.*" takes them.
+    QStringList taken;
     for (const QString& entry : std::as_const(entries_)) {
-        if (!entry.startsWith(prefix) || entry.endsWith(QLatin1Char('/')))
-            continue;
         const QString relative = entry.mid(prefix.size());
-        if (!prefix.isEmpty() && relative.contains(QLatin1Char('/')))
-            continue; // the folder's own files, as a mask of "folder\*.*" takes them
-        if (!archive::safeEntryName(entry))
-            return fail(QStringLiteral("Echec de l'extraction du fichier %1").arg(entry));
-        const QString file = QDir(target).filePath(relative);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!reader.extract(entry, file, &error_))
-            return false;
+        if (entry.startsWith(prefix) && !entry.endsWith(QLatin1Char('/'))
+            && (prefix.isEmpty() || !relative.contains(QLatin1Char('/'))))
+            taken << entry;
     }
-    return true;
+    if (taken.isEmpty())
+        return;
+    archive::ZipReader reader;
+    QString why;
+    if (!reader.open(path_, &why))
+        throw core::Failure(why);
+    for (const QString& entry : std::as_const(taken)) {
+        if (!archive::safeEntryName(entry))
+            throw core::Failure(QStringLiteral("Echec de l'extraction du fichier %1").arg(entry));
+        const QString file = QDir(target).filePath(entry.mid(prefix.size()));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!reader.extract(entry, file, &why))
+            throw core::Failure(why);
+    }
 }
 
-bool ZipContainer::storeFile(const QString& file, const QString& folder)
+void ZipContainer::storeFile(const QString& file, const QString& folder)
 {
     if (path_.isEmpty())
-        return fail(QStringLiteral("archive non ouverte"));
+        throw core::Failure(QStringLiteral("archive non ouverte"));
     const QString prefix = folderPrefix(folder);
     const QString name = QFileInfo(file).fileName();
     archive::ZipWriter writer;
@@ -134,21 +130,18 @@ bool ZipContainer::storeFile(const QString& file, const QString& folder)
         ok = writer.remove(name, &why);
     ok = ok && writer.addFile(prefix + name, file, &why) && writer.commit(&why);
     if (!ok)
-        return fail(QStringLiteral("Echec stockage du fichier %1").arg(file));
+        throw core::Failure(QStringLiteral("Echec stockage du fichier %1").arg(file));
     // The archive may hold the kit's secrets: its owner alone reads it.
     QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     archive::ZipReader reader;
     if (reader.open(path_))
         entries_ = reader.entries();
-    return true;
 }
 
-bool ZipContainer::storeList(const QStringList& files, const QString& folder)
+void ZipContainer::storeList(const QStringList& files, const QString& folder)
 {
     for (const QString& f : files)
-        if (!storeFile(f, folder))
-            return false;
-    return true;
+        storeFile(f, folder);
 }
 
 } // namespace deploy

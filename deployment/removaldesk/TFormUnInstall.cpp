@@ -14,8 +14,8 @@
 #include "deployment/common/TFormIbErrorMessage.h"
 #include "deployment/removaldesk/TFormModeExpertUnst.h"
 #include "platform/core/Failure.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
-#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/system/Settings.h"
@@ -27,14 +27,6 @@ using deploy::InstallKind;
 
 namespace
 {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    forms::keepTextClear(b);
-    return b;
-}
 
 QString instruction(InstallKind kind)
 {
@@ -102,11 +94,14 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
     intro->setObjectName(QStringLiteral("LabelIntro"));
     intro->setWordWrap(true);
     grid->addWidget(intro, 0, 0, 1, 2);
-    SpeedButtonServeur = button(this, "SpeedButtonServeur", QStringLiteral("Poste serveur"));
-    SpeedButtonClient = button(this, "SpeedButtonClient", QStringLiteral("Poste client en réseau"));
+    SpeedButtonServeur
+        = forms::namedButton(this, "SpeedButtonServeur", QStringLiteral("Poste serveur"));
+    SpeedButtonClient
+        = forms::namedButton(this, "SpeedButtonClient", QStringLiteral("Poste client en réseau"));
     SpeedButtonMonoposte
-        = button(this, "SpeedButtonMonoposte", QStringLiteral("Poste client autonome"));
-    SpeedButtonAdmin = button(this, "SpeedButtonAdmin", QStringLiteral("Poste administrateur"));
+        = forms::namedButton(this, "SpeedButtonMonoposte", QStringLiteral("Poste client autonome"));
+    SpeedButtonAdmin
+        = forms::namedButton(this, "SpeedButtonAdmin", QStringLiteral("Poste administrateur"));
     int row = 1;
     for (QPushButton* b :
         { SpeedButtonServeur, SpeedButtonClient, SpeedButtonMonoposte, SpeedButtonAdmin })
@@ -123,11 +118,12 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
     LabelInstructions = new QLabel(PanelAppli);
     LabelInstructions->setObjectName(QStringLiteral("LabelInstructions"));
     LabelInstructions->setWordWrap(true);
-    SpeedButtonRetour = button(PanelAppli, "SpeedButtonRetour", QStringLiteral("<"));
+    SpeedButtonRetour = forms::namedButton(PanelAppli, "SpeedButtonRetour", QStringLiteral("<"));
     SpeedButtonRetour->setToolTip(QStringLiteral("Retour aux différents types de poste"));
     ListBoxAppli = new QListWidget(PanelAppli);
     ListBoxAppli->setObjectName(QStringLiteral("ListBoxAppli"));
-    ButtonUnInstall = button(PanelAppli, "ButtonUnInstall", QStringLiteral("Supprimer"));
+    ButtonUnInstall
+        = forms::namedButton(PanelAppli, "ButtonUnInstall", QStringLiteral("Supprimer"));
     panel->addWidget(SpeedButtonRetour, 0, 0);
     panel->addWidget(LabelKind, 0, 1);
     panel->addWidget(LabelInstructions, 1, 0, 1, 2);
@@ -135,7 +131,7 @@ TFormUnInstall::TFormUnInstall(std::optional<bool> expert, QWidget* parent)
     panel->addWidget(ButtonUnInstall, 3, 1);
     grid->addWidget(PanelAppli, 0, 2, 6, 1);
     PanelAppli->hide();
-    btQuitter = button(this, "btQuitter", QStringLiteral("&Quitter"));
+    btQuitter = forms::namedButton(this, "btQuitter", QStringLiteral("&Quitter"));
     grid->addWidget(btQuitter, 6, 2);
 
     const std::pair<QPushButton*, InstallKind> kinds[]
@@ -181,8 +177,13 @@ TFormUnInstall::~TFormUnInstall()
     // goes with the window.
     try {
         deploy::ParamInstall local = params_;
-        if (local.file.isEmpty())
-            local.loadForKind(false); // none: the settings alone
+        if (local.file.isEmpty()) {
+            try {
+                local.loadForKind(false);
+            } catch (const core::Failure&) {
+                local = deploy::ParamInstall(); // none: the settings alone
+            }
+        }
         deploy::removeInstallationLeftovers(local);
     } catch (const std::exception& e) {
         forms::showFailure(e);
@@ -224,7 +225,9 @@ void TFormUnInstall::SpeedButtonKindClick(InstallKind kind)
         forms::error(f.text());
         return;
     }
-    if (!params_.loadForKind(network)) {
+    try {
+        params_.loadForKind(network);
+    } catch (const core::Failure&) {
         forms::error(QStringLiteral("Impossible de charger le fichier de paramètre sur l'unité ")
             + sys::Settings::value(deploy::SetupKey, deploy::paramDriveValue(network)).toString());
         return;

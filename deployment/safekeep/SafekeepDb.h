@@ -10,7 +10,8 @@
 namespace db
 {
 class Database;
-}
+class Transaction;
+} // namespace db
 
 namespace safekeep
 {
@@ -99,6 +100,13 @@ public:
     bool purgeHistory(const std::function<bool(const QStringList&)>& confirm);
 
 private:
+    // The level after the n-th upgrade: n on four digits.
+    static QString levelText(int n);
+    // Runs the schema's upgrades after the first `from`, each recorded once committed.
+    void upgrade(int from);
+    // Deletes history rows by id, with a statement per row (no list built as text).
+    static void deleteHistoryRows(db::Transaction& t, const std::vector<qint64>& ids);
+
     std::unique_ptr<db::Database> db_;
 };
 

@@ -20,26 +20,14 @@
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/TFormHistorique.h"
 #include "platform/db/Error.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
-#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/Progress.h"
 
 namespace safekeep
 {
-namespace
-{
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    forms::keepTextClear(b);
-    return b;
-}
-
-} // namespace
 
 TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     : QDialog(parent)
@@ -70,11 +58,11 @@ TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     EditDesc = new QLineEdit(this);
     EditDesc->setObjectName(QStringLiteral("EditDesc"));
     grid->addWidget(EditDesc, 3, 1, 1, 3);
-    BitBtnSauve = button(this, "BitBtnSauve", QStringLiteral("Sauvegarde"));
-    BitBtnRestor = button(this, "BitBtnRestor", QStringLiteral("Restauration"));
-    BitBtnHistorique = button(this, "BitBtnHistorique", QStringLiteral("Historique"));
-    BitBtnOptimise = button(this, "BitBtnOptimise", QStringLiteral("Optimisation"));
-    btQuitter = button(this, "btQuitter", QStringLiteral("&Quitter"));
+    BitBtnSauve = forms::namedButton(this, "BitBtnSauve", QStringLiteral("Sauvegarde"));
+    BitBtnRestor = forms::namedButton(this, "BitBtnRestor", QStringLiteral("Restauration"));
+    BitBtnHistorique = forms::namedButton(this, "BitBtnHistorique", QStringLiteral("Historique"));
+    BitBtnOptimise = forms::namedButton(this, "BitBtnOptimise", QStringLiteral("Optimisation"));
+    btQuitter = forms::namedButton(this, "btQuitter", QStringLiteral("&Quitter"));
     grid->addWidget(BitBtnSauve, 4, 0);
     grid->addWidget(BitBtnRestor, 4, 1);
     grid->addWidget(BitBtnHistorique, 4, 2);

@@ -56,10 +56,13 @@ std::vector<deploy::ParamInstall> parameterSets(
     std::vector<deploy::ParamInstall> sets;
     if (!network) {
         deploy::ParamInstall p;
-        if (p.loadForKind(false))
+        try {
+            p.loadForKind(false);
             sets.push_back(p);
-        else if (refused)
-            refused(p.error);
+        } catch (const core::Failure& f) {
+            if (refused)
+                refused(f.text());
+        }
         return sets;
     }
     const QString local
@@ -71,9 +74,11 @@ std::vector<deploy::ParamInstall> parameterSets(
         if (letter.compare(local.left(1), Qt::CaseInsensitive) == 0 || !QFileInfo::exists(path))
             continue;
         deploy::ParamInstall p;
-        if (!p.load(path)) {
+        try {
+            p.load(path);
+        } catch (const core::Failure& f) {
             if (refused)
-                refused(p.error);
+                refused(f.text());
             continue;
         }
         // A file is the one of the server whose share holds it, each file once.

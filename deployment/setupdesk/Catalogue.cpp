@@ -11,6 +11,7 @@
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
+#include "platform/core/Failure.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Settings.h"
 #include "platform/system/Version.h"
@@ -174,12 +175,15 @@ QString Catalogue::groupLabel(const QString& group) const
     return it == groupLabels_.end() || it->second.trimmed().isEmpty() ? group : it->second;
 }
 
-bool Catalogue::load(const QString& file)
+void Catalogue::load(const QString& file)
 {
     entries_.clear();
     InfFile inf;
-    if (!inf.load(file))
-        return true;
+    try {
+        inf.load(file);
+    } catch (const core::Failure&) {
+        return; // an empty catalogue
+    }
     const QString folder = QFileInfo(file).absolutePath();
     std::map<QString, int> order;
     groupLabels_.clear();
@@ -207,9 +211,8 @@ bool Catalogue::load(const QString& file)
             app->tool = section == QLatin1String("Outils");
             entries_.push_back(std::move(app));
             QString info = InfFile::fieldOf(lines.at(i), QStringLiteral("Info"));
-            if (!info.isEmpty()
-                && !readInf(*entries_.back(), QDir(folder).filePath(info.replace('\\', '/'))))
-                return false;
+            if (!info.isEmpty())
+                readInf(*entries_.back(), QDir(folder).filePath(info.replace('\\', '/')));
         }
     }
     if (inf.selectSection(QStringLiteral("Dependances")))
@@ -224,19 +227,15 @@ bool Catalogue::load(const QString& file)
             return order[a->group] < order[b->group];
         return a->rank < b->rank;
     });
-    return true;
 }
 
-bool Catalogue::readInf(Application& app, const QString& path)
+void Catalogue::readInf(Application& app, const QString& path)
 {
     if (!QFileInfo::exists(path))
-        return true;
+        return;
     app.infFile = path;
     InfFile inf;
-    if (!inf.load(path)) {
-        error = inf.error();
-        return false;
-    }
+    inf.load(path);
     const auto lineFields = [&](const QString& section, const auto& each) {
         if (inf.selectSection(section)) {
             const QStringList lines = inf.lines();
@@ -312,7 +311,6 @@ bool Catalogue::readInf(Application& app, const QString& path)
         if (component && needed)
             component->dependencies.push_back(needed);
     });
-    return true;
 }
 
 // ---- the session's values
@@ -339,7 +337,13 @@ QString Catalogue::establishmentCode()
         if (codes.isEmpty() && !code.isEmpty() && parameters) {
             parameters->establishments << code;
             parameters->establishments.sort();
-            parameters->save();
+            // The code serves the session all the same; a set that cannot be written asks
+            // it again at the next run, and the journal says why.
+            try {
+                parameters->save();
+            } catch (const core::Failure& f) {
+                log(f.text());
+            }
         }
     }
     if (code != sessionCode) {

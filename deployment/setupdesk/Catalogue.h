@@ -188,7 +188,6 @@ public:
     // except for the administrator kind).
     ParamInstall* parameters = nullptr;
     ParamInstall* hostParameters = nullptr;
-    QString error;
     QString sessionCode;
     std::vector<Application*> toBackUp;
     QStringList journal;
@@ -198,8 +197,9 @@ public:
     bool stopRequested = false;
 
     // Reads the catalogue and the description of every entry. A catalogue that cannot be
-    // read is an empty one.
-    bool load(const QString& file);
+    // read is an empty one; an entry's description that cannot be read throws core::Failure
+    // with the reader's text, the entries before it kept.
+    void load(const QString& file);
     const std::vector<std::unique_ptr<Application>>& entries() const { return entries_; }
     Application* find(const QString& name) const;
     // The name a group is shown by: its long name in the catalogue, else its own.
@@ -221,7 +221,7 @@ public:
     QString expandBasic(const QString& text, const QString& drive);
 
 private:
-    bool readInf(Application& app, const QString& path);
+    void readInf(Application& app, const QString& path);
 
     std::vector<std::unique_ptr<Application>> entries_;
     std::map<QString, QString> groupLabels_; // by folded group name

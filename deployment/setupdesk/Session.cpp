@@ -15,6 +15,7 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/InfFile.h"
+#include "deployment/common/InstallWrites.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Routines.h"
 #include "deployment/common/ServerTools.h"
@@ -465,11 +466,20 @@ void Session::installApp(Application& app)
         app.workFolder = makeWorkFolder();
         work.emplace(catalogue_, app);
 
-        if (!zip.open(QDir(store).filePath(app.archiveName() + QStringLiteral(".zip"))))
+        try {
+            zip.open(QDir(store).filePath(app.archiveName() + QStringLiteral(".zip")));
+        } catch (const core::Failure&) {
             throw core::Failure(QStringLiteral("Impossible d'ouvrir le fichier d'archives"));
+        }
         archiveName = app.archiveName();
         catalogue_.log(QStringLiteral("Extraction des précédents fichiers de désinstallation"));
-        zip.extractFolder(app.workFolder, archiveName);
+        // Files of an earlier installation that cannot be extracted stay in the archive,
+        // where the new ones are stored beside them: the installation goes on.
+        try {
+            zip.extractFolder(app.workFolder, archiveName);
+        } catch (const core::Failure& f) {
+            catalogue_.log(f.text());
+        }
 
         work->valuesWritten = true;
         const QString profiles = writeTempValues(app);
@@ -598,8 +608,7 @@ void Session::storeUninstallFiles(
     QStringList paths;
     for (const QString& f : files)
         paths << QDir(work).filePath(f);
-    if (!zip.storeList(paths, archiveName))
-        throw core::Failure(zip.error());
+    zip.storeList(paths, archiveName);
     // The archive's top-level files are written in its own working folder, never among the
     // commands' files.
     const auto topLevel = [&](const QString& name, const QByteArray& bytes) {
@@ -609,8 +618,7 @@ void Session::storeUninstallFiles(
             throw core::Failure(
                 QStringLiteral("Le fichier \"") + path + QStringLiteral("\" n'a pas pu être créé"));
         file.close();
-        if (!zip.storeFile(path))
-            throw core::Failure(zip.error());
+        zip.storeFile(path);
     };
     log(QStringLiteral("Mémorisation du chemin du fichier de paramètres"));
     const QString paramFile = catalogue_.parameters ? catalogue_.parameters->file : QString();
@@ -675,10 +683,7 @@ void Session::registerRights(Application& app, const QString& profiles)
     try {
         db::Database d;
         d.attach(profiles, db::Credentials::suite());
-        runAlone(d,
-            QStringLiteral("UPDATE UTILISATEUR SET MOT_DE_PASSE = :hash WHERE LOGIN = :login"),
-            { { QStringLiteral("hash"), rights::hashPassword(launcherPassword) },
-                { QStringLiteral("login"), QStringLiteral("TORVEL") } });
+        storeLauncherPassword(d, rights::hashPassword(launcherPassword));
     } catch (const std::exception& e) {
         catalogue_.log(QString::fromUtf8(e.what()));
         throw core::Failure(

@@ -25,8 +25,8 @@
 #include "deployment/common/Routines.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
 #include "platform/core/Failure.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
-#include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Progress.h"
 #include "platform/report/Pipeline.h"
@@ -78,14 +78,6 @@ const KindText& kindText(InstallKind kind)
     return texts[static_cast<int>(kind)];
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    forms::keepTextClear(b);
-    return b;
-}
-
 QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr)
 {
     auto* l = new QLabel(text, parent);
@@ -135,7 +127,7 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         const auto kind = static_cast<InstallKind>(i);
-        kindButtons_[i] = button(kindPage, kindText(kind).name, kindText(kind).caption);
+        kindButtons_[i] = forms::namedButton(kindPage, kindText(kind).name, kindText(kind).caption);
         kindButtons_[i]->setCheckable(true);
         group->addButton(kindButtons_[i]);
         k->addWidget(kindButtons_[i]);
@@ -232,13 +224,13 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     pages_->addWidget(follow);
 
     auto* buttons = new QHBoxLayout;
-    BTNParam = button(this, "BTNParam", QStringLiteral("Paramètres"));
-    BTNprecedent = button(this, "BTNprecedent", QStringLiteral("< &Précédent"));
-    BTNsuivant = button(this, "BTNsuivant", QStringLiteral("&Suivant >"));
-    BTNInstaller = button(this, "BTNInstaller", QStringLiteral("&Installer"));
-    BTNannuler = button(this, "BTNannuler", QStringLiteral("&Annuler"));
-    BTNFermer = button(this, "BTNFermer", QStringLiteral("&Fermer"));
-    BTNImprimer = button(this, "BTNImprimer", QStringLiteral("&Imprimer"));
+    BTNParam = forms::namedButton(this, "BTNParam", QStringLiteral("Paramètres"));
+    BTNprecedent = forms::namedButton(this, "BTNprecedent", QStringLiteral("< &Précédent"));
+    BTNsuivant = forms::namedButton(this, "BTNsuivant", QStringLiteral("&Suivant >"));
+    BTNInstaller = forms::namedButton(this, "BTNInstaller", QStringLiteral("&Installer"));
+    BTNannuler = forms::namedButton(this, "BTNannuler", QStringLiteral("&Annuler"));
+    BTNFermer = forms::namedButton(this, "BTNFermer", QStringLiteral("&Fermer"));
+    BTNImprimer = forms::namedButton(this, "BTNImprimer", QStringLiteral("&Imprimer"));
     buttons->addWidget(BTNParam);
     buttons->addStretch();
     for (QPushButton* b :
@@ -290,8 +282,13 @@ TFormMain::TFormMain(Options options, QWidget* parent)
             + options_.catalogue
             + QStringLiteral("\r\n\r\nLancez le programme depuis le dossier du kit "
                              "d'installation, ou indiquez son fichier catalog.inf."));
-    else if (!catalogue_.load(options_.catalogue))
-        forms::error(catalogue_.error);
+    else {
+        try {
+            catalogue_.load(options_.catalogue);
+        } catch (const core::Failure& f) {
+            forms::error(f.text());
+        }
+    }
     catalogue_.kind = InstallKind::SingleUser;
     singleUserOnly_ = catalogue_.singleUserOnly();
     if (singleUserOnly_)
@@ -387,8 +384,10 @@ bool TFormMain::validateKind()
         if (!driveOf(onNetwork, noDrive))
             return false;
         set = deploy::ParamInstall();
-        if (!set.loadForKind(onNetwork)) {
-            forms::error(set.error);
+        try {
+            set.loadForKind(onNetwork);
+        } catch (const core::Failure& f) {
+            forms::error(f.text());
             return false;
         }
         return true;
@@ -416,7 +415,9 @@ bool TFormMain::validateKind()
                 "Aucun code établissement renseigné pour changer le mot de passe de SYSDBA"));
             return false;
         }
-        if (!host.save()) {
+        try {
+            host.save();
+        } catch (const core::Failure&) {
             forms::error(
                 QStringLiteral("Echec de l'enregistrement du code établissement principal"));
             return false;
@@ -431,9 +432,13 @@ bool TFormMain::validateKind()
                 parameters_, entry->group, catalogue_.groupLabel(entry->group), !network))
             asked = true;
     }
-    if (asked && !parameters_.save()) {
-        forms::error(parameters_.error);
-        return false;
+    if (asked) {
+        try {
+            parameters_.save();
+        } catch (const core::Failure& f) {
+            forms::error(f.text());
+            return false;
+        }
     }
     fillList();
     if (kind == InstallKind::Server)

@@ -16,6 +16,7 @@
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/setupdesk/TFormParamLinux.h"
+#include "platform/core/Failure.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
@@ -114,11 +115,8 @@ TFormParamInstall::TFormParamInstall(deploy::ParamInstall& parameters, deploy::P
     fileGrid->addWidget(BitBtnChangeDriveIni, 0, 2);
     layout->addWidget(fileBox);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "BitBtnOk", "BitBtnCancel", nullptr });
-    BitBtnOk = buttons.ok;
-    BitBtnCancel = buttons.cancel;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &BitBtnOk, "BitBtnOk" }, .cancel = { &BitBtnCancel, "BitBtnCancel" } }));
 
     forms::connectHandler(
         this, MaskEditCodeEts, &QLineEdit::textChanged, [this](const QString& text) {
@@ -213,10 +211,7 @@ void TFormParamInstall::BitBtnOkClick()
         codes << typed;
     codes.sort();
     edited.establishments = codes;
-    if (!edited.save()) {
-        forms::error(edited.error);
-        return;
-    }
+    edited.save(); // a refusal is shown by the handler, the dialog kept open
     parameters_ = edited;
     accept();
 }
@@ -238,10 +233,7 @@ void TFormParamInstall::BitBtnSourceMDPClick()
     }
     deploy::ParamInstall changed = host_;
     changed.sourceMdp = code;
-    if (!changed.save()) {
-        forms::error(changed.error);
-        return;
-    }
+    changed.save();
     // Only the code is written: the dialog's other edits wait for OK.
     host_.sourceMdp = code;
     LabelSourceMDP->setText(code);
@@ -287,7 +279,9 @@ void TFormParamInstall::BitBtnChangeDriveIniClick()
         return;
     }
     deploy::ParamInstall moved = parameters_;
-    if (!moved.save(target)) {
+    try {
+        moved.save(target);
+    } catch (const core::Failure&) {
         QDir(deploy::onDrive(drive, QStringLiteral("\\WinAppli\\setupdesk"))).removeRecursively();
         forms::error(QStringLiteral(
             "Echec de l'enregistrement du fichier de paramètres à son nouvel emplacement"));

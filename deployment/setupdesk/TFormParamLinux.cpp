@@ -69,11 +69,8 @@ TFormParamLinux::TFormParamLinux(deploy::ParamInstall& parameters, QWidget* pare
     drivesLayout->addWidget(StringGridDrive);
     layout->addWidget(drivesBox);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "BitBtnOk", "BitBtnCancel", nullptr });
-    BitBtnOk = buttons.ok;
-    BitBtnCancel = buttons.cancel;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &BitBtnOk, "BitBtnOk" }, .cancel = { &BitBtnCancel, "BitBtnCancel" } }));
 
     forms::connectHandler(
         this, EditRepInterbase, &QLineEdit::editingFinished, [this] { normalisePaths(); });

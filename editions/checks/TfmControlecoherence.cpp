@@ -17,7 +17,6 @@
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/base/TdmMain.h"
-#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -55,10 +54,7 @@ TfmControlecoherence::TfmControlecoherence(WorkingState&, TdmMain& dm, QWidget* 
 
 void TfmControlecoherence::btnOKClick()
 {
-    showBusy(StatusBar1, QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER..."));
-    const bool done = calculeta();
-    showIdle(StatusBar1);
-    if (!done)
+    if (!calculeta())
         return;
     forms::information(
         QStringLiteral("CONTROLE DE COHERENCE DE LA BASE TERMINEE : INVENTAIRE CORRECT!"));
@@ -74,7 +70,8 @@ bool TfmControlecoherence::calculeta()
 {
     btnOK->setEnabled(false);
     btnAnnuler->setEnabled(false);
-    const auto progress = forms::progressWindow(this, windowTitle(), 0, true);
+    auto progress = forms::progressWindow(this, windowTitle(), 0, true,
+        { StatusBar1, QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER...") });
     forms::showStep(progress.get(), QStringLiteral("Valorisation du stock de chaque article"));
     const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase },
@@ -88,7 +85,7 @@ bool TfmControlecoherence::calculeta()
             forms::showStep(progress.get(), QStringLiteral("Enregistrement des totaux du stock"));
         },
         TexteMessage(QStringLiteral("G_003")));
-    progress->close();
+    progress.reset();
     btnOK->setEnabled(true);
     btnAnnuler->setEnabled(true);
     if (outcome != forms::SaveOutcome::Saved)

@@ -81,11 +81,8 @@ TFmSelectHistorique::TFmSelectHistorique(WorkingState& state, TdmMain& dm, QWidg
         { { "Fournisseur :", RxdblkcmbLibellefou }, { "Article :", RxdblkcmbLibelleart } });
     layout->addLayout(lists);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(RxdblkcmbAnnee, &QComboBox::activated, &TFmSelectHistorique::RxdblkcmbAnneeClick);
     on(RdgMvt, &QButtonGroup::idClicked, &TFmSelectHistorique::RdgMvtClick);

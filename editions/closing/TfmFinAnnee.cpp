@@ -30,7 +30,6 @@
 #include "stockcore/base/StockTotals.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 #include "stockcore/ui/ReportItem.h"
 
@@ -104,11 +103,8 @@ TfmFinAnnee::TfmFinAnnee(
     red->setStyleSheet(QStringLiteral("color: red"));
     layout->addWidget(red);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
     StatusBar1 = addStatusBar(this, layout);
 
     on(btnOK, &QPushButton::clicked, &TfmFinAnnee::btnOKClick);
@@ -173,11 +169,8 @@ void TfmFinAnnee::btnOKClick()
             printEdition(recap.report(), report::Device::Printer, state_, this);
         recap.annule();
     }
-    showBusy(StatusBar1, kBusy);
-    const bool revalued = calculeta();
-    showIdle(StatusBar1);
     // The totals the last editions print are those of the stock valued again.
-    if (!revalued)
+    if (!calculeta())
         return;
     lastEditions();
     if (!maj())
@@ -188,6 +181,9 @@ void TfmFinAnnee::btnOKClick()
 
 bool TfmFinAnnee::calculeta()
 {
+    const auto progress
+        = forms::progressWindow(this, windowTitle(), 0, false, { StatusBar1, kBusy });
+    forms::showStep(progress.get(), QStringLiteral("Valorisation du stock de chaque article"));
     return runStockSave(
                { &dm_.STOCKDatabase }, [](db::Save& save) { recomputeStockTotals(save); },
                TexteMessage(QStringLiteral("G_003")))
@@ -225,8 +221,7 @@ bool TfmFinAnnee::maj()
         = hasValidatedOrders(dm_.STOCKDatabase, y.oldYear) && confirmed(QStringLiteral("FIN_009"));
     AnnuleTransactions(dm_);
 
-    showBusy(StatusBar1, kBusy);
-    const auto progress = forms::progressWindow(this, windowTitle(), 0, true);
+    auto progress = forms::progressWindow(this, windowTitle(), 0, true, { StatusBar1, kBusy });
     const forms::SaveOutcome outcome = runStockSave(
         { &dm_.STOCKDatabase },
         [&](db::Save& save) {
@@ -240,8 +235,7 @@ bool TfmFinAnnee::maj()
             forms::showStep(progress.get(), QStringLiteral("Enregistrement de la nouvelle année"));
         },
         TexteMessage(QStringLiteral("G_003")));
-    progress->close();
-    showIdle(StatusBar1);
+    progress.reset();
     if (outcome != forms::SaveOutcome::Saved)
         return false;
     setYearEndGenerators(dm_.STOCKDatabase, y);

@@ -18,8 +18,8 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Progress.h"
 #include "stockcore/base/TdmMain.h"
-#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -106,17 +106,17 @@ void TfmPNNS::DirectoryListBox1Click(const QModelIndex& index)
 
 void TfmPNNS::btnTXTClick()
 {
-    showBusy(StatusBar1, QStringLiteral("EXTRACTIONS EN COURS, VEUILLEZ PATIENTER..."));
     try {
+        const auto progress = forms::progressWindow(this, windowTitle(), 0, false,
+            { StatusBar1, QStringLiteral("EXTRACTIONS EN COURS, VEUILLEZ PATIENTER...") });
+        forms::showStep(progress.get(), QStringLiteral("Extraction dans les fichiers ASCII"));
         writeKembalExtracts(QDir::fromNativeSeparators(folder()), files_, QLocale());
     } catch (const std::exception&) {
-        showIdle(StatusBar1);
         forms::information(QStringLiteral(
             "L'extraction dans les fichiers ASCII ne s'est pas déroulée correctement!"));
         return;
     }
     forms::information(QStringLiteral("L'extraction dans les fichiers ASCII est terminée!"));
-    showIdle(StatusBar1);
 }
 
 void TfmPNNS::btnFermerClick()

@@ -1,5 +1,6 @@
 #include "editions/lists/TrbListeArticles.h"
 
+#include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
@@ -17,16 +18,16 @@ namespace
 
 const QString kRate = QStringLiteral("#,0.00;-#,0.00");
 
-// The labels that the lists print beside an article's keys.
-const char* const kLabels
-    = "u.uni_libelle, f.fou_libelle, o.lai_code, tv.tax_taux as tva, tx.tax_taux as taxe, "
-      "tm.txm_taux as txm ";
+// The labels and rates that the lists print beside an article's keys.
+QString labels()
+{
+    return QStringLiteral("u.uni_libelle, f.fou_libelle, o.lai_code, ")
+        + articleRateColumns(QStringLiteral("a")) + QStringLiteral(" ");
+}
+
 const char* const kLabelJoins = "left outer join unite u on (u.uni_id = a.uni_id) "
                                 "left outer join fournisseur f on (f.fou_id = a.fou_id) "
-                                "left outer join onilait o on (o.lai_id = a.lai_id) "
-                                "left outer join taxe tv on (tv.tax_id = a.tva_id) "
-                                "left outer join taxe tx on (tx.tax_id = a.tax_id) "
-                                "left outer join taxem tm on (tm.txm_id = a.txm_id) ";
+                                "left outer join onilait o on (o.lai_id = a.lai_id) ";
 
 } // namespace
 
@@ -41,8 +42,8 @@ QString TrbListeArticles::statement(Kind kind, bool byCode, bool withZeroMinimum
                              "order by a.art_code collate PXW_INTL")
             : QStringLiteral("where (a.art_stockmini <> 0 and a.art_stockmini >= a.art_stockqte) "
                              "order by a.art_libelle");
-        return QStringLiteral("select a.*, ") + QString::fromLatin1(kLabels)
-            + QStringLiteral("from article a ") + QString::fromLatin1(kLabelJoins) + where;
+        return QStringLiteral("select a.*, ") + labels() + QStringLiteral("from article a ")
+            + QString::fromLatin1(kLabelJoins) + where;
     }
     // Each article once per contract running on the working date that plans it, once
     // without contract when none does.
@@ -52,7 +53,7 @@ QString TrbListeArticles::statement(Kind kind, bool byCode, bool withZeroMinimum
     if (kind == Kind::Yearly)
         sql += QStringLiteral("a.art_avqtegc, a.art_avqteam, a.art_avqteautre, a.art_avqtelait, "
                               "a.art_qtegc, a.art_qteam, a.art_qteautre, a.art_qtelait, ");
-    sql += QString::fromLatin1(kLabels)
+    sql += labels()
         + QStringLiteral("from (select pa.art_id, pa.mar_id, m.mar_debut, m.mar_libelle "
                          "from paa pa join marche m on (pa.mar_id = m.mar_id) "
                          "and ((m.mar_debut <= :datetravail) and (m.mar_fin >= :datetravail))) p "

@@ -37,10 +37,7 @@ TfmVoirVarStocks::TfmVoirVarStocks(QStringList& lines, QWidget* parent)
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kLength + 16);
         form->addRow(QStringLiteral("Ligne %1 :").arg(i + 1), edit);
     }
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { .cancel = nullptr, .help = nullptr });
-    btnOK = buttons.ok;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(this, { .ok = { &btnOK } }));
     // Nothing is saved here: closing asks nothing.
     setCloseQuestion(QString());
     on(btnOK, &QPushButton::clicked, &TfmVoirVarStocks::btnOKClick);

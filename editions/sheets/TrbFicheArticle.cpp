@@ -2,6 +2,7 @@
 
 #include "platform/core/Rounding.h"
 #include "purchasing/engine/MovementRecord.h"
+#include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MovementValues.h"
 #include "stockcore/base/TdmMain.h"
@@ -31,17 +32,13 @@ QString TrbFicheArticle::statement(const ArticleCardChoice& choice)
         + purchasing::MovementRecord::columns(QStringLiteral("m"))
         + QStringLiteral(", a.art_code, a.art_libelle, a.uni_id, a.lai_id, a.art_pmp, a.art_dp, "
                          "a.tva_id, a.tax_id, a.txm_id, u.uni_libelle, f.fou_libelle, "
-                         "r.mar_code, o.lai_code, tv.tax_taux as tva_taux, "
-                         "tx.tax_taux as tax_taux, tm.txm_taux, ")
-        + entryValueColumns()
+                         "r.mar_code, o.lai_code, ")
+        + articleRateColumns(QStringLiteral("a")) + QStringLiteral(", ") + entryValueColumns()
         + QStringLiteral(" from mouvement m inner join article a on (m.art_id = a.art_id) "
                          "left outer join unite u on (u.uni_id = a.uni_id) "
                          "left outer join fournisseur f on (f.fou_id = m.fou_id) "
                          "left outer join marche r on (r.mar_id = m.mar_id) "
                          "left outer join onilait o on (o.lai_id = a.lai_id) "
-                         "left outer join taxe tv on (tv.tax_id = a.tva_id) "
-                         "left outer join taxe tx on (tx.tax_id = a.tax_id) "
-                         "left outer join taxem tm on (tm.txm_id = a.txm_id) "
                          "where m.mvt_date >= :datedebut and m.mvt_date <= :datefin "
                          "and m.mvt_edfart = :edf ");
     switch (choice.edition) {
@@ -277,9 +274,9 @@ void TrbFicheArticle::ppGroupFooterBeforePrint()
     const double price = state_.FCodeValorisation == QLatin1String("2")
         ? ds.value(QStringLiteral("ART_PMP")).toDouble()
         : ds.value(QStringLiteral("ART_DP")).toDouble();
-    const double tax = ds.value(QStringLiteral("TAX_TAUX")).toDouble();
-    const double txm = ds.value(QStringLiteral("TXM_TAUX")).toDouble();
-    const double tva = ds.value(QStringLiteral("TVA_TAUX")).toDouble();
+    const double tax = ds.value(QStringLiteral("TAXE")).toDouble();
+    const double txm = ds.value(QStringLiteral("TXM")).toDouble();
+    const double tva = ds.value(QStringLiteral("TVA")).toDouble();
     const double s = newStock_;
     cells_.price->value = price;
     cells_.value->value = (s * price + s * price * tax / 100 + s * txm) * (1 + tva / 100);

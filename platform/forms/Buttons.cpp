@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Layouts.h"
 
 namespace forms
 {
@@ -16,6 +17,7 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
+    keepTextClear(b);
     return b;
 }
 
@@ -36,8 +38,7 @@ QAction* namedAction(QMenu* menu, const char* name, const QString& text)
     return action;
 }
 
-NamedButtons buttonRow(
-    QWidget* parent, std::initializer_list<std::pair<const char*, QString>> buttons)
+NamedButtons buttonRow(QWidget* parent, const std::vector<std::pair<const char*, QString>>& buttons)
 {
     NamedButtons row;
     row.layout = new QHBoxLayout;
@@ -50,7 +51,7 @@ NamedButtons buttonRow(
     return row;
 }
 
-QVBoxLayout* buttonColumn(QWidget* parent, std::initializer_list<ColumnButton> buttons)
+QVBoxLayout* buttonColumn(QWidget* parent, const std::vector<ColumnButton>& buttons)
 {
     auto* column = new QVBoxLayout;
     for (const ColumnButton& b : buttons) {
@@ -61,46 +62,48 @@ QVBoxLayout* buttonColumn(QWidget* parent, std::initializer_list<ColumnButton> b
     return column;
 }
 
-ButtonRow okCancelHelpRow(
-    QWidget* parent, const ButtonRowNames& names, std::initializer_list<ExtraButton> extras)
+QHBoxLayout* okCancelHelpRow(
+    QWidget* parent, const RowButtons& buttons, std::initializer_list<ExtraButton> extras)
 {
-    ButtonRow row;
-    row.layout = new QHBoxLayout;
-    row.layout->addStretch();
-    const std::pair<Before, QPushButton * ButtonRow::*> places[] = {
-        { Before::Ok, &ButtonRow::ok },
-        { Before::Cancel, &ButtonRow::cancel },
-        { Before::Help, &ButtonRow::help },
+    struct Standard {
+        Before place;
+        const RowButton& button;
+        const char* name;
+        QString text;
     };
-    const std::pair<const char*, QString> standard[] = {
-        { names.ok, names.okText },
-        { names.cancel, QStringLiteral("Annuler") },
-        { names.help, names.helpText },
+    const Standard standard[] = {
+        { Before::Ok, buttons.ok, "btnOK", QStringLiteral("OK") },
+        { Before::Cancel, buttons.cancel, "btnAnnuler", QStringLiteral("Annuler") },
+        { Before::Help, buttons.help, "btnAide", QStringLiteral("Aide") },
     };
-    for (std::size_t i = 0; i < std::size(places); ++i) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (const Standard& s : standard) {
         for (const ExtraButton& extra : extras)
-            if (extra.before == places[i].first) {
-                row.extras.push_back(namedButton(parent, extra.name, extra.text));
-                row.layout->addWidget(row.extras.back());
+            if (extra.before == s.place) {
+                *extra.button = namedButton(parent, extra.name, extra.text);
+                row->addWidget(*extra.button);
             }
-        if (const auto& [name, text] = standard[i]; name) {
-            row.*places[i].second = namedButton(parent, name, text);
-            row.layout->addWidget(row.*places[i].second);
+        if (const RowButton& b = s.button; b.button) {
+            *b.button
+                = namedButton(parent, b.name ? b.name : s.name, b.text.isEmpty() ? s.text : b.text);
+            row->addWidget(*b.button);
         }
     }
     return row;
 }
 
-ButtonRow okCancelHelpRow(
-    Form* form, const ButtonRowNames& names, std::initializer_list<ExtraButton> extras)
+QHBoxLayout* okCancelHelpRow(
+    Form* form, const RowButtons& buttons, std::initializer_list<ExtraButton> extras)
 {
-    ButtonRow row = okCancelHelpRow(static_cast<QWidget*>(form), names, extras);
-    if (row.ok) {
-        row.ok->setDefault(true);
-        form->setDefaultButton(row.ok);
+    QHBoxLayout* row = okCancelHelpRow(static_cast<QWidget*>(form), buttons, extras);
+    if (buttons.ok.button) {
+        QPushButton* ok = *buttons.ok.button;
+        ok->setDefault(true);
+        form->setDefaultButton(ok);
     }
-    if (row.cancel)
-        form->setCancelButton(row.cancel);
+    if (buttons.cancel.button)
+        form->setCancelButton(*buttons.cancel.button);
     return row;
 }
 

@@ -137,6 +137,13 @@ void EditGrid::setColumn(int col, const GridColumn& settings)
         setColumnWidth(col - 1, settings.width);
 }
 
+void EditGrid::setColumns(const std::vector<GridColumn>& columns)
+{
+    setColumnCount(int(columns.size()));
+    for (int c = 1; c <= int(columns.size()); ++c)
+        setColumn(c, columns[size_t(c - 1)]);
+}
+
 const GridColumn& EditGrid::column(int col) const
 {
     return col >= 1 && col <= int(columns_.size()) ? columns_[size_t(col - 1)] : noColumn();

@@ -52,6 +52,9 @@ public:
     // Column settings (read-only, drop-down list, key rule, length, width, look); in a grid of
     // cells, a title is the column's heading.
     void setColumn(int col, const GridColumn& settings);
+    // A grid of cells described by its columns, left to right: as many columns, each set as
+    // setColumn() sets it.
+    void setColumns(const std::vector<GridColumn>& columns);
     const GridColumn& column(int col) const;
     // A cell that may not be edited, decided by the program (added to the read-only cells).
     std::function<bool(int col, int row)> cellReadOnlyRule;

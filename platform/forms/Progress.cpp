@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPalette>
 #include <QProgressDialog>
+#include <QStatusBar>
 
 #include "platform/forms/Modal.h"
 
@@ -46,13 +48,36 @@ private:
     QProgressDialog* progress_;
 };
 
-} // namespace
+void colour(QStatusBar* bar, const QColor& background)
+{
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Window, background);
+    bar->setPalette(p);
+    bar->setAutoFillBackground(true);
+}
 
-ProgressWindow progressWindow(
-    QWidget* parent, const QString& title, int steps, bool cancellable, const QString& name)
+void showBusy(QStatusBar* bar, const QString& text)
+{
+    colour(bar, Qt::red);
+    bar->showMessage(text);
+    // Painted at once, letting no event in: a window closed here would see its treatment go on.
+    bar->repaint();
+}
+
+void showIdle(QStatusBar* bar)
+{
+    colour(bar, QApplication::palette().color(QPalette::Button));
+    bar->showMessage(QStringLiteral("  "));
+}
+
+ProgressWindow makeProgressWindow(QWidget* parent, const QString& title, int steps,
+    bool cancellable, const QString& name, const BusyBar& busy)
 {
     auto* const dialog = new QProgressDialog(parent);
-    ProgressWindow progress(dialog, DeleteIfStillThere(dialog));
+    ProgressWindow progress(dialog, EndTreatment(dialog, busy.bar));
+    // Busy before the window shows; from here on, the end of the treatment makes it idle.
+    if (busy.bar)
+        showBusy(busy.bar, busy.text);
     progress->setObjectName(name);
     progress->setWindowTitle(title);
     progress->setAutoClose(false);
@@ -74,6 +99,33 @@ ProgressWindow progressWindow(
     progress->show();
     QApplication::processEvents();
     return progress;
+}
+
+} // namespace
+
+EndTreatment::EndTreatment(QProgressDialog* progress, QStatusBar* busyBar)
+    : alive_(progress)
+    , busyBar_(busyBar)
+{
+}
+
+void EndTreatment::operator()(QProgressDialog*) const
+{
+    delete alive_.data();
+    if (busyBar_)
+        showIdle(busyBar_.data());
+}
+
+ProgressWindow progressWindow(
+    QWidget* parent, const QString& title, int steps, bool cancellable, const QString& name)
+{
+    return makeProgressWindow(parent, title, steps, cancellable, name, {});
+}
+
+ProgressWindow progressWindow(QWidget* parent, const QString& title, int steps, bool cancellable,
+    const BusyBar& busy, const QString& name)
+{
+    return makeProgressWindow(parent, title, steps, cancellable, name, busy);
 }
 
 void showStep(QProgressDialog* progress, const QString& step, int value)

@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "platform/forms/Layouts.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Modal.h"
 #include "platform/report/Document.h"
 #include "platform/report/PagePainter.h"
@@ -24,16 +24,6 @@ namespace report
 
 namespace
 {
-
-QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    forms::keepTextClear(b);
-    layout->addWidget(b);
-    return b;
-}
 
 // The program's main window: the first one up the parents, else the one shown.
 QMainWindow* mainWindow(QWidget* parent)
@@ -67,21 +57,27 @@ PreviewDialog::PreviewDialog(Report& report, const Document& document, QWidget* 
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(document.title);
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    layout->addLayout(bar);
-    auto* print = button(this, bar, "btnPrint", QStringLiteral("&Imprimer"));
-    btnFirst_ = button(this, bar, "btnFirst", QStringLiteral("|<"));
-    btnPrior_ = button(this, bar, "btnPrior", QStringLiteral("<"));
+    const forms::NamedButtons bar = forms::buttonRow(this,
+        { { "btnPrint", QStringLiteral("&Imprimer") }, { "btnFirst", QStringLiteral("|<") },
+            { "btnPrior", QStringLiteral("<") }, { "btnNext", QStringLiteral(">") },
+            { "btnLast", QStringLiteral(">|") }, { "btnWholePage", QStringLiteral("Page entière") },
+            { "btnPageWidth", QStringLiteral("Largeur de page") },
+            { "btnZoom100", QStringLiteral("100 %") }, { "btnClose", QStringLiteral("&Fermer") } });
+    QPushButton* print = bar.buttons[0];
+    btnFirst_ = bar.buttons[1];
+    btnPrior_ = bar.buttons[2];
+    btnNext_ = bar.buttons[3];
+    btnLast_ = bar.buttons[4];
+    QPushButton* whole = bar.buttons[5];
+    QPushButton* width = bar.buttons[6];
+    QPushButton* actual = bar.buttons[7];
+    QPushButton* close = bar.buttons[8];
+    // The page number between the arrows, the close button apart at the end.
     lblPage_ = new QLabel(this);
     lblPage_->setObjectName(QStringLiteral("lblPage"));
-    bar->addWidget(lblPage_);
-    btnNext_ = button(this, bar, "btnNext", QStringLiteral(">"));
-    btnLast_ = button(this, bar, "btnLast", QStringLiteral(">|"));
-    auto* whole = button(this, bar, "btnWholePage", QStringLiteral("Page entière"));
-    auto* width = button(this, bar, "btnPageWidth", QStringLiteral("Largeur de page"));
-    auto* actual = button(this, bar, "btnZoom100", QStringLiteral("100 %"));
-    bar->addStretch();
-    auto* close = button(this, bar, "btnClose", QStringLiteral("&Fermer"));
+    bar.layout->insertWidget(3, lblPage_);
+    bar.layout->insertStretch(bar.layout->indexOf(close));
+    layout->addLayout(bar.layout);
 
     area_ = new QScrollArea(this);
     area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "platform/system/TerminationSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -30,7 +31,9 @@ void installTerminationHandling(std::function<void()> cleanUp)
         return;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    // Owned by the application, so that it goes with it at a normal exit.
+    auto* notifier
+        = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [cleanUp = std::move(cleanUp)] {
         unsigned char number = 0;
         if (::read(signalPipe[0], &number, 1) != 1)

@@ -15,7 +15,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
 #include "platform/db/ShortRead.h"
-#include "platform/forms/Buttons.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/contracts/TfmModifierLigneMarche.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -75,31 +75,28 @@ TfmLigneMarche::TfmLigneMarche(
     grdPaa->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdPaa->setMinimumSize(720, 200);
     body->addWidget(grdPaa);
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    const auto rows = [this] { return !lines_.empty(); };
+    auto* right = commands_.build(this, { { &mnuPaa, "mnuPaa", grdPaa } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter1, "Ajouter1", QStringLiteral("&Ajouter") },
+                &TfmLigneMarche::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier1, "Modifier1", QStringLiteral("&Modifier") },
+                &TfmLigneMarche::btnModifierClick, rows },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer1, "Supprimer1", QStringLiteral("&Supprimer") },
+                &TfmLigneMarche::btnSupprimerClick, rows },
+            { { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+                { &Visualiser1, "Visualiser1", QStringLiteral("&Visualiser") },
+                &TfmLigneMarche::btnVisualiserClick, rows },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmLigneMarche::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmLigneMarche::btnAideClick },
+        });
     body->addLayout(right);
     layout->addLayout(body);
-    mnuPaa = forms::gridPopupMenu(this, grdPaa, "mnuPaa");
-    Ajouter1 = forms::namedAction(mnuPaa, "Ajouter1", QStringLiteral("&Ajouter"));
-    Modifier1 = forms::namedAction(mnuPaa, "Modifier1", QStringLiteral("&Modifier"));
-    Supprimer1 = forms::namedAction(mnuPaa, "Supprimer1", QStringLiteral("&Supprimer"));
-    Visualiser1 = forms::namedAction(mnuPaa, "Visualiser1", QStringLiteral("&Visualiser"));
 
-    on(btnAjouter, &QPushButton::clicked, &TfmLigneMarche::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmLigneMarche::btnModifierClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmLigneMarche::btnSupprimerClick);
-    on(btnVisualiser, &QPushButton::clicked, &TfmLigneMarche::btnVisualiserClick);
-    on(btnFermer, &QPushButton::clicked, &TfmLigneMarche::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmLigneMarche::btnAideClick);
-    on(Ajouter1, &QAction::triggered, &TfmLigneMarche::btnAjouterClick);
-    on(Modifier1, &QAction::triggered, &TfmLigneMarche::btnModifierClick);
-    on(Supprimer1, &QAction::triggered, &TfmLigneMarche::btnSupprimerClick);
-    on(Visualiser1, &QAction::triggered, &TfmLigneMarche::btnVisualiserClick);
     on(Rdbtnarticle, &QRadioButton::clicked, [this](bool) { RdbtnarticleClick(); });
     on(Rdbtnfournisseur, &QRadioButton::clicked, [this](bool) { RdbtnfournisseurClick(); });
     on(cmbFournisseur, &QComboBox::activated, [this](int i) {
@@ -149,22 +146,13 @@ void TfmLigneMarche::reload(qint64 currentArtId)
     }
     if (current >= 0)
         grdPaa->selectRow(current);
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 int TfmLigneMarche::currentLine() const
 {
     const int r = grdPaa->currentRow();
     return r >= 0 && r < int(lines_.size()) ? r : -1;
-}
-
-void TfmLigneMarche::updateButtons()
-{
-    const bool rows = !lines_.empty();
-    for (QPushButton* b : { btnModifier, btnSupprimer, btnVisualiser })
-        b->setEnabled(rows);
-    for (QAction* a : { Modifier1, Supprimer1, Visualiser1 })
-        a->setEnabled(rows);
 }
 
 void TfmLigneMarche::RdbtnarticleClick()

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 #include "purchasing/contracts/PlannedPurchaseWrites.h"
 
 class QAction;
@@ -68,7 +69,6 @@ protected:
 private:
     void reload(qint64 currentArtId = 0);
     int currentLine() const;
-    void updateButtons();
     void openLine(int index, bool view);
 
     WorkingState& state_;
@@ -76,6 +76,7 @@ private:
     ContractRow contract_;
     bool expired_ = false;
     std::vector<PlannedPurchase> lines_;
+    forms::ListCommands commands_;
 };
 
 } // namespace stock

@@ -92,34 +92,30 @@ TfmMarches::TfmMarches(WorkingState& state, TdmMain& dm, QWidget* parent)
     DBGridSearch->setDataField(QStringLiteral("MAR_LIBELLE"));
     DBGridSearch->setDBGrid(RxDBgrdMarche);
 
-    auto* right = forms::buttonColumn(this,
-        { { &btnReconduire, "btnReconduire", QStringLiteral("&Reconduire") },
-            { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    const auto rows = [this] { return hasRows(); };
+    auto* right = commands_.build(this, { { &mnuMarches, "mnuMarches", RxDBgrdMarche } },
+        {
+            { { &btnReconduire, "btnReconduire", QStringLiteral("&Reconduire") },
+                { &Reconduire1, "Reconduire1", QStringLiteral("&Reconduire") },
+                &TfmMarches::btnReconduireClick, rows },
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter1, "Ajouter1", QStringLiteral("&Ajouter") },
+                &TfmMarches::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier1, "Modifier1", QStringLiteral("&Modifier") },
+                &TfmMarches::btnModifierClick, rows },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer1, "Supprimer1", QStringLiteral("&Supprimer") },
+                &TfmMarches::btnSupprimerClick, rows },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmMarches::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmMarches::btnAideClick },
+        });
     for (QPushButton* b :
         { btnReconduire, btnAjouter, btnModifier, btnSupprimer, btnFermer, btnAide })
         b->setMinimumWidth(100);
     layout->addLayout(right);
 
-    mnuMarches = forms::gridPopupMenu(this, RxDBgrdMarche, "mnuMarches");
-    Reconduire1 = forms::namedAction(mnuMarches, "Reconduire1", QStringLiteral("&Reconduire"));
-    Ajouter1 = forms::namedAction(mnuMarches, "Ajouter1", QStringLiteral("&Ajouter"));
-    Modifier1 = forms::namedAction(mnuMarches, "Modifier1", QStringLiteral("&Modifier"));
-    Supprimer1 = forms::namedAction(mnuMarches, "Supprimer1", QStringLiteral("&Supprimer"));
-
-    on(btnReconduire, &QPushButton::clicked, &TfmMarches::btnReconduireClick);
-    on(btnAjouter, &QPushButton::clicked, &TfmMarches::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmMarches::btnModifierClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmMarches::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmMarches::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmMarches::btnAideClick);
-    on(Reconduire1, &QAction::triggered, &TfmMarches::btnReconduireClick);
-    on(Ajouter1, &QAction::triggered, &TfmMarches::btnAjouterClick);
-    on(Modifier1, &QAction::triggered, &TfmMarches::btnModifierClick);
-    on(Supprimer1, &QAction::triggered, &TfmMarches::btnSupprimerClick);
     on(SpeedButtonCode, &QPushButton::clicked, &TfmMarches::SpeedButtonCodeClick);
     on(SpeedButtonLibelle, &QPushButton::clicked, &TfmMarches::SpeedButtonLibelleClick);
     on(RxDBgrdMarche, &forms::DBGrid::titleClicked, &TfmMarches::RxDBgrdMarcheTitleClick);
@@ -140,7 +136,7 @@ void TfmMarches::FormCreate()
         AnnuleTransactions(dm_);
         return;
     }
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmMarches::FormShow()
@@ -158,15 +154,6 @@ void TfmMarches::FormClose()
 bool TfmMarches::hasRows() const
 {
     return dm_.ibdsMarche.active() && !dm_.ibdsMarche.isEmpty();
-}
-
-void TfmMarches::updateButtons()
-{
-    const bool rows = hasRows();
-    for (QPushButton* b : { btnModifier, btnSupprimer, btnReconduire })
-        b->setEnabled(rows);
-    for (QAction* a : { Reconduire1, Modifier1, Supprimer1 })
-        a->setEnabled(rows);
 }
 
 void TfmMarches::RxDBgrdMarcheTitleClick(int column)
@@ -212,7 +199,7 @@ void TfmMarches::btnAjouterClick()
     openDialog();
     reopenShown(dm_.ibdsMarche);
     returnToSaved(dm_.ibdsMarche, globale::gSignet);
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmMarches::btnModifierClick()
@@ -226,7 +213,7 @@ void TfmMarches::btnModifierClick()
     reopenShown(dm_.ibdsMarche);
     dm_.ibdsMarche.gotoBookmark(current);
     globale::gSignet.clear();
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmMarches::btnReconduireClick()
@@ -256,7 +243,7 @@ void TfmMarches::btnReconduireClick()
     openDialog();
     reopenShown(dm_.ibdsMarche);
     returnToSaved(dm_.ibdsMarche, globale::gSignet);
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmMarches::btnSupprimerClick()
@@ -291,7 +278,7 @@ void TfmMarches::btnSupprimerClick()
     marche.close();
     marche.setSelectSql(kParCode);
     reopenShown(marche);
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmMarches::btnFermerClick()

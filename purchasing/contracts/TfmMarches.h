@@ -3,6 +3,7 @@
 
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 
 class QAction;
 class QFrame;
@@ -75,13 +76,13 @@ protected:
 
 private:
     bool hasRows() const;
-    void updateButtons();
     void openDialog();
     void search(int column, const QString& field, int panelHeight);
 
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsMarche_;
+    forms::ListCommands commands_;
 };
 
 } // namespace stock

@@ -123,13 +123,9 @@ TfmModifierLigneMarche::TfmModifierLigneMarche(WorkingState& state, TdmMain& dm,
     r->addWidget(mskDateFou2, 1, 1);
     r->addWidget(spdDateFou2, 1, 2);
     layout->addWidget(grpRemplacement);
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(
-        this, {}, { { "btnFermer", QStringLiteral("&Fermer"), forms::Before::Help } });
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnFermer = buttons.extras[0];
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(this,
+        { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } },
+        { { &btnFermer, "btnFermer", QStringLiteral("&Fermer"), forms::Before::Help } }));
 
     on(btnOK, &QPushButton::clicked, &TfmModifierLigneMarche::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierLigneMarche::btnAnnulerClick);

@@ -88,13 +88,9 @@ TfmModifierMarche::TfmModifierMarche(
     grid->addWidget(lblEchu, row++, 1, 1, 2);
     layout->addLayout(grid);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, {}, { { "btnPAA", QStringLiteral("&PAA") } });
-    btnPAA = buttons.extras[0];
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(this,
+        { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } },
+        { { &btnPAA, "btnPAA", QStringLiteral("&PAA") } }));
 
     on(btnOK, &QPushButton::clicked, &TfmModifierMarche::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierMarche::btnAnnulerClick);

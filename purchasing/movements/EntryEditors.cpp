@@ -463,7 +463,7 @@ void EntryEditors::priceExit(bool withTaxesField)
         return;
     const double price = withTaxesField ? amounts().netUnitPrice : number(dbedtPU).value_or(0);
     if (const std::optional<QString> code
-        = priceWarning(price, article_->prices(), state_.FCodeValorisation))
+        = priceWarning(price, articlePrices(*article_), state_.FCodeValorisation))
         forms::showMessage(stock::TexteMessage(*code));
     if (number(withTaxesField ? dbedtPUTTC : dbedtPU).value_or(0) > 0)
         freeBox->setChecked(false);

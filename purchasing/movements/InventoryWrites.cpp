@@ -4,7 +4,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
-#include "stockcore/base/StockValue.h"
+#include "stockcore/base/ArticleRecord.h"
 
 namespace stock
 {
@@ -13,10 +13,7 @@ QString inventorySelection(const InventoryChoice& choice)
 {
     QString sql
         = QStringLiteral("from article a left outer join localisation l on (a.loc_id = l.loc_id) "
-                         "left outer join unite u on (a.uni_id = u.uni_id) "
-                         "left outer join taxe r on (a.tax_id = r.tax_id) "
-                         "left outer join taxem x on (a.txm_id = x.txm_id) "
-                         "left outer join taxe t on (a.tva_id = t.tax_id)");
+                         "left outer join unite u on (a.uni_id = u.uni_id)");
     QStringList where;
     if (!choice.withZero)
         where << QStringLiteral("a.art_stockqte <> 0");
@@ -34,32 +31,16 @@ QString inventorySelection(const InventoryChoice& choice)
 
 void recomputeArticleTotals(db::Save& save, db::Database& stock, const QString& codeValorisation)
 {
-    struct Row {
-        qint64 artId;
-        double quantity, price;
-        TaxRates rates;
-    };
-    std::vector<Row> rows;
-    db::Query read(save.transaction(), stock,
-        QStringLiteral("select a.art_id, a.art_stockqte, a.art_dp, a.art_pmp, t.tax_taux, "
-                       "r.tax_taux, x.txm_taux from article a "
-                       "left outer join taxe r on (a.tax_id = r.tax_id) "
-                       "left outer join taxem x on (a.txm_id = x.txm_id) "
-                       "left outer join taxe t on (a.tva_id = t.tax_id) order by a.art_id"));
-    const bool lastPrice = valuedAtLastPrice(codeValorisation);
-    for (read.open(); !read.eof(); read.next())
-        rows.push_back({ read.field(0).toInt64(), read.field(1).toDouble(),
-            lastPrice ? read.field(2).toDouble() : read.field(3).toDouble(),
-            { read.field(4).toDouble(), read.field(5).toDouble(), read.field(6).toDouble() } });
-    read.close();
+    const std::vector<ArticleFacts> articles
+        = readArticlesWithRates(save.transaction(), ArticleOrder::Key);
     db::Query write(save.transaction(), stock,
         QStringLiteral("update article set art_total = :total where art_id = :art"));
-    for (const Row& r : rows) {
-        write.setParams(
-            { { QStringLiteral("total"),
-                  r.quantity == 0 ? db::Value()
-                                  : db::Value(stockValue(r.quantity, r.price, r.rates)) },
-                { QStringLiteral("art"), db::Value(r.artId) } });
+    for (const ArticleFacts& a : articles) {
+        write.setParams({ { QStringLiteral("total"),
+                              a.stock == 0 ? db::Value()
+                                           : db::Value(stockValue(a.stock,
+                                               a.valuationPrice(codeValorisation), a.rates)) },
+            { QStringLiteral("art"), db::Value(a.id) } });
         write.execute();
     }
 }

@@ -21,8 +21,8 @@ struct InventoryChoice {
     QString locLibelle;
 };
 
-// The FROM, WHERE and ORDER BY of the articles the edition lists, LOC_LIBELLE, UNI_LIBELLE,
-// and the three rates (TVA, TAXE, TXM) joined; the location's parameter is :loc.
+// The FROM, WHERE and ORDER BY of the articles the edition lists (aliased a), with their
+// location (l) and unit (u) joined; the location's parameter is :loc.
 QString inventorySelection(const InventoryChoice& choice);
 
 // Stores in ART_TOTAL of every article the value of its stock at the valuation price

@@ -21,7 +21,6 @@
 #include "purchasing/movements/StockInSave.h"
 #include "stockcore/base/DailySheetRemoval.h"
 #include "stockcore/base/MessageCatalogue.h"
-#include "stockcore/base/StockTotals.h"
 #include "stockcore/base/WorkingState.h"
 #include "stockcore/ui/FormRoutines.h"
 
@@ -66,39 +65,9 @@ private:
 
 } // namespace
 
-double ArticleFacts::valuationPrice(const QString& codeValorisation) const
-{
-    return valuedAtLastPrice(codeValorisation) ? dp : pmp;
-}
-
 std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id)
 {
-    ArticleFacts a;
-    const bool found = db::readFirstRow(stock,
-        QStringLiteral("SELECT A.ART_ID, A.ART_CODE, A.ART_LIBELLE, U.UNI_LIBELLE, "
-                       "A.ART_STOCKQTE, A.ART_PMP, A.ART_DP, ")
-            + articleRateColumns(QStringLiteral("A"))
-            + QStringLiteral(", A.ART_EQM, A.LAI_ID, "
-                             "(SELECT LAI_CODE FROM ONILAIT WHERE LAI_ID = A.LAI_ID), A.FOU_ID "
-                             "FROM ARTICLE A LEFT OUTER JOIN UNITE U ON U.UNI_ID = A.UNI_ID "
-                             "WHERE A.ART_ID = :ART"),
-        { { QStringLiteral("ART"), id } }, [&](const db::Query& q) {
-            a.id = q.field(0).toInt64();
-            a.code = q.field(1).toString();
-            a.label = q.field(2).toString();
-            a.unit = q.field(3).toString();
-            a.stock = q.field(4).toDouble();
-            a.pmp = q.field(5).toDouble();
-            a.dp = q.field(6).toDouble();
-            a.rates = articleRatesAt(q, 7);
-            a.equivalence = q.field(10).toDouble();
-            a.milkId = q.field(11).toInt64();
-            a.milkCode = q.field(12).toString();
-            a.supplierId = q.field(13).toInt64();
-        });
-    if (!found)
-        return std::nullopt;
-    return a;
+    return db::inShortRead(stock, [id](db::Transaction& t) { return readArticleWithRates(t, id); });
 }
 
 std::optional<ArticleFacts> readArticleShown(db::Database& stock, qint64 id)

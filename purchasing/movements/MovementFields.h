@@ -12,7 +12,7 @@
 #include "platform/forms/DataSource.h"
 #include "purchasing/engine/Movement.h"
 #include "purchasing/movements/MovementChecks.h"
-#include "stockcore/base/StockValue.h"
+#include "stockcore/base/ArticleRecord.h"
 
 class QComboBox;
 class QLineEdit;
@@ -34,26 +34,11 @@ namespace stock
 
 struct WorkingState;
 
-// An article as a movement dialog reads it.
-struct ArticleFacts {
-    qint64 id = 0;
-    QString code;
-    QString label;
-    QString unit; // UNI_LIBELLE
-    double stock = 0; // ART_STOCKQTE
-    double pmp = 0; // ART_PMP
-    double dp = 0; // ART_DP
-    TaxRates rates; // its VAT, percent tax and amount tax (0 for none)
-    double equivalence = 0; // ART_EQM
-    qint64 milkId = 0; // LAI_ID, 0 for none
-    QString milkCode; // LAI_CODE of that milk-subsidy code
-    qint64 supplierId = 0; // FOU_ID, the usual supplier
-
-    // The price that values a movement: ART_DP when the valuation code is "1", else ART_PMP.
-    double valuationPrice(const QString& codeValorisation) const;
-    // Its last and weighted average prices, as the price checks compare them.
-    purchasing::ArticlePrices prices() const { return { dp, pmp }; }
-};
+// The last and weighted average prices of an article, as the price checks compare them.
+inline purchasing::ArticlePrices articlePrices(const ArticleFacts& a)
+{
+    return { a.dp, a.pmp };
+}
 
 // The article as committed now; nothing when it no longer exists.
 std::optional<ArticleFacts> readArticle(db::Database& stock, qint64 id);

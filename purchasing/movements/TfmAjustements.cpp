@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Layouts.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/AdjustmentWrites.h"
 #include "purchasing/movements/MovementFields.h"
@@ -104,22 +104,22 @@ TfmAjustements::TfmAjustements(WorkingState& state, TdmMain& dm, QWidget* parent
     left->addWidget(detail);
     layout->addLayout(left, 1);
 
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    auto* right = commands_.build(this,
+        { { &mnuAjustements, "mnuAjustements", tsDBgrdCorrectionsStock } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter, "Ajouter", QStringLiteral("&Ajouter") },
+                &TfmAjustements::btnAjouterClick },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer, "Supprimer", QStringLiteral("&Supprimer") },
+                &TfmAjustements::btnSupprimerClick,
+                [this] { return ibdsMvt2.active() && !ibdsMvt2.isEmpty(); } },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmAjustements::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmAjustements::btnAideClick },
+        });
     layout->addLayout(right);
-    mnuAjustements = forms::gridPopupMenu(this, tsDBgrdCorrectionsStock, "mnuAjustements");
-    Ajouter = forms::namedAction(mnuAjustements, "Ajouter", QStringLiteral("&Ajouter"));
-    Supprimer = forms::namedAction(mnuAjustements, "Supprimer", QStringLiteral("&Supprimer"));
 
-    on(btnAjouter, &QPushButton::clicked, &TfmAjustements::btnAjouterClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmAjustements::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmAjustements::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmAjustements::btnAideClick);
-    on(Ajouter, &QAction::triggered, &TfmAjustements::btnAjouterClick);
-    on(Supprimer, &QAction::triggered, &TfmAjustements::btnSupprimerClick);
     on(tsDBgrdCorrectionsStock, &forms::DBGrid::titleClicked,
         &TfmAjustements::tsDBgrdCorrectionsStockHeadingClick);
     setCancelButton(btnFermer);
@@ -178,8 +178,7 @@ bool TfmAjustements::reread(qint64 id)
 void TfmAjustements::tsDBgrdCorrectionsStockRowChanged()
 {
     const bool rows = ibdsMvt2.active() && !ibdsMvt2.isEmpty();
-    btnSupprimer->setEnabled(rows);
-    Supprimer->setEnabled(rows);
+    commands_.updateEnabled();
     if (!rows) {
         lblSigne->clear();
         lblStockApres2->clear();

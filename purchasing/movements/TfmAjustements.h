@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 
 class QAction;
 class QLabel;
@@ -62,6 +63,7 @@ private:
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsMvt2_;
+    forms::ListCommands commands_;
     std::unique_ptr<forms::RowFollower> follower_;
     int sortColumn_ = 1;
 };

@@ -129,12 +129,10 @@ TfmCorrectionEntree::TfmCorrectionEntree(
     buildCorrectedPage();
     buildCorrectionPage();
     layout->addWidget(pcArticle);
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "BtnOK", "BtnAnnuler", "BtnAide" });
-    BtnOK = buttons.ok;
-    BtnAnnuler = buttons.cancel;
-    BtnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(this,
+        { .ok = { &BtnOK, "BtnOK" },
+            .cancel = { &BtnAnnuler, "BtnAnnuler" },
+            .help = { &BtnAide, "BtnAide" } }));
 
     on(BtnOK, &QPushButton::clicked, &TfmCorrectionEntree::BtnOKClick);
     on(BtnAnnuler, &QPushButton::clicked, &TfmCorrectionEntree::BtnAnnulerClick);
@@ -359,7 +357,7 @@ bool TfmCorrectionEntree::checksPass()
         return refuse(*code);
     const double price = e.number(e.dbedtPU).value_or(0);
     if (!purchasing::priceVerdictAccepted(purchasing::correctionPriceVerdict(
-            price, e.withTaxes(), e.article()->prices(), state_.FCodeValorisation)))
+            price, e.withTaxes(), articlePrices(*e.article()), state_.FCodeValorisation)))
         return false;
     if (!e.typedPriceAccepted(e.withTaxes() ? std::nullopt : std::optional<double>(price)))
         return false;

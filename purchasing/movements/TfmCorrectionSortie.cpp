@@ -161,12 +161,10 @@ void TfmCorrectionSortie::build()
     layout->addWidget(pnlDate);
     forms::widenFields(this);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "BtnOK", "BtnAnnuler", "BtnAide", QStringLiteral("OK") });
-    BtnOK = buttons.ok;
-    BtnAnnuler = buttons.cancel;
-    BtnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(this,
+        { .ok = { &BtnOK, "BtnOK" },
+            .cancel = { &BtnAnnuler, "BtnAnnuler" },
+            .help = { &BtnAide, "BtnAide" } }));
 
     articles_ = std::make_unique<ArticleLists>(
         rxdblkcmbCodeArt, rxdblkcmbLibelleArt, [this](qint64) { rxdblkcmbCodeArtChange(); });

@@ -14,9 +14,9 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Layouts.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/TfmCorrectionEntree.h"
 #include "purchasing/movements/TfmModifierSortie.h"
@@ -167,36 +167,32 @@ TfmEntrees::TfmEntrees(WorkingState& state, TdmMain& dm, QWidget* parent)
     options->addWidget(rdbEetEC);
     rdbEntrees->setChecked(true);
     rdbNonediteees->setChecked(true);
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnCorriger, "btnCorriger", QStringLiteral("&Corriger") },
-            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    // The pop-up menu offers Corriger before Modifier.
+    auto* right = forms::ListCommands().build(this,
+        { { &mnuEntrees, "mnuEntrees", tsDBgrdEntrees,
+            { "Ajouter", "Corriger", "Modifier", "Visualiser", "Supprimer" } } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter, "Ajouter", QStringLiteral("&Ajouter") }, &TfmEntrees::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier, "Modifier", QStringLiteral("&Modifier") },
+                &TfmEntrees::btnModifierClick },
+            { { &btnCorriger, "btnCorriger", QStringLiteral("&Corriger") },
+                { &Corriger, "Corriger", QStringLiteral("&Corriger") },
+                &TfmEntrees::btnCorrigerClick },
+            { { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+                { &Visualiser, "Visualiser", QStringLiteral("&Visualiser") },
+                &TfmEntrees::btnVisualiserClick },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer, "Supprimer", QStringLiteral("&Supprimer") },
+                &TfmEntrees::btnSupprimerClick },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmEntrees::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmEntrees::BtnAideClick },
+        });
     right->insertWidget(0, grpOptions);
     layout->addLayout(right);
 
-    mnuEntrees = forms::gridPopupMenu(this, tsDBgrdEntrees, "mnuEntrees");
-    Ajouter = forms::namedAction(mnuEntrees, "Ajouter", QStringLiteral("&Ajouter"));
-    Corriger = forms::namedAction(mnuEntrees, "Corriger", QStringLiteral("&Corriger"));
-    Modifier = forms::namedAction(mnuEntrees, "Modifier", QStringLiteral("&Modifier"));
-    Visualiser = forms::namedAction(mnuEntrees, "Visualiser", QStringLiteral("&Visualiser"));
-    Supprimer = forms::namedAction(mnuEntrees, "Supprimer", QStringLiteral("&Supprimer"));
-
-    on(btnAjouter, &QPushButton::clicked, &TfmEntrees::btnAjouterClick);
-    on(Ajouter, &QAction::triggered, &TfmEntrees::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmEntrees::btnModifierClick);
-    on(Modifier, &QAction::triggered, &TfmEntrees::btnModifierClick);
-    on(btnVisualiser, &QPushButton::clicked, &TfmEntrees::btnVisualiserClick);
-    on(Visualiser, &QAction::triggered, &TfmEntrees::btnVisualiserClick);
-    on(btnCorriger, &QPushButton::clicked, &TfmEntrees::btnCorrigerClick);
-    on(Corriger, &QAction::triggered, &TfmEntrees::btnCorrigerClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmEntrees::btnSupprimerClick);
-    on(Supprimer, &QAction::triggered, &TfmEntrees::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmEntrees::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmEntrees::BtnAideClick);
     on(rdbEntrees, &QRadioButton::clicked, &TfmEntrees::rdbEntreesClick);
     on(rdbToutes, &QRadioButton::clicked, &TfmEntrees::rdbToutesClick);
     on(rdbEditees, &QRadioButton::clicked, &TfmEntrees::rdbEditeesClick);

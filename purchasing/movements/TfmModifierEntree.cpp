@@ -90,18 +90,15 @@ TfmModifierEntree::TfmModifierEntree(
     buildParametersPage();
     layout->addWidget(pcArticle);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(
-        this, {}, { { "btnSuivant", QStringLiteral("OK + Suivant"), forms::Before::Cancel } });
-    btnOK = buttons.ok;
-    btnSuivant = buttons.extras[0];
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
+    QHBoxLayout* const buttons = forms::okCancelHelpRow(this,
+        { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } },
+        { { &btnSuivant, "btnSuivant", QStringLiteral("OK + Suivant"), forms::Before::Cancel } });
     for (QPushButton* b : { btnOK, btnSuivant, btnAnnuler, btnAide }) {
         b->setAutoDefault(false);
         // The style's margins on both sides of the text, beyond the size Qt proposes.
         b->setMinimumWidth(b->sizeHint().width() + 10);
     }
-    layout->addLayout(buttons.layout);
+    layout->addLayout(buttons);
     // The editors are made before the dialog's own controls: Tab follows the screen. The tab
     // widget itself takes no focus: its tab bar does, at its place in that order.
     pcArticle->setFocusProxy(nullptr);

@@ -51,7 +51,7 @@ bool TfmModifierEntree::checksPass()
     }
     const purchasing::EntryAmounts amounts = e.amounts();
     if (!purchasing::priceVerdictAccepted(purchasing::entryPriceVerdict(
-            amounts.netUnitPrice, e.article()->prices(), state_.FCodeValorisation)))
+            amounts.netUnitPrice, articlePrices(*e.article()), state_.FCodeValorisation)))
         return false;
     if (!e.typedPriceAccepted(
             e.withTaxes() ? amounts.netUnitPrice : e.number(e.dbedtPU).value_or(0)))

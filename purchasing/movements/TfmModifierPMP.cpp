@@ -71,12 +71,8 @@ TfmModifierPMP::TfmModifierPMP(WorkingState& state, const purchasing::PriceCheck
     layout->addWidget(grpCorrection);
     edtPMP->setEnabled(!check.sameArticle);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "btnOK", "BtnAnnuler", "btnAide" });
-    btnOK = buttons.ok;
-    BtnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &BtnAnnuler, "BtnAnnuler" }, .help = { &btnAide } }));
     on(btnOK, &QPushButton::clicked, &TfmModifierPMP::btnOKClick);
     on(BtnAnnuler, &QPushButton::clicked, &TfmModifierPMP::BtnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmModifierPMP::btnAideClick);

@@ -160,14 +160,11 @@ void TfmModifierSortie::build()
     forms::widenFields(this);
 
     // "OK + Suivant" after OK, as in the entry dialog.
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(
-        this, {}, { { "btnSuivant", QStringLiteral("OK + Suivant"), forms::Before::Cancel } });
-    btnSuivant = buttons.extras[0];
+    QHBoxLayout* const buttons = forms::okCancelHelpRow(this,
+        { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } },
+        { { &btnSuivant, "btnSuivant", QStringLiteral("OK + Suivant"), forms::Before::Cancel } });
     forms::keepTextClear(btnSuivant);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(buttons);
     tabInOrder({ rxdblkcmbCodeArt, rxdblkcmbLibelleArt, mskDate, spdDate, rdbSortieAlimentaire,
         rdbSortieAutre, spdNatureSortie, dbedtNatureSortie, dbgrdNatureSortie, dbedtQuantite,
         dbedtObservation, btnOK, btnSuivant, btnAnnuler, btnAide });

@@ -13,10 +13,10 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Layouts.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/ExitWrites.h"
 #include "purchasing/movements/MovementFields.h"
@@ -185,36 +185,30 @@ void TfmSorties::build()
     for (QWidget* w :
         std::initializer_list<QWidget*> { rdbSorties, pnlOptions, rdbCorrectionsSorties, rdbEetEC })
         sel->addWidget(w);
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnCorriger, "btnCorriger", QStringLiteral("&Corriger") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &BtnAide, "BtnAide", QStringLiteral("Aide") } });
+    auto* right = forms::ListCommands().build(this,
+        { { &mnuSorties, "mnuSorties", tsDBgrdSorties } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter, "Ajouter", QStringLiteral("&Ajouter") }, &TfmSorties::btnAjouterClick },
+            { { &btnCorriger, "btnCorriger", QStringLiteral("&Corriger") },
+                { &Corriger, "Corriger", QStringLiteral("&Corriger") },
+                &TfmSorties::btnCorrigerClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier, "Modifier", QStringLiteral("&Modifier") },
+                &TfmSorties::btnModifierClick },
+            { { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+                { &Visualiser, "Visualiser", QStringLiteral("&Visualiser") },
+                &TfmSorties::btnVisualiserClick },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer, "Supprimer", QStringLiteral("&Supprimer") },
+                &TfmSorties::btnSupprimerClick },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmSorties::btnFermerClick },
+            { { &BtnAide, "BtnAide", QStringLiteral("Aide") }, {}, &TfmSorties::BtnAideClick },
+        });
     right->insertWidget(0, grpSelection);
     layout->addLayout(right);
 
-    mnuSorties = forms::gridPopupMenu(this, tsDBgrdSorties, "mnuSorties");
-    Ajouter = forms::namedAction(mnuSorties, "Ajouter", QStringLiteral("&Ajouter"));
-    Corriger = forms::namedAction(mnuSorties, "Corriger", QStringLiteral("&Corriger"));
-    Modifier = forms::namedAction(mnuSorties, "Modifier", QStringLiteral("&Modifier"));
-    Visualiser = forms::namedAction(mnuSorties, "Visualiser", QStringLiteral("&Visualiser"));
-    Supprimer = forms::namedAction(mnuSorties, "Supprimer", QStringLiteral("&Supprimer"));
-
-    on(btnAjouter, &QPushButton::clicked, &TfmSorties::btnAjouterClick);
-    on(btnCorriger, &QPushButton::clicked, &TfmSorties::btnCorrigerClick);
-    on(btnModifier, &QPushButton::clicked, &TfmSorties::btnModifierClick);
-    on(btnVisualiser, &QPushButton::clicked, &TfmSorties::btnVisualiserClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmSorties::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmSorties::btnFermerClick);
-    on(BtnAide, &QPushButton::clicked, &TfmSorties::BtnAideClick);
-    on(Ajouter, &QAction::triggered, &TfmSorties::btnAjouterClick);
-    on(Corriger, &QAction::triggered, &TfmSorties::btnCorrigerClick);
-    on(Modifier, &QAction::triggered, &TfmSorties::btnModifierClick);
-    on(Visualiser, &QAction::triggered, &TfmSorties::btnVisualiserClick);
-    on(Supprimer, &QAction::triggered, &TfmSorties::btnSupprimerClick);
     on(rdbSorties, &QRadioButton::clicked, &TfmSorties::rdbSortiesClick);
     on(rdbCorrectionsSorties, &QRadioButton::clicked, &TfmSorties::rdbCorrectionsSortiesClick);
     on(rdbEetEC, &QRadioButton::clicked, &TfmSorties::rdbEetECClick);

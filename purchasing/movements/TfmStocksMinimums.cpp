@@ -84,11 +84,8 @@ TfmStocksMinimums::TfmStocksMinimums(WorkingState& state, TdmMain& dm, QWidget* 
     tsDBgrdInventaire->setMinimumSize(620, 260);
     body->addWidget(tsDBgrdInventaire);
     layout->addLayout(body);
-    const forms::ButtonRow foot = forms::okCancelHelpRow(this);
-    btnOK = foot.ok;
-    btnAnnuler = foot.cancel;
-    btnAide = foot.help;
-    layout->addLayout(foot.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(rdbGlobale, &QRadioButton::clicked, [this](bool) { rdbGlobaleClick(); });
     on(rdbLocalisation, &QRadioButton::clicked, [this](bool) { rdbLocalisationClick(); });

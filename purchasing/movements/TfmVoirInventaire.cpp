@@ -12,10 +12,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/ShortRead.h"
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Progress.h"
 #include "purchasing/movements/TfmVoirInventaire2.h"
 #include "stockcore/base/TdmMain.h"
 #include "stockcore/base/WorkingState.h"
-#include "stockcore/ui/BusyStatus.h"
 #include "stockcore/ui/FormRoutines.h"
 
 namespace stock
@@ -58,10 +58,8 @@ TfmVoirInventaire::TfmVoirInventaire(WorkingState& state, TdmMain& dm, QWidget* 
     loc->addWidget(lblLocalisation);
     loc->addWidget(cmblocalisation);
     layout->addLayout(loc);
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this, { .help = nullptr });
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(
+        forms::okCancelHelpRow(this, { .ok = { &btnOK }, .cancel = { &btnAnnuler } }));
     StatusBar1 = addStatusBar(this, layout);
     on(lstListeeditions, &QListWidget::currentRowChanged, [this](int) { lstListeeditionsClick(); });
     on(cmblocalisation, &QComboBox::activated, &TfmVoirInventaire::cmblocalisationChange);
@@ -128,10 +126,14 @@ InventoryChoice TfmVoirInventaire::choice() const
 void TfmVoirInventaire::btnOKClick()
 {
     FEditionLancee = QStringLiteral("O");
-    showBusy(StatusBar1, QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER..."));
     btnOK->setEnabled(false);
     btnAnnuler->setEnabled(false);
-    viewer_ = std::make_unique<TfmVoirInventaire2>(state_, dm_, choice());
+    {
+        const auto progress = forms::progressWindow(this, windowTitle(), 0, false,
+            { StatusBar1, QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER...") });
+        forms::showStep(progress.get(), QStringLiteral("Calcul des valeurs du stock"));
+        viewer_ = std::make_unique<TfmVoirInventaire2>(state_, dm_, choice());
+    }
     closeCompleted(forms::mrOk, btnOK);
 }
 

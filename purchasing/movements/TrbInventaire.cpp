@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/ShortRead.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/StockValue.h"
@@ -45,19 +46,19 @@ TrbInventaire::TrbInventaire(WorkingState& state, TdmMain& dm, const InventoryCh
     db::Query::Params params;
     if (choice.kind != u'A' && choice.locId != 0)
         params.emplace_back(QStringLiteral("loc"), db::Value(choice.locId));
+    // The price shown is the valuation price, under the name PRIX.
     db::readEachRow(dm.STOCKDatabase,
         QStringLiteral("select a.art_code, a.art_libelle, u.uni_libelle, l.loc_libelle, "
-                       "a.art_qteentree, a.art_qtesortie, a.art_stockqte, a.art_dp, a.art_pmp, "
-                       "t.tax_taux, r.tax_taux, x.txm_taux, a.art_total, a.art_stockmini ")
+                       "a.art_qteentree, a.art_qtesortie, a.art_stockqte, ")
+            + (lastPrice ? QStringLiteral("a.art_dp") : QStringLiteral("a.art_pmp"))
+            + QStringLiteral(" as prix, ") + articleRateColumns(QStringLiteral("a"))
+            + QStringLiteral(", a.art_total, a.art_dp, a.art_stockmini ")
             + inventorySelection(choice),
         params, [&](const db::Query& q) {
             std::vector<db::Value> row;
-            for (int i = 0; i < 7; ++i)
-                row.push_back(q.field(i));
-            row.push_back(lastPrice ? q.field(7) : q.field(8));
-            for (int i : { 9, 10, 11, 12, 7, 13 })
-                row.push_back(q.field(i));
-            total_ += q.field(12).toDouble();
+            for (const QString& field : kFields)
+                row.push_back(q.field(field));
+            total_ += q.field(QStringLiteral("ART_TOTAL")).toDouble();
             pipeline_.addRow(std::move(row));
         });
     if (somethingToPrint(pipeline_.recordCount()))

@@ -16,6 +16,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/orders/OrderGrid.h"
 #include "purchasing/orders/OrderWrites.h"
@@ -87,31 +88,28 @@ TfmCommandes::TfmCommandes(WorkingState& state, TdmMain& dm, QWidget* parent)
     left->addWidget(tsDBgrdCdes);
     layout->addLayout(left);
 
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    // Modifier and Supprimer follow the state of the order (updateButtons).
+    auto* right = forms::ListCommands().build(this,
+        { { &mnuCommandes, "mnuCommandes", tsDBgrdCdes } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter1, "Ajouter1", QStringLiteral("&Ajouter") },
+                &TfmCommandes::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier1, "Modifier1", QStringLiteral("&Modifier") },
+                &TfmCommandes::btnModifierClick },
+            { { &btnVisualiser, "btnVisualiser", QStringLiteral("&Visualiser") },
+                { &Visualiser1, "Visualiser1", QStringLiteral("&Visualiser") },
+                &TfmCommandes::btnVisualiserClick },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer1, "Supprimer1", QStringLiteral("&Supprimer") },
+                &TfmCommandes::btnSupprimerClick },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmCommandes::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmCommandes::btnAideClick },
+        });
     layout->addLayout(right);
 
-    mnuCommandes = forms::gridPopupMenu(this, tsDBgrdCdes, "mnuCommandes");
-    Ajouter1 = forms::namedAction(mnuCommandes, "Ajouter1", QStringLiteral("&Ajouter"));
-    Modifier1 = forms::namedAction(mnuCommandes, "Modifier1", QStringLiteral("&Modifier"));
-    Visualiser1 = forms::namedAction(mnuCommandes, "Visualiser1", QStringLiteral("&Visualiser"));
-    Supprimer1 = forms::namedAction(mnuCommandes, "Supprimer1", QStringLiteral("&Supprimer"));
-
-    on(btnAjouter, &QPushButton::clicked, &TfmCommandes::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmCommandes::btnModifierClick);
-    on(btnVisualiser, &QPushButton::clicked, &TfmCommandes::btnVisualiserClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmCommandes::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmCommandes::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmCommandes::btnAideClick);
-    on(Ajouter1, &QAction::triggered, &TfmCommandes::btnAjouterClick);
-    on(Modifier1, &QAction::triggered, &TfmCommandes::btnModifierClick);
-    on(Visualiser1, &QAction::triggered, &TfmCommandes::btnVisualiserClick);
-    on(Supprimer1, &QAction::triggered, &TfmCommandes::btnSupprimerClick);
     on(tsDBgrdCdes, &forms::DBGrid::titleClicked, &TfmCommandes::tsDBgrdCdesHeadingClick);
     on(spdDateDebut, &QPushButton::clicked, &TfmCommandes::spdDateDebutClick);
     on(spdDateFin, &QPushButton::clicked, &TfmCommandes::spdDateFinClick);

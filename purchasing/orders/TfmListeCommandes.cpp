@@ -39,11 +39,8 @@ TfmListeCommandes::TfmListeCommandes(
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->setMinimumSize(460, 220);
     layout->addWidget(grid);
-    const forms::ButtonRow foot = forms::okCancelHelpRow(this);
-    btnOK = foot.ok;
-    btnAnnuler = foot.cancel;
-    btnAide = foot.help;
-    layout->addLayout(foot.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
     on(grid->horizontalHeader(), &QHeaderView::sectionClicked, &TfmListeCommandes::titleClick);
     on(btnOK, &QPushButton::clicked, &TfmListeCommandes::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked,

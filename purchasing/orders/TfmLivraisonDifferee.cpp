@@ -49,11 +49,8 @@ TfmLivraisonDifferee::TfmLivraisonDifferee(WorkingState& state, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("pour l'ensemble"), this), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("de la commande "), this), 2, 0);
     layout->addLayout(grid);
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmLivraisonDifferee::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmLivraisonDifferee::btnAnnulerClick);

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Layouts.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/movements/TfmEntrees.h"
 #include "purchasing/orders/DeliveryWrites.h"
@@ -87,28 +87,27 @@ TfmLivraisons::TfmLivraisons(WorkingState& state, TdmMain& dm, QWidget* parent)
     left->addWidget(tsDBgrdLignesCde, 1);
     layout->addLayout(left);
 
-    auto* right = forms::buttonColumn(this,
-        { { &btnLivraison, "btnLivraison", QStringLiteral("&Livraison") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    const auto anyOrder = [this] { return ibdsCde_.active() && !ibdsCde_.isEmpty(); };
+    const auto line = [this, anyOrder] { return anyOrder() && hasLine(); };
+    auto* right = commands_.build(this,
+        { { &mnuCdes, "mnuCdes", tsDBgrdCdes },
+            { &mnuLignesCde, "mnuLignesCde", tsDBgrdLignesCde } },
+        {
+            { { &btnLivraison, "btnLivraison", QStringLiteral("&Livraison") },
+                { &Livraison, "Livraison", QStringLiteral("Livraison"), 1 },
+                &TfmLivraisons::btnLivraisonClick, line },
+            { {}, { &SolderLCde, "SolderLCde", QStringLiteral("&Solder la ligne de commande"), 1 },
+                &TfmLivraisons::SolderLCdeClick, line },
+            { {}, { &SolderCde, "SolderCde", QStringLiteral("&Solder la commande") },
+                &TfmLivraisons::SolderCdeClick, anyOrder },
+            { {}, { &Livraisondiff, "Livraisondiff", QStringLiteral("&Livraison différée") },
+                &TfmLivraisons::LivraisondiffClick, anyOrder },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmLivraisons::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmLivraisons::btnAideClick },
+        });
     layout->addLayout(right);
 
-    mnuCdes = forms::gridPopupMenu(this, tsDBgrdCdes, "mnuCdes");
-    SolderCde = forms::namedAction(mnuCdes, "SolderCde", QStringLiteral("&Solder la commande"));
-    Livraisondiff
-        = forms::namedAction(mnuCdes, "Livraisondiff", QStringLiteral("&Livraison différée"));
-    mnuLignesCde = forms::gridPopupMenu(this, tsDBgrdLignesCde, "mnuLignesCde");
-    Livraison = forms::namedAction(mnuLignesCde, "Livraison", QStringLiteral("Livraison"));
-    SolderLCde = forms::namedAction(
-        mnuLignesCde, "SolderLCde", QStringLiteral("&Solder la ligne de commande"));
-
-    on(btnLivraison, &QPushButton::clicked, &TfmLivraisons::btnLivraisonClick);
-    on(btnFermer, &QPushButton::clicked, &TfmLivraisons::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmLivraisons::btnAideClick);
-    on(Livraison, &QAction::triggered, &TfmLivraisons::btnLivraisonClick);
-    on(SolderCde, &QAction::triggered, &TfmLivraisons::SolderCdeClick);
-    on(Livraisondiff, &QAction::triggered, &TfmLivraisons::LivraisondiffClick);
-    on(SolderLCde, &QAction::triggered, &TfmLivraisons::SolderLCdeClick);
     on(tsDBgrdCdes, &forms::DBGrid::titleClicked, &TfmLivraisons::tsDBgrdCdesHeadingClick);
     follower_ = std::make_unique<forms::RowFollower>(dsCde_, [this] {
         if (!listing_)
@@ -159,12 +158,12 @@ bool TfmLivraisons::listOrders(qint64 cdeId)
         AnnuleTransactions(dm_);
         if (isVisible())
             closeCancelled(forms::mrAbort);
-        updateButtons();
+        commands_.updateEnabled();
         return false;
     }
     if (cdeId != 0)
         ibdsCde_.locate(QStringLiteral("CDE_ID"), db::Value(cdeId));
-    updateButtons();
+    commands_.updateEnabled();
     return true;
 }
 
@@ -183,19 +182,8 @@ bool TfmLivraisons::loadLines()
     ibdsLCde_.fieldInfo(kToDeliver).displayFormat = state_.FFormatQuantite;
     ibdsLCde_.fieldInfo(QStringLiteral("LIG_PU")).displayFormat = state_.FFormatPU;
     showAgain(dsLCde_);
-    updateButtons();
+    commands_.updateEnabled();
     return true;
-}
-
-void TfmLivraisons::updateButtons()
-{
-    const bool anyOrder = ibdsCde_.active() && !ibdsCde_.isEmpty();
-    const bool line = anyOrder && hasLine();
-    btnLivraison->setEnabled(line);
-    Livraison->setEnabled(line);
-    SolderLCde->setEnabled(line);
-    SolderCde->setEnabled(anyOrder);
-    Livraisondiff->setEnabled(anyOrder);
 }
 
 qint64 TfmLivraisons::currentOrder() const

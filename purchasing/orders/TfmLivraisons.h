@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 #include "purchasing/engine/MovementEngine.h"
 
 class QAction;
@@ -71,7 +72,6 @@ private:
     bool listOrders(qint64 cdeId = 0);
     // Lists the open lines of the current order.
     bool loadLines();
-    void updateButtons();
     qint64 currentOrder() const;
     bool hasLine() const;
     purchasing::OrderLineKey currentLine() const;
@@ -86,6 +86,7 @@ private:
     db::DataSet ibdsLCde_;
     forms::DataSource dsCde_;
     forms::DataSource dsLCde_;
+    forms::ListCommands commands_;
     std::unique_ptr<forms::RowFollower> follower_;
     int sortColumn_ = 0;
     bool listing_ = false;

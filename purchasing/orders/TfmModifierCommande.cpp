@@ -119,11 +119,8 @@ TfmModifierCommande::TfmModifierCommande(
     Visualiser = forms::namedAction(mnuLignes, "Visualiser", QStringLiteral("&Visualiser"));
     Supprimer = forms::namedAction(mnuLignes, "Supprimer", QStringLiteral("&Supprimer"));
 
-    const forms::ButtonRow foot = forms::okCancelHelpRow(this);
-    btnOK = foot.ok;
-    btnAnnuler = foot.cancel;
-    btnAide = foot.help;
-    layout->addLayout(foot.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmModifierCommande::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierCommande::btnAnnulerClick);

@@ -126,11 +126,8 @@ TfmModifierLigneCde::TfmModifierLigneCde(WorkingState& state, TdmMain& dm, Order
             { "Total H.T. :", lblTotHT2 }, { "Total TTC :", lblTotTTC2 } });
     layout->addWidget(grpLigneCde);
 
-    const forms::ButtonRow foot = forms::okCancelHelpRow(this);
-    btnOK = foot.ok;
-    btnAnnuler = foot.cancel;
-    btnAide = foot.help;
-    layout->addLayout(foot.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmModifierLigneCde::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierLigneCde::btnAnnulerClick);
@@ -156,34 +153,19 @@ TfmModifierLigneCde::~TfmModifierLigneCde() = default;
 
 void TfmModifierLigneCde::readArticles()
 {
-    articles_.clear();
-    db::readEachRow(dm_.STOCKDatabase,
-        QStringLiteral("select a.art_id, a.art_code, a.art_libelle, u.uni_libelle, a.art_dp, "
-                       "a.art_pmp, a.art_stockqte, a.art_stockmini, t.tax_taux, p.tax_taux, "
-                       "m.txm_taux, a.fou_id, a.art_reffou from article a "
-                       "left outer join unite u on (u.uni_id = a.uni_id) "
-                       "left outer join taxe t on (t.tax_id = a.tva_id) "
-                       "left outer join taxe p on (p.tax_id = a.tax_id) "
-                       "left outer join taxem m on (m.txm_id = a.txm_id) "
-                       "order by a.art_libelle collate PXW_INTL"),
-        {}, [&](const db::Query& q) {
-            articles_.push_back({ q.field(0).toInt64(), q.field(1).toString(),
-                q.field(2).toString(), q.field(3).toString(), q.field(12).toString(),
-                q.field(4).toDouble(), q.field(5).toDouble(), q.field(6).toDouble(),
-                q.field(7).toDouble(), q.field(8).toDouble(), q.field(9).toDouble(),
-                q.field(10).toDouble(), q.field(11).toInt64() });
-        });
+    articles_ = db::inShortRead(dm_.STOCKDatabase,
+        [](db::Transaction& t) { return readArticlesWithRates(t, ArticleOrder::Label); });
     rxdblkcmbLibelleArt->clear();
     rxdblkcmbCodeArt->clear();
-    for (const OrderArticle& art : articles_)
-        rxdblkcmbLibelleArt->addItem(art.libelle, art.artId);
-    std::vector<const OrderArticle*> byCode;
-    for (const OrderArticle& art : articles_)
+    for (const ArticleFacts& art : articles_)
+        rxdblkcmbLibelleArt->addItem(art.label, art.id);
+    std::vector<const ArticleFacts*> byCode;
+    for (const ArticleFacts& art : articles_)
         byCode.push_back(&art);
     std::sort(byCode.begin(), byCode.end(),
-        [](const OrderArticle* x, const OrderArticle* y) { return x->code < y->code; });
-    for (const OrderArticle* art : byCode)
-        rxdblkcmbCodeArt->addItem(art->code, art->artId);
+        [](const ArticleFacts* x, const ArticleFacts* y) { return x->code < y->code; });
+    for (const ArticleFacts* art : byCode)
+        rxdblkcmbCodeArt->addItem(art->code, art->id);
 }
 
 void TfmModifierLigneCde::FormCreate()
@@ -216,7 +198,7 @@ void TfmModifierLigneCde::FormShow()
         rxdblkcmbLibelleArt->setFocus();
 }
 
-const OrderArticle* TfmModifierLigneCde::article() const
+const ArticleFacts* TfmModifierLigneCde::article() const
 {
     const int i = rxdblkcmbLibelleArt->currentIndex();
     return i >= 0 && i < int(articles_.size()) ? &articles_[size_t(i)] : nullptr;
@@ -245,42 +227,42 @@ void TfmModifierLigneCde::rxdblkcmbLibelleArtChange(int index)
 
 void TfmModifierLigneCde::ChangementArticle(bool byUser)
 {
-    const OrderArticle* art = article();
+    const ArticleFacts* art = article();
     if (!art)
         return;
-    lblTVA2->setText(rate(art->tva, 2));
-    lblTaxe2->setText(art->taxe == 0 ? QStringLiteral("0") : rate(art->taxe, 2));
-    lblTaxeM2->setText(rate(art->taxeM, 4));
+    lblTVA2->setText(rate(art->rates.vat, 2));
+    lblTaxe2->setText(
+        art->rates.percentTax == 0 ? QStringLiteral("0") : rate(art->rates.percentTax, 2));
+    lblTaxeM2->setText(rate(art->rates.amountTax, 4));
     dbtextEnStock->setText(core::formatQuantity(art->stock));
     dbtextEnStock->setStyleSheet(art->stockMini > art->stock ? QStringLiteral("color: red")
                                                              : QStringLiteral("color: black"));
-    dbtextUniteMesure->setText(art->unite);
+    dbtextUniteMesure->setText(art->unit);
     if (!byUser)
         return;
-    dbedtPU->setText(
-        core::formatNumber(art->dernierPrix, core::valueDecimals(state_.FNbDecimales)));
+    dbedtPU->setText(core::formatNumber(art->dp, core::valueDecimals(state_.FNbDecimales)));
     AffReffou();
 }
 
 void TfmModifierLigneCde::AffReffou()
 {
-    const OrderArticle* art = article();
+    const ArticleFacts* art = article();
     QString last;
     db::readEachRow(dm_.STOCKDatabase,
         QStringLiteral("select l.lig_reffou from lignecde l join commande c on (c.cde_id = "
                        "l.cde_id) where c.fou_id = :fou and l.art_id = :art order by l.cde_id"),
         { { QStringLiteral("fou"), db::Value(fouId_) },
-            { QStringLiteral("art"), db::Value(art->artId) } },
+            { QStringLiteral("art"), db::Value(art->id) } },
         [&](const db::Query& q) { last = q.field(0).toString(); });
     if (!last.isEmpty())
         dbedtCodeartfou->setText(last);
     else
-        dbedtCodeartfou->setText(art->fouId == fouId_ ? art->reffou : QString());
+        dbedtCodeartfou->setText(art->supplierId == fouId_ ? art->supplierRef : QString());
 }
 
 void TfmModifierLigneCde::Calcul()
 {
-    const OrderArticle* art = article();
+    const ArticleFacts* art = article();
     const std::optional<double> q = core::parseNumber(dbedtQuantite->text());
     const std::optional<double> p = core::parseNumber(dbedtPU->text());
     if (!q || !p) {
@@ -289,8 +271,9 @@ void TfmModifierLigneCde::Calcul()
         return;
     }
     const int d = core::valueDecimals(state_.FNbDecimales);
-    const LineAmounts a = lineAmounts(
-        *q, *p, art ? art->taxe : 0, art ? art->taxeM : 0, art ? art->tva : 0, state_.FNbDecimales);
+    const TaxRates rates = art ? art->rates : TaxRates {};
+    const LineAmounts a
+        = lineAmounts(*q, *p, rates.percentTax, rates.amountTax, rates.vat, state_.FNbDecimales);
     lblTotHT2->setText(rate(a.ht, d));
     lblTaxe4->setText(rate(a.taxe, d));
     lblTaxeM4->setText(rate(a.taxeM, d));
@@ -300,9 +283,9 @@ void TfmModifierLigneCde::Calcul()
 
 void TfmModifierLigneCde::dbedtPUExit()
 {
-    const OrderArticle* art = article();
+    const ArticleFacts* art = article();
     const std::optional<double> p = core::parseNumber(dbedtPU->text());
-    if (art && p && priceWarning(*p, art->dernierPrix, art->pmp, state_.FCodeValorisation))
+    if (art && p && priceWarning(*p, art->dp, art->pmp, state_.FCodeValorisation))
         forms::showMessage(TexteMessage(QStringLiteral("MVT_005")));
 }
 
@@ -346,7 +329,7 @@ void TfmModifierLigneCde::btnOKClick()
     }
     if (!fieldsValid())
         return;
-    const OrderArticle* art = article();
+    const ArticleFacts* art = article();
     if (!art) {
         forms::showMessage(TexteMessage(QStringLiteral("ART_007")));
         return;
@@ -359,14 +342,14 @@ void TfmModifierLigneCde::btnOKClick()
     mskDateExit();
     const QDate date = mskDate->date(core::TwoDigitYear::Year2000).value_or(state_.dateTravail());
     for (const OrderLine& other : others_)
-        if (other.artId == art->artId && other.date == date) {
+        if (other.artId == art->id && other.date == date) {
             forms::showMessage(duplicateOrderLineText());
             return;
         }
-    line_.artId = art->artId;
+    line_.artId = art->id;
     line_.artCode = art->code;
-    line_.artLibelle = art->libelle;
-    line_.uniLibelle = art->unite;
+    line_.artLibelle = art->label;
+    line_.uniLibelle = art->unit;
     line_.quantite = quantite;
     line_.prix = core::parseNumber(dbedtPU->text()).value_or(0);
     line_.date = date;

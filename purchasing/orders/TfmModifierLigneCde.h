@@ -5,6 +5,7 @@
 
 #include "platform/forms/Form.h"
 #include "purchasing/orders/OrderWrites.h"
+#include "stockcore/base/ArticleRecord.h"
 
 class QComboBox;
 class QGroupBox;
@@ -24,15 +25,6 @@ class TdmMain;
 struct WorkingState;
 
 enum class OrderMode { Creation, Modification, View };
-
-// What the order line dialog knows of one article.
-struct OrderArticle {
-    qint64 artId = 0;
-    QString code, libelle, unite, reffou;
-    double dernierPrix = 0, pmp = 0, stock = 0, stockMini = 0;
-    double tva = 0, taxe = 0, taxeM = 0;
-    qint64 fouId = 0;
-};
 
 // The dialog of one line of an order held by the order dialog: the article (by code or by
 // label), its stock and rates, the supplier's code for it, the quantity, the unit price, the
@@ -91,7 +83,7 @@ protected:
 
 private:
     void readArticles();
-    const OrderArticle* article() const;
+    const ArticleFacts* article() const;
     void selectArticle(qint64 artId);
     // The rates, stock and unit of the article chosen; by the user, also its last price and
     // the supplier's code.
@@ -104,7 +96,7 @@ private:
     OrderLine& line_;
     qint64 fouId_;
     const std::vector<OrderLine>& others_;
-    std::vector<OrderArticle> articles_; // by label
+    std::vector<ArticleFacts> articles_; // by label
 };
 
 } // namespace stock

@@ -10,6 +10,7 @@
 #include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
+#include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/TdmMain.h"
@@ -65,8 +66,7 @@ QString TrbBonCommande::selectionClause(
     QString sql = QStringLiteral(
         "from lignecde l join commande c on (c.cde_id = l.cde_id) "
         "join fournisseur f on (f.fou_id = c.fou_id) join article a on (a.art_id = l.art_id) "
-        "left outer join unite u on (u.uni_id = a.uni_id) "
-        "left outer join taxe t on (t.tax_id = a.tva_id) where 1 = 1");
+        "left outer join unite u on (u.uni_id = a.uni_id) where 1 = 1");
     if (selection.cdeId != 0) {
         sql += QStringLiteral(" and c.cde_id = :nocde");
         params.emplace_back(QStringLiteral("nocde"), selection.cdeId);
@@ -157,11 +157,14 @@ bool TrbBonCommande::read(const PurchaseOrderSelection& selection)
         return false;
     }
 
-    QString sql = QStringLiteral(
-        "select c.cde_id, c.cde_date, c.cde_compte1, c.cde_compte2, f.fou_libelle, "
-        "f.fou_adresse, f.fou_adresse2, f.fou_codepostal, f.fou_ville, f.fou_telephone, "
-        "f.fou_fax, f.fou_mail, f.fou_noclient, l.art_id, a.art_libelle, l.lig_reffou, "
-        "l.lig_qtecde, u.uni_libelle, l.lig_pu, t.tax_taux, l.lig_date, l.lig_observation ");
+    QString sql
+        = QStringLiteral(
+              "select c.cde_id, c.cde_date, c.cde_compte1, c.cde_compte2, f.fou_libelle, "
+              "f.fou_adresse, f.fou_adresse2, f.fou_codepostal, f.fou_ville, f.fou_telephone, "
+              "f.fou_fax, f.fou_mail, f.fou_noclient, l.art_id, a.art_libelle, l.lig_reffou, "
+              "l.lig_qtecde, u.uni_libelle, l.lig_pu, ")
+        + articleVatColumn(QStringLiteral("a"))
+        + QStringLiteral(", l.lig_date, l.lig_observation ");
     db::Query::Params params;
     sql += selectionClause(selection, params);
     sql += QStringLiteral(" order by c.cde_id, l.lig_date, a.art_libelle collate PXW_INTL");

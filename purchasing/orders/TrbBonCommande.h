@@ -55,8 +55,8 @@ public:
     // The text of a postcode on an edition: one leading "0" when it has fewer than 5 digits.
     static QString codePostal(const db::Value& value);
 
-    // The FROM and WHERE of the order lines of `selection` (l, c, f, a, u, t: lines, orders,
-    // suppliers, articles, units, VAT rates), its parameters added to `params`.
+    // The FROM and WHERE of the order lines of `selection` (l, c, f, a, u: lines, orders,
+    // suppliers, articles, units), its parameters added to `params`.
     static QString selectionClause(
         const PurchaseOrderSelection& selection, db::Query::Params& params);
 

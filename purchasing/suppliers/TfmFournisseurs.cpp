@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "purchasing/suppliers/SupplierWrites.h"
 #include "stockcore/base/DatasetRoutines.h"
@@ -69,27 +69,25 @@ TfmFournisseurs::TfmFournisseurs(WorkingState& state, TdmMain& dm, QWidget* pare
     left->addLayout(lists);
     layout->addLayout(left);
 
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    const auto rows = [this] { return hasRows(); };
+    auto* right = commands_.build(this,
+        { { &mnuFournisseurs, "mnuFournisseurs", RxDBgrdFournisseurs } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter2, "Ajouter2", QStringLiteral("&Ajouter") },
+                &TfmFournisseurs::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier2, "Modifier2", QStringLiteral("&Modifier") },
+                &TfmFournisseurs::btnModifierClick, rows },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer2, "Supprimer2", QStringLiteral("&Supprimer") },
+                &TfmFournisseurs::btnSupprimerClick, rows },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmFournisseurs::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmFournisseurs::btnAideClick },
+        });
     layout->addLayout(right);
 
-    mnuFournisseurs = forms::gridPopupMenu(this, RxDBgrdFournisseurs, "mnuFournisseurs");
-    Ajouter2 = forms::namedAction(mnuFournisseurs, "Ajouter2", QStringLiteral("&Ajouter"));
-    Modifier2 = forms::namedAction(mnuFournisseurs, "Modifier2", QStringLiteral("&Modifier"));
-    Supprimer2 = forms::namedAction(mnuFournisseurs, "Supprimer2", QStringLiteral("&Supprimer"));
-
-    on(btnAjouter, &QPushButton::clicked, &TfmFournisseurs::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmFournisseurs::btnModifierClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmFournisseurs::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmFournisseurs::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmFournisseurs::btnAideClick);
-    on(Ajouter2, &QAction::triggered, &TfmFournisseurs::btnAjouterClick);
-    on(Modifier2, &QAction::triggered, &TfmFournisseurs::btnModifierClick);
-    on(Supprimer2, &QAction::triggered, &TfmFournisseurs::btnSupprimerClick);
     on(RxDBgrdFournisseurs, &forms::DBGrid::titleClicked,
         &TfmFournisseurs::RxDBgrdFournisseursTitleClick);
     on(RxDBCmbCodeFou, &QComboBox::activated, &TfmFournisseurs::RxDBCmbCodeFouChange);
@@ -110,7 +108,7 @@ void TfmFournisseurs::FormCreate()
         AnnuleTransactions(dm_);
         return;
     }
-    updateButtons();
+    commands_.updateEnabled();
     RemplitListesFournisseurs();
 }
 
@@ -128,15 +126,6 @@ void TfmFournisseurs::FormClose()
 bool TfmFournisseurs::hasRows() const
 {
     return dm_.ibdsFou.active() && !dm_.ibdsFou.isEmpty();
-}
-
-void TfmFournisseurs::updateButtons()
-{
-    const bool rows = hasRows();
-    btnModifier->setEnabled(rows);
-    btnSupprimer->setEnabled(rows);
-    Modifier2->setEnabled(rows);
-    Supprimer2->setEnabled(rows);
 }
 
 void TfmFournisseurs::RemplitListesFournisseurs()
@@ -222,7 +211,7 @@ void TfmFournisseurs::btnAjouterClick()
     if (created)
         dm_.ibdsFou.locate(QStringLiteral("FOU_ID"), db::Value(*created));
     globale::gSignetFournisseur.clear();
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmFournisseurs::btnModifierClick()
@@ -256,7 +245,7 @@ void TfmFournisseurs::btnSupprimerClick()
                 forms::showMessage(TexteMessage(code));
         reopenShown(dm_.ibdsFou);
     }
-    updateButtons();
+    commands_.updateEnabled();
     RemplitListesFournisseurs();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 
 class QAction;
 class QComboBox;
@@ -60,7 +61,6 @@ protected:
 
 private:
     bool hasRows() const;
-    void updateButtons();
     // Moves ibdsFou to the first supplier, in the grid's order, whose `field` as text begins
     // with `text`.
     void goToFirst(const QString& field, const QString& text);
@@ -68,6 +68,7 @@ private:
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsFou_;
+    forms::ListCommands commands_;
 };
 
 } // namespace stock

@@ -3,15 +3,14 @@
 #include <QStatusBar>
 
 #include <exception>
-#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Settings.h"
+#include "rights/maintenance/MaintenanceWrites.h"
 
 namespace rights
 {
@@ -59,7 +58,7 @@ void TFmNettoyeur::FormShow()
             { ProfilsDatabase.get() },
             [&](db::Save& save) {
                 written = false;
-                nettoie(save.transaction());
+                removeRetiredDomain(save.transaction());
                 written = true;
             },
             QStringLiteral("IBTransaction1"));
@@ -75,55 +74,6 @@ void TFmNettoyeur::FormShow()
         return;
     }
     succeeded_ = true;
-}
-
-// The installations of the retired domain, then the establishments left without any
-// installation with their users' attachments and profiles; nothing without the domain.
-void TFmNettoyeur::nettoie(db::Transaction& t)
-{
-    db::Query domaine(t,
-        QStringLiteral("SELECT DOMAINE_ID FROM DOMAINE WHERE COD_DOMAINE = :domaine"),
-        QStringLiteral("ibqryDomaine"));
-    domaine.setParam(QStringLiteral("domaine"), QStringLiteral("GS9"));
-    domaine.open();
-    if (domaine.eof())
-        return; // nothing to clean
-    const qint64 domaineId = domaine.field(0).toInt64();
-    domaine.close();
-
-    db::Query supInstallation(t,
-        QStringLiteral("DELETE FROM INSTALLATION WHERE DOMAINE_ID = :domaine"),
-        QStringLiteral("ibqrySupInstallation"));
-    supInstallation.setParam(QStringLiteral("domaine"), domaineId);
-    supInstallation.execute();
-
-    std::vector<qint64> etabs;
-    {
-        db::Query etab(t, QStringLiteral("SELECT ETAB_ID FROM ETAB"), QStringLiteral("ibqryEtab"));
-        for (etab.open(); !etab.eof(); etab.next())
-            etabs.push_back(etab.field(0).toInt64());
-    }
-    db::Query installation(t,
-        QStringLiteral("SELECT INSTALLATION_ID FROM INSTALLATION WHERE ETAB_ID = :etab"),
-        QStringLiteral("ibqryInstallation"));
-    db::Query supProfilUti(t, QStringLiteral("DELETE FROM PROFIL_UTI WHERE ETAB_ID = :etab"),
-        QStringLiteral("ibqrySupProfilUti"));
-    db::Query supUtiEtab(t, QStringLiteral("DELETE FROM UTI_ETAB WHERE ETAB_ID = :etab"),
-        QStringLiteral("ibqrySupUtiEtab"));
-    db::Query supEtab(t, QStringLiteral("DELETE FROM ETAB WHERE ETAB_ID = :etab"),
-        QStringLiteral("ibqrySupEtab"));
-    for (qint64 etabId : etabs) {
-        installation.setParam(QStringLiteral("etab"), etabId);
-        installation.open();
-        const bool installed = !installation.eof();
-        installation.close();
-        if (installed)
-            continue;
-        for (db::Query* q : { &supProfilUti, &supUtiEtab, &supEtab }) {
-            q->setParam(QStringLiteral("etab"), etabId);
-            q->execute();
-        }
-    }
 }
 
 } // namespace rights

@@ -32,7 +32,6 @@ public:
 
 private:
     void FormCreate();
-    void nettoie(db::Transaction& t);
 
     std::unique_ptr<db::Database> ProfilsDatabase;
     bool ready_ = false;

@@ -30,7 +30,6 @@ public:
 
 private:
     void FormCreate();
-    void initialise(db::Transaction& t) const;
 
     QStringList arguments_;
     bool succeeded_ = false;

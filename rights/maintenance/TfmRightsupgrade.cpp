@@ -9,6 +9,7 @@
 #include "platform/db/Save.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Version.h"
+#include "rights/maintenance/MaintenanceWrites.h"
 #include "rights/maintenance/ProfilesStructure.h"
 #include "rights/maintenance/TdmMain.h"
 
@@ -129,9 +130,6 @@ bool TfmRightsupgrade::MajBase(TdmMain& dm)
                         rows.push_back({ all.field(0).toInt64(), all.field(1).toString(),
                             all.field(2).toString() });
                 }
-                db::Query stamp(t,
-                    QStringLiteral(
-                        "UPDATE INSTALLATION SET VERSION = :version WHERE INSTALLATION_ID = :id"));
                 for (const Row& row : rows) {
                     // The profiles database's own installation.
                     if (row.base.contains(QLatin1String("profil"), Qt::CaseSensitive))
@@ -140,9 +138,7 @@ bool TfmRightsupgrade::MajBase(TdmMain& dm)
                     if (row.version == newVersion)
                         continue;
                     try {
-                        stamp.setParam(QStringLiteral("version"), newVersion);
-                        stamp.setParam(QStringLiteral("id"), row.id);
-                        stamp.execute();
+                        stampInstallationVersion(t, row.id, newVersion);
                     } catch (const std::exception&) {
                         rowFailure = QStringLiteral("Problème lors de la mise à jour du numéro de "
                                                     "version pour la base de donnée : \r\n")
@@ -153,9 +149,7 @@ bool TfmRightsupgrade::MajBase(TdmMain& dm)
                     }
                     ++changed;
                 }
-                db::Query purge(
-                    t, QStringLiteral("DELETE FROM INSTALLATION WHERE VERSION = 'V0.0'"));
-                purge.execute();
+                purgeUnversionedInstallations(t);
             },
             QStringLiteral("ibtInstallation"));
     } catch (const std::exception&) {

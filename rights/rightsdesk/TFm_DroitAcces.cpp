@@ -69,12 +69,10 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     btnCreer = forms::namedButton(this, "btnCreer", QStringLiteral("&Créer"));
     btnModifier = forms::namedButton(this, "btnModifier", QStringLiteral("&Modifier"));
     btnSupprimer = forms::namedButton(this, "btnSupprimer", QStringLiteral("&Supprimer"));
-    const forms::ButtonRow profileButtons = forms::okCancelHelpRow(this, { .help = nullptr },
-        { { "btnTous", QStringLiteral("&Tous") }, { "btnAucun", QStringLiteral("A&ucun") } });
-    btnTous = profileButtons.extras[0];
-    btnAucun = profileButtons.extras[1];
-    btnOK = profileButtons.ok;
-    btnAnnuler = profileButtons.cancel;
+    QHBoxLayout* const profileButtons
+        = forms::okCancelHelpRow(this, { .ok = { &btnOK }, .cancel = { &btnAnnuler } },
+            { { &btnTous, "btnTous", QStringLiteral("&Tous") },
+                { &btnAucun, "btnAucun", QStringLiteral("A&ucun") } });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
@@ -85,7 +83,7 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     for (QPushButton* b : { btnCreer, btnModifier, btnSupprimer })
         userButtons->addWidget(b);
     grids->addLayout(userButtons, 1, 0);
-    grids->addLayout(profileButtons.layout, 1, 1);
+    grids->addLayout(profileButtons, 1, 1);
     layout->addLayout(grids);
     piedDeFenetre(*layout);
     panel->setAlign(rights::PanelAlign::Top);

@@ -106,9 +106,8 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
     btnAucunDroit
         = forms::namedButton(droits, "btnAucunDroit", QStringLiteral("Aucun accès à ce domaine"));
     lblNonModifiable = label(droits, QStringLiteral("lblNonModifiable"));
-    const forms::ButtonRow drButtons = forms::okCancelHelpRow(droits, { .help = nullptr });
-    btnOK = drButtons.ok;
-    btnAnnuler = drButtons.cancel;
+    QHBoxLayout* const drButtons
+        = forms::okCancelHelpRow(droits, { .ok = { &btnOK }, .cancel = { &btnAnnuler } });
     auto* drLayout = new QGridLayout(droits);
     drLayout->addWidget(lblDomaines, 0, 0);
     drLayout->addWidget(tsModulesProfil, 1, 0, 3, 1);
@@ -117,7 +116,7 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
     drLayout->addWidget(btnTousDroits, 2, 1);
     drLayout->addWidget(btnAucunDroit, 3, 1);
     drLayout->addWidget(lblNonModifiable, 4, 1);
-    drLayout->addLayout(drButtons.layout, 5, 0, 1, 2);
+    drLayout->addLayout(drButtons, 5, 0, 1, 2);
 
     pcProfils->addTab(selection, QStringLiteral("Sélection d'un profil"));
     pcProfils->addTab(droits, QStringLiteral("Définition des droits d'accès"));

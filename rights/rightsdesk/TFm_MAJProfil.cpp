@@ -71,10 +71,8 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     tous->addWidget(btnAucun);
     groupeLayout->addLayout(tous);
 
-    const forms::ButtonRow row = forms::okCancelHelpRow(this);
-    btnOK = row.ok;
-    btnAnnuler = row.cancel;
-    btnAide = row.help;
+    QHBoxLayout* const row = forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } });
     auto* layout = new QVBoxLayout(this);
     auto* nomLigne = new QHBoxLayout;
     nomLigne->addWidget(new QLabel(QStringLiteral("Nom profil"), this));
@@ -82,7 +80,7 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     layout->addLayout(nomLigne);
     layout->addWidget(note);
     layout->addWidget(groupe);
-    layout->addLayout(row.layout);
+    layout->addLayout(row);
     panel->setAlign(rights::PanelAlign::Top);
 
     setCloseQuestion(dm_.texte(QStringLiteral("GENI0002XXXX")));

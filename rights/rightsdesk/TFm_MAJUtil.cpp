@@ -40,10 +40,8 @@ TFm_MAJUtil::TFm_MAJUtil(TDm_Main& dm, QWidget* parent)
     edtConfirmation = make(QStringLiteral("edtConfirmation"), rights::kPasswordMaxLength);
     edtMotPasse->setEchoMode(QLineEdit::Password);
     edtConfirmation->setEchoMode(QLineEdit::Password);
-    const forms::ButtonRow row = forms::okCancelHelpRow(this);
-    btnOK = row.ok;
-    btnAnnuler = row.cancel;
-    btnAide = row.help;
+    QHBoxLayout* const row = forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nom"), edtNom);
@@ -53,7 +51,7 @@ TFm_MAJUtil::TFm_MAJUtil(TDm_Main& dm, QWidget* parent)
     form->addRow(QStringLiteral("Confirmation Mot passe"), edtConfirmation);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(row.layout);
+    layout->addLayout(row);
 
     setCloseQuestion(dm_.texte(QStringLiteral("GENI0002XXXX")));
     for (QLineEdit* e : { edtNom, edtPrenom, edtLogin, edtMotPasse })

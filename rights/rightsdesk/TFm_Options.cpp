@@ -41,13 +41,11 @@ TFm_Options::TFm_Options(Tfm_Main& main)
     for (QWidget* w : std::initializer_list<QWidget*> {
              chkBarreOutils, chkBarreEtat, rbHorizontale, rbVerticale, chkDefaut })
         g->addWidget(w);
-    const forms::ButtonRow row = forms::okCancelHelpRow(this);
-    btnOK = row.ok;
-    btnAnnuler = row.cancel;
-    btnAide = row.help;
+    QHBoxLayout* const row = forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
-    layout->addLayout(row.layout);
+    layout->addLayout(row);
 
     chkBarreOutils->setChecked(globale::gBarreOutils == QStringLiteral("O"));
     chkBarreEtat->setChecked(globale::gBarreEtat == QStringLiteral("O"));

@@ -45,6 +45,8 @@ void changeMotPasse(db::Save& save, int utilisateurId, const QString& login, con
 
 void renommeDomaine(db::Save& save, int domaineId, const QString& nom)
 {
+    // The domain locked first: two renames of one domain follow each other, the last kept.
+    rights::ProfilesLocks(save).domaine(domaineId);
     db::Query q(save.transaction(),
         QStringLiteral(
             "UPDATE DOMAINE SET NOM_DOMAINE = :P_NOM_DOMAINE WHERE DOMAINE_ID = :P_DOMAINE_ID"),

@@ -23,7 +23,8 @@ bool remplaceMotPasseStocke(
 void changeMotPasse(db::Save& save, int utilisateurId, const QString& login, const QString& hash,
     const QString& echec);
 
-// Gives the domain its new name.
+// Gives the domain its new name, the domain locked first (ProfilesLocks): a rename of it on
+// another workstation is waited for, and the last one stays.
 void renommeDomaine(db::Save& save, int domaineId, const QString& nom);
 
 } // namespace startdesk

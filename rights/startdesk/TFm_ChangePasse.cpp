@@ -48,13 +48,13 @@ TFm_ChangePasse::TFm_ChangePasse(TDm_Chargement& dm, QWidget* parent)
     fields->addRow(QStringLiteral("Nouveau mot de passe"), edtNouveauPasse);
     fields->addRow(QStringLiteral("Confirmation"), edtConfirmation);
 
-    const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOK", "btbAnnul", "BtnAide" });
-    btbOK = row.ok;
-    btbAnnul = row.cancel;
-    BtnAide = row.help;
+    QHBoxLayout* const row = forms::okCancelHelpRow(this,
+        { .ok = { &btbOK, "btbOK" },
+            .cancel = { &btbAnnul, "btbAnnul" },
+            .help = { &BtnAide, "BtnAide" } });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(row.layout);
+    layout->addLayout(row);
 
     on(btbOK, &QPushButton::clicked, &TFm_ChangePasse::btbOKClick);
     on(btbAnnul, &QPushButton::clicked, &TFm_ChangePasse::btbAnnulClick);

@@ -38,21 +38,20 @@ TFm_Connexion::TFm_Connexion(TDm_Chargement& dm, QWidget* parent)
     edtMotPasse->setMaxLength(rights::kPasswordMaxLength);
     edtMotPasse->setEchoMode(QLineEdit::Password);
 
-    btbChangerMotPasse
-        = forms::namedButton(this, "btbChangerMotPasse", QStringLiteral("Changer le mot de passe"));
+    QHBoxLayout* const row = forms::okCancelHelpRow(this,
+        { .ok = { &btbOk, "btbOk" },
+            .cancel = { &btbAnnul, "btbAnnul" },
+            .help = { &BtnAide, "BtnAide" } },
+        { { &btbChangerMotPasse, "btbChangerMotPasse",
+            QStringLiteral("Changer le mot de passe") } });
     forms::keepTextClear(btbChangerMotPasse);
-    const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOk", "btbAnnul", "BtnAide" });
-    btbOk = row.ok;
-    btbAnnul = row.cancel;
-    BtnAide = row.help;
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Login utilisateur"), edtLogin);
     fields->addRow(QStringLiteral("Mot de passe"), edtMotPasse);
-    row.layout->insertWidget(1, btbChangerMotPasse);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(row.layout);
+    layout->addLayout(row);
 
     on(edtLogin, &QLineEdit::textChanged, &TFm_Connexion::edtLoginChange);
     on(edtMotPasse, &QLineEdit::textChanged, &TFm_Connexion::edtMotPasseChange);

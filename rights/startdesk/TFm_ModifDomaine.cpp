@@ -39,11 +39,10 @@ TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent)
     EdtNouveau2->setObjectName(QStringLiteral("EdtNouveau2"));
     EdtNouveau2->setMaxLength(20);
 
-    const forms::ButtonRow row
-        = forms::okCancelHelpRow(this, { "btbValider", "btbAnnuler", "btbAide" });
-    btbValider = row.ok;
-    btbAnnuler = row.cancel;
-    btbAide = row.help;
+    QHBoxLayout* const row = forms::okCancelHelpRow(this,
+        { .ok = { &btbValider, "btbValider" },
+            .cancel = { &btbAnnuler, "btbAnnuler" },
+            .help = { &btbAide, "btbAide" } });
 
     auto* nouveau = new QHBoxLayout;
     nouveau->addWidget(EdtNouveau1);
@@ -53,7 +52,7 @@ TFm_ModifDomaine::TFm_ModifDomaine(TDm_Chargement& dm, QWidget* parent)
     fields->addRow(QStringLiteral("Nouveau libellé"), nouveau);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(row.layout);
+    layout->addLayout(row);
 
     on(EdtNouveau2, &QLineEdit::textChanged, [this] { FModifie = true; });
     on(btbValider, &QPushButton::clicked, &TFm_ModifDomaine::btbValiderClick);

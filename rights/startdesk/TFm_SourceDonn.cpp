@@ -31,13 +31,13 @@ TFm_SourceDonn::TFm_SourceDonn(TDm_Chargement& dm, int count, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(lstEtab);
 
-    const forms::ButtonRow row = forms::okCancelHelpRow(this, { "btbOK", "btbAnnul", "BtnAide" });
-    btbOK = row.ok;
-    btbAnnul = row.cancel;
-    BtnAide = row.help;
+    QHBoxLayout* const row = forms::okCancelHelpRow(this,
+        { .ok = { &btbOK, "btbOK" },
+            .cancel = { &btbAnnul, "btbAnnul" },
+            .help = { &BtnAide, "BtnAide" } });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(row.layout);
+    layout->addLayout(row);
 
     on(btbOK, &QPushButton::clicked, &TFm_SourceDonn::btbOKClick);
     on(lstEtab, &QListWidget::itemDoubleClicked, &TFm_SourceDonn::btbOKClick);

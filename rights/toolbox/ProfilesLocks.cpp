@@ -66,4 +66,15 @@ std::optional<QString> ProfilesLocks::profil(qint64 profilId)
     return row->at(0).toString().trimmed();
 }
 
+std::optional<QString> ProfilesLocks::domaine(qint64 domaineId)
+{
+    order_.ask(ProfilesLockStage::Domain, { domaineId });
+    const auto row = lockedRow(save_, profiles_,
+        QStringLiteral("SELECT NOM_DOMAINE FROM DOMAINE WHERE DOMAINE_ID = :K WITH LOCK"),
+        domaineId);
+    if (!row)
+        return std::nullopt;
+    return row->at(0).toString();
+}
+
 } // namespace rights

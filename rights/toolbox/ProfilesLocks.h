@@ -16,11 +16,11 @@ namespace rights
 
 // The stages of the profiles database's lock order, each by increasing key: the
 // establishment (ETAB) by ETAB_ID, the users (UTILISATEUR) by UTILISATEUR_ID, the profiles
-// (PROFIL) by PROFIL_ID. A save that attaches rows to one of them (a link of a user to an
-// establishment, a profile held by a user, a right or a domain of a profile) locks it
-// first, and a deletion locks what it deletes: whichever comes second finds the other's
-// work done, never a row half gone.
-enum class ProfilesLockStage { Establishment, User, Profile };
+// (PROFIL) by PROFIL_ID, the domains (DOMAINE) by DOMAINE_ID. A save that attaches rows to
+// one of them (a link of a user to an establishment, a profile held by a user, a right or a
+// domain of a profile) locks it first, a deletion locks what it deletes and a rename what it
+// renames: whichever comes second finds the other's work done, never a row half gone.
+enum class ProfilesLockStage { Establishment, User, Profile, Domain };
 
 class ProfilesLockOrder final : public db::StagedLockOrder<ProfilesLockStage>
 {
@@ -57,6 +57,8 @@ public:
     std::optional<LockedUser> utilisateur(qint64 utilisateurId);
     // The profile's name.
     std::optional<QString> profil(qint64 profilId);
+    // The domain's name.
+    std::optional<QString> domaine(qint64 domaineId);
 
 private:
     db::Save& save_;

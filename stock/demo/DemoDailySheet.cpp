@@ -10,6 +10,7 @@
 #include "platform/db/WriteStatement.h"
 #include "purchasing/engine/MovementEngine.h"
 #include "stockcore/activities/HeadcountWrites.h"
+#include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/PeriodBoundsRecord.h"
 #include "stockcore/base/PeriodRules.h"
 #include "stockcore/base/RunningFigureLocks.h"
@@ -90,15 +91,10 @@ qint64 addFoodExit(
     sortie.date = day;
     sortie.articleId = artId;
     sortie.quantity = quantity;
-    sortie.unitPrice = db::firstValue(save.transaction(),
-        QStringLiteral("SELECT ART_PMP FROM ARTICLE WHERE ART_ID = :ART"),
-        { { QStringLiteral("ART"),
-            artId } }).toDouble();
-    sortie.vatRate = db::firstValue(save.transaction(),
-        QStringLiteral("SELECT T.TAX_TAUX FROM TAXE T JOIN ARTICLE A ON A.TVA_ID = T.TAX_ID "
-                       "WHERE A.ART_ID = :ART"),
-        { { QStringLiteral("ART"),
-            artId } }).toDouble();
+    const ArticleFacts article
+        = readArticleWithRates(save.transaction(), artId).value_or(ArticleFacts {});
+    sortie.unitPrice = article.pmp;
+    sortie.vatRate = article.rates.vat;
     sortie.exitType = QStringLiteral("1");
     WorkingState food = state;
     food.FActivite = kFood;

@@ -7,8 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/TDBGridSearch.h"
 #include "stockcore/activities/TfmClotureactivite.h"
@@ -61,11 +61,19 @@ TfmActivites::TfmActivites(
     btnLoupeActivites = new QToolButton(this);
     btnLoupeActivites->setObjectName(QStringLiteral("btnLoupeActivites"));
     btnLoupeActivites->setText(QStringLiteral("Rechercher"));
-    auto* buttons = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("&Ouverture") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Clôture") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    auto* buttons = forms::ListCommands().build(this,
+        { { &mnuActivites, "mnuActivites", RxdbgrdActivites } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("&Ouverture") },
+                { &Ouverture, "Ouverture", QStringLiteral("&Ouverture") },
+                &TfmActivites::btnAjouterClick },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Clôture") },
+                { &Cloture, "Cloture", QStringLiteral("&Clôture") },
+                &TfmActivites::btnSupprimerClick },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmActivites::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmActivites::btnAideClick },
+        });
     buttons->insertWidget(0, btnLoupeActivites);
     layout->addLayout(buttons);
 
@@ -76,17 +84,7 @@ TfmActivites::TfmActivites(
     DBGridSearchActivites->setCaseInsensitive(true);
     DBGridSearchActivites->setHotKey(1);
 
-    mnuActivites = forms::gridPopupMenu(this, RxdbgrdActivites, "mnuActivites");
-    Ouverture = forms::namedAction(mnuActivites, "Ouverture", QStringLiteral("&Ouverture"));
-    Cloture = forms::namedAction(mnuActivites, "Cloture", QStringLiteral("&Clôture"));
-
     setCancelButton(btnFermer);
-    on(btnAjouter, &QPushButton::clicked, &TfmActivites::btnAjouterClick);
-    on(Ouverture, &QAction::triggered, &TfmActivites::btnAjouterClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmActivites::btnSupprimerClick);
-    on(Cloture, &QAction::triggered, &TfmActivites::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmActivites::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmActivites::btnAideClick);
     on(btnLoupeActivites, &QToolButton::clicked, &TfmActivites::btnLoupeActivitesClick);
     on(RxdbgrdActivites, &forms::DBGrid::titleClicked, &TfmActivites::RxdbgrdActivitesTitleClick);
 

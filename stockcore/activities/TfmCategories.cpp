@@ -192,11 +192,8 @@ TfmCategories::TfmCategories(WorkingState& state, TdmMain& dm, QWidget* parent)
     pcCategories->addTab(tshtLibres, QStringLiteral("Catégories libres "));
     pcCategories->addTab(tshtEnsSup, QStringLiteral("Catégories Ens. Sup. "));
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmCategories::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmCategories::btnAnnulerClick);

@@ -70,11 +70,8 @@ TfmClotureactivite::TfmClotureactivite(
         w->hide();
     layout->addLayout(grid);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmClotureactivite::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmClotureactivite::btnAnnulerClick);

@@ -72,11 +72,8 @@ TfmEffectifs::TfmEffectifs(WorkingState& state, TdmMain& dm, QWidget* parent)
     forms::showAllColumns(tsdbgrdLibres);
     layout->addWidget(tsdbgrdLibres);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmEffectifs::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmEffectifs::btnAnnulerClick);

@@ -42,11 +42,8 @@ TfmOuvertureActivite::TfmOuvertureActivite(WorkingState& state, TdmMain& dm, QWi
     layout->addLayout(fields);
     forms::widenFields(this);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(
+        forms::okCancelHelpRow(this, { .ok = { &btnOK }, .cancel = { &btnAnnuler } }));
 
     on(btnOK, &QPushButton::clicked, &TfmOuvertureActivite::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmOuvertureActivite::btnAnnulerClick);

@@ -9,21 +9,6 @@
 namespace stock
 {
 
-TaxRates articleRates(db::Transaction& transaction, const db::Value& artId)
-{
-    db::Query q(transaction,
-        QStringLiteral("SELECT ") + articleRateColumns(QStringLiteral("A"))
-            + QStringLiteral(" FROM ARTICLE A WHERE A.ART_ID = :ART"),
-        QStringLiteral("ibqryTaxe"));
-    q.setParam(QStringLiteral("ART"), artId);
-    q.open();
-    TaxRates rates;
-    if (!q.eof())
-        rates = articleRatesAt(q, 0);
-    q.close();
-    return rates;
-}
-
 double resteALivrer(db::Transaction& transaction, const db::Value& artId)
 {
     if (artId.isNull())

@@ -17,9 +17,6 @@
 namespace stock
 {
 
-// The rates of the article's taxes as they stand (0 for a tax it does not bear).
-TaxRates articleRates(db::Transaction& transaction, const db::Value& artId);
-
 // The quantity ordered and not yet delivered on the validated order lines of the article.
 double resteALivrer(db::Transaction& transaction, const db::Value& artId);
 

@@ -12,13 +12,13 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DBText.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/articles/ArticleWrites.h"
 #include "stockcore/articles/TfmModifierArticle.h"
+#include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -92,27 +92,24 @@ TfmArticles::TfmArticles(WorkingState& state, TdmMain& dm, QWidget* parent)
     left->addWidget(grpDetail);
     layout->addLayout(left, 1);
 
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, "btnAide", QStringLiteral("Aide") } });
+    const auto rows = [this] { return dm_.ibdsArticles.active() && !dm_.ibdsArticles.isEmpty(); };
+    auto* right = commands_.build(this, { { &mnuArticles, "mnuArticles", RxdbgrdArticles } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter, "Ajouter", QStringLiteral("&Ajouter") },
+                &TfmArticles::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier, "Modifier", QStringLiteral("&Modifier") },
+                &TfmArticles::btnModifierClick, rows },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer, "Supprimer", QStringLiteral("&Supprimer") },
+                &TfmArticles::btnSupprimerClick, rows },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmArticles::btnFermerClick },
+            { { &btnAide, "btnAide", QStringLiteral("Aide") }, {}, &TfmArticles::btnAideClick },
+        });
     layout->addLayout(right);
 
-    mnuArticles = forms::gridPopupMenu(this, RxdbgrdArticles, "mnuArticles");
-    Ajouter = forms::namedAction(mnuArticles, "Ajouter", QStringLiteral("&Ajouter"));
-    Modifier = forms::namedAction(mnuArticles, "Modifier", QStringLiteral("&Modifier"));
-    Supprimer = forms::namedAction(mnuArticles, "Supprimer", QStringLiteral("&Supprimer"));
-
-    on(btnAjouter, &QPushButton::clicked, &TfmArticles::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmArticles::btnModifierClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmArticles::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmArticles::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmArticles::btnAideClick);
-    on(Ajouter, &QAction::triggered, &TfmArticles::btnAjouterClick);
-    on(Modifier, &QAction::triggered, &TfmArticles::btnModifierClick);
-    on(Supprimer, &QAction::triggered, &TfmArticles::btnSupprimerClick);
     on(cmbCodes, &QComboBox::activated, &TfmArticles::cmbCodesChange);
     on(cmbLibelles, &QComboBox::activated, &TfmArticles::cmbLibellesChange);
     on(RxdbgrdArticles, &forms::DBGrid::titleClicked, &TfmArticles::RxdbgrdArticlesTitleClick);
@@ -163,7 +160,7 @@ void TfmArticles::FormCreate()
     dbtextDP->setVisible(atLastPrice);
     showAgain(dsArticles_);
 
-    updateButtons();
+    commands_.updateEnabled();
     RemplitListesArticles();
     CalculeResteALivrer();
 }
@@ -178,15 +175,6 @@ void TfmArticles::FormClose()
     }
     dm_.ibdsArticles.restoreDesignSql();
     endFamilies({ &queries_ });
-}
-
-void TfmArticles::updateButtons()
-{
-    const bool rows = dm_.ibdsArticles.active() && !dm_.ibdsArticles.isEmpty();
-    for (QPushButton* b : { btnModifier, btnSupprimer })
-        b->setEnabled(rows);
-    for (QAction* a : { Modifier, Supprimer })
-        a->setEnabled(rows);
 }
 
 void TfmArticles::RemplitListesArticles()
@@ -281,7 +269,7 @@ void TfmArticles::btnAjouterClick()
         added_ = created.front().toInt64();
     RemplitListesArticles();
     rereadArticles(created);
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmArticles::btnModifierClick()
@@ -291,7 +279,9 @@ void TfmArticles::btnModifierClick()
         return;
     state_.FModeArticle = u'M';
     ArticleOpening opening;
-    opening.rates = articleRates(queries_, art.value(QStringLiteral("ART_ID")));
+    opening.rates = readArticleWithRates(queries_, art.value(QStringLiteral("ART_ID")).toInt64())
+                        .value_or(ArticleFacts {})
+                        .rates;
     opening.resteALivrer = reste_;
     const db::Bookmark current = art.bookmark();
     globale::gSignetArticle = current;
@@ -326,7 +316,7 @@ void TfmArticles::btnSupprimerClick()
     for (const QString& code : refusals)
         forms::showMessage(TexteMessage(code));
     rereadArticles(refusals.isEmpty() ? db::Bookmark() : db::Bookmark { db::Value(artId) });
-    updateButtons();
+    commands_.updateEnabled();
     RemplitListesArticles();
 }
 

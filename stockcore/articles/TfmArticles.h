@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 
 class QAction;
 class QComboBox;
@@ -91,7 +92,6 @@ protected:
     void FormClose() override;
 
 private:
-    void updateButtons();
     void followCurrentRow();
     // Reads the units and the articles again, on the article of `at` when it is still there.
     void rereadArticles(const db::Bookmark& at);
@@ -99,6 +99,7 @@ private:
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsArticles_;
+    forms::ListCommands commands_;
     std::unique_ptr<forms::RowFollower> follower_;
     db::Transaction queries_; // the list's own reads
     std::optional<qint64> added_;

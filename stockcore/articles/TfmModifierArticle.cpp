@@ -90,11 +90,8 @@ TfmModifierArticle::TfmModifierArticle(
     buildStatisticsPage();
     taxLists_ = std::make_unique<ArticleTaxLists>(cbtva, cbtaxe, cbtaxem);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmModifierArticle::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierArticle::btnAnnulerClick);

@@ -1,6 +1,4 @@
 #pragma once
-#include <QString>
-
 #include <functional>
 #include <vector>
 
@@ -8,11 +6,6 @@
 #include "platform/db/Transaction.h"
 #include "stockcore/base/RunningFigureLocks.h"
 #include "stockcore/base/StockValue.h"
-
-namespace db
-{
-class Query;
-} // namespace db
 
 // The establishment's stock totals written inside the save of a user action. Each routine
 // reads the establishment row with a lock first (RunningFigureLocks, the save's fixed
@@ -34,12 +27,6 @@ TotalsChange revalueArticleStock(db::Save& save, RunningFigureLocks& locks, qint
 // `afterEachArticle` runs after each one.
 std::vector<ArticleStock> readArticleStocks(
     db::Transaction& transaction, const std::function<void()>& afterEachArticle = {});
-
-// The rates of an article's taxes read with its ARTICLE row: the select list of the three
-// rates of the row aliased `alias` (VAT, percent tax, amount tax: TaxRates' order; NULL for a
-// tax it does not bear), and the rates of a row whose fields `first` onwards are that list.
-QString articleRateColumns(const QString& alias);
-TaxRates articleRatesAt(const db::Query& q, int first);
 
 // Recomputes ETA_STOCKPMP and ETA_STOCKDP from every article, in the save that changed a
 // rate (so that the new rate is the one read), and stores them, 0 like any other total.

@@ -64,11 +64,8 @@ TfmModifierMontantOnilait::TfmModifierMontantOnilait(
     forms::installKeyRule(dbedtMontant, forms::numericKeys({ 5, 4, false }));
     layout->addLayout(grid);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(
+        forms::okCancelHelpRow(this, { .ok = { &btnOK }, .cancel = { &btnAnnuler } }));
     on(btnOK, &QPushButton::clicked, &TfmModifierMontantOnilait::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierMontantOnilait::btnAnnulerClick);
 

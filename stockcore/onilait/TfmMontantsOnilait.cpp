@@ -8,10 +8,10 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
-#include "platform/forms/Buttons.h"
 #include "platform/forms/DBEdit.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Layouts.h"
+#include "platform/forms/ListCommands.h"
 #include "platform/forms/Messages.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/Globale.h"
@@ -57,36 +57,30 @@ TfmMontantsOnilait::TfmMontantsOnilait(WorkingState& state, TdmMain& dm, QWidget
     forms::showAllColumns(RxdbgrdOnilait);
     layout->addWidget(RxdbgrdOnilait);
 
-    const forms::NamedButtons row = forms::buttonRow(this,
-        { { "btnAjouter", QStringLiteral("Ajou&ter") },
-            { "btnModifier", QStringLiteral("&Modifier") },
-            { "btnSupprimer", QStringLiteral("&Supprimer") },
-            { "btnFermer", QStringLiteral("&Fermer") }, { "BtnAide", QStringLiteral("&Aide") } });
-    btnAjouter = row.buttons[0];
-    btnModifier = row.buttons[1];
-    btnSupprimer = row.buttons[2];
-    btnFermer = row.buttons[3];
-    BtnAide = row.buttons[4];
-    layout->addLayout(row.layout);
+    const auto rows = [this] { return dm_.ibdsOnilait.active() && !dm_.ibdsOnilait.isEmpty(); };
+    QBoxLayout* row = commands_.build(this, { { &mnuOnilait, "mnuOnilait", RxdbgrdOnilait } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &mnuAjouter, "mnuAjouter", QStringLiteral("&Ajouter") },
+                &TfmMontantsOnilait::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &mnuModifier, "mnuModifier", QStringLiteral("&Modifier") },
+                &TfmMontantsOnilait::btnModifierClick, rows },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &mnuSupprimer, "mnuSupprimer", QStringLiteral("&Supprimer") },
+                &TfmMontantsOnilait::btnSupprimerClick, rows },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmMontantsOnilait::btnFermerClick },
+            { { &BtnAide, "BtnAide", QStringLiteral("&Aide") }, {},
+                &TfmMontantsOnilait::BtnAideClick },
+        },
+        forms::ButtonsAt::Row);
+    layout->addLayout(row);
     btnModifier->setDefault(true);
     setDefaultButton(btnModifier);
     setCancelButton(btnFermer);
     // A list keeps nothing unsaved: closing asks nothing.
     setCloseQuestion(QString());
-
-    mnuOnilait = forms::gridPopupMenu(this, RxdbgrdOnilait, "mnuOnilait");
-    mnuAjouter = forms::namedAction(mnuOnilait, "mnuAjouter", QStringLiteral("&Ajouter"));
-    mnuModifier = forms::namedAction(mnuOnilait, "mnuModifier", QStringLiteral("&Modifier"));
-    mnuSupprimer = forms::namedAction(mnuOnilait, "mnuSupprimer", QStringLiteral("&Supprimer"));
-
-    on(btnAjouter, &QPushButton::clicked, &TfmMontantsOnilait::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmMontantsOnilait::btnModifierClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmMontantsOnilait::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmMontantsOnilait::btnFermerClick);
-    on(BtnAide, &QPushButton::clicked, &TfmMontantsOnilait::BtnAideClick);
-    on(mnuAjouter, &QAction::triggered, &TfmMontantsOnilait::btnAjouterClick);
-    on(mnuModifier, &QAction::triggered, &TfmMontantsOnilait::btnModifierClick);
-    on(mnuSupprimer, &QAction::triggered, &TfmMontantsOnilait::btnSupprimerClick);
 
     FormCreate();
 }
@@ -101,21 +95,12 @@ void TfmMontantsOnilait::FormCreate()
     }
     db::FieldInfo& montant = dm_.ibdsOnilait.fieldInfo(QStringLiteral("LAI_MONTANT"));
     montant.displayFormat = kFormatMontant;
-    enableActions();
+    commands_.updateEnabled();
 }
 
 void TfmMontantsOnilait::FormShow()
 {
     RxdbgrdOnilait->setFocus();
-}
-
-void TfmMontantsOnilait::enableActions()
-{
-    const bool rows = dm_.ibdsOnilait.active() && !dm_.ibdsOnilait.isEmpty();
-    for (QPushButton* b : { btnModifier, btnSupprimer })
-        b->setEnabled(rows);
-    for (QAction* a : { mnuModifier, mnuSupprimer })
-        a->setEnabled(rows);
 }
 
 void TfmMontantsOnilait::reopen()
@@ -155,7 +140,7 @@ void TfmMontantsOnilait::btnAjouterClick()
     dm_.ibdsOnilait.append();
     dialog.showModal();
     goToSaved();
-    enableActions();
+    commands_.updateEnabled();
 }
 
 void TfmMontantsOnilait::btnModifierClick()
@@ -175,7 +160,7 @@ void TfmMontantsOnilait::btnModifierClick()
     dialog.dbedtMontant->setEnabled(true);
     dialog.showModal();
     goToSaved();
-    enableActions();
+    commands_.updateEnabled();
 }
 
 void TfmMontantsOnilait::btnSupprimerClick()
@@ -211,7 +196,7 @@ void TfmMontantsOnilait::btnSupprimerClick()
     }
     if (!forms::confirm(QStringLiteral("Voulez-vous supprimer ce code Onilait ?\r\n"))) {
         reopen();
-        enableActions();
+        commands_.updateEnabled();
         return;
     }
     runStockSave({ &dm_.STOCKDatabase }, [&](db::Save& save) {
@@ -219,7 +204,7 @@ void TfmMontantsOnilait::btnSupprimerClick()
         ds.applyUpdates(save);
     });
     reopen();
-    enableActions();
+    commands_.updateEnabled();
 }
 
 void TfmMontantsOnilait::btnFermerClick()

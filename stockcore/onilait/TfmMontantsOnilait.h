@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 
 class QAction;
 class QMenu;
@@ -51,7 +52,6 @@ private:
     void btnFermerClick();
     void BtnAideClick();
     // "&Modifier" and "&Supprimer" act only on a list that holds a row.
-    void enableActions();
     // Whether the current code is a regulated one; nothing when it cannot be read.
     std::optional<bool> regulated();
     // Goes to the row that the edit dialog saved, and releases the bookmark.
@@ -62,6 +62,7 @@ private:
     WorkingState& state_;
     TdmMain& dm_;
     forms::DataSource dsOnilait;
+    forms::ListCommands commands_;
     db::Query ibqryLaiRegl;
     db::Query ibqryRechArt;
     int FMode = 0; // 1 creation, 0 modification

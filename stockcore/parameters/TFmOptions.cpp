@@ -74,12 +74,10 @@ TFmOptions::TFmOptions(QWidget* mainWindow, std::function<void()> refreshMain, Q
     pcOptions->addTab(tshtGeneral, QStringLiteral("Général"));
     layout->addWidget(pcOptions);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "btbValide", "btbAnnuler", "btbAide" });
-    btbValide = buttons.ok;
-    btbAnnuler = buttons.cancel;
-    btbAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(this,
+        { .ok = { &btbValide, "btbValide" },
+            .cancel = { &btbAnnuler, "btbAnnuler" },
+            .help = { &btbAide, "btbAide" } }));
 
     // Nothing is written before OK: closing otherwise asks nothing.
     setCloseQuestion(QString());

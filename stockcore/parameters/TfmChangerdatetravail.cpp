@@ -48,11 +48,9 @@ TfmChangerdatetravail::TfmChangerdatetravail(
     layout->addWidget(mskDatetravail, 0, 1);
     layout->addWidget(spdDate, 0, 2);
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout, 1, 0, 1, 3);
+    layout->addLayout(forms::okCancelHelpRow(this,
+                          { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }),
+        1, 0, 1, 3);
 
     abandonRollsBack(dm_.ibtParam);
     on(btnOK, &QPushButton::clicked, &TfmChangerdatetravail::btnOKClick);

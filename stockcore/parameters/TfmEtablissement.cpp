@@ -284,11 +284,8 @@ TfmEtablissement::TfmEtablissement(
     pcEtablissement->addTab(tshtCompte3, QStringLiteral("Compte Classe 3"));
     pcEtablissement->addTab(tshtPetitDejeuner, QStringLiteral("Petit-Déjeuner type"));
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     // Typing: no digit in the names, only digits in the number of invoice copies.
     for (forms::DBEdit* e : { dbedtVille, dbedtLibelle, dbedtOrdonnateur, dbedtTOrdonnateur,

@@ -98,11 +98,8 @@ TfmPeriodes::TfmPeriodes(WorkingState& state, TdmMain& dm, QWidget* parent)
     spdPeriode3Debut = buttons_[4];
     spdPeriode3Fin = buttons_[5];
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
 
     on(btnOK, &QPushButton::clicked, &TfmPeriodes::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmPeriodes::btnAnnulerClick);

@@ -66,27 +66,25 @@ TfmListeLibelles::TfmListeLibelles(
         on(btnLoupe, &QPushButton::clicked, &TfmListeLibelles::btnLoupeClick);
     }
 
-    auto* right = forms::buttonColumn(this,
-        { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
-            { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
-            { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
-            { &btnFermer, "btnFermer", QStringLiteral("&Fermer") },
-            { &btnAide, qPrintable(table.helpButtonName), QStringLiteral("Aide") } });
+    const auto rows = [this] { return table_.keepsARow || (ds_.active() && !ds_.isEmpty()); };
+    auto* right = commands_.build(this, { { &popup, qPrintable(table.popupName), grid } },
+        {
+            { { &btnAjouter, "btnAjouter", QStringLiteral("Ajou&ter") },
+                { &Ajouter, "Ajouter", QStringLiteral("&Ajouter") },
+                &TfmListeLibelles::btnAjouterClick },
+            { { &btnModifier, "btnModifier", QStringLiteral("&Modifier") },
+                { &Modifier, "Modifier", QStringLiteral("&Modifier") },
+                &TfmListeLibelles::btnModifierClick, rows },
+            { { &btnSupprimer, "btnSupprimer", QStringLiteral("&Supprimer") },
+                { &Supprimer, "Supprimer", QStringLiteral("&Supprimer") },
+                &TfmListeLibelles::btnSupprimerClick, rows },
+            { { &btnFermer, "btnFermer", QStringLiteral("&Fermer") }, {},
+                &TfmListeLibelles::btnFermerClick },
+            { { &btnAide, qPrintable(table.helpButtonName), QStringLiteral("Aide") }, {},
+                &TfmListeLibelles::BtnAideClick },
+        });
     layout->addLayout(right);
 
-    popup = forms::gridPopupMenu(this, grid, qPrintable(table.popupName));
-    Ajouter = forms::namedAction(popup, "Ajouter", QStringLiteral("&Ajouter"));
-    Modifier = forms::namedAction(popup, "Modifier", QStringLiteral("&Modifier"));
-    Supprimer = forms::namedAction(popup, "Supprimer", QStringLiteral("&Supprimer"));
-
-    on(btnAjouter, &QPushButton::clicked, &TfmListeLibelles::btnAjouterClick);
-    on(btnModifier, &QPushButton::clicked, &TfmListeLibelles::btnModifierClick);
-    on(btnSupprimer, &QPushButton::clicked, &TfmListeLibelles::btnSupprimerClick);
-    on(btnFermer, &QPushButton::clicked, &TfmListeLibelles::btnFermerClick);
-    on(btnAide, &QPushButton::clicked, &TfmListeLibelles::BtnAideClick);
-    on(Ajouter, &QAction::triggered, &TfmListeLibelles::btnAjouterClick);
-    on(Modifier, &QAction::triggered, &TfmListeLibelles::btnModifierClick);
-    on(Supprimer, &QAction::triggered, &TfmListeLibelles::btnSupprimerClick);
     on(grid, &forms::DBGrid::titleClicked, &TfmListeLibelles::titleClick);
     setCancelButton(btnFermer);
 
@@ -107,7 +105,7 @@ void TfmListeLibelles::FormCreate()
         ds_.fieldInfo(table_.rateField).displayFormat = table_.rateFormat;
         showAgain(source_);
     }
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmListeLibelles::FormShow()
@@ -120,15 +118,6 @@ void TfmListeLibelles::FormClose()
     if (table_.readsParameters)
         endFamilies({ &dm_.ibtParam }, { &dm_.ibdsparam });
     endFamilies({ &ds_.transaction() }, { &ds_ });
-}
-
-void TfmListeLibelles::updateButtons()
-{
-    const bool rows = table_.keepsARow || (ds_.active() && !ds_.isEmpty());
-    for (QPushButton* b : { btnModifier, btnSupprimer })
-        b->setEnabled(rows);
-    for (QAction* a : { Modifier, Supprimer })
-        a->setEnabled(rows);
 }
 
 void TfmListeLibelles::openDialog(bool creation)
@@ -147,7 +136,7 @@ void TfmListeLibelles::btnAjouterClick()
         return;
     ds_.append();
     openDialog(true);
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmListeLibelles::btnModifierClick()
@@ -180,7 +169,7 @@ void TfmListeLibelles::btnSupprimerClick()
         { &dm_.STOCKDatabase }, [&](db::Save& save) { used = inUse(save.transaction(), key); });
     if (checked == forms::SaveOutcome::Saved && used) {
         forms::showMessage(TexteMessage(table_.codeInUse));
-        updateButtons();
+        commands_.updateEnabled();
         return;
     }
     if (checked == forms::SaveOutcome::Saved && forms::confirm(table_.deleteQuestion)) {
@@ -196,7 +185,7 @@ void TfmListeLibelles::btnSupprimerClick()
     reopenShown(ds_);
     if (table_.readsParameters)
         reopenShown(dm_.ibdsparam);
-    updateButtons();
+    commands_.updateEnabled();
 }
 
 void TfmListeLibelles::btnFermerClick()

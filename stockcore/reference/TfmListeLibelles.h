@@ -3,6 +3,7 @@
 
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListCommands.h"
 #include "stockcore/reference/LabelTable.h"
 
 class QAction;
@@ -71,12 +72,12 @@ protected:
 
 private:
     void openDialog(bool creation);
-    void updateButtons();
     bool inUse(db::Transaction& transaction, const db::Value& key) const;
 
     const LabelTable& table_;
     db::DataSet& ds_;
     forms::DataSource source_;
+    forms::ListCommands commands_;
 };
 
 } // namespace stock

@@ -106,11 +106,8 @@ TfmModifierFournisseur::TfmModifierFournisseur(WorkingState& state, TdmMain& dm,
     turnover->addRow(QStringLiteral("Chiffre d'affaires T.T.C."), dbedtCATTC);
     pcFournisseur->addTab(tshtCA, QStringLiteral("Chiffres d'affaires"));
 
-    const forms::ButtonRow buttons = forms::okCancelHelpRow(this);
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    btnAide = buttons.help;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .cancel = { &btnAnnuler }, .help = { &btnAide } }));
     on(btnOK, &QPushButton::clicked, &TfmModifierFournisseur::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierFournisseur::btnAnnulerClick);
     on(btnAide, &QPushButton::clicked, &TfmModifierFournisseur::btnAideClick);

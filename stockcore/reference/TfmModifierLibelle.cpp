@@ -40,11 +40,8 @@ TfmModifierLibelle::TfmModifierLibelle(
     fields->addRow(QStringLiteral("Libellé"), dbedtLibelle);
     layout->addLayout(fields);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    layout->addLayout(buttons.layout);
+    layout->addLayout(
+        forms::okCancelHelpRow(this, { .ok = { &btnOK }, .cancel = { &btnAnnuler } }));
     on(btnOK, &QPushButton::clicked, &TfmModifierLibelle::btnOKClick);
     on(btnAnnuler, &QPushButton::clicked, &TfmModifierLibelle::btnAnnulerClick);
     FormCreate();

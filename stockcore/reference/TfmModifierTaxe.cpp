@@ -64,11 +64,8 @@ TfmModifierTaxe::TfmModifierTaxe(WorkingState& state, TdmMain& dm, bool creation
     lblUnite->setObjectName(QStringLiteral("lblUnite"));
     layout->addWidget(lblUnite, 1, 2);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "btnOK", "btnAnnuler", nullptr });
-    btnOK = buttons.ok;
-    btnAnnuler = buttons.cancel;
-    layout->addLayout(buttons.layout, 2, 0, 1, 3);
+    layout->addLayout(
+        forms::okCancelHelpRow(this, { .ok = { &btnOK }, .cancel = { &btnAnnuler } }), 2, 0, 1, 3);
 
     on(dbedtLibelle, &QLineEdit::textEdited, [this] { labelChanged_ = true; });
     on(dbedtTaux, &QLineEdit::textEdited, [this] { rateChanged_ = true; });

@@ -1,5 +1,6 @@
 #include "stockcore/ui/FormRoutines.h"
 
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QWidget>
 
 #include "platform/db/Query.h"
@@ -265,6 +267,15 @@ QLabel* namedLabel(QWidget* parent, const char* name, const QString& text)
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+QStatusBar* addStatusBar(QWidget* parent, QBoxLayout* layout)
+{
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    layout->addWidget(bar);
+    return bar;
 }
 
 forms::DBEdit* boundEdit(

@@ -20,10 +20,12 @@
 #include "platform/forms/Saves.h"
 #include "stockcore/base/PeriodRules.h"
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QWidget;
 
 namespace db
@@ -157,6 +159,10 @@ void showAgain(forms::DataSource& source);
 // ---- Builders of the screens ----------------------------------------------------------
 
 QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {});
+
+// The status bar StatusBar1 of a dialog, at the foot of `layout` (a treatment makes it busy:
+// forms::progressWindow).
+QStatusBar* addStatusBar(QWidget* parent, QBoxLayout* layout);
 
 // Controls bound to `field` of the dataset of `source`.
 forms::DBEdit* boundEdit(

@@ -37,13 +37,11 @@ TfmCalendrier::TfmCalendrier(const WorkingState& state, Bornes bornes, QWidget* 
     Calend->setFirstDayOfWeek(Qt::Monday);
     Calend->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { "btbOK", "btbAnnuler", nullptr });
-    btbOK = buttons.ok;
-    btbAnnuler = buttons.cancel;
+    QHBoxLayout* const buttons = forms::okCancelHelpRow(
+        this, { .ok = { &btbOK, "btbOK" }, .cancel = { &btbAnnuler, "btbAnnuler" } });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Calend);
-    layout->addLayout(buttons.layout);
+    layout->addLayout(buttons);
 
     setCloseQuestion(QString());
     on(btbOK, &QPushButton::clicked, [this] { closeCompleted(forms::mrOk, btbOK); });

@@ -45,13 +45,11 @@ TfmVoirListeEntrees2::TfmVoirListeEntrees2(QWidget* parent)
 
     auto* lower = new QWidget(this);
     lower->setObjectName(QStringLiteral("pnlBas"));
-    const forms::ButtonRow buttons
-        = forms::okCancelHelpRow(this, { .cancel = nullptr, .helpText = QStringLiteral("&Aide") });
-    btnOK = buttons.ok;
-    btnAide = buttons.help;
+    QHBoxLayout* const buttons = forms::okCancelHelpRow(
+        this, { .ok = { &btnOK }, .help = { &btnAide, nullptr, QStringLiteral("&Aide") } });
     // The buttons stand in the middle of the foot.
-    buttons.layout->addStretch();
-    lower->setLayout(buttons.layout);
+    buttons->addStretch();
+    lower->setLayout(buttons);
     layout->addWidget(lower);
 
     // Any close reads the answer from the radio group: nothing to ask, nothing to undo.

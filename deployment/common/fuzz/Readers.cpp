@@ -7,6 +7,7 @@
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
+#include "platform/core/Failure.h"
 
 namespace deploy
 {
@@ -15,8 +16,11 @@ int readAsDescriptionFile(const QByteArray& input)
 {
     int values = 0;
     InfFile inf;
-    if (!inf.loadBytes(input, QStringLiteral("fuzz.inf")))
-        return 0;
+    try {
+        inf.loadBytes(input, QStringLiteral("fuzz.inf"));
+    } catch (const core::Failure&) {
+        return 0; // a refused file is a normal outcome
+    }
     for (const QString& section : inf.sections()) {
         inf.selectSection(section);
         values += inf.value(QStringLiteral("Nom"), QStringLiteral("?")).size();
@@ -37,12 +41,19 @@ int readAsParameterFile(const QByteArray& input, const QString& folder)
         f.close();
     }
     ParamInstall p;
-    if (p.load(path)) {
-        values += int(p.drives.size() + p.groups.size()) + int(p.establishments.size());
-        // A few drives: each name looks the drive up among all of them.
-        for (std::size_t d = 0; d < std::min<std::size_t>(p.drives.size(), 16); ++d)
-            values += p.serverName(p.drives[d].letter, QStringLiteral("\\WinData\\x.fdb")).size();
+    try {
+        p.load(path);
+    } catch (const core::Failure&) {
+        return values; // a refused file is a normal outcome
+    }
+    values += int(p.drives.size() + p.groups.size()) + int(p.establishments.size());
+    // A few drives: each name looks the drive up among all of them.
+    for (std::size_t d = 0; d < std::min<std::size_t>(p.drives.size(), 16); ++d)
+        values += p.serverName(p.drives[d].letter, QStringLiteral("\\WinData\\x.fdb")).size();
+    try {
         p.save(path);
+    } catch (const core::Failure&) {
+        // a file that cannot be written back is a normal outcome too
     }
     return values;
 }

@@ -8,6 +8,7 @@
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/fuzz/Readers.h"
+#include "platform/core/Failure.h"
 
 namespace
 {
@@ -24,12 +25,15 @@ TEST(InstallationFilesFuzzSeeds, EverySeedIsReadAndAParameterFileReadsBackTheSam
         QTemporaryDir dir;
         deploy::readAsInstallationFiles(f.readAll(), dir.path());
         deploy::ParamInstall first;
-        if (!first.load(corpus.filePath(seed)))
-            continue;
+        try {
+            first.load(corpus.filePath(seed));
+        } catch (const core::Failure&) {
+            continue; // a seed the reader refuses
+        }
         const QString written = dir.filePath(QStringLiteral("copie.ini"));
-        ASSERT_TRUE(first.save(written));
+        ASSERT_NO_THROW(first.save(written));
         deploy::ParamInstall again;
-        ASSERT_TRUE(again.load(written)) << again.error.toStdString();
+        ASSERT_NO_THROW(again.load(written));
         EXPECT_EQ(again.host, first.host);
         EXPECT_EQ(again.establishments, first.establishments);
         EXPECT_EQ(again.drives.size(), first.drives.size());

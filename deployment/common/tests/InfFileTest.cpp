@@ -6,22 +6,23 @@
 #include <QTemporaryDir>
 
 #include "deployment/common/InfFile.h"
+#include "deployment/common/tests/FailureText.h"
 
 namespace
 {
 
 using deploy::InfFile;
+using testing_deploy::failureText;
 
 TEST(InfFile, SectionsValuesAndFieldsAreFoundWithoutRegardToCaseOrAccents)
 {
     InfFile inf;
-    ASSERT_TRUE(
+    ASSERT_NO_THROW(
         inf.loadText(QStringLiteral("; catalogue\n[Groupes]\nNom: A; NomLong: B\n"
                                     "NomLong: B; Nom: A\n  [pas un titre]\n"
                                     "[GROUPES]\nNom: C; Vide:   ; Fin: x\n"
                                     "[Général]\nVersion=5.0\nNom =X\nVersion=6.0\nBlanc=  \n"),
-            QStringLiteral("catalog.inf")))
-        << inf.error().toStdString();
+            QStringLiteral("catalog.inf")));
     EXPECT_EQ(inf.sections(), (QStringList { "GENERAL", "GROUPES" }));
     ASSERT_TRUE(inf.selectSection(QStringLiteral("groupes")));
     EXPECT_EQ(inf.lineCount(), 4);
@@ -55,7 +56,7 @@ TEST(InfFile, SectionsValuesAndFieldsAreFoundWithoutRegardToCaseOrAccents)
 TEST(InfFile, VariablesReplaceTheirReferencesInTheOrderOfTheirLines)
 {
     InfFile inf;
-    ASSERT_TRUE(inf.loadText(
+    ASSERT_NO_THROW(inf.loadText(
         QStringLiteral("[Variables]\nNom: Rep; Valeur: /srv/X\nNom: Données; Valeur: {REP}/Data\n"
                        "[Appli]\nChemin: {rep}/Y; Base: {donnees}/gal.fdb\nAutre: {Inconnue}\n"),
         QStringLiteral("appli.inf")));
@@ -73,8 +74,7 @@ TEST(InfFile, VariablesAreExpandedOnceAndAFileTheyWouldBlowUpIsRefused)
 {
     const QDir corpus(QStringLiteral(TORVEL_FUZZ_CORPUS));
     InfFile self;
-    ASSERT_TRUE(self.load(corpus.filePath(QStringLiteral("auto-reference.inf"))))
-        << self.error().toStdString();
+    ASSERT_NO_THROW(self.load(corpus.filePath(QStringLiteral("auto-reference.inf"))));
     ASSERT_TRUE(self.selectSection("Appli"));
     EXPECT_EQ(self.field(0, "Chemin"), "{A}{A}/x");
     EXPECT_EQ(self.field(0, "Base"), "{A}{A}{A}{A}");
@@ -84,8 +84,7 @@ TEST(InfFile, VariablesAreExpandedOnceAndAFileTheyWouldBlowUpIsRefused)
 
     const QString doubling = corpus.filePath(QStringLiteral("doublements.inf"));
     InfFile refused;
-    EXPECT_FALSE(refused.load(doubling));
-    EXPECT_EQ(refused.error(),
+    EXPECT_EQ(failureText([&] { refused.load(doubling); }),
         QStringLiteral("Fichier %1 refusé : ses variables y donnent un texte trop long")
             .arg(doubling));
     EXPECT_TRUE(refused.sections().isEmpty());
@@ -95,8 +94,7 @@ TEST(InfFile, VariablesAreExpandedOnceAndAFileTheyWouldBlowUpIsRefused)
     QString text = QStringLiteral("[Variables]\nNom: V0; Valeur: xx\n");
     for (int i = 1; i <= 14; ++i)
         text += QStringLiteral("Nom: V%1; Valeur: {V%2}{V%2}\n").arg(i).arg(i - 1);
-    ASSERT_TRUE(kept.loadText(text + QStringLiteral("[Appli]\nChemin={v14}\n"), "kept.inf"))
-        << kept.error().toStdString();
+    ASSERT_NO_THROW(kept.loadText(text + QStringLiteral("[Appli]\nChemin={v14}\n"), "kept.inf"));
     ASSERT_TRUE(kept.selectSection("Appli"));
     EXPECT_EQ(kept.value("Chemin"), QString(2 << 14, QLatin1Char('x')));
 }
@@ -108,10 +106,9 @@ TEST(InfFile, ALongLineOfOpeningBracesIsReadAsItIsWritten)
 {
     const QString braces(256 * 1024, QLatin1Char('{'));
     InfFile inf;
-    ASSERT_TRUE(inf.loadText(QStringLiteral("[Variables]\nNom: A; Valeur: a\n[Appli]\nNom: ")
+    ASSERT_NO_THROW(inf.loadText(QStringLiteral("[Variables]\nNom: A; Valeur: a\n[Appli]\nNom: ")
             + braces + QStringLiteral("{A}\nChemin=") + braces + QStringLiteral("\n"),
-        QStringLiteral("accolades.inf")))
-        << inf.error().toStdString();
+        QStringLiteral("accolades.inf")));
     ASSERT_TRUE(inf.selectSection("Appli"));
     EXPECT_EQ(inf.field(0, "Nom"), braces + QLatin1Char('a'));
     EXPECT_EQ(inf.value("Chemin"), braces);
@@ -139,13 +136,15 @@ TEST(InfFile, ChainedVariablesAreReadAndAChainThatGrowsAtEveryLineIsRefused)
                 + QString::fromLatin1(c.value).arg(i - 1) + QLatin1Char('\n');
         text += QStringLiteral("[Appli]\nChemin={V%1}\n").arg(c.count - 1);
         InfFile inf;
-        EXPECT_EQ(inf.loadText(text, QStringLiteral("chaine.inf")), c.read);
+        const QString thrown
+            = failureText([&] { inf.loadText(text, QStringLiteral("chaine.inf")); });
         if (!c.read) {
-            EXPECT_EQ(inf.error(),
+            EXPECT_EQ(thrown,
                 QStringLiteral("Fichier chaine.inf refusé : ses variables y donnent un texte trop "
                                "long"));
             continue;
         }
+        EXPECT_EQ(thrown, QStringLiteral("(no failure)"));
         ASSERT_TRUE(inf.selectSection("Appli"));
         EXPECT_EQ(inf.value("Chemin"), "x");
         ASSERT_TRUE(inf.selectSection("Variables"));
@@ -169,7 +168,7 @@ TEST(InfFile, AReferenceIsTheInnermostNameBetweenBraces)
     };
     for (const auto& c : cases) {
         InfFile inf;
-        ASSERT_TRUE(inf.loadText(QStringLiteral("[Variables]\nNom: A; Valeur: a\n[Appli]\nX=")
+        ASSERT_NO_THROW(inf.loadText(QStringLiteral("[Variables]\nNom: A; Valeur: a\n[Appli]\nX=")
                 + QString::fromLatin1(c.line) + QLatin1Char('\n'),
             QStringLiteral("a.inf")));
         ASSERT_TRUE(inf.selectSection("Appli"));
@@ -177,19 +176,46 @@ TEST(InfFile, AReferenceIsTheInnermostNameBetweenBraces)
     }
 }
 
-TEST(InfFile, ALineBeforeAnySectionRefusesTheFile)
+// A refused file throws the text that says why, and the reader keeps nothing of it nor of
+// the file it read before.
+TEST(InfFile, ARefusedFileThrowsItsTextAndLeavesNoSection)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("appli.inf"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("; en-t\xeate Windows-1252\r\n\r\nNom=X\r\n[General]\r\n");
-    f.close();
-    InfFile inf;
-    EXPECT_FALSE(inf.load(path));
-    EXPECT_EQ(inf.error(), QStringLiteral("Fichier %1 corrompu").arg(path));
-    EXPECT_TRUE(inf.sections().isEmpty());
-    EXPECT_FALSE(inf.load(dir.filePath(QStringLiteral("absent.inf"))));
+    const QString absent = dir.filePath(QStringLiteral("absent.inf"));
+    QFile missing(absent);
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    const QString doubling
+        = QDir(QStringLiteral(TORVEL_FUZZ_CORPUS)).filePath(QStringLiteral("doublements.inf"));
+    const auto written = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    };
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        { written("appli.inf", "; en-t\xeate Windows-1252\r\n\r\nNom=X\r\n[General]\r\n"),
+            QStringLiteral("Fichier %1 corrompu") },
+        { written("seule.inf", "Nom=X"), QStringLiteral("Fichier %1 corrompu") },
+        { written("titre.inf", " [General]\nNom=X\n"), QStringLiteral("Fichier %1 corrompu") },
+        { absent,
+            QStringLiteral("%1 : lecture impossible (") + missing.errorString()
+                + QLatin1Char(')') },
+        { doubling,
+            QStringLiteral("Fichier %1 refusé : ses variables y donnent un texte trop long") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        InfFile inf;
+        inf.loadText(QStringLiteral("[Avant]\nNom=A\n"), QStringLiteral("avant.inf"));
+        ASSERT_TRUE(inf.selectSection(QStringLiteral("Avant")));
+        EXPECT_EQ(failureText([&] { inf.load(c.path); }), c.text.arg(c.path));
+        EXPECT_TRUE(inf.sections().isEmpty());
+        EXPECT_EQ(inf.lineCount(), 0);
+    }
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/tests/FailureText.h"
 #include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 
@@ -18,6 +21,7 @@ namespace
 {
 
 using deploy::ParamInstall;
+using testing_deploy::failureText;
 using testing_files::readFile;
 using testing_files::writeFile;
 
@@ -35,7 +39,7 @@ TEST(ParamInstall, AFileReadIsWrittenBackInTheSameLayout)
     const QString path = writeFile(ParamInstall::fileOnDrive("P:"), Sample);
     EXPECT_EQ(path, dir.filePath("p/WinAppli/setupdesk/Param/setupdesk.ini"));
     ParamInstall p;
-    ASSERT_TRUE(p.load(path)) << p.error.toStdString();
+    ASSERT_NO_THROW(p.load(path));
     EXPECT_EQ(p.host, "srv");
     EXPECT_EQ(p.establishments, (QStringList { "0750001A", "0750002B" }));
     EXPECT_EQ(p.parametersDrive(), "P:");
@@ -45,7 +49,7 @@ TEST(ParamInstall, AFileReadIsWrittenBackInTheSameLayout)
 
     // A drive without a local path is written with the path the Linux server gives it.
     const QString copy = dir.filePath("copie.ini");
-    ASSERT_TRUE(p.save(copy));
+    ASSERT_NO_THROW(p.save(copy));
     EXPECT_EQ(QString::fromUtf8(readFile(copy)),
         QString::fromUtf8(QByteArray(Sample).replace(
             "Lettre: Q:; CheminLocal: \r\n", "Lettre: Q:; CheminLocal: /data/pelgar\r\n")));
@@ -86,7 +90,7 @@ TEST(ParamInstall, AFileIsWrittenWithTheDefaultsOfItsPlatform)
         p.addDrive("X:");
         p.drives.front().localPath = QString::fromUtf8(c.localPath);
         EXPECT_EQ(p.interbasePath(), c.interbase);
-        ASSERT_TRUE(p.save(dir.filePath("p.ini")));
+        ASSERT_NO_THROW(p.save(dir.filePath("p.ini")));
         EXPECT_EQ(QString::fromUtf8(readFile(dir.filePath("p.ini"))),
             "[General]\r\n" + c.general
                 + "\r\n\r\n[Etablissements]\r\n\r\n[Unites]\r\nLettre: X:; CheminLocal: " + c.drive
@@ -113,20 +117,80 @@ TEST(ParamInstall, AFileWithoutAServedPlatformIsRefusedByName)
         const QString path = writeFile(
             dir.filePath("setupdesk.ini"), QByteArray("[General]\r\n") + c.general + "\r\n");
         ParamInstall p;
-        EXPECT_EQ(p.load(path), c.accepted);
-        if (!c.accepted) {
-            EXPECT_EQ(p.error,
-                QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
-                               "serveur (HostPlateforme : WINDOWS ou LINUX)")
-                    .arg(path));
-            EXPECT_TRUE(p.file.isEmpty());
+        const QString thrown = failureText([&] { p.load(path); });
+        if (c.accepted) {
+            EXPECT_EQ(thrown, "(no failure)");
+            continue;
         }
+        EXPECT_EQ(thrown,
+            QStringLiteral("Le fichier de paramètres %1 ne désigne pas la plateforme du "
+                           "serveur (HostPlateforme : WINDOWS ou LINUX)")
+                .arg(path));
+        EXPECT_TRUE(p.file.isEmpty());
     }
-    ParamInstall p;
-    EXPECT_FALSE(p.load(dir.filePath("absent.ini")));
-    EXPECT_EQ(p.error, QStringLiteral("Fichier %1 introuvable").arg(dir.filePath("absent.ini")));
-    EXPECT_FALSE(p.loadForKind(false));
-    EXPECT_EQ(p.error, "Aucun fichier de paramètres existant pour ce type d'installation");
+}
+
+// Every way a file is refused throws the text that says why, and leaves the set without a
+// file (a load names its file before it reads it).
+TEST(ParamInstall, ARefusedFileThrowsTheTextThatSaysWhy)
+{
+    QTemporaryDir dir;
+    deploy::setMountPoint("L", dir.filePath("l"));
+    deploy::setMountPoint("M", dir.filePath("m"));
+    writeFile(ParamInstall::fileOnDrive("M:"), "HostPlateforme=LINUX\r\n[General]\r\n");
+    const QString absent = dir.filePath("absent.ini");
+    const QString written = writeFile(dir.filePath("setupdesk.ini"), "");
+    const QString corrupt = writeFile(dir.filePath("corrompu.ini"), "HostPlateforme=LINUX\r\n");
+    const QString noLetter = writeFile(dir.filePath("unites.ini"),
+        "[General]\r\nHostPlateforme=LINUX\r\n[Unites]\r\nCheminLocal: /srv\r\n");
+    const QString folder = dir.filePath("dossier.ini");
+    QDir().mkpath(folder);
+    const QString underAFile = written + "/setupdesk.ini";
+    struct Case {
+        const char* what;
+        std::function<void(ParamInstall&)> run;
+        QString text; // the whole text, or its beginning when it ends with "("
+    };
+    // The local kind's set, its drive given first.
+    const auto forKind = [](const char* drive) {
+        return [drive](ParamInstall& p) {
+            sys::Settings::setValue(
+                deploy::SetupKey, "Local", drive, sys::Settings::Layer::Machine);
+            p.loadForKind(false);
+        };
+    };
+    const Case cases[] = {
+        { "absent", [&](ParamInstall& p) { p.load(absent); },
+            QStringLiteral("Fichier %1 introuvable").arg(absent) },
+        { "a folder", [&](ParamInstall& p) { p.load(folder); },
+            QStringLiteral("%1 : lecture impossible (").arg(folder) },
+        { "a line before any section", [&](ParamInstall& p) { p.load(corrupt); },
+            QStringLiteral("Fichier %1 corrompu").arg(corrupt) },
+        { "a drive without a letter", [&](ParamInstall& p) { p.load(noLetter); },
+            QStringLiteral("%1 : ligne d'unité sans lettre (CheminLocal: /srv)").arg(noLetter) },
+        { "no drive for the kind", forKind(""),
+            QStringLiteral("Aucun fichier de paramètres existant pour ce type d'installation") },
+        { "no file on the kind's drive", forKind("L:"),
+            QStringLiteral("Le fichier de paramètres n'existe pas") },
+        { "a corrupt file on the kind's drive", forKind("M:"),
+            QStringLiteral("Fichier %1 corrompu").arg(ParamInstall::fileOnDrive("M:")) },
+        { "written where a file stands",
+            [&](ParamInstall& p) {
+                p.platform = "LINUX";
+                p.save(underAFile);
+            },
+            QStringLiteral("%1 : écriture impossible (").arg(underAFile) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParamInstall p;
+        const QString thrown = failureText([&] { c.run(p); });
+        if (c.text.endsWith(QLatin1Char('(')))
+            EXPECT_TRUE(thrown.startsWith(c.text)) << thrown.toStdString();
+        else
+            EXPECT_EQ(thrown, c.text);
+        EXPECT_TRUE(p.file.isEmpty());
+    }
 }
 
 // A client installation finds the server's set through the path its uninstall archive
@@ -171,12 +235,12 @@ TEST(ParamInstall, AClientFindsTheServersSetFromItsArchiveElseFromTheNetworkDriv
         sys::Settings::setValue(
             deploy::SetupKey, "Reseau", c.networkDrive, sys::Settings::Layer::Machine);
         ParamInstall p;
-        const bool loaded = p.loadForClient(paramTxt);
-        EXPECT_EQ(loaded, !c.host.isNull());
-        if (loaded)
+        const QString thrown = failureText([&] { p.loadForClient(paramTxt); });
+        if (!c.host.isNull()) {
+            EXPECT_EQ(thrown, "(no failure)");
             EXPECT_EQ(p.host, c.host);
-        else
-            EXPECT_EQ(p.error, c.error);
+        } else
+            EXPECT_EQ(thrown, c.error);
     }
 }
 
@@ -210,7 +274,7 @@ TEST(ParamInstall, TheServerNamesFilesOfItsDrivesKeepingTheirCase)
     writeFile(ParamInstall::fileOnDrive("X:"), "[General]\r\nHostPlateforme=LINUX\r\n");
     sys::Settings::setValue(deploy::SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
     ParamInstall p;
-    ASSERT_TRUE(p.loadForKind(false)) << p.error.toStdString();
+    ASSERT_NO_THROW(p.loadForKind(false));
     EXPECT_EQ(p.safekeepDatabase(), dir.filePath("x") + "/WinData/safekeep/safekeep.fdb");
 }
 
@@ -263,7 +327,7 @@ TEST(ParamInstall, TheFileMovesFromItsOlderPlace)
         EXPECT_EQ(QFileInfo::exists(mount + "/WinData/setupdesk/Param"), c.current && c.older);
         if (c.found) {
             deploy::ParamInstall set;
-            ASSERT_TRUE(set.load(current)) << set.error.toStdString();
+            ASSERT_NO_THROW(set.load(current));
             EXPECT_EQ(set.platform, c.current ? "LINUX" : "WINDOWS");
         }
     }

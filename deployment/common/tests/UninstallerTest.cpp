@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
 #include "deployment/common/tests/FailureText.h"
+#include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
@@ -31,31 +35,95 @@ TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
     const QString zipPath = dir.filePath("GAL.zip");
     {
         deploy::ZipContainer zip;
-        ASSERT_TRUE(zip.open(zipPath));
+        ASSERT_NO_THROW(zip.open(zipPath));
     }
     EXPECT_FALSE(QFileInfo::exists(zipPath));
 
     deploy::ZipContainer zip;
-    ASSERT_TRUE(zip.open(zipPath));
+    ASSERT_NO_THROW(zip.open(zipPath));
     const QString param = writeFile(dir.filePath("src/Param.txt"), "/srv/setupdesk.ini\n");
     const QString list = writeFile(dir.filePath("src/ListGDB.dat"), "a\n");
-    ASSERT_TRUE(zip.storeFile(param));
-    ASSERT_TRUE(zip.storeList({ list, param }, "GAL\\"));
+    ASSERT_NO_THROW(zip.storeFile(param));
+    ASSERT_NO_THROW(zip.storeList({ list, param }, "GAL\\"));
     writeFile(param, "/autre/setupdesk.ini\n");
-    ASSERT_TRUE(zip.storeFile(param, "GAL"));
+    ASSERT_NO_THROW(zip.storeFile(param, "GAL"));
     EXPECT_EQ(zip.entries(), (QStringList { "GAL/ListGDB.dat", "GAL/Param.txt" }));
     QString path;
-    ASSERT_TRUE(zip.extractEntry("GAL/Param.txt", &path));
+    ASSERT_NO_THROW(path = zip.extractEntry("GAL/Param.txt"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "/autre/setupdesk.ini\n");
-    EXPECT_FALSE(zip.extractEntry("absent.txt", &path));
-    EXPECT_EQ(zip.error(), "Fichier non trouvé dans l'archive");
-    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(failureText([&] { path = zip.extractEntry("absent.txt"); }),
+        "Fichier non trouvé dans l'archive");
+    EXPECT_FALSE(QFileInfo::exists(QDir(zip.workFolder()).filePath("absent.txt")));
     zip.close();
     EXPECT_TRUE(QFileInfo::exists(zipPath));
-    EXPECT_FALSE(zip.open(writeFile(dir.filePath("faux.zip"), "pas un zip")));
-    EXPECT_EQ(zip.error(), "Fichier ZIP non valide");
+    EXPECT_EQ(failureText([&] { zip.open(writeFile(dir.filePath("faux.zip"), "pas un zip")); }),
+        "Fichier ZIP non valide");
+}
+
+// What the container refuses throws the text that says so; a folder that the archive does
+// not hold extracts nothing, even from an archive not written yet.
+TEST(ZipContainer, ARefusalThrowsItsText)
+{
+    QTemporaryDir dir;
+    const QString source = writeFile(dir.filePath("src/a.txt"), "a");
+    const QString unsafe = dir.filePath("dehors.zip");
+    {
+        archive::ZipWriter w;
+        ASSERT_TRUE(w.open(unsafe, archive::ZipWriter::Mode::Create));
+        ASSERT_TRUE(w.addData("../dehors.txt", "x"));
+        ASSERT_TRUE(w.addData("GAL/a.txt", "a"));
+        ASSERT_TRUE(w.commit());
+    }
+    const QString target = dir.filePath("cible");
+    struct Case {
+        const char* what;
+        QString archive; // opened first; empty: none
+        std::function<void(deploy::ZipContainer&)> run;
+        QString text;
+    };
+    const Case cases[] = {
+        { "not a zip", {},
+            [&](deploy::ZipContainer& z) { z.open(writeFile(dir.filePath("faux.zip"), "PK")); },
+            "Fichier ZIP non valide" },
+        { "an absent entry", unsafe, [](deploy::ZipContainer& z) { z.extractEntry("b.txt"); },
+            "Fichier non trouvé dans l'archive" },
+        { "an entry out of the folder", unsafe,
+            [](deploy::ZipContainer& z) { z.extractEntry("../dehors.txt"); },
+            "Echec de l'extraction du fichier" },
+        { "a folder with an entry out of it", unsafe,
+            [&](deploy::ZipContainer& z) { z.extractFolder(target, {}); },
+            "Echec de l'extraction du fichier ../dehors.txt" },
+        { "a store into no archive", {}, [&](deploy::ZipContainer& z) { z.storeFile(source); },
+            "archive non ouverte" },
+        { "a store of an absent file", dir.filePath("nouveau.zip"),
+            [&](deploy::ZipContainer& z) {
+                z.storeList({ source, dir.filePath("absent.txt") });
+            },
+            "Echec stockage du fichier " + dir.filePath("absent.txt") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deploy::ZipContainer zip;
+        if (!c.archive.isEmpty()) {
+            ASSERT_NO_THROW(zip.open(c.archive));
+        }
+        EXPECT_EQ(failureText([&] { c.run(zip); }), c.text);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("dehors.txt")));
+        EXPECT_FALSE(QFileInfo::exists(QDir(zip.workFolder()).filePath("../dehors.txt")));
+    }
+
+    const QString folder = dir.filePath("dossier");
+    deploy::ZipContainer fresh;
+    ASSERT_NO_THROW(fresh.open(dir.filePath("pas-encore.zip")));
+    EXPECT_NO_THROW(fresh.extractFolder(folder, "GAL"));
+    deploy::ZipContainer held;
+    ASSERT_NO_THROW(held.open(unsafe));
+    EXPECT_NO_THROW(held.extractFolder(folder, "AUTRE"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    ASSERT_NO_THROW(held.extractFolder(folder, "GAL"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/a.txt"));
 }
 
 class Uninstall : public ::testing::Test
@@ -79,9 +147,9 @@ protected:
         writeFile(src + "/ModeLocal", "");
         writeFile(src + "/ListGDB.dat", base.toUtf8() + "\n" + base.toUtf8() + "\n");
         deploy::ZipContainer zip;
-        ASSERT_TRUE(zip.open(folder + "/GAL.zip"));
-        ASSERT_TRUE(zip.storeList({ src + "/GAL.inf", src + "/ModeLocal" }));
-        ASSERT_TRUE(zip.storeFile(src + "/ListGDB.dat", "GAL"));
+        ASSERT_NO_THROW(zip.open(folder + "/GAL.zip"));
+        ASSERT_NO_THROW(zip.storeList({ src + "/GAL.inf", src + "/ModeLocal" }));
+        ASSERT_NO_THROW(zip.storeFile(src + "/ListGDB.dat", "GAL"));
         sys::Settings::setValue(deploy::SetupKey, "Monoposte", "O", sys::Settings::Layer::Machine);
 
         // The safekeep database that registers the file.
@@ -90,11 +158,11 @@ protected:
         set.host = host;
         set.addDrive("X:");
         set.drives.front().localPath = dbs.pathOf("x");
-        ASSERT_TRUE(set.save(deploy::ParamInstall::fileOnDrive("X:")));
+        ASSERT_NO_THROW(set.save(deploy::ParamInstall::fileOnDrive("X:")));
         QDir().mkpath(dbs.pathOf("x/WinData/safekeep"));
         QFile::copy(testing_db::TestDatabases::templatePath("safekeep"),
             dbs.pathOf("x/WinData/safekeep/safekeep.fdb"));
-        ASSERT_TRUE(set.load(set.file));
+        ASSERT_NO_THROW(set.load(set.file));
         db::Database sk;
         sk.attach(set.safekeepDatabase(), db::Credentials::suite());
         testing_db::exec(sk, "INSERT INTO BASES (APPLI, ETAB, CHEMIN) VALUES ('GAL', '', :C)",
@@ -160,11 +228,11 @@ TEST_F(Uninstall, ADatabaseSomeoneIsAttachedToIsNeverDeleted)
 TEST_F(Uninstall, WithoutExpertModeOnlyLocalArchivesAreListedAndNoStopsEverything)
 {
     deploy::ZipContainer zip;
-    ASSERT_TRUE(zip.open(folder + "/AUTRE.zip"));
+    ASSERT_NO_THROW(zip.open(folder + "/AUTRE.zip"));
     writeFile(dbs.pathOf("src2/AUTRE.inf"), "[Application]\r\nNom=AUTRE\r\n");
     writeFile(dbs.pathOf("src2/x.dat"), "x");
-    ASSERT_TRUE(zip.storeFile(dbs.pathOf("src2/AUTRE.inf")));
-    ASSERT_TRUE(zip.storeFile(dbs.pathOf("src2/x.dat"), "autre"));
+    ASSERT_NO_THROW(zip.storeFile(dbs.pathOf("src2/AUTRE.inf")));
+    ASSERT_NO_THROW(zip.storeFile(dbs.pathOf("src2/x.dat"), "autre"));
     zip.close();
 
     deploy::Uninstaller engine(deploy::InstallKind::SingleUser, folder);
@@ -205,8 +273,9 @@ TEST_F(Uninstall, AClientsRemovalUsesTheServersSetItsArchiveNames)
     EXPECT_TRUE(QFileInfo::exists(client + "/GAL.zip"));
 
     deploy::ZipContainer zip;
-    ASSERT_TRUE(zip.open(client + "/GAL.zip"));
-    ASSERT_TRUE(zip.storeFile(writeFile(dbs.pathOf("src3/Param.txt"), set.file.toUtf8() + "\n")));
+    ASSERT_NO_THROW(zip.open(client + "/GAL.zip"));
+    ASSERT_NO_THROW(
+        zip.storeFile(writeFile(dbs.pathOf("src3/Param.txt"), set.file.toUtf8() + "\n")));
     zip.close();
     ASSERT_TRUE(engine.uninstall(0));
     EXPECT_FALSE(QFileInfo::exists(base));
@@ -222,8 +291,8 @@ TEST_F(Uninstall, AServerUserThatCannotBeDeletedIsReportedAndTheRemovalGoesOn)
     const QString absent = QStringLiteral("ABSENT_%1").arg(QCoreApplication::applicationPid());
     {
         deploy::ZipContainer zip;
-        ASSERT_TRUE(zip.open(folder + "/GAL.zip"));
-        ASSERT_TRUE(zip.storeFile(
+        ASSERT_NO_THROW(zip.open(folder + "/GAL.zip"));
+        ASSERT_NO_THROW(zip.storeFile(
             writeFile(dbs.pathOf("src/ListUtil.dat"), absent.toUtf8() + "\n"), "GAL"));
     }
     deploy::Uninstaller engine(deploy::InstallKind::SingleUser, folder);

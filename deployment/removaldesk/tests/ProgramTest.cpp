@@ -43,7 +43,7 @@ protected:
         Catalogue cat;
         cat.kind = InstallKind::SingleUser;
         cat.parameters = cat.hostParameters = &params;
-        ASSERT_TRUE(cat.load(dbs.pathOf("kit/catalog.inf")));
+        ASSERT_NO_THROW(cat.load(dbs.pathOf("kit/catalog.inf")));
         cat.find("GAL")->select(1);
         ComponentActions actions(cat);
         Session session(cat, actions);
@@ -163,11 +163,11 @@ TEST_F(InstalledMachine, AnApplicationsOwnUninstallerKeepsItsArchive)
         = QDir(uninstallFolder(InstallKind::SingleUser, &params)).filePath("GAL.zip");
     {
         ZipContainer zip;
-        ASSERT_TRUE(zip.open(archive));
+        ASSERT_NO_THROW(zip.open(archive));
         const QString own = writeFile(
             dbs.pathOf("own/pelgar_dins"), "#!/bin/sh\ntouch \"$HOME/propre-desinstallation\"\n");
         QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        ASSERT_TRUE(zip.storeFile(own, "GAL"));
+        ASSERT_NO_THROW(zip.storeFile(own, "GAL"));
     }
     forms::ModalScript script;
     removaldesk::TFormUnInstall window(false);
@@ -197,11 +197,11 @@ TEST_F(InstalledMachine, TheOwnUninstallersChoiceShowsItsDescription)
     for (const Case& c : cases) {
         {
             ZipContainer zip;
-            ASSERT_TRUE(zip.open(archive));
+            ASSERT_NO_THROW(zip.open(archive));
             const QString own = writeFile(dbs.pathOf("own/pelgar_dins"),
                 "#!/bin/sh\n" + c.header + "touch \"$HOME/propre\"\n");
             QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-            ASSERT_TRUE(zip.storeFile(own, "GAL"));
+            ASSERT_NO_THROW(zip.storeFile(own, "GAL"));
         }
         forms::ModalScript script;
         removaldesk::TFormUnInstall window(true);
@@ -228,9 +228,9 @@ TEST_F(InstalledMachine, TheUninstallArchiveIsPrivateAndHoldsNoKitPassword)
     EXPECT_EQ(QFile::permissions(archive).toInt() & 0x00FF, 0);
     EXPECT_EQ(QFile::permissions(folder).toInt() & 0x00FF, 0);
     ZipContainer zip;
-    ASSERT_TRUE(zip.open(archive));
+    ASSERT_NO_THROW(zip.open(archive));
     QString inf;
-    ASSERT_TRUE(zip.extractEntry("GAL.inf", &inf));
+    ASSERT_NO_THROW(inf = zip.extractEntry("GAL.inf"));
     QFile f(inf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();

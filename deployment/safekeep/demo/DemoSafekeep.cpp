@@ -24,10 +24,8 @@ void makeDemoInstallation(const QString& dataFolder, const QString& safekeepData
     p.platform = QStringLiteral("LINUX");
     p.establishments = { uaj };
     p.addGroup(QStringLiteral("GESTION"), QStringLiteral("D:"));
-    if (!p.save(deploy::ParamInstall::fileOnDrive(QStringLiteral("D:"))))
-        throw core::Failure(p.error);
-    if (!p.load(p.file))
-        throw core::Failure(p.error);
+    p.save(deploy::ParamInstall::fileOnDrive(QStringLiteral("D:")));
+    p.load(p.file);
     if (QDir::cleanPath(p.safekeepDatabase()) != QDir::cleanPath(safekeepDatabase))
         throw core::Failure(
             QStringLiteral("La base SAFEKEEP doit être %1").arg(p.safekeepDatabase()));

@@ -150,7 +150,7 @@ protected:
         p.platform = "LINUX";
         p.addDrive(letter);
         p.drives.front().localPath = mount;
-        ASSERT_TRUE(p.save(deploy::ParamInstall::fileOnDrive(letter)));
+        ASSERT_NO_THROW(p.save(deploy::ParamInstall::fileOnDrive(letter)));
         QFile::copy(testing_db::TestDatabases::templatePath("safekeep"),
             mount + "/WinData/safekeep/safekeep.fdb");
         for (const char* name : { "gal.fdb", "caisse.fdb" })
@@ -161,7 +161,7 @@ protected:
             for (const QString& db : QDir(mount + "/WinData/" + f).entryList({ "*.fdb" }))
                 QFile::setPermissions(mount + "/WinData/" + f + "/" + db,
                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ASSERT_TRUE(p.load(deploy::ParamInstall::fileOnDrive(letter))) << p.error.toStdString();
+        ASSERT_NO_THROW(p.load(deploy::ParamInstall::fileOnDrive(letter)));
         if (!populate)
             return;
         safekeep::SafekeepDb sk;

@@ -39,8 +39,10 @@ int main(int argc, char** argv)
         params.establishments = QStringList { args.value(2, QStringLiteral("0750001U")) };
         params.drives.push_back({ QStringLiteral("X:"), drive });
         params.groups.push_back({ QStringLiteral("GESTION"), QStringLiteral("X:") });
-        if (!params.save()) {
-            err << params.error << Qt::endl;
+        try {
+            params.save();
+        } catch (const core::Failure& f) {
+            err << f.text() << Qt::endl;
             return 1;
         }
         QTextStream(stdout) << drive << Qt::endl;

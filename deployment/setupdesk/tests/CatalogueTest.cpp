@@ -101,7 +101,7 @@ protected:
             writeFile(dir.filePath("kit/" + name), text.toUtf8());
         cat = std::make_unique<Catalogue>(host);
         cat->parameters = &params;
-        ASSERT_TRUE(cat->load(dir.filePath("kit/catalog.inf"))) << cat->error.toStdString();
+        ASSERT_NO_THROW(cat->load(dir.filePath("kit/catalog.inf")));
     }
 
     void installed(const QString& relative, const QString& version = "1")
@@ -162,6 +162,63 @@ TEST_F(CatalogueKit, LoadingOrdersEntriesByGroupAndKeepsComponentsInFileOrder)
 
 // A registered file is named as the database server knows it on the group's drive; a
 // password is a value of its own, registered as it is written.
+// A catalogue that cannot be read is an empty one; an entry's description that cannot be
+// read stops the loading with the reader's text, the entries before it kept.
+TEST_F(CatalogueKit, AnEntrysDescriptionThatCannotBeReadThrowsItsText)
+{
+    const QString catalogue = dir.filePath("kit/catalog.inf");
+    const QString description = dir.filePath("kit/b.inf");
+    QString doubling = "[Variables]\nNom: V0; Valeur: xx\n";
+    for (int i = 1; i <= 40; ++i)
+        doubling += QStringLiteral("Nom: V%1; Valeur: {V%2}{V%2}\n").arg(i).arg(i - 1);
+    const QString listed = "[Applications]\nNom: A; Info: a.inf\nNom: B; Info: b.inf\n"
+                           "Nom: C; Info: c.inf\n";
+    struct Case {
+        const char* what;
+        QString catalogue; // null: no catalogue file
+        QString description; // of B; null: a folder in its place
+        QString text; // thrown; empty: none
+        int entries;
+    };
+    const Case cases[] = {
+        { "no catalogue", {}, "[Application]\nNom=B\n", {}, 0 },
+        { "a catalogue refused", "Nom=A\n" + listed, "[Application]\nNom=B\n", {}, 0 },
+        { "readable", listed, "[Application]\nNom=B\n", {}, 3 },
+        { "a line before any section", listed, "Nom=B\n[Application]\n",
+            QStringLiteral("Fichier %1 corrompu").arg(description), 2 },
+        { "variables that blow up", listed, doubling + "[Application]\nNom={V40}\n",
+            QStringLiteral("Fichier %1 refusé : ses variables y donnent un texte trop long")
+                .arg(description),
+            2 },
+        { "a folder", listed, {}, QStringLiteral("%1 : lecture impossible (").arg(description), 2 },
+    };
+    writeFile(dir.filePath("kit/a.inf"), "[Application]\nNom=A\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(catalogue);
+        QDir(description).removeRecursively();
+        QFile::remove(description);
+        if (!c.catalogue.isNull())
+            writeFile(catalogue, c.catalogue.toUtf8());
+        if (c.description.isNull())
+            QDir().mkpath(description);
+        else
+            writeFile(description, c.description.toUtf8());
+        Catalogue loaded(host);
+        QString thrown;
+        try {
+            loaded.load(catalogue);
+        } catch (const core::Failure& f) {
+            thrown = f.text();
+        }
+        if (c.text.endsWith(QLatin1Char('(')))
+            EXPECT_TRUE(thrown.startsWith(c.text)) << thrown.toStdString();
+        else
+            EXPECT_EQ(thrown, c.text);
+        EXPECT_EQ(int(loaded.entries().size()), c.entries);
+    }
+}
+
 TEST_F(CatalogueKit, APasswordIsRegisteredAloneAndAFileOnItsDrive)
 {
     kit("[Groupes]\nNom: GESTION\n[Applications]\nNom: GAL; Groupe: GESTION; Info: gal.inf\n",

@@ -93,8 +93,7 @@ TEST_F(FirstRun, TheWizardMakesTheParameterFileAsksTheCodeAndInstallsOnTheChosen
     ASSERT_FALSE(drive.isEmpty());
     EXPECT_EQ(mountPoint(drive), site);
     ParamInstall written;
-    ASSERT_TRUE(written.load(site + "/WinAppli/setupdesk/Param/setupdesk.ini"))
-        << written.error.toStdString();
+    ASSERT_NO_THROW(written.load(site + "/WinAppli/setupdesk/Param/setupdesk.ini"));
     EXPECT_EQ(written.sourceMdp, uaj);
     EXPECT_EQ(written.establishments, QStringList { uaj });
     EXPECT_TRUE(written.host.isEmpty());
@@ -168,7 +167,7 @@ TEST_F(FirstRun, SeveralCodesAreChosenFrom)
     params.establishments
         = QStringList { "0750001A", QStringLiteral("0750002") + checkLetter(750002) };
     params.file = ParamInstall::fileOnDrive("X:");
-    ASSERT_TRUE(params.save());
+    ASSERT_NO_THROW(params.save());
     sys::Settings::setValue(SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
     forms::ModalScript script;
     setupdesk::TFormMain wizard(options());
@@ -185,7 +184,7 @@ TEST_F(FirstRun, SeveralCodesAreChosenFrom)
     ASSERT_TRUE(script.done());
     EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
     ParamInstall reread;
-    ASSERT_TRUE(reread.load(params.file));
+    ASSERT_NO_THROW(reread.load(params.file));
     EXPECT_EQ(reread.sourceMdp, params.establishments.at(1));
     EXPECT_EQ(wizard.catalogue().sessionCode, params.establishments.at(1));
 }
@@ -225,7 +224,7 @@ TEST_F(FirstRun, TheServerAndItsShareAreAskedForANetworkFile)
             "Confirmez-vous que votre serveur Interbase\r\nest installé sur la machine "
             "srv\r\net qu'il s'agit d'un serveur WINDOWS ?" }));
     ParamInstall reread;
-    ASSERT_TRUE(reread.loadForKind(true)) << reread.error.toStdString();
+    ASSERT_NO_THROW(reread.loadForKind(true));
     EXPECT_EQ(reread.host, "srv");
     EXPECT_EQ(reread.platform, "WINDOWS");
     EXPECT_EQ(mountPoint(reread.parametersDrive()), share);
@@ -250,7 +249,7 @@ ParamInstall serverFile(const QString& letter, const QString& folder, const QStr
     set.establishments = QStringList { "0750001A" };
     set.drives.push_back({ letter + ":", {} });
     set.groups.push_back({ "GESTION", letter + ":" });
-    EXPECT_TRUE(set.save(ParamInstall::fileOnDrive(letter))) << set.error.toStdString();
+    EXPECT_NO_THROW(set.save(ParamInstall::fileOnDrive(letter)));
     return set;
 }
 
@@ -296,7 +295,7 @@ TEST_F(FirstRun, AClientFindsTheServersFileAndAsksItsOwnLocalDisk)
     const QString local = sys::Settings::value(SetupKey, "Local").toString();
     EXPECT_EQ(mountPoint(local), site);
     ParamInstall mine;
-    ASSERT_TRUE(mine.loadForKind(false)) << mine.error.toStdString();
+    ASSERT_NO_THROW(mine.loadForKind(false));
     EXPECT_TRUE(mine.host.isEmpty());
     EXPECT_EQ(
         uninstallFolder(InstallKind::Client, &server), site + "/WinData/setupdesk/UnInstal/Client");
@@ -351,7 +350,7 @@ TEST_F(FirstRun, ASecondServerIsAddedBesideTheOneFound)
     ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true));
     EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
     ParamInstall chosen;
-    ASSERT_TRUE(chosen.loadForKind(true)) << chosen.error.toStdString();
+    ASSERT_NO_THROW(chosen.loadForKind(true));
     EXPECT_EQ(chosen.host, "srv2");
     EXPECT_EQ(mountPoint(chosen.parametersDrive()), second);
     EXPECT_EQ(chosen.serverName(chosen.parametersDrive(), "\\WinData\\GAL\\gal.fdb"),
@@ -381,7 +380,7 @@ TEST_F(FirstRun, AMachineWithoutDrivesReachesNoNetworkDrive)
 TEST_F(FirstRun, AFileAtItsOlderPlaceIsMovedOnTheFirstRun)
 {
     const QString older = dbs.pathOf("x/WinData/setupdesk/Param/setupdesk.ini");
-    ASSERT_TRUE(params.save(older)) << params.error.toStdString();
+    ASSERT_NO_THROW(params.save(older));
     sys::Settings::setValue(SetupKey, "Local", "X:", sys::Settings::Layer::Machine);
     forms::ModalScript script;
     setupdesk::TFormMain wizard(options());
@@ -454,7 +453,7 @@ TEST_F(FirstRun, TheServersListPageNamesTheServer)
 {
     params.host = "srv";
     params.file = ParamInstall::fileOnDrive("X:");
-    ASSERT_TRUE(params.save());
+    ASSERT_NO_THROW(params.save());
     sys::Settings::setValue(SetupKey, "Reseau", "X:", sys::Settings::Layer::Machine);
     forms::ModalScript script;
     setupdesk::TFormMain wizard(options());

@@ -67,7 +67,7 @@ protected:
         params.establishments = QStringList { "0750001A" };
         params.drives.push_back({ "X:", dbs.pathOf("x") });
         params.groups.push_back({ "GESTION", "X:" });
-        ASSERT_TRUE(params.save()) << params.error.toStdString();
+        ASSERT_NO_THROW(params.save());
         cat.parameters = cat.hostParameters = &params;
 
         dbs.copy("stock", "stock.fdb");
@@ -92,7 +92,7 @@ protected:
         QDir().mkpath(dbs.pathOf("home"));
     }
 
-    void load() { ASSERT_TRUE(cat.load(dbs.pathOf("kit/catalog.inf"))); }
+    void load() { ASSERT_NO_THROW(cat.load(dbs.pathOf("kit/catalog.inf"))); }
 
     bool install()
     {
@@ -220,7 +220,7 @@ TEST_F(SessionKit, AKitInstallsAndTheUninstallerRemovesIt)
     const QString archive = QDir(folder).filePath("GAL.zip");
     {
         ZipContainer zip;
-        ASSERT_TRUE(zip.open(archive));
+        ASSERT_NO_THROW(zip.open(archive));
         QStringList entries = zip.entries();
         entries.sort();
         QStringList expected { "GAL.inf", "GAL/ListGDB.dat", "GAL/depose.vnt", "GAL/pose.ini",
@@ -309,7 +309,7 @@ TEST_F(SessionKit, EveryNetworkKindInstallsThroughTheServerAndIsRemoved)
         Catalogue catalogue;
         catalogue.kind = c.kind;
         catalogue.parameters = catalogue.hostParameters = &params;
-        ASSERT_TRUE(catalogue.load(dbs.pathOf("kit/catalog.inf")));
+        ASSERT_NO_THROW(catalogue.load(dbs.pathOf("kit/catalog.inf")));
         catalogue.find("GAL")->select(1);
         ComponentActions kindActions(catalogue);
         kindActions.kitFolder = dbs.pathOf("kit");
@@ -444,7 +444,7 @@ TEST(DemoMachine, ItsEstablishmentCodePassesTheCheckLetterRule)
     ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
     sys::Settings::reload();
     ParamInstall made;
-    ASSERT_TRUE(made.loadForKind(false)) << made.error.toStdString();
+    ASSERT_NO_THROW(made.loadForKind(false));
     ASSERT_EQ(made.establishments.size(), 1);
     EXPECT_EQ(made.establishments.front(), "0750001U");
     EXPECT_TRUE(validCode(made.establishments.front()));

@@ -38,7 +38,7 @@ protected:
         params.drives.push_back({ "X:", dbs.pathOf("x") });
         params.groups.push_back({ "GESTION", "X:" });
         params.groups.push_back({ "OUTILS", "" });
-        ASSERT_TRUE(params.save()) << params.error.toStdString();
+        ASSERT_NO_THROW(params.save());
         dbs.copy("stock", "stock.fdb");
         dbs.copy("safekeep", "safekeep.fdb");
         dbs.copy("profiles", "profiles.fdb");

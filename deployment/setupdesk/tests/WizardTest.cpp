@@ -173,7 +173,7 @@ TEST_F(NewMachine, AGroupWithoutDriveIsAskedByItsLongName)
     setMountPoint("Y", dbs.pathOf("y"));
     params.drives.push_back({ "Y:", dbs.pathOf("y") });
     params.group("GESTION")->drive.clear();
-    ASSERT_TRUE(params.save()) << params.error.toStdString();
+    ASSERT_NO_THROW(params.save());
     forms::ModalScript script;
     script.dialog("TFormParamGroupe", [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Paramètres du groupe GESTION");
@@ -194,7 +194,7 @@ TEST_F(NewMachine, AGroupWithoutDriveIsAskedByItsLongName)
     EXPECT_TRUE(script.done());
     ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
     ParamInstall reread;
-    ASSERT_TRUE(reread.load(params.file)) << reread.error.toStdString();
+    ASSERT_NO_THROW(reread.load(params.file));
     EXPECT_EQ(reread.group("GESTION")->drive, "Y:");
 }
 
@@ -256,7 +256,7 @@ TEST_F(NewMachine, TheParametersDialogChecksItsFieldsAgainAndKeepsTheEditsOfAFai
     child<QPushButton>(dialog, "BitBtnOk")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ParamInstall reread;
-    ASSERT_TRUE(reread.load(params.file));
+    ASSERT_NO_THROW(reread.load(params.file));
     EXPECT_EQ(reread.establishments.size(), 3);
 }
 
@@ -292,7 +292,7 @@ TEST_F(NewMachine, ChangingTheCodeWritesOnlyTheCodeOfTheServersSetAtOnce)
     for (const Case& c : cases) {
         ParamInstall set = params;
         set.host = c.host;
-        ASSERT_TRUE(set.save());
+        ASSERT_NO_THROW(set.save());
         forms::ModalScript script;
         setupdesk::TFormParamInstall dialog(set, set, c.kind);
         auto* code = child<QListWidget>(dialog, "ListBoxCodeEts");
@@ -304,7 +304,7 @@ TEST_F(NewMachine, ChangingTheCodeWritesOnlyTheCodeOfTheServersSetAtOnce)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.texts(), c.box.isEmpty() ? QStringList() : QStringList { c.box });
         ParamInstall reread;
-        ASSERT_TRUE(reread.load(params.file));
+        ASSERT_NO_THROW(reread.load(params.file));
         EXPECT_EQ(reread.sourceMdp, c.stored) << c.typed.toStdString();
         EXPECT_EQ(reread.establishments, QStringList { "0750001A" });
         EXPECT_EQ(child<QLabel>(dialog, "LabelSourceMDP")->text(), c.stored);
@@ -315,7 +315,7 @@ TEST_F(NewMachine, TheParameterFileMovesToAnotherDriveOnlyBeforeAnyInstallation)
 {
     deploy::setMountPoint("Y", dbs.pathOf("y"));
     params.drives.push_back({ "Y:", dbs.pathOf("y") });
-    ASSERT_TRUE(params.save());
+    ASSERT_NO_THROW(params.save());
     const QString moved = ParamInstall::fileOnDrive("Y:");
     const auto chooseY = [](QDialog& d) {
         auto* combo = d.findChild<QComboBox*>("ComboBoxDrive");
@@ -360,7 +360,7 @@ TEST_F(NewMachine, TheParameterFileMovesToAnotherDriveOnlyBeforeAnyInstallation)
     EXPECT_FALSE(QDir(dbs.pathOf("x/WinAppli/setupdesk")).exists());
     EXPECT_EQ(sys::Settings::value(deploy::SetupKey, "Local").toString(), "Y:");
     ParamInstall reread;
-    ASSERT_TRUE(reread.loadForKind(false));
+    ASSERT_NO_THROW(reread.loadForKind(false));
     EXPECT_EQ(reread.file, moved);
     EXPECT_EQ(reread.establishments, QStringList { "0750001A" });
 }
@@ -384,7 +384,7 @@ TEST_F(NewMachine, TheLinuxDialogStoresTheServersPathsOnlyOnOkAndWritesNothing)
     params.host = "srv";
     params.hostPath = "/opt/firebird";
     params.drives.push_back({ "Q:", {} }); // no folder on this machine: not listed
-    ASSERT_TRUE(params.save());
+    ASSERT_NO_THROW(params.save());
     const QString before = readFile(params.file);
     QDir().mkpath(dbs.pathOf("x"));
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "editions/extracts/ExtractsMenu.h"
@@ -17,6 +18,7 @@ namespace
 const QString kDone = QStringLiteral("L'extraction dans les fichiers ASCII est terminée!");
 const QString kFailed
     = QStringLiteral("L'extraction dans les fichiers ASCII ne s'est pas déroulée correctement!");
+const QString kBusy = QStringLiteral("EXTRACTIONS EN COURS, VEUILLEZ PATIENTER...");
 const QStringList kFiles { QStringLiteral("KEMBAL_articles.txt"),
     QStringLiteral("KEMBAL_mouvements.txt"), QStringLiteral("KEMBAL_effectifs.txt") };
 
@@ -83,7 +85,12 @@ protected:
         script.dialog(QStringLiteral("fmPNNS"), [&](QDialog& d) {
             auto& pnns = static_cast<stock::TfmPNNS&>(d);
             pnns.setFolder(target);
+            auto* bar = child<QStatusBar>(d, "StatusBar1");
+            // Seen once the extraction lets events in (its progress window, shown, does).
+            QMetaObject::invokeMethod(
+                bar, [&] { barDuring = bar->currentMessage(); }, Qt::QueuedConnection);
             click(d, QStringLiteral("btnTXT"));
+            barAfter = bar->currentMessage();
             click(d, QStringLiteral("btnFermer"));
         });
         script.answer(QMessageBox::Ok);
@@ -100,6 +107,9 @@ protected:
         }
     }
     QTemporaryDir tmp;
+    // The text of the dialog's status bar while the last extraction ran, and after it.
+    QString barDuring;
+    QString barAfter;
 };
 
 // The same rows under the decimal separator of each locale.
@@ -117,6 +127,8 @@ TEST_F(KembalExtractsTest, FilesAreWrittenByteForByteInTheLocalesSeparator)
         const QString folder = tmp.filePath(QString::fromLatin1(c.suffix));
         // A folder that does not exist yet is made.
         EXPECT_EQ(extractInto(folder), QStringList { kDone });
+        EXPECT_EQ(barDuring, kBusy);
+        EXPECT_EQ(barAfter, QStringLiteral("  "));
         expectReferences(folder, QString::fromLatin1(c.suffix));
     }
 }
@@ -147,6 +159,9 @@ TEST_F(KembalExtractsTest, AFolderThatCannotBeMadeFailsWithItsMessage)
     blocker.close();
     EXPECT_EQ(
         extractInto(tmp.filePath(QStringLiteral("fichier/dossier"))), QStringList { kFailed });
+    // The failure ends the treatment: the status bar is idle again.
+    EXPECT_EQ(barDuring, kBusy);
+    EXPECT_EQ(barAfter, QStringLiteral("  "));
 }
 
 TEST(KembalFieldTest, ValuesAsTheFilesWriteThem)

@@ -53,37 +53,64 @@ struct TypingForm {
     }
 };
 
-TEST(ButtonRow, EnterIsOkEscapeIsAnnulerAndANullNameLeavesTheButtonOut)
+// The members a dialog keeps its foot row's buttons in.
+struct Members {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* help = nullptr;
+};
+
+TEST(ButtonRow, EnterIsOkEscapeIsAnnulerAndAButtonWithoutMemberIsLeftOut)
 {
     struct Case {
-        forms::ButtonRowNames names;
+        // Names and OK caption given to the row (null, empty: the standard ones).
+        const char* ok;
+        const char* cancel;
+        const char* help;
+        QString okText;
+        bool withHelp;
         QStringList shown;
+        QString okShown;
     };
     const Case cases[] = {
-        { {}, { "btnOK", "btnAnnuler", "btnAide" } },
-        { { "btbValider", "btbAnnul", "BtnAide", QStringLiteral("Valider") },
-            { "btbValider", "btbAnnul", "BtnAide" } },
-        { { "btbOK", "btbAnnuler", nullptr }, { "btbOK", "btbAnnuler" } },
+        { nullptr, nullptr, nullptr, {}, true, { "btnOK", "btnAnnuler", "btnAide" },
+            QStringLiteral("OK") },
+        { "btbValider", "btbAnnul", "BtnAide", QStringLiteral("Valider"), true,
+            { "btbValider", "btbAnnul", "BtnAide" }, QStringLiteral("Valider") },
+        { "btbOK", "btbAnnuler", "BtnAide", {}, false, { "btbOK", "btbAnnuler" },
+            QStringLiteral("OK") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.join(u' ').toStdString());
         forms::ModalScript script;
         forms::Form form;
-        const forms::ButtonRow row = forms::okCancelHelpRow(&form, c.names);
-        form.setLayout(row.layout);
+        Members m;
+        QHBoxLayout* row = forms::okCancelHelpRow(&form,
+            { .ok = { &m.ok, c.ok, c.okText },
+                .cancel = { &m.cancel, c.cancel },
+                .help = { c.withHelp ? &m.help : nullptr, c.help } });
+        form.setLayout(row);
         QStringList names;
-        for (int i = 0; i < row.layout->count(); ++i)
-            if (auto* b = qobject_cast<QPushButton*>(row.layout->itemAt(i)->widget()))
+        for (int i = 0; i < row->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(row->itemAt(i)->widget()))
                 names << b->objectName();
         EXPECT_EQ(names, c.shown);
-        EXPECT_EQ(row.ok->text(), c.names.okText);
-        EXPECT_EQ(row.cancel->text(), QStringLiteral("Annuler"));
-        EXPECT_EQ(row.help == nullptr, c.names.help == nullptr);
+        ASSERT_NE(m.ok, nullptr);
+        ASSERT_NE(m.cancel, nullptr);
+        EXPECT_EQ(m.ok->objectName(), c.shown[0]);
+        EXPECT_EQ(m.cancel->objectName(), c.shown[1]);
+        EXPECT_EQ(m.ok->text(), c.okShown);
+        EXPECT_EQ(m.cancel->text(), QStringLiteral("Annuler"));
+        EXPECT_EQ(m.help != nullptr, c.withHelp);
+        if (m.help) {
+            EXPECT_EQ(m.help->objectName(), c.shown[2]);
+            EXPECT_EQ(m.help->text(), QStringLiteral("Aide"));
+        }
 
         int oks = 0;
         int cancels = 0;
-        form.on(row.ok, &QPushButton::clicked, [&] { ++oks; });
-        form.on(row.cancel, &QPushButton::clicked, [&] { ++cancels; });
+        form.on(m.ok, &QPushButton::clicked, [&] { ++oks; });
+        form.on(m.cancel, &QPushButton::clicked, [&] { ++cancels; });
         form.show();
         QTest::keyClick(&form, Qt::Key_Return);
         QTest::keyClick(&form, Qt::Key_Escape);
@@ -117,48 +144,59 @@ TEST(ButtonRow, ANamedRowKeepsItsOrderAndNoButtonTakesTheDefaultForItself)
 TEST(ButtonRow, ExtraButtonsStandWhereTheDialogWantsThemAndTakeNeitherEnterNorEscape)
 {
     using forms::Before;
+    // The members of the extra buttons the cases name.
+    QPushButton* paa = nullptr;
+    QPushButton* suivant = nullptr;
+    QPushButton* fermer = nullptr;
+    QPushButton* tous = nullptr;
+    QPushButton* aucun = nullptr;
+    QPushButton* fin = nullptr;
     struct Case {
-        forms::ButtonRowNames names;
+        bool withHelp;
         std::initializer_list<forms::ExtraButton> extras;
         QStringList shown;
-        QStringList extraNames;
     };
     const Case cases[] = {
-        { {}, { { "btnPAA", QStringLiteral("&PAA") } },
-            { "|", "btnPAA", "btnOK", "btnAnnuler", "btnAide" }, { "btnPAA" } },
-        { {}, { { "btnSuivant", QStringLiteral("OK + Suivant"), Before::Cancel } },
-            { "|", "btnOK", "btnSuivant", "btnAnnuler", "btnAide" }, { "btnSuivant" } },
-        { {}, { { "btnFermer", QStringLiteral("&Fermer"), Before::Help } },
-            { "|", "btnOK", "btnAnnuler", "btnFermer", "btnAide" }, { "btnFermer" } },
+        { true, { { &paa, "btnPAA", QStringLiteral("&PAA") } },
+            { "|", "btnPAA", "btnOK", "btnAnnuler", "btnAide" } },
+        { true, { { &suivant, "btnSuivant", QStringLiteral("OK + Suivant"), Before::Cancel } },
+            { "|", "btnOK", "btnSuivant", "btnAnnuler", "btnAide" } },
+        { true, { { &fermer, "btnFermer", QStringLiteral("&Fermer"), Before::Help } },
+            { "|", "btnOK", "btnAnnuler", "btnFermer", "btnAide" } },
         // Several before the same button keep their order; one before a button left out
         // closes the row.
-        { { .help = nullptr },
-            { { "btnTous", QStringLiteral("&Tous") }, { "btnAucun", QStringLiteral("A&ucun") },
-                { "btnFin", QStringLiteral("Fin"), Before::Help } },
-            { "|", "btnTous", "btnAucun", "btnOK", "btnAnnuler", "btnFin" },
-            { "btnTous", "btnAucun", "btnFin" } },
+        { false,
+            { { &tous, "btnTous", QStringLiteral("&Tous") },
+                { &aucun, "btnAucun", QStringLiteral("A&ucun") },
+                { &fin, "btnFin", QStringLiteral("Fin"), Before::Help } },
+            { "|", "btnTous", "btnAucun", "btnOK", "btnAnnuler", "btnFin" } },
         // Listed out of the row's order, they come back in the row's order.
-        { {},
-            { { "btnFermer", QStringLiteral("&Fermer"), Before::Help },
-                { "btnPAA", QStringLiteral("&PAA") } },
-            { "|", "btnPAA", "btnOK", "btnAnnuler", "btnFermer", "btnAide" },
-            { "btnPAA", "btnFermer" } },
+        { true,
+            { { &fermer, "btnFermer", QStringLiteral("&Fermer"), Before::Help },
+                { &paa, "btnPAA", QStringLiteral("&PAA") } },
+            { "|", "btnPAA", "btnOK", "btnAnnuler", "btnFermer", "btnAide" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.join(u' ').toStdString());
         TypingForm t;
-        const forms::ButtonRow row = forms::okCancelHelpRow(&t.form, c.names, c.extras);
-        t.layout->addLayout(row.layout);
-        EXPECT_EQ(shown(row.layout), c.shown);
-        QStringList extraNames;
-        for (const QPushButton* b : row.extras)
-            extraNames << b->objectName();
-        EXPECT_EQ(extraNames, c.extraNames);
-        for (const forms::ExtraButton& extra : c.extras)
-            EXPECT_EQ(t.form.findChild<QPushButton*>(QString::fromLatin1(extra.name))->text(),
-                extra.text);
-        EXPECT_EQ(t.form.defaultButton(), row.ok);
-        EXPECT_EQ(t.form.cancelButton(), row.cancel);
+        Members m;
+        QHBoxLayout* row = forms::okCancelHelpRow(&t.form,
+            { .ok = { &m.ok },
+                .cancel = { &m.cancel },
+                .help = { c.withHelp ? &m.help : nullptr } },
+            c.extras);
+        t.layout->addLayout(row);
+        EXPECT_EQ(shown(row), c.shown);
+        // Each extra button is in its member, the one of its name in the row.
+        for (const forms::ExtraButton& extra : c.extras) {
+            ASSERT_NE(*extra.button, nullptr) << extra.name;
+            EXPECT_EQ(
+                *extra.button, t.form.findChild<QPushButton*>(QString::fromLatin1(extra.name)));
+            EXPECT_EQ((*extra.button)->objectName(), QString::fromLatin1(extra.name));
+            EXPECT_EQ((*extra.button)->text(), extra.text);
+        }
+        EXPECT_EQ(t.form.defaultButton(), m.ok);
+        EXPECT_EQ(t.form.cancelButton(), m.cancel);
         EXPECT_EQ(t.clickedBy({ Qt::Key_Return, Qt::Key_Escape }),
             (QStringList { "btnOK", "btnAnnuler" }));
     }
@@ -167,11 +205,12 @@ TEST(ButtonRow, ExtraButtonsStandWhereTheDialogWantsThemAndTakeNeitherEnterNorEs
 TEST(ButtonRow, AnOkOnlyRowClosesWithEnterAndEscapeClicksNothing)
 {
     TypingForm t;
-    const forms::ButtonRow row
-        = forms::okCancelHelpRow(&t.form, { .cancel = nullptr, .help = nullptr });
-    t.layout->addLayout(row.layout);
-    EXPECT_EQ(shown(row.layout), (QStringList { "|", "btnOK" }));
-    EXPECT_EQ(row.cancel, nullptr);
+    Members m;
+    QHBoxLayout* row = forms::okCancelHelpRow(&t.form, { .ok = { &m.ok } });
+    t.layout->addLayout(row);
+    EXPECT_EQ(shown(row), (QStringList { "|", "btnOK" }));
+    EXPECT_EQ(m.cancel, nullptr);
+    EXPECT_EQ(m.help, nullptr);
     EXPECT_EQ(t.form.cancelButton(), nullptr);
     EXPECT_EQ(t.clickedBy({ Qt::Key_Escape }), QStringList {});
     EXPECT_EQ(t.clickedBy({ Qt::Key_Return }), QStringList { "btnOK" });
@@ -182,21 +221,26 @@ TEST(ButtonRow, OnAPageOfAFormTheRowTakesNeitherEnterNorEscape)
     forms::ModalScript script;
     forms::Form form;
     auto* page = new QWidget(&form);
-    const forms::ButtonRow row
-        = forms::okCancelHelpRow(page, { .help = nullptr, .helpText = QStringLiteral("&Aide") },
-            { { "btnTous", QStringLiteral("&Tous") } });
-    page->setLayout(row.layout);
-    EXPECT_EQ(shown(row.layout), (QStringList { "|", "btnTous", "btnOK", "btnAnnuler" }));
-    EXPECT_EQ(row.ok->parent(), page);
-    EXPECT_FALSE(row.ok->isDefault());
+    Members m;
+    QPushButton* tous = nullptr;
+    QHBoxLayout* row = forms::okCancelHelpRow(page, { .ok = { &m.ok }, .cancel = { &m.cancel } },
+        { { &tous, "btnTous", QStringLiteral("&Tous") } });
+    page->setLayout(row);
+    EXPECT_EQ(shown(row), (QStringList { "|", "btnTous", "btnOK", "btnAnnuler" }));
+    EXPECT_EQ(m.ok->parent(), page);
+    EXPECT_EQ(tous->parent(), page);
+    EXPECT_FALSE(m.ok->isDefault());
     EXPECT_EQ(form.defaultButton(), nullptr);
     EXPECT_EQ(form.cancelButton(), nullptr);
 
     forms::Form helped;
-    const forms::ButtonRow own = forms::okCancelHelpRow(
-        &helped, { .cancel = nullptr, .helpText = QStringLiteral("&Aide") });
+    Members own;
+    QHBoxLayout* ownRow = forms::okCancelHelpRow(
+        &helped, { .ok = { &own.ok }, .help = { &own.help, nullptr, QStringLiteral("&Aide") } });
     EXPECT_EQ(own.help->text(), QStringLiteral("&Aide"));
-    helped.setLayout(own.layout);
+    EXPECT_EQ(own.help->objectName(), QStringLiteral("btnAide"));
+    EXPECT_EQ(own.cancel, nullptr);
+    helped.setLayout(ownRow);
 }
 
 TEST(ButtonColumn, TheListButtonsStandTopDownInOrderAboveAStretchAndNoneTakesEnter)

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/MainFrame.h"
 #include "platform/forms/testing/Clipping.h"
@@ -367,6 +368,47 @@ TEST(Clipping, AChildOfTheMainWindowOpensInsideItsArea)
         << sub->width() << "×" << sub->height() << " in " << area.width() << "×" << area.height();
     EXPECT_TRUE(forms::clippedParts(child).isEmpty())
         << forms::clippedParts(child).join(u'\n').toStdString();
+}
+
+// Every button the kit makes keeps its caption whole where a plain button of the same
+// caption is cut: alone, in a row, in a column, in the OK / Annuler / Aide row.
+TEST(Clipping, TheKitsButtonsKeepTheirCaptionsWhole)
+{
+    const QString caption = QStringLiteral("Changer le mot de passe");
+    const struct {
+        const char* what;
+        std::function<void(QDialog&)> build;
+    } cases[] = {
+        { "namedButton",
+            [&](QDialog& d) { d.layout()->addWidget(forms::namedButton(&d, "btn", caption)); } },
+        { "buttonRow",
+            [&](QDialog& d) {
+                static_cast<QVBoxLayout*>(d.layout())
+                    ->addLayout(forms::buttonRow(&d, { { "btn", caption } }).layout);
+            } },
+        { "buttonColumn",
+            [&](QDialog& d) {
+                QPushButton* b = nullptr;
+                static_cast<QVBoxLayout*>(d.layout())
+                    ->addLayout(forms::buttonColumn(&d, { { &b, "btn", caption } }));
+            } },
+        { "okCancelHelpRow",
+            [&](QDialog& d) {
+                QPushButton *ok = nullptr, *cancel = nullptr, *help = nullptr;
+                static_cast<QVBoxLayout*>(d.layout())
+                    ->addLayout(forms::okCancelHelpRow(static_cast<QWidget*>(&d),
+                        { { &ok, "btnOK", caption }, { &cancel }, { &help } }));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog d;
+        new QVBoxLayout(&d);
+        c.build(d);
+        d.show();
+        const QStringList cut = forms::clippedParts(&d);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

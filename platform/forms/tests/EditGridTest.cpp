@@ -243,3 +243,38 @@ TEST_F(EditGridTest, LeavingTheGridIsTold)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(EditGridColumns, AGridOfCellsTakesItsColumnsFromOneDescription)
+{
+    forms::ModalScript script;
+    EditGrid grid;
+    grid.setColumnCount(6);
+    forms::GridColumn label(QString(), QStringLiteral("Dépenses"), 170);
+    label.readOnly = true;
+    forms::GridColumn amount(QString(), QStringLiteral("Montant"), 100);
+    amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    forms::GridColumn base(QString(), QStringLiteral("Montant Base"));
+    base.visible = false;
+    grid.setColumns({ label, amount, base });
+    grid.setRowCount(1);
+    grid.setCell(2, 1, QStringLiteral("12,50"));
+
+    ASSERT_EQ(grid.colCount(), 3);
+    const QStringList headings { "Dépenses", "Montant", "Montant Base" };
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(grid.model()->headerData(c - 1, Qt::Horizontal).toString(), headings[c - 1]);
+    EXPECT_EQ(grid.columnWidth(0), 170);
+    EXPECT_EQ(grid.columnWidth(1), 100);
+    EXPECT_FALSE(grid.isColumnHidden(1));
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_TRUE(grid.column(1).readOnly);
+    EXPECT_TRUE(grid.cellReadOnly(1, 1));
+    EXPECT_FALSE(grid.cellReadOnly(2, 1));
+    EXPECT_EQ(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).value<int>(),
+        int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+} // namespace

@@ -1,9 +1,12 @@
 // The inventory: the values stored before it, the three editions, the confirmation that
 // dates a printed inventory by article, and the viewer opened from the menu.
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTableWidget>
+
+#include <memory>
 
 #include "platform/forms/DBRadioGroup.h"
 #include "platform/forms/Messages.h"
@@ -11,6 +14,7 @@
 #include "platform/report/testing/ReportTesting.h"
 #include "purchasing/movements/InventoryMenu.h"
 #include "purchasing/movements/InventoryWrites.h"
+#include "purchasing/movements/TfmVoirInventaire.h"
 #include "purchasing/movements/TfmVoirInventaire2.h"
 #include "purchasing/movements/TrbInventaire.h"
 #include "stockcore/testing/StockTest.h"
@@ -22,6 +26,40 @@ using stock::TrbInventaire;
 
 namespace
 {
+
+const QString Busy = QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER...");
+
+// The status bar of the choice dialog as it stood at a moment of its treatment.
+struct BarState {
+    QString message;
+    QColor colour;
+};
+using BarSeen = std::shared_ptr<BarState>;
+
+// The status bar of `dialog` as it stands once the treatment started by the next click lets
+// events in (its progress window, shown, does).
+BarSeen barWhileTreating(QDialog& dialog)
+{
+    auto seen = std::make_shared<BarState>();
+    auto* bar = child<QStatusBar>(dialog, "StatusBar1");
+    QMetaObject::invokeMethod(
+        bar,
+        [bar, seen] {
+            seen->message = bar->currentMessage();
+            seen->colour = bar->palette().color(QPalette::Window);
+        },
+        Qt::QueuedConnection);
+    return seen;
+}
+
+// The status bar of `dialog` idle: the button colour, two blanks.
+bool isIdle(const QDialog& dialog)
+{
+    const auto* bar = child<QStatusBar>(dialog, "StatusBar1");
+    return bar->currentMessage() == QStringLiteral("  ")
+        && bar->palette().color(QPalette::Window)
+        == QApplication::palette().color(QPalette::Button);
+}
 
 class InventoryTest : public ReferenceTest
 {
@@ -159,19 +197,38 @@ TEST_F(InventoryTest, NothingToShowLeavesNoViewer)
     EXPECT_EQ(script.texts(), QStringList { msg("G_009") });
 }
 
+// A save that fails while the viewer computes the values ends the treatment all the same: the
+// failure told under the red status bar, the bar idle again after it, no viewer to show.
+TEST_F(InventoryTest, AFailureWhileTheViewerComputesLeavesTheStatusBarIdle)
+{
+    refuse(QStringLiteral("ARTICLE"), QStringLiteral("UPDATE"));
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    stock::TfmVoirInventaire dialog(state, *dm);
+    const BarSeen during = barWhileTreating(dialog);
+    click(dialog, QStringLiteral("btnOK"));
+    EXPECT_EQ(during->message, Busy);
+    EXPECT_EQ(during->colour, QColor(Qt::red));
+    EXPECT_EQ(script.texts(), QStringList { msg("G_003") });
+    EXPECT_TRUE(isIdle(dialog));
+    const std::unique_ptr<TfmVoirInventaire2> viewer = dialog.takeViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->modalResult(), forms::mrAbort);
+}
+
 TEST_F(InventoryTest, TheMenuItemOpensTheViewerInTheMainWindow)
 {
     stock::registerInventoryMenuHandlers();
     forms::ModalScript script;
     script.dialog(QStringLiteral("fmVoirInventaire"), [&](QDialog& d) {
         child<QListWidget>(d, "lstListeeditions")->setCurrentRow(1);
+        const BarSeen during = barWhileTreating(d);
         click(d, QStringLiteral("btnOK"));
         // The dialog created the viewer, which computed the values, under its red status bar,
-        // its buttons out of reach.
-        auto* bar = child<QStatusBar>(d, "StatusBar1");
-        EXPECT_EQ(
-            bar->currentMessage(), QStringLiteral("TRAITEMENT EN COURS, VEUILLEZ PATIENTER..."));
-        EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(Qt::red));
+        // its buttons out of reach; the bar is idle again once the values are there.
+        EXPECT_EQ(during->message, Busy);
+        EXPECT_EQ(during->colour, QColor(Qt::red));
+        EXPECT_TRUE(isIdle(d));
         EXPECT_FALSE(child<QWidget>(d, "btnOK")->isEnabled());
         EXPECT_FALSE(child<QWidget>(d, "btnAnnuler")->isEnabled());
     });

@@ -287,6 +287,56 @@ TEST_F(OrdersTest, TheLineDialogShowsItsAmountsAndWarnsOfAPrice)
     EXPECT_EQ(script.texts(), QStringList { msg("MVT_005") });
 }
 
+TEST_F(OrdersTest, TheLineDialogShowsTheArticleWithTheRatesOfItsTaxes)
+{
+    exec({ QStringLiteral("INSERT INTO TAXEM (TXM_ID, TXM_LIBELLE, TXM_TAUX) VALUES (1, 'LAIT', "
+                          "0.05)"),
+        QStringLiteral("INSERT INTO TAXE (TAX_ID, TAX_LIBELLE, TAX_TAUX) VALUES (2, 'TAXE 2', 2)"),
+        QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, "
+                       "TAX_ID, TXM_ID, FOU_ID, ART_REFFOU, ART_STOCKQTE, ART_STOCKMINI) VALUES "
+                       "(3, 'BEU01', 'Beurre', 1, 1, 2, 1, 1, 'B-12', 2, 5)"),
+        // Its percent tax was removed since: it bears none.
+        QStringLiteral("INSERT INTO ARTICLE (ART_ID, ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, "
+                       "TAX_ID, TXM_ID, ART_STOCKQTE, ART_STOCKMINI) VALUES "
+                       "(4, 'SUC01', 'Sucre', 1, 1, 99, 1, 8, 5)") });
+    const struct {
+        const char* code;
+        const char* tva;
+        const char* taxe;
+        const char* taxeM;
+        const char* stock;
+        bool belowMinimum;
+        const char* codeArtFou;
+        const char* taxe4;
+        const char* taxeM4;
+    } cases[] = {
+        // Supplier 1's last order of the apples gave its own code.
+        { "POM01", "5,50", "0", "0,0000", "4,000", false, "P-88", "0,000", "0,000" },
+        { "BEU01", "5,50", "2,00", "0,0500", "2,000", true, "B-12", "0,400", "0,500" },
+        { "SUC01", "5,50", "0", "0,0500", "8,000", false, "", "0,000", "0,500" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        stock::OrderLine line;
+        std::vector<stock::OrderLine> others;
+        TfmModifierLigneCde dialog(
+            state, *dm, OrderMode::Creation, line, 1, others, QDate(2026, 5, 20));
+        pick(dialog.rxdblkcmbCodeArt, QString::fromLatin1(c.code));
+        EXPECT_EQ(dialog.lblTVA2->text(), QString::fromLatin1(c.tva));
+        EXPECT_EQ(dialog.lblTaxe2->text(), QString::fromLatin1(c.taxe));
+        EXPECT_EQ(dialog.lblTaxeM2->text(), QString::fromLatin1(c.taxeM));
+        EXPECT_EQ(dialog.dbtextEnStock->text(), QString::fromLatin1(c.stock));
+        EXPECT_EQ(
+            dialog.dbtextEnStock->styleSheet().contains(QStringLiteral("red")), c.belowMinimum);
+        EXPECT_EQ(dialog.dbtextUniteMesure->text(), QStringLiteral("kg"));
+        EXPECT_EQ(dialog.dbedtCodeartfou->text(), QString::fromLatin1(c.codeArtFou));
+        dialog.dbedtPU->setText(QStringLiteral("2"));
+        dialog.dbedtQuantite->setText(QStringLiteral("10"));
+        EXPECT_EQ(dialog.lblTaxe4->text(), QString::fromLatin1(c.taxe4));
+        EXPECT_EQ(dialog.lblTaxeM4->text(), QString::fromLatin1(c.taxeM4));
+    }
+}
+
 TEST_F(OrdersTest, AClickSelectsTheWholeTextOfTheDatesTheQuantityAndThePrice)
 {
     TfmCommandes list(state, *dm);

@@ -86,8 +86,16 @@ protected:
     void TearDown() override
     {
         ReferenceTest::TearDown();
+        // The establishment's identity is the program's own: the next test of this process
+        // finds it as it was (the "Restes à livrer" report prints it).
         globale::gFicAide.clear();
         globale::gUAJ.clear();
+        globale::gLibelleEtab.clear();
+        globale::gAdresse.clear();
+        globale::gCodePostal = 0;
+        globale::gVille.clear();
+        globale::gOrdonnateur.clear();
+        globale::gTitreOrdonnateur.clear();
     }
     void exec(const QStringList& statements)
     {
