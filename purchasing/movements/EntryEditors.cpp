@@ -15,6 +15,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/movements/MovementFields.h"
 #include "stockcore/base/MessageCatalogue.h"
 #include "stockcore/base/WorkingState.h"

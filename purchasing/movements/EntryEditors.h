@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "purchasing/engine/EntryAmounts.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/movements/MovementFields.h"
 #include "purchasing/movements/MovementWrites.h"
 

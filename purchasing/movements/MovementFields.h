@@ -11,6 +11,7 @@
 
 #include "platform/forms/DataSource.h"
 #include "purchasing/engine/Movement.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/movements/MovementChecks.h"
 #include "stockcore/base/ArticleRecord.h"
 

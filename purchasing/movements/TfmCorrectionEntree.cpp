@@ -1,4 +1,5 @@
 #include "purchasing/movements/TfmCorrectionEntree.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/movements/MovementFields.h"
 
 #include <QAbstractButton>

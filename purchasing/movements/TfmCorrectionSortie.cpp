@@ -19,6 +19,7 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/movements/ExitWrites.h"
 #include "purchasing/movements/MovementChecks.h"
 #include "stockcore/base/MessageCatalogue.h"

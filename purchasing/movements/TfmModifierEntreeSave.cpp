@@ -9,6 +9,7 @@
 #include "platform/db/Save.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/movements/MovementFields.h"
 #include "purchasing/movements/TfmModifierEntree.h"
 #include "purchasing/movements/TfmSelectLigneCde.h"

@@ -37,14 +37,6 @@ double purchaseOrderLineTtc(const PurchaseOrderLine& line)
     return line.quantite * line.prix * (1 + line.tauxTva / 100);
 }
 
-bool priceWarning(double prix, double dernierPrix, double pmp, const QString& codeValorisation)
-{
-    if (dernierPrix == 0 && pmp == 0)
-        return false;
-    const double reference = codeValorisation == QLatin1String("1") ? dernierPrix : pmp;
-    return prix > 1.3 * reference || prix < 0.7 * reference;
-}
-
 qint64 orderNumber(int annee, int sequence)
 {
     return qint64(annee) * 100000 + sequence;

@@ -32,11 +32,6 @@ PurchaseOrderTotals purchaseOrderTotals(
 // The TTC of one purchase-order line: q × p × (1 + VAT / 100).
 double purchaseOrderLineTtc(const PurchaseOrderLine& line);
 
-// Whether a price departs by more than 30 % from the article's reference price: its last
-// price `dernierPrix` when the valuation code is "1", else its weighted average price. No
-// warning when both prices are 0.
-bool priceWarning(double prix, double dernierPrix, double pmp, const QString& codeValorisation);
-
 // Order numbers: year × 100000 + sequence.
 qint64 orderNumber(int annee, int sequence);
 int orderYear(qint64 cdeId);

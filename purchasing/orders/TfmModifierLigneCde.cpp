@@ -18,6 +18,7 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/orders/OrderAmounts.h"
 #include "stockcore/articles/TfmArticles.h"
 #include "stockcore/base/MessageCatalogue.h"
@@ -285,8 +286,11 @@ void TfmModifierLigneCde::dbedtPUExit()
 {
     const ArticleFacts* art = article();
     const std::optional<double> p = core::parseNumber(dbedtPU->text());
-    if (art && p && priceWarning(*p, art->dp, art->pmp, state_.FCodeValorisation))
-        forms::showMessage(TexteMessage(QStringLiteral("MVT_005")));
+    if (!art || !p)
+        return;
+    if (const auto code = purchasing::priceWarning(
+            *p, purchasing::ArticlePrices { art->dp, art->pmp }, state_.FCodeValorisation))
+        forms::showMessage(TexteMessage(*code));
 }
 
 void TfmModifierLigneCde::mskDateExit()

@@ -12,6 +12,7 @@
 
 #include "platform/forms/Messages.h"
 #include "platform/forms/testing/TabOrder.h"
+#include "purchasing/engine/PriceChecks.h"
 #include "purchasing/movements/MovementsMenu.h"
 #include "purchasing/movements/tests/EntriesFixture.h"
 #include "stockcore/base/MessageCatalogue.h"

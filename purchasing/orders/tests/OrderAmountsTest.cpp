@@ -1,4 +1,4 @@
-// The amounts of an order line, a purchase order's totals, the price warning and the numbers.
+// The amounts of an order line, a purchase order's totals, and the numbers.
 #include <gtest/gtest.h>
 
 #include "purchasing/orders/OrderAmounts.h"
@@ -48,31 +48,6 @@ TEST(OrderAmounts, ALinesVatIsOnItsTaxesToo)
     EXPECT_NEAR(a.ttc, 25.08, kNoise);
     a = stock::lineAmounts(3, 2, 0, 0, 5.5, 0);
     EXPECT_NEAR(a.ttc, 6, kNoise);
-}
-
-struct PriceCase {
-    double prix, dp, pmp;
-    const char* valorisation;
-    bool warned;
-};
-
-TEST(OrderAmounts, APriceBeyondThirtyPercentOfTheReferenceIsWarned)
-{
-    const PriceCase cases[] = {
-        { 13.000, 0, 10, "2", false },
-        { 7.000, 0, 10, "2", false },
-        { 13.001, 0, 10, "2", true },
-        { 6.999, 0, 10, "2", true },
-        { 13.001, 10, 0, "1", true },
-        { 12, 10, 20, "1", false },
-        // The weighted average price 0 with a last price: every positive price is warned.
-        { 10, 10, 0, "2", true },
-        { 10, 0, 0, "2", false },
-    };
-    for (const PriceCase& c : cases)
-        EXPECT_EQ(
-            stock::priceWarning(c.prix, c.dp, c.pmp, QString::fromLatin1(c.valorisation)), c.warned)
-            << c.prix << " " << c.dp << " " << c.pmp;
 }
 
 TEST(OrderAmounts, AnOrderNumberIsAYearAndASequence)
