@@ -29,6 +29,15 @@ QString userName()
     return qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME")).left(50);
 }
 
+bool SafekeepDb::hasLevelTable(db::Transaction& t)
+{
+    db::Query has(t,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INFO_VERSION'"));
+    has.open();
+    return has.field(0).toInt64() != 0;
+}
+
 QString SafekeepDb::levelText(int n)
 {
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
@@ -48,11 +57,7 @@ QString SafekeepDb::level()
 {
     db::Transaction t(
         database(), db::TransactionOptions::freshRead(), QStringLiteral("IBTransaction"));
-    db::Query has(t,
-        QStringLiteral(
-            "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INFO_VERSION'"));
-    has.open();
-    if (has.field(0).toInt64() == 0)
+    if (!hasLevelTable(t))
         return levelText(0);
     db::Query q(t, QStringLiteral("SELECT VALEUR FROM INFO_VERSION WHERE INFO = :INFO"));
     q.setParam(QStringLiteral("INFO"), QStringLiteral("VERSION"));

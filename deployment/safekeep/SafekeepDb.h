@@ -102,7 +102,9 @@ public:
 private:
     // The level after the n-th upgrade: n on four digits.
     static QString levelText(int n);
-    // Runs the schema's upgrades after the first `from`, each recorded once committed.
+    // Whether the table that records the level exists.
+    static bool hasLevelTable(db::Transaction& t);
+    // Runs the schema's upgrades after the first `from`, each committed with its level.
     void upgrade(int from);
     // Deletes history rows by id, with a statement per row (no list built as text).
     static void deleteHistoryRows(db::Transaction& t, const std::vector<qint64>& ids);

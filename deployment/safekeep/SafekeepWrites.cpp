@@ -37,23 +37,37 @@ QString SafekeepDb::requiredLevel()
 
 void SafekeepDb::upgrade(int from)
 {
-    // Each upgrade commits before its level is recorded, and the level before the next
-    // upgrade: a table or column that an upgrade adds exists for the next statement only once
-    // committed, and an upgrade that fails leaves the earlier ones recorded.
+    // Each upgrade commits with its level, so that a stop between two never leaves a change
+    // made and its level not recorded: the next start would run that change again and fail.
+    // The table of the level is the one exception: it exists for its first row only once
+    // committed, and a start that finds it without its row goes on from its row.
     for (int i = from; i < PatchCount; ++i) {
         try {
-            deploy::runAlone(*db_, QString::fromUtf8(Patches[i]));
-            const QString reached = levelText(i + 1);
-            if (i == 0)
-                deploy::runAlone(*db_,
-                    QStringLiteral("INSERT INTO INFO_VERSION (INFO, VALEUR) VALUES (:I, :V)"),
-                    { { QStringLiteral("I"), QStringLiteral("VERSION") },
-                        { QStringLiteral("V"), reached } });
-            else
-                deploy::runAlone(*db_,
-                    QStringLiteral("UPDATE INFO_VERSION SET VALEUR = :V WHERE INFO = :I"),
-                    { { QStringLiteral("V"), reached },
-                        { QStringLiteral("I"), QStringLiteral("VERSION") } });
+            if (i == 0) {
+                db::Transaction t(*db_, db::TransactionOptions::freshRead());
+                const bool made = hasLevelTable(t);
+                t.rollback();
+                if (!made)
+                    deploy::runAlone(*db_, QString::fromUtf8(Patches[0]));
+            }
+            db::runRecovering({ db_.get() }, [&](db::Save& save) {
+                const auto run = [&](const QString& sql, const db::Query::Params& params) {
+                    db::Query q(save.transaction(), sql);
+                    q.setParams(params);
+                    q.execute();
+                };
+                if (i > 0)
+                    run(QString::fromUtf8(Patches[i]), {});
+                const db::Query::Params reached { { QStringLiteral("I"),
+                                                      QStringLiteral("VERSION") },
+                    { QStringLiteral("V"), levelText(i + 1) } };
+                if (i == 0)
+                    run(QStringLiteral("INSERT INTO INFO_VERSION (INFO, VALEUR) VALUES (:I, :V)"),
+                        reached);
+                else
+                    run(QStringLiteral("UPDATE INFO_VERSION SET VALEUR = :V WHERE INFO = :I"),
+                        reached);
+            });
         } catch (const std::exception&) {
             const QString now = level();
             throw core::Failure(QStringLiteral(

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 #include "deployment/safekeep/SafekeepDb.h"
 #include "platform/core/Failure.h"
 #include "platform/db/Database.h"
@@ -122,19 +124,34 @@ TEST_F(Safekeep, ThePurgeTakesOnlyApplicationsWithoutAnActiveDatabase)
 
 TEST(SafekeepUpgrade, AnOlderDatabaseIsBroughtToTheCurrentLevel)
 {
-    testing_db::TestDatabases dbs;
-    const QString name = dbs.copy(QStringLiteral("safekeep"));
-    {
-        db::Database d;
-        d.attach(name, db::Credentials::suite());
-        testing_db::exec(d, QStringLiteral("DROP TABLE INFO_VERSION"));
-        testing_db::exec(d, QStringLiteral("ALTER TABLE BASES DROP USE_WINTMP"));
+    const struct {
+        const char* name;
+        std::vector<const char*> older; // what makes the older database
+    } cases[] = {
+        { "before any upgrade",
+            { "DROP TABLE INFO_VERSION", "ALTER TABLE BASES DROP USE_WINTMP" } },
+        // A start stopped once the table of the level was committed, before its first row.
+        { "stopped after the level's table was made",
+            { "DELETE FROM INFO_VERSION", "ALTER TABLE BASES DROP USE_WINTMP" } },
+        { "at the first level",
+            { "UPDATE INFO_VERSION SET VALEUR = '0001'", "ALTER TABLE BASES DROP USE_WINTMP" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_db::TestDatabases dbs;
+        const QString name = dbs.copy(QStringLiteral("safekeep"));
+        {
+            db::Database d;
+            d.attach(name, db::Credentials::suite());
+            for (const char* sql : c.older)
+                testing_db::exec(d, QString::fromLatin1(sql));
+        }
+        SafekeepDb sk;
+        sk.connect(name);
+        EXPECT_EQ(sk.level(), QStringLiteral("0003"));
+        sk.registerBase("G", "G", "A", "A", "", true, "/srv/a.fdb", "");
+        EXPECT_TRUE(sk.applications().front().bases.front().useWinTmp);
     }
-    SafekeepDb sk;
-    sk.connect(name);
-    EXPECT_EQ(sk.level(), QStringLiteral("0003"));
-    sk.registerBase("G", "G", "A", "A", "", true, "/srv/a.fdb", "");
-    EXPECT_TRUE(sk.applications().front().bases.front().useWinTmp);
 }
 
 } // namespace
