@@ -57,7 +57,8 @@ endfunction()
 # torvel_test(name SOURCES ... [LIBS ...] [DB] [TIMEOUT s])
 # DB marks a test that uses databases: it gets the label "db", runs again against a
 # Firebird server in CI, and waits for the template databases.
-# TORVEL_TEST_REFERENCE_DIR names the test folder's references/ (reference renderings).
+# TORVEL_TEST_REFERENCE_DIR names the test folder's references/ (reference renderings), relative to
+# the tree; a test's other files and programs are named the same way (platform/testing/Paths.h).
 function(torvel_test name)
   cmake_parse_arguments(A "DB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -67,8 +68,10 @@ function(torvel_test name)
   add_executable(${name} ${A_SOURCES})
   _torvel_policy(${name})
   target_link_libraries(${name} PRIVATE torvel_testmain ${A_LIBS})
-  target_compile_definitions(${name}
-    PRIVATE TORVEL_TEST_REFERENCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/references")
+  # Paths inside the tree are given relative to it (testing_paths::inSource makes them whole):
+  # no compile command carries the checkout's folder, so the compiler cache serves any clone.
+  file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE TORVEL_TEST_REFERENCE_DIR="${_folder}/references")
   add_dependencies(${name} firebird_root)
   set(_labels unit)
   if(A_DB)

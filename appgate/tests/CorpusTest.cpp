@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/Paths.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ namespace
 
 TEST(appgate_Corpus, EveryInputRunsToAnEnd)
 {
-    const QDir corpus(QStringLiteral(APPGATE_CORPUS));
+    const QDir corpus(testing_paths::inSource(QStringLiteral(APPGATE_CORPUS)));
     const QStringList inputs = corpus.entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(inputs.isEmpty());
     QTemporaryDir box;

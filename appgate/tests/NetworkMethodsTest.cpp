@@ -4,6 +4,7 @@
 
 #include "platform/system/NetworkDrive.h"
 
+#include "platform/testing/Paths.h"
 #include <QDir>
 
 namespace appgate::test
@@ -11,7 +12,7 @@ namespace appgate::test
 namespace
 {
 
-const QString kHelper = QStringLiteral(APPGATE_HELPER);
+const QString kHelper = testing_paths::program(QStringLiteral(APPGATE_HELPER));
 
 // A script line with a path of the test folder in a string literal.
 QString quoted(const QString& s)

@@ -7,6 +7,7 @@
 #include "platform/system/IniFile.h"
 #include "platform/system/Settings.h"
 
+#include "platform/testing/Paths.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,7 +27,7 @@ using appgate_Processes = ScriptTest;
 using appgate_Shortcuts = ScriptTest;
 using appgate_Versions = ScriptTest;
 
-const QString kHelper = QStringLiteral(APPGATE_HELPER);
+const QString kHelper = testing_paths::program(QStringLiteral(APPGATE_HELPER));
 
 // A script line with a path of the test folder in a string literal.
 QString quoted(const QString& s)
@@ -629,7 +630,7 @@ TEST_F(appgate_Versions, GetVersionReadsOurProgramsVersion)
         "ELF not really");
     run(QStringLiteral("VAR A\nVAR B\nVAR C\nVAR D\nA = GETVERSION(\"%1\")\nB = "
                        "GETVERSION(\"%2\")\nC = GETVERSION(%3)\nD = GETVERSION(%4)\n")
-            .arg(QStringLiteral(APPGATE_PROGRAM), kHelper,
+            .arg(testing_paths::program(QStringLiteral(APPGATE_PROGRAM)), kHelper,
                 quoted(path(QStringLiteral("plain.txt"))),
                 quoted(path(QStringLiteral("missing")))));
     EXPECT_EQ(text("A"), sys::FileVersion::own());
@@ -646,7 +647,7 @@ TEST_F(appgate_Versions, GetVersionReadsOurProgramsVersion)
 
 TEST_F(appgate_Versions, DamagedProgramFilesHaveNoVersion)
 {
-    QFile program(QStringLiteral(APPGATE_PROGRAM));
+    QFile program(testing_paths::program(QStringLiteral(APPGATE_PROGRAM)));
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     const QByteArray bytes = program.readAll();
     ASSERT_GT(bytes.size(), 4096);

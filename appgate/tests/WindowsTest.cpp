@@ -8,6 +8,7 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/FileVersion.h"
 
+#include "platform/testing/Paths.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -327,7 +328,7 @@ TEST_F(appgate_Windows, TheBuiltProgramRunsAScriptAndWritesItsLogAtHome)
     env.insert(QStringLiteral("HOME"), dir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(APPGATE_PROGRAM),
+    program.start(testing_paths::program(QStringLiteral(APPGATE_PROGRAM)),
         { path(QStringLiteral("script.txt")), QStringLiteral("Poste prêt") });
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "platform/system/Help.h"
+#include "platform/testing/Paths.h"
 
 namespace
 {
 
-const QString kSourceDir = QStringLiteral(TORVEL_SOURCE_DIR);
+const QString kSourceDir = testing_paths::sourceDir();
 
 // The help file of the windows of each source folder. A folder that sets a help context and
 // is not listed here fails the test: a new program brings its help file and its line.

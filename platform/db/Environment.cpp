@@ -5,10 +5,6 @@
 
 #include <mutex>
 
-#ifndef TORVEL_BUILD_FIREBIRD_ROOT
-#define TORVEL_BUILD_FIREBIRD_ROOT ""
-#endif
-
 namespace db
 {
 namespace
@@ -35,7 +31,6 @@ QString firebirdRoot()
         QDir(exeDir).filePath(QStringLiteral("firebird")),
         QDir(exeDir).filePath(QStringLiteral("../firebird")),
         QDir(exeDir).filePath(QStringLiteral("../share/torvel/firebird")),
-        QStringLiteral(TORVEL_BUILD_FIREBIRD_ROOT),
     };
     for (const QString& c : candidates)
         if (isRoot(c))

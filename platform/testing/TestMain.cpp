@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/core/Clock.h"
+#include "platform/testing/Paths.h"
 
 namespace
 {
@@ -42,7 +44,9 @@ int main(int argc, char** argv)
 {
     // Windows open on a screen of a known size, so that a test can check they fit in it and in
     // the small screen beside it.
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TORVEL_TEST_SCREEN);
+    const QString screens
+        = testing_paths::inSource(QStringLiteral("platform/testing/offscreen-screen.json"));
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/testing/Paths.h"
 #include "rights/demo/DemoUser.h"
 #include "rights/maintenance/TfmRightsinit.h"
 #include "rights/startdesk/TFm_Module.h"
@@ -96,7 +97,7 @@ protected:
 TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordEachTime)
 {
     rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("demo"),
-        QStringLiteral("AAAA2222"), QStringLiteral(TORVEL_FAKE_MODULE));
+        QStringLiteral("AAAA2222"), testing_paths::program(QStringLiteral(TORVEL_FAKE_MODULE)));
     const QStringList first = rowsOfDemo();
     ASSERT_EQ(first.size(), 6);
     EXPECT_EQ(first.at(0), QStringLiteral("DEMONSTRATION|UTILISATEUR|DEMO|O|O|V"));
@@ -107,10 +108,10 @@ TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordE
     EXPECT_GT(first.at(4).toInt(), 0);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT FIC_EXE FROM INSTALLATION WHERE DOMAINE_ID = 2")).toString(),
-        QStringLiteral(TORVEL_FAKE_MODULE));
+        testing_paths::program(QStringLiteral(TORVEL_FAKE_MODULE)));
 
     rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"),
-        QStringLiteral("BBBB3333"), QStringLiteral(TORVEL_FAKE_MODULE));
+        QStringLiteral("BBBB3333"), testing_paths::program(QStringLiteral(TORVEL_FAKE_MODULE)));
     EXPECT_EQ(rowsOfDemo(), first);
     const QString stored
         = scalar(QStringLiteral("SELECT MOT_DE_PASSE FROM UTILISATEUR WHERE LOGIN = 'DEMO'"))
@@ -126,7 +127,7 @@ TEST_F(DemoInstallation, GivesTheDemoUserTheRowsOfRightsdeskOnceAndANewPasswordE
 TEST_F(DemoInstallation, TheDemoLoginShowsTheStockIconWhichStartsTheProgramOfTheInstallation)
 {
     rights::demo::installDemoUser(check, QStringLiteral("0999999Z"), QStringLiteral("DEMO"),
-        QStringLiteral("CCCC4444"), QStringLiteral(TORVEL_FAKE_MODULE));
+        QStringLiteral("CCCC4444"), testing_paths::program(QStringLiteral(TORVEL_FAKE_MODULE)));
     const QStringList lines = loginAndLaunch(QStringLiteral("demo"), QStringLiteral("cccc4444"),
         QStringLiteral("Gestion\nAlimentaire\nV5.0"));
     ASSERT_GE(lines.size(), 7);
@@ -144,7 +145,7 @@ TEST_F(DemoInstallation, TheAdministratorWithThePrintedPasswordStartsTheProfiles
             .toString(),
         QStringLiteral("DDDD5555")));
     exec(QStringLiteral("UPDATE INSTALLATION SET FIC_EXE = :X WHERE DOMAINE_ID = 1"),
-        { { "X", QStringLiteral(TORVEL_FAKE_MODULE) } });
+        { { "X", testing_paths::program(QStringLiteral(TORVEL_FAKE_MODULE)) } });
     const QStringList lines = loginAndLaunch(QStringLiteral("torvel"), QStringLiteral("dddd5555"),
         QStringLiteral("Gestion des\nProfils\nV1.0"));
     ASSERT_GE(lines.size(), 7);

@@ -21,6 +21,7 @@
 #include "platform/db/Save.h"
 #include "platform/forms/testing/Clipping.h"
 #include "platform/forms/testing/ModalScript.h"
+#include "platform/testing/Paths.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/Lancement.h"
 #include "rights/startdesk/StartdeskWrites.h"
@@ -109,7 +110,7 @@ protected:
                  "INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
             { { "P", profil }, { "U", user }, { "E", etabA } });
         addInstallation(etabA, gal, QStringLiteral("/srv/gal.fdb"),
-            QStringLiteral(TORVEL_FAKE_MODULE), QStringLiteral("V5.0"));
+            testing_paths::program(QStringLiteral(TORVEL_FAKE_MODULE)), QStringLiteral("V5.0"));
         // Installed, but no profile of DUPONT covers it: no icon.
         addInstallation(
             etabA, 1, path, QStringLiteral("/opt/torvel/rightsdesk"), QStringLiteral("V1.0"));
@@ -412,8 +413,8 @@ TEST_F(Startdesk, SeveralEstablishmentsAreOfferedInCodeOrder)
     exec(QStringLiteral(
              "INSERT INTO PROFIL_UTI (PROFIL_ID, UTILISATEUR_ID, ETAB_ID) VALUES (:P, :U, :E)"),
         { { "P", profil }, { "U", user }, { "E", etabB } });
-    addInstallation(etabB, gal, QStringLiteral("/srv/galb.fdb"), QStringLiteral(TORVEL_FAKE_MODULE),
-        QStringLiteral("V5.0"));
+    addInstallation(etabB, gal, QStringLiteral("/srv/galb.fdb"),
+        testing_paths::program(QStringLiteral(TORVEL_FAKE_MODULE)), QStringLiteral("V5.0"));
     ModalScript script;
     script.dialog(QStringLiteral("Fm_Connexion"),
         typeLogin(QStringLiteral("DUPONT"), QStringLiteral("Sec-1")));

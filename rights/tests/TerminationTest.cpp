@@ -8,6 +8,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/Printers.h"
 #include "rights/tests/ProfilesFixture.h"
 
@@ -24,7 +25,7 @@ TEST_F(Termination, ASignalEndsTheProgramAndItsSaveIsRolledBack)
         SCOPED_TRACE(signal);
         QProcess probe;
         probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        probe.start(QStringLiteral(TORVEL_TERMINATION_PROBE), { path });
+        probe.start(testing_paths::program(QStringLiteral(TORVEL_TERMINATION_PROBE)), { path });
         ASSERT_TRUE(probe.waitForStarted(20000));
         while (!probe.canReadLine() && probe.waitForReadyRead(20000)) { }
         ASSERT_EQ(probe.readLine().trimmed(), QByteArray("pret"));

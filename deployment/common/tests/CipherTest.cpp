@@ -12,6 +12,7 @@
 
 #include "deployment/common/Cipher.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/TextFiles.h"
 
 namespace
@@ -70,7 +71,7 @@ TEST(Cipher, TheAnswerDependsOnTheCodeAndTheSitesSecretOnly)
 std::pair<int, QString> answerCommand(const QString& challenge)
 {
     QProcess p;
-    p.start(QStringLiteral(PELGAR_MDP_PROGRAM), { challenge });
+    p.start(testing_paths::program(QStringLiteral(PELGAR_MDP_PROGRAM)), { challenge });
     p.waitForFinished(-1);
     return { p.exitCode(),
         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed() };

@@ -9,13 +9,14 @@
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/fuzz/Readers.h"
 #include "platform/core/Failure.h"
+#include "platform/testing/Paths.h"
 
 namespace
 {
 
 TEST(InstallationFilesFuzzSeeds, EverySeedIsReadAndAParameterFileReadsBackTheSame)
 {
-    const QDir corpus(QStringLiteral(TORVEL_FUZZ_CORPUS));
+    const QDir corpus(testing_paths::inSource(QStringLiteral(TORVEL_FUZZ_CORPUS)));
     const QStringList seeds = corpus.entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(seeds.isEmpty());
     for (const QString& seed : seeds) {

@@ -7,6 +7,7 @@
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/tests/FailureText.h"
+#include "platform/testing/Paths.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ TEST(InfFile, VariablesReplaceTheirReferencesInTheOrderOfTheirLines)
 // replaced once, and a file that would grow beyond reason is refused.
 TEST(InfFile, VariablesAreExpandedOnceAndAFileTheyWouldBlowUpIsRefused)
 {
-    const QDir corpus(QStringLiteral(TORVEL_FUZZ_CORPUS));
+    const QDir corpus(testing_paths::inSource(QStringLiteral(TORVEL_FUZZ_CORPUS)));
     InfFile self;
     ASSERT_NO_THROW(self.load(corpus.filePath(QStringLiteral("auto-reference.inf"))));
     ASSERT_TRUE(self.selectSection("Appli"));
@@ -184,8 +185,8 @@ TEST(InfFile, ARefusedFileThrowsItsTextAndLeavesNoSection)
     const QString absent = dir.filePath(QStringLiteral("absent.inf"));
     QFile missing(absent);
     ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
-    const QString doubling
-        = QDir(QStringLiteral(TORVEL_FUZZ_CORPUS)).filePath(QStringLiteral("doublements.inf"));
+    const QString doubling = QDir(testing_paths::inSource(QStringLiteral(TORVEL_FUZZ_CORPUS)))
+                                 .filePath(QStringLiteral("doublements.inf"));
     const auto written = [&](const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile f(path);

@@ -36,6 +36,7 @@
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 #include "platform/testing/TextFiles.h"
@@ -88,7 +89,8 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
 TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
 {
     testing_db::TestDatabases dbs; // a folder of the test's own
-    const QByteArray program = testing_files::readFile(QStringLiteral(SAFEKEEP_PROGRAM));
+    const QByteArray program
+        = testing_files::readFile(testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)));
     const QByteArray own = sys::FileVersion::own().toLatin1();
     ASSERT_TRUE(program.contains(own + '\0'));
     // A copy of a program of ours whose embedded version reads `version`.
@@ -113,7 +115,7 @@ TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
         { tool("zero", "0.9.0.0"), false },
         { tool("juste", "1.1.0.0"), true },
         { tool("recent", "1.2.0.0"), true },
-        { QStringLiteral(SAFEKEEP_PROGRAM), true },
+        { testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -180,7 +182,7 @@ protected:
                 env.remove(QString::fromLatin1(name));
             p.setProcessEnvironment(env);
         }
-        p.setProgram(QStringLiteral(SAFEKEEP_PROGRAM));
+        p.setProgram(testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)));
         p.setArguments(arguments);
         p.start();
         p.waitForFinished(-1);

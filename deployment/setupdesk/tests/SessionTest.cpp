@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/TestDatabases.h"
 #include "rights/toolbox/PasswordHash.h"
 
@@ -85,8 +86,10 @@ protected:
         }
         executable(dbs.pathOf("bin/removaldesk"), "exit 0");
         // The kit runs the appgate installed beside setupdesk.
-        QFile::link(QStringLiteral(TORVEL_APPGATE), dbs.pathOf("bin/appgate"));
-        QFile::link(QStringLiteral(TORVEL_RIGHTSINIT), dbs.pathOf("bin/rightsinit"));
+        QFile::link(
+            testing_paths::program(QStringLiteral(TORVEL_APPGATE)), dbs.pathOf("bin/appgate"));
+        QFile::link(testing_paths::program(QStringLiteral(TORVEL_RIGHTSINIT)),
+            dbs.pathOf("bin/rightsinit"));
         // appgate's trace goes to its user's home folder.
         qputenv("HOME", QFile::encodeName(dbs.pathOf("home")));
         QDir().mkpath(dbs.pathOf("home"));
@@ -248,7 +251,7 @@ TEST_F(SessionKit, TheKitIsPrivateAndNamesNoProgramOutsideTheInstallation)
         EXPECT_EQ(QFile::permissions(QDir(kit).filePath(file)).toInt() & 0x00FF, 0) << file;
     const QString gal = QString::fromUtf8(readFile(QDir(kit).filePath("gal.inf")));
     EXPECT_TRUE(gal.contains("Action: appgate {KIT}/pose.vnt;")) << gal.toStdString();
-    EXPECT_FALSE(gal.contains(QStringLiteral(TORVEL_APPGATE)));
+    EXPECT_FALSE(gal.contains(testing_paths::program(QStringLiteral(TORVEL_APPGATE))));
 }
 
 // The kit's password reaches its commands alone, as a secret: through the user's own
@@ -439,7 +442,8 @@ TEST(DemoMachine, ItsEstablishmentCodePassesTheCheckLetterRule)
 {
     QTemporaryDir prefix;
     QProcess demo;
-    demo.start(QStringLiteral(TORVEL_DEMO_KIT), { QStringLiteral("--machine"), prefix.path() });
+    demo.start(testing_paths::program(QStringLiteral(TORVEL_DEMO_KIT)),
+        { QStringLiteral("--machine"), prefix.path() });
     ASSERT_TRUE(demo.waitForFinished(30000));
     ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
     sys::Settings::reload();

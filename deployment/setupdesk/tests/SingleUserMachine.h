@@ -13,6 +13,7 @@
 #include "deployment/setupdesk/KitMaker.h"
 #include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/Paths.h"
 #include "platform/testing/TestDatabases.h"
 
 namespace setupdesk_testing
@@ -55,7 +56,10 @@ protected:
 
     // The folder of the programs the session installs (appgate and removaldesk are built
     // there).
-    static QString programs() { return QFileInfo(QStringLiteral(TORVEL_APPGATE)).absolutePath(); }
+    static QString programs()
+    {
+        return QFileInfo(testing_paths::program(QStringLiteral(TORVEL_APPGATE))).absolutePath();
+    }
 
     testing_db::TestDatabases dbs;
     deploy::ParamInstall params;

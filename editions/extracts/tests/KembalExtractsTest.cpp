@@ -8,6 +8,7 @@
 #include "editions/extracts/ExtractsMenu.h"
 #include "editions/extracts/KembalExtracts.h"
 #include "editions/extracts/TfmPNNS.h"
+#include "platform/testing/Paths.h"
 #include "stockcore/testing/StockTest.h"
 
 using namespace stocktest;
@@ -100,7 +101,9 @@ protected:
     void expectReferences(const QString& folder, const QString& suffix)
     {
         for (const QString& name : kFiles) {
-            const QString reference = QStringLiteral(TORVEL_TEST_REFERENCE_DIR "/")
+            const QString reference
+                = testing_paths::inSource(QStringLiteral(TORVEL_TEST_REFERENCE_DIR))
+                + QLatin1Char('/')
                 + QString(name).replace(QStringLiteral(".txt"), suffix + QStringLiteral(".txt"));
             EXPECT_EQ(contents(QDir(folder).filePath(name)), contents(reference))
                 << name.toStdString();

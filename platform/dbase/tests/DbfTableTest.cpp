@@ -7,6 +7,7 @@
 #include "platform/dbase/DbfTable.h"
 #include "platform/dbase/DbfWriter.h"
 #include "platform/dbase/fuzz/ReadAll.h"
+#include "platform/testing/Paths.h"
 
 namespace
 {
@@ -173,7 +174,7 @@ TEST_F(DbfTest, AMissingFileSaysWhy)
 // The fuzzer's seeds, replayed as it runs them: each is read to an end.
 TEST(DbfCorpus, EveryInputIsReadOrRefused)
 {
-    const QDir corpus(QStringLiteral(DBASE_CORPUS));
+    const QDir corpus(testing_paths::inSource(QStringLiteral(DBASE_CORPUS)));
     const QStringList inputs = corpus.entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(inputs.isEmpty());
     for (const QString& name : inputs) {

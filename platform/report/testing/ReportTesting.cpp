@@ -7,6 +7,7 @@
 #include <QRawFont>
 
 #include "platform/report/Document.h"
+#include "platform/testing/Paths.h"
 
 using report::Document;
 using report::Element;
@@ -73,7 +74,7 @@ QStringList only(const QStringList& lines, const QStringList& items)
 QString compareWithReference(
     const QString& directory, const QString& fileName, const QString& actual)
 {
-    const QString path = QDir(directory).filePath(fileName);
+    const QString path = QDir(testing_paths::inSource(directory)).filePath(fileName);
     if (qEnvironmentVariableIntValue("REPORT_UPDATE_REFERENCES") == 1) {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -30,10 +30,10 @@ QStringList only(const QStringList& lines, const QStringList& items);
 QStringList textsWiderThanTheirBox(const report::Document& doc, const QString& band);
 
 // Compares a rendering with the reference file `fileName` of `directory` (kept beside the
-// tests): an empty string when they are equal, else what differs. A missing reference is a
-// failure; its rendering is then written to the temporary folder for inspection. With the
-// environment variable REPORT_UPDATE_REFERENCES=1 the reference is written instead: references
-// are regenerated only on purpose.
+// tests; a relative directory is taken inside the source tree): an empty string when they are
+// equal, else what differs. A missing reference is a failure; its rendering is then written to the
+// temporary folder for inspection. With the environment variable REPORT_UPDATE_REFERENCES=1 the
+// reference is written instead: references are regenerated only on purpose.
 QString compareWithReference(
     const QString& directory, const QString& fileName, const QString& actual);
 

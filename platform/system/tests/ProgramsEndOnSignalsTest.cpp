@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/testing/Paths.h"
 #include <csignal>
 
 namespace
@@ -15,7 +16,7 @@ namespace
 
 struct Program {
     const char* name;
-    const char* path;
+    const char* path; // the program's file name in the build
 };
 
 void PrintTo(const Program& p, std::ostream* os)
@@ -71,7 +72,7 @@ TEST_P(ProgramsEndOnSignals, ASignalEndsTheProgramWithItsCleanExit)
         program.setWorkingDirectory(home.path());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.setStandardOutputFile(QProcess::nullDevice());
-        program.start(QString::fromLocal8Bit(GetParam().path), {});
+        program.start(testing_paths::program(QString::fromLatin1(GetParam().path)), {});
         ASSERT_TRUE(program.waitForStarted(20000));
         bool ready = false;
         for (int wait = 0; wait < 400 && !ready && program.state() == QProcess::Running; ++wait) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/core/Win1252.h"
+#include "platform/testing/Paths.h"
 #include "rights/rightsdesk/Lancement.h"
 #include "rights/rightsdesk/Nomenclature.h"
 #include "rights/rightsdesk/Tfm_Main.h"
@@ -52,7 +53,8 @@ protected:
 
     QStringList reference(const QString& name)
     {
-        return fileLines(QStringLiteral(TORVEL_TEST_REFERENCE_DIR "/") + name);
+        return fileLines(
+            testing_paths::inSource(QStringLiteral(TORVEL_TEST_REFERENCE_DIR "/") + name));
     }
 };
 
