@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <dlfcn.h>
@@ -484,8 +485,12 @@ void Session::installApp(Application& app)
         work->valuesWritten = true;
         const QString profiles = writeTempValues(app);
         // What each component made goes into the archive at once: the removal of an
-        // installation killed or failed halfway removes it.
-        runComponents(app, [&] { storeUninstallFiles(app, zip, archiveName, false); });
+        // installation killed or failed halfway removes it. A database or a server user is
+        // in the archive's lists even before it is made.
+        const auto keep = [&] { storeUninstallFiles(app, zip, archiveName, false); };
+        actions_.keepRemovalLists = keep;
+        const auto stopKeeping = qScopeGuard([this] { actions_.keepRemovalLists = {}; });
+        runComponents(app, keep);
         // A client machine reaches the profiles database its server's installation registered.
         if (!profiles.isEmpty() && catalogue_.kind != InstallKind::Client
             && !catalogue_.stopRequested)

@@ -94,8 +94,6 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("TFormMain"));
-    // What an installation killed before left in the temporary folder.
-    deploy::removeKilledRunsFolders();
     setWindowTitle(QStringLiteral("Installation - Pelgar - v") + deploy::shortProgramVersion());
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget(this);
@@ -276,6 +274,23 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     session_.programsTarget = options_.programsTarget;
     session_.checkEngine = options_.checkEngine;
     session_.confirm = [](const QString& t) { return forms::confirm(t); };
+    // One installation at a time on the machine: another one's parameter files, working
+    // folder and databases are left alone.
+    QString refusal;
+    try {
+        if (!lock_.tryLock())
+            refusal = QStringLiteral("Une autre installation est en cours sur ce poste.");
+    } catch (const sys::SettingsFailure& f) {
+        refusal = f.text();
+    }
+    if (!refusal.isEmpty()) {
+        exitCode_ = 1;
+        setEnabled(false);
+        forms::error(refusal);
+        return;
+    }
+    // What an installation killed before left in the temporary folder.
+    deploy::removeKilledRunsFolders();
     if (!QFileInfo(options_.catalogue).isFile())
         forms::error(QStringLiteral("Le catalogue des applications à installer est introuvable "
                                     ":\r\n")

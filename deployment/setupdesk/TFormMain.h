@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/Routines.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/Session.h"
@@ -40,7 +41,8 @@ public:
     enum Page { Welcome, Kind, List, Summary, FollowUp };
     int currentPage() const;
     // The program's exit code once the window is closed: 1 when it ended on machine settings
-    // that could not be written, else 0.
+    // that could not be written, else 0. Already 1 when the window is made while another
+    // installation runs on the machine: it then does nothing.
     int exitCode() const { return exitCode_; }
     deploy::Catalogue& catalogue() { return catalogue_; }
 
@@ -70,6 +72,7 @@ private:
     deploy::Application* entryOf(int row) const;
 
     Options options_;
+    deploy::InstallationLock lock_;
     deploy::ParamInstall parameters_;
     deploy::ParamInstall hostParameters_;
     deploy::Catalogue catalogue_;
