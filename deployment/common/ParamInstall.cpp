@@ -1,6 +1,7 @@
 #include "deployment/common/ParamInstall.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -385,6 +386,21 @@ bool servesDrive(const QString& host, const QString& server)
     return h.isEmpty() || h == QLatin1String("LOCALHOST")
         || h == QSysInfo::machineHostName().toUpper() || h.startsWith(QLatin1String("127."))
         || h == QLatin1String("::1");
+}
+
+bool installationsReferTo(const QString& drive)
+{
+    const QString archives = onDrive(drive, QStringLiteral("\\WinData\\setupdesk"));
+    return !archives.isEmpty()
+        && QDirIterator(
+            archives, { QStringLiteral("*.zip") }, QDir::Files, QDirIterator::Subdirectories)
+               .hasNext();
+}
+
+QString referredFileRefusal()
+{
+    return QStringLiteral("Cette opération n'est pas possible,\r\ndes installations faisant "
+                          "référence à ce fichier ont déjà été effectuées");
 }
 
 QStringList refuseSharedServers(std::vector<ParamInstall>& sets)

@@ -113,6 +113,11 @@ QString driveServer(const QString& letter);
 // regard to case; a folder of this machine (driveServer empty) goes with this machine's
 // name, "localhost", a loopback address, or no server.
 bool servesDrive(const QString& host, const QString& server);
+// Whether installations were made from the parameter file of a drive: uninstall archives lie
+// in its "WinData/setupdesk" folder. Such a file keeps its place and its server.
+bool installationsReferTo(const QString& drive);
+// What the user is told when a change of such a file is refused.
+QString referredFileRefusal();
 // A server that several parameter files name can be used by none: their sets are dropped
 // from `sets`, and for each such server the text that says so is returned.
 QStringList refuseSharedServers(std::vector<ParamInstall>& sets);
