@@ -32,6 +32,8 @@ inline QString paramDriveValue(bool network)
 // The key whose value "Path" names the support technicians' answer tool.
 inline const QString AnswerToolKey
     = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Pelgar_Mdp");
+// The answer tool's option that shows the answer in a window (the expert lock starts it so).
+inline const QString AnswerWindowOption = QStringLiteral("--fenetre");
 
 // One parameter file, "setupdesk.ini", read and written in its layout:
 //   [General] SourceMDP=, HostIBServer=, HostIBPath=, HostPlateforme=

@@ -228,6 +228,7 @@ bool Session::install()
         installRemovaldesk();
         registerKind();
         drawExpertSecret();
+        registerAnswerTool();
         const QString notEnded = QStringLiteral("La session d'installation n'a pas abouti");
         const QString stopped = QStringLiteral("Installation stoppée par l'utilisateur");
         for (const auto& entry : catalogue_.entries()) {
@@ -303,6 +304,21 @@ void Session::drawExpertSecret()
     deploy::drawExpertSecret(&note);
     if (!note.isEmpty())
         catalogue_.log(note);
+}
+
+void Session::registerAnswerTool()
+{
+    // The expert lock starts the answer tool installed with the programs.
+    for (const QString& folder : { programsTarget, programsSource }) {
+        const QFileInfo tool(QDir(folder).filePath(QStringLiteral("pelgar_mdp")));
+        if (!folder.isEmpty() && tool.isFile() && tool.isExecutable()) {
+            catalogue_.log(QStringLiteral("Enregistrement de l'outil de réponse du mode expert : ")
+                + tool.absoluteFilePath());
+            sys::Settings::setValue(AnswerToolKey, QStringLiteral("Path"), tool.absoluteFilePath(),
+                sys::Settings::Layer::Machine);
+            return;
+        }
+    }
 }
 
 void Session::installSafekeep()

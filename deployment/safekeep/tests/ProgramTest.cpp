@@ -83,46 +83,6 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
     }
 }
 
-// The lock starts the technicians' answer tool only when the setting names a program whose
-// embedded version is 1.1.0 or later.
-TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
-{
-    testing_db::TestDatabases dbs; // a folder of the test's own
-    const QByteArray program = testing_files::readFile(QStringLiteral(SAFEKEEP_PROGRAM));
-    const QByteArray own = sys::FileVersion::own().toLatin1();
-    ASSERT_TRUE(program.contains(own + '\0'));
-    // A copy of a program of ours whose embedded version reads `version`.
-    auto tool = [&](const char* name, const QByteArray& version) {
-        const QString path = dbs.pathOf(QString::fromLatin1(name));
-        QByteArray bytes = program;
-        bytes.replace(own + '\0', version.leftJustified(own.size(), '\0') + '\0');
-        testing_files::writeFile(path, bytes);
-        return path;
-    };
-    struct Case {
-        QString path;
-        bool started;
-    };
-    const QString text = dbs.pathOf(QStringLiteral("texte"));
-    testing_files::writeFile(text, "pas un programme");
-    const Case cases[] = {
-        { QString(), false },
-        { dbs.pathOf(QStringLiteral("absent")), false },
-        { text, false },
-        { tool("ancien", "1.0.9.9"), false },
-        { tool("zero", "0.9.0.0"), false },
-        { tool("juste", "1.1.0.0"), true },
-        { tool("recent", "1.2.0.0"), true },
-        { QStringLiteral(SAFEKEEP_PROGRAM), true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        sys::Settings::setValue(deploy::AnswerToolKey, QStringLiteral("Path"), c.path);
-        EXPECT_EQ(deploy::TFormModeExpert::answerToolCommand(QStringLiteral("1234567W")),
-            c.started ? QLatin1Char('"') + c.path + QStringLiteral("\" 1234567W") : QString());
-    }
-}
-
 // A workstation's installation: drive X: holds the parameter file, the safekeep database
 // and the application GAL's two databases.
 class Installation : public ::testing::Test

@@ -168,6 +168,9 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     EXPECT_TRUE(log.contains("Début de l'installation du composant \"Programmes\""));
     EXPECT_TRUE(log.contains("Suppression des variables temporaires dans la base de registre"));
     EXPECT_TRUE(log.contains("Sauvegarde de \"GAL\" effectuée.")) << log.toStdString();
+    // The expert lock's answer tool, installed with the programs, where the lock finds it.
+    EXPECT_EQ(sys::Settings::value(AnswerToolKey, "Path").toString(),
+        QDir(programs()).filePath("pelgar_mdp"));
 }
 
 // A group without a drive is asked, named as the catalogue names it, with the remark that
