@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/common/MachineChanges.h"
 #include "deployment/common/ParamInstall.h"
 #include "platform/core/Failure.h"
 #include "platform/forms/Handler.h"
@@ -211,7 +212,8 @@ QString alreadyNamed(const QString& server)
 
 // A server and its share, with a new file on it: empty when cancelled; a refusal throws
 // core::Failure.
-QString addServer(QWidget* parent, const std::vector<ParamInstall>& sets, const QStringList& free)
+QString addServer(QWidget* parent, const std::vector<ParamInstall>& sets, const QStringList& free,
+    MachineChanges& changes)
 {
     ParamInstall set;
     if (!DemandeServeur(&set.host, &set.platform, parent, free))
@@ -224,11 +226,11 @@ QString addServer(QWidget* parent, const std::vector<ParamInstall>& sets, const 
     // one the server's platform gives.
     QString serverPath = set.serverFolder(QString());
     const QString drive = DemandeUnite(
-        sharesOf(set.host), ParamFilePrompt(true, set.host), true, parent, &serverPath);
+        sharesOf(set.host), ParamFilePrompt(true, set.host), true, parent, &serverPath, &changes);
     if (drive.isEmpty())
         return {};
     const QString file = ParamInstall::fileOnDrive(drive);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (file.isEmpty() || !changes.makeFolder(QFileInfo(file).absolutePath()))
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
             + QFileInfo(file).absolutePath());
     if (QFileInfo::exists(file)) {
@@ -245,6 +247,7 @@ QString addServer(QWidget* parent, const std::vector<ParamInstall>& sets, const 
         throw core::Failure(
             f.text() + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité"));
     }
+    changes.madeFile(file);
     return drive;
 }
 
@@ -282,14 +285,15 @@ QString serverLine(const ParamInstall& set)
 // The network file: the only one found, the one chosen among several (the recorded one
 // first), or a new server's, added directly when there is none or beside the others in the
 // choice, while a server of the machine's drives has no file (`mayAddServer`).
-QString networkDrive(QWidget* parent, bool mayAddServer, const QString& recorded)
+QString networkDrive(
+    QWidget* parent, bool mayAddServer, const QString& recorded, MachineChanges& changes)
 {
     std::vector<ParamInstall> sets = filesOnDrives(true);
     dropSharedServers(sets);
     QStringList free = mayAddServer ? freeServers(sets) : QStringList();
     if (sets.empty()) {
         if (!free.isEmpty())
-            return addServer(parent, sets, free);
+            return addServer(parent, sets, free, changes);
         // The drives that could hold a server's file: any but those of a local file.
         QStringList reachable = knownDrives();
         for (const ParamInstall& local : filesOnDrives(false))
@@ -330,7 +334,7 @@ QString networkDrive(QWidget* parent, bool mayAddServer, const QString& recorded
         correct->setEnabled(row >= 0);
     });
     forms::connectHandler(&dialog, add, &QPushButton::clicked, [&] {
-        const QString drive = addServer(&dialog, sets, free);
+        const QString drive = addServer(&dialog, sets, free, changes);
         if (drive.isEmpty())
             return;
         ParamInstall added;
@@ -373,7 +377,7 @@ void newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
 }
 
 // The local file: the only one found, or a new one on the disk asked.
-QString localDrive(QWidget* parent)
+QString localDrive(QWidget* parent, MachineChanges& changes)
 {
     const std::vector<ParamInstall> sets = filesOnDrives(false);
     if (sets.size() > 1)
@@ -388,20 +392,23 @@ QString localDrive(QWidget* parent)
         if (!network.contains(drive) && isLocalFolder(mountPoint(drive), network))
             local << drive;
     // Without any local disk a folder typed becomes one.
-    const QString drive = DemandeUnite(local, ParamFilePrompt(false), false, parent);
+    const QString drive
+        = DemandeUnite(local, ParamFilePrompt(false), false, parent, nullptr, &changes);
     if (drive.isEmpty())
         throw core::Failure(local.isEmpty()
                 ? QStringLiteral("Aucune unité locale n'est disponible sur ce poste")
                 : QStringLiteral("Aucun disque local n'a été sélectionné"));
     const QString file = ParamInstall::fileOnDrive(drive);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (file.isEmpty() || !changes.makeFolder(QFileInfo(file).absolutePath()))
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
             + QFileInfo(file).absolutePath());
     ParamInstall set;
     if (QFileInfo::exists(file))
         set.load(file);
-    else
+    else {
         newLocalSet(set, drive, file);
+        changes.madeFile(file);
+    }
     return drive;
 }
 
@@ -456,7 +463,7 @@ QString ParamFilePrompt(bool network, const QString& server)
 }
 
 QString DemandeUnite(const QStringList& drives, const QString& prompt, bool network,
-    QWidget* parent, QString* serverPath)
+    QWidget* parent, QString* serverPath, MachineChanges* changes)
 {
     QDialog dialog(parent);
     auto* layout = setUp<QGridLayout>(dialog, "TFormSelectUnite",
@@ -517,11 +524,15 @@ QString DemandeUnite(const QStringList& drives, const QString& prompt, bool netw
                          .arg(typed));
         return {};
     }
-    if (!QDir().mkpath(typed)) {
+    if (!(changes ? changes->makeFolder(typed) : QDir().mkpath(typed))) {
         forms::error(QStringLiteral("Impossible de créer le répertoire \r\n") + typed);
         return {};
     }
-    return letterForFolder(typed);
+    bool made = false;
+    const QString letter = letterForFolder(typed, &made);
+    if (made && changes)
+        changes->setNewMachineValue(DrivesKey, letter.left(1), mountPoint(letter));
+    return letter;
 }
 
 bool DemandeServeur(QString* server, QString* platform, QWidget* parent, const QStringList& servers)
@@ -571,8 +582,11 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent, const Q
     return false;
 }
 
-bool DetermineUniteParametres(bool network, QWidget* parent, bool mayAddServer)
+bool DetermineUniteParametres(
+    bool network, QWidget* parent, bool mayAddServer, MachineChanges* changes)
 {
+    MachineChanges untracked;
+    MachineChanges& noted = changes ? *changes : untracked;
     const QString value = paramDriveValue(network);
     const QString recorded = sys::Settings::value(SetupKey, value).toString().trimmed();
     // A server's installation chooses among the servers each time: it may add another one.
@@ -580,11 +594,11 @@ bool DetermineUniteParametres(bool network, QWidget* parent, bool mayAddServer)
     if (!choosing && !recorded.isEmpty() && ParamInstall::moveFromOlderPlace(recorded))
         return true;
     const QString drive
-        = network ? networkDrive(parent, mayAddServer, recorded) : localDrive(parent);
+        = network ? networkDrive(parent, mayAddServer, recorded, noted) : localDrive(parent, noted);
     if (drive.isEmpty())
         return false;
     if (drive != recorded)
-        sys::Settings::setValue(SetupKey, value, drive, sys::Settings::Layer::Machine);
+        noted.setMachineValue(SetupKey, value, drive);
     return true;
 }
 

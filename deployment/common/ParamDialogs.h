@@ -7,6 +7,8 @@ class QWidget;
 namespace deploy
 {
 
+class MachineChanges;
+
 // The small dialogs with which the installation tools find or make the parameter file of a
 // kind of installation and ask the establishment code. Each goes through the modal seam.
 
@@ -24,9 +26,10 @@ QString ParamFilePrompt(bool network, const QString& server = {});
 // A local disk or a network share (TFormSelectUnite): one of `drives`, or a folder typed
 // or browsed, which gets a drive letter of its own (a local disk is never a folder of the
 // network). With `serverPath`, the share's own path on the server is shown there, to be
-// changed. "X:", or empty when cancelled.
+// changed. "X:", or empty when cancelled. `changes`, when given, notes the folder and the
+// drive letter made.
 QString DemandeUnite(const QStringList& drives, const QString& prompt, bool network = false,
-    QWidget* parent = nullptr, QString* serverPath = nullptr);
+    QWidget* parent = nullptr, QString* serverPath = nullptr, MachineChanges* changes = nullptr);
 
 // The machine of the database server and its platform ("LINUX" or "WINDOWS")
 // (TFormSelectHost), confirmed by the user; false when cancelled. The dialog offers
@@ -48,7 +51,9 @@ bool DemandeServeur(
 // the folder made, a new file written there, directly when no server has one, else by
 // "Ajouter un serveur" beside the servers found. False when the user cancelled or was told
 // why; a refusal throws core::Failure with its French reason, and a machine setting that
-// cannot be written sys::SettingsFailure.
-bool DetermineUniteParametres(bool network, QWidget* parent = nullptr, bool mayAddServer = false);
+// cannot be written sys::SettingsFailure. `changes`, when given, notes what was written on
+// the machine (folders, a new file, the kind's drive, a folder's drive letter).
+bool DetermineUniteParametres(bool network, QWidget* parent = nullptr, bool mayAddServer = false,
+    MachineChanges* changes = nullptr);
 
 } // namespace deploy

@@ -21,8 +21,6 @@ namespace deploy
 namespace
 {
 
-const QString DrivesKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives");
-
 QString bareLetter(const QString& letter)
 {
     QString l = letter.trimmed().toUpper();
@@ -50,8 +48,10 @@ void setMountPoint(const QString& letter, const QString& folder)
     sys::Settings::setValue(DrivesKey, bareLetter(letter), folder, sys::Settings::Layer::Machine);
 }
 
-QString letterForFolder(const QString& folder)
+QString letterForFolder(const QString& folder, bool* made)
 {
+    if (made)
+        *made = false;
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     for (const QString& name : sys::Settings::valueNames(DrivesKey))
         if (QDir::cleanPath(mountPoint(name)) == clean)
@@ -60,6 +60,8 @@ QString letterForFolder(const QString& folder)
         const QString letter(QLatin1Char { l });
         if (mountPoint(letter).isEmpty()) {
             setMountPoint(letter, clean);
+            if (made)
+                *made = true;
             return letter + QLatin1Char(':');
         }
     }

@@ -16,9 +16,11 @@ namespace deploy
 QString mountPoint(const QString& letter);
 void setMountPoint(const QString& letter, const QString& folder);
 // The drive "X:" that stands for a folder: the letter whose mount point it is, else the
-// first free letter from D to Z, which the folder becomes the mount point of. Empty when
-// every letter is taken.
-QString letterForFolder(const QString& folder);
+// first free letter from D to Z, which the folder becomes the mount point of (`made` then
+// says so). Empty when every letter is taken.
+QString letterForFolder(const QString& folder, bool* made = nullptr);
+// The machine settings' key of the drive letters: a value per letter ("X"), its folder.
+inline const QString DrivesKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives");
 // The path under a drive's mount point of a relative Windows path ("\WinData\Svg").
 QString onDrive(const QString& letter, const QString& relative);
 

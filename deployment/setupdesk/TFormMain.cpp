@@ -311,7 +311,27 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     showPage(Welcome);
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    takeBackFirstRun();
+}
+
+void TFormMain::done(int result)
+{
+    takeBackFirstRun();
+    QDialog::done(result);
+}
+
+void TFormMain::takeBackFirstRun()
+{
+    if (sessionRan_)
+        return;
+    try {
+        firstRun_.undo();
+    } catch (const core::Failure&) {
+        // A machine file that refuses the change keeps it: nothing more can be done here.
+    }
+}
 
 void TFormMain::endingOnSettingsFailure(const std::function<void()>& handler)
 {
@@ -383,7 +403,8 @@ bool TFormMain::validateKind()
     // file only by the server's own installation.
     const auto driveOf = [this, kind](bool onNetwork, const QString& otherwise) {
         try {
-            if (deploy::DetermineUniteParametres(onNetwork, this, kind == InstallKind::Server))
+            if (deploy::DetermineUniteParametres(
+                    onNetwork, this, kind == InstallKind::Server, &firstRun_))
                 return true;
             forms::error(otherwise);
         } catch (const sys::SettingsFailure&) {
@@ -641,6 +662,8 @@ void TFormMain::BTNInstallerClick()
         }
         forms::showToolLine(toolsWindow_.get(), line);
     };
+    // From here on the installation refers to its parameter files: they stay.
+    sessionRan_ = true;
     const bool ok = session_.install();
     session_.onToolLine = {};
     toolsWindow_.reset();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "deployment/common/MachineChanges.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Routines.h"
 #include "deployment/setupdesk/Catalogue.h"
@@ -55,11 +56,16 @@ public:
     void BTNImprimerClick();
     void KindButtonClick(deploy::InstallKind kind);
     void CheckListBoxAppliClickCheck(int row);
+    // The end of the run: one that installed nothing takes back what its dialogs wrote on the
+    // machine to find or make the parameter files (the files, folders and machine values they
+    // made).
+    void done(int result) override;
 
 private:
     // Runs a handler that may write the machine settings; their failure is shown and ends
     // the window.
     void endingOnSettingsFailure(const std::function<void()>& handler);
+    void takeBackFirstRun();
     void showPage(int page);
     bool validateKind();
     void fillList();
@@ -78,6 +84,9 @@ private:
     deploy::Catalogue catalogue_;
     deploy::ComponentActions actions_ { catalogue_ };
     deploy::Session session_ { catalogue_, actions_ };
+    // What the parameter files' dialogs wrote, kept once a session has run.
+    deploy::MachineChanges firstRun_;
+    bool sessionRan_ = false;
     bool kindChosen_ = false;
     bool singleUserOnly_ = false;
     bool running_ = false;

@@ -17,6 +17,7 @@
 #include <QSysInfo>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/common/MachineChanges.h"
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Uninstaller.h"
@@ -111,6 +112,11 @@ TEST_F(FirstRun, TheWizardMakesTheParameterFileAsksTheCodeAndInstallsOnTheChosen
     EXPECT_TRUE(script.done()) << script.texts().join("\n").toStdString();
     EXPECT_TRUE(QFile::exists(site + "/WinData/GAL/gal.fdb"));
 
+    // The run installed: what its first steps wrote stays.
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(site + "/WinAppli/setupdesk/Param/setupdesk.ini"));
+    EXPECT_EQ(sys::Settings::value(SetupKey, "Local").toString(), drive);
+
     // The kit's profiles database holds the installing site's establishment only.
     db::Database profiles;
     profiles.attach(site + "/WinData/TORVEL/profils.fdb", db::Credentials::suite());
@@ -125,6 +131,51 @@ TEST_F(FirstRun, TheWizardMakesTheParameterFileAsksTheCodeAndInstallsOnTheChosen
 
 // A disk that is not given keeps the kind page; a machine without any local disk (where a
 // folder typed would have become one) is told it has none.
+// A first run that ends without installing takes back what it wrote: the parameter file, the
+// folders it made, the kind's drive and the folder's drive letter; the machine's other
+// drives stay.
+TEST_F(FirstRun, ARunEndedWithoutInstallingTakesBackItsParameterFile)
+{
+    const QString site = dbs.pathOf("nouveau/site");
+    {
+        forms::ModalScript script;
+        setupdesk::TFormMain wizard(options());
+        click(wizard, "BTNsuivant");
+        click(wizard, "SpeedButtonMonoposte");
+        script.dialog("TFormSelectUnite", folder(site))
+            .dialog("TFormCreateEts", code(QStringLiteral("0750009") + checkLetter(750009)));
+        click(wizard, "BTNsuivant");
+        ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+        ASSERT_TRUE(QFile::exists(site + "/WinAppli/setupdesk/Param/setupdesk.ini"));
+        ASSERT_TRUE(sys::Settings::contains(SetupKey, "Local"));
+        script.answer(QMessageBox::Yes); // leave the installation
+        click(wizard, "BTNannuler");
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("nouveau")));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+    EXPECT_EQ(sys::Settings::valueNames(DrivesKey), QStringList { "X" });
+
+    // A server's file made through the dialogs, the same way.
+    MachineChanges changes;
+    forms::ModalScript script;
+    script.dialog("TFormSelectHost", [](QDialog& d) {
+        d.findChild<QLineEdit*>("EditServeur")->setText("srv");
+        ok(d);
+    });
+    script.answer(QMessageBox::Yes);
+    script.dialog("TFormSelectUnite", folder(dbs.pathOf("partage/pelgar")));
+    ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true, &changes));
+    ASSERT_TRUE(script.done());
+    ParamInstall made;
+    ASSERT_NO_THROW(made.loadForKind(true));
+    changes.undo();
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("partage")));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Reseau"));
+    EXPECT_EQ(sys::Settings::valueNames(DrivesKey), QStringList { "X" });
+}
+
 TEST_F(FirstRun, ACancelledDiskKeepsTheKindPageAndWritesNothing)
 {
     for (const bool noDisk : { false, true }) {
@@ -306,15 +357,20 @@ TEST_F(FirstRun, AClientFindsTheServersFileAndAsksItsOwnLocalDisk)
         }
         EXPECT_EQ(script.texts(), QStringList {});
         EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+        EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
+        const QString local = sys::Settings::value(SetupKey, "Local").toString();
+        EXPECT_EQ(mountPoint(local), site);
+        ParamInstall mine;
+        ASSERT_NO_THROW(mine.loadForKind(false));
+        EXPECT_TRUE(mine.host.isEmpty());
+        EXPECT_EQ(uninstallFolder(InstallKind::Client, &server),
+            site + "/WinData/setupdesk/UnInstal/Client");
     }
-    EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
-    const QString local = sys::Settings::value(SetupKey, "Local").toString();
-    EXPECT_EQ(mountPoint(local), site);
-    ParamInstall mine;
-    ASSERT_NO_THROW(mine.loadForKind(false));
-    EXPECT_TRUE(mine.host.isEmpty());
-    EXPECT_EQ(
-        uninstallFolder(InstallKind::Client, &server), site + "/WinData/setupdesk/UnInstal/Client");
+    // The run ended without installing: the server's file stays, the client's own goes.
+    EXPECT_TRUE(QFile::exists(server.file));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Reseau"));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+    EXPECT_FALSE(QFileInfo::exists(site));
 }
 
 // A folder of the server's share typed as the client's local disk is refused.
