@@ -472,29 +472,37 @@ TEST_F(FirstRun, NoServerIsOfferedToAddWhenEveryOneHasItsFile)
 // when its file was made, until an installation is made from that file.
 TEST_F(FirstRun, TheMachineThatMadeAServersFileCorrectsItsNameAndMayAddAnother)
 {
+    serverFile("M", dbs.pathOf("autre"), "autre");
     serverFile("N", dbs.pathOf("partage"), "svr");
     sys::Settings::setValue(SetupKey, "Reseau", "N:", sys::Settings::Layer::Machine);
     forms::ModalScript script;
     script.dialog("TFormSelectDriveParam", [&](QDialog& d) {
         auto* list = d.findChild<QListWidget*>("ListBoxServeurs");
-        ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(list->currentRow(), 0);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 1);
         EXPECT_TRUE(d.findChild<QPushButton*>("BitBtnAjouterServeur")->isVisibleTo(&d));
+        d.findChild<QPushButton*>("BitBtnModifierServeur")->click(); // another file's server
         d.findChild<QPushButton*>("BitBtnModifierServeur")->click();
-        EXPECT_EQ(list->item(0)->text(), "SRV (WINDOWS)");
+        EXPECT_EQ(list->item(1)->text(), "SRV (WINDOWS)");
         ok(d);
     });
-    script.dialog("TFormSelectHost", [](QDialog& d) {
-        auto* name = d.findChild<QLineEdit*>("EditServeur");
-        EXPECT_EQ(name->text(), "svr");
-        EXPECT_TRUE(d.findChild<QRadioButton*>("RadioLinux")->isChecked());
-        name->setText("srv");
-        d.findChild<QRadioButton*>("RadioWindows")->setChecked(true);
-        ok(d);
-    });
-    script.answer(QMessageBox::Yes);
+    const auto serverNamed = [](const QString& typed, bool windows) {
+        return [=](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>("EditServeur");
+            EXPECT_EQ(name->text(), "svr");
+            EXPECT_TRUE(d.findChild<QRadioButton*>("RadioLinux")->isChecked());
+            name->setText(typed);
+            d.findChild<QRadioButton*>("RadioWindows")->setChecked(windows);
+            ok(d);
+        };
+    };
+    script.dialog("TFormSelectHost", serverNamed("AUTRE", false)).answer(QMessageBox::Yes);
+    script.answer(QMessageBox::Ok);
+    script.dialog("TFormSelectHost", serverNamed("srv", true)).answer(QMessageBox::Yes);
     ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true));
     EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
+    EXPECT_TRUE(script.texts().contains("Le serveur AUTRE a déjà son fichier de paramètres."))
+        << script.texts().join("|").toStdString();
     ParamInstall corrected;
     ASSERT_NO_THROW(corrected.loadForKind(true));
     EXPECT_EQ(corrected.host, "srv");
@@ -506,7 +514,7 @@ TEST_F(FirstRun, TheMachineThatMadeAServersFileCorrectsItsNameAndMayAddAnother)
     forms::ModalScript refused;
     refused.dialog("TFormSelectDriveParam", [&](QDialog& d) {
         d.findChild<QPushButton*>("BitBtnModifierServeur")->click();
-        EXPECT_EQ(d.findChild<QListWidget*>("ListBoxServeurs")->item(0)->text(), "SRV (WINDOWS)");
+        EXPECT_EQ(d.findChild<QListWidget*>("ListBoxServeurs")->item(1)->text(), "SRV (WINDOWS)");
         ok(d);
     });
     refused.answer(QMessageBox::Ok);
