@@ -115,4 +115,14 @@ QString challengeAt(const QTime& time)
     return digits + checkLetter(digits.toInt());
 }
 
+ChallengeAnswer answerChallenge(const QString& typed)
+{
+    const QString challenge = typed.trimmed().toUpper();
+    if (!validCode(challenge))
+        return { {}, QStringLiteral("Code invalide : %1").arg(typed), 2 };
+    if (const QString refusal = expertModeRefusal(); !refusal.isEmpty())
+        return { {}, refusal, 1 };
+    return { deriveCode(challenge), {}, 0 };
+}
+
 } // namespace deploy

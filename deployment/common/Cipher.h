@@ -31,6 +31,16 @@ void drawExpertSecret(QString* note = nullptr);
 // administrator's account), or no secret is installed on the workstation.
 QString expertModeRefusal();
 
+// The answer tool's answer to a challenge typed (blanks and case ignored): the answer, else
+// the text that says why not, with the tool's exit code (2 for a text that is no challenge,
+// 1 for an account that cannot answer).
+struct ChallengeAnswer {
+    QString answer;
+    QString refusal;
+    int exitCode = 0;
+};
+ChallengeAnswer answerChallenge(const QString& typed);
+
 // A new challenge from a time of day: "hhmmssz" (milliseconds without leading zeros), its
 // first 7 characters and their check letter.
 QString challengeAt(const QTime& time);

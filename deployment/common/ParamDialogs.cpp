@@ -12,12 +12,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/common/MachineChanges.h"
 #include "deployment/common/ParamInstall.h"
 #include "platform/core/Failure.h"
 #include "platform/forms/Handler.h"
@@ -166,22 +168,69 @@ void dropSharedServers(std::vector<ParamInstall>& sets)
         forms::information(text);
 }
 
+// Whether a parameter file names the server (this machine under any of its names).
+bool namedBy(const std::vector<ParamInstall>& sets, const QString& server)
+{
+    const bool here = servesDrive(server, {});
+    return std::any_of(sets.begin(), sets.end(), [&](const ParamInstall& set) {
+        return here ? servesDrive(set.host, {})
+                    : set.host.trimmed().compare(server.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// The servers of the machine's drives that no parameter file names: the one a share is
+// mounted from, or this machine for a folder of its own.
+QStringList freeServers(const std::vector<ParamInstall>& sets)
+{
+    QStringList free;
+    for (const QString& drive : knownDrives()) {
+        const QString server = driveServer(drive);
+        const QString name = server.isEmpty() ? QSysInfo::machineHostName() : server;
+        if (!free.contains(name, Qt::CaseInsensitive) && !namedBy(sets, name))
+            free << name;
+    }
+    free.sort(Qt::CaseInsensitive);
+    return free;
+}
+
+// The drives of a server that hold no parameter file: the shares mounted from it, or the
+// folders of this machine when it is the server.
+QStringList sharesOf(const QString& server)
+{
+    QStringList shares;
+    for (const QString& drive : knownDrives())
+        if (servesDrive(server, driveServer(drive))
+            && !QFileInfo::exists(ParamInstall::fileOnDrive(drive)))
+            shares << drive;
+    return shares;
+}
+
+QString alreadyNamed(const QString& server)
+{
+    return QStringLiteral("Le serveur %1 a déjà son fichier de paramètres.").arg(server);
+}
+
 // A server and its share, with a new file on it: empty when cancelled; a refusal throws
 // core::Failure.
-QString addServer(QWidget* parent)
+QString addServer(QWidget* parent, const std::vector<ParamInstall>& sets, const QStringList& free,
+    MachineChanges& changes)
 {
     ParamInstall set;
-    if (!DemandeServeur(&set.host, &set.platform, parent))
+    if (!DemandeServeur(&set.host, &set.platform, parent, free))
         return {};
+    if (namedBy(sets, set.host)) {
+        forms::information(alreadyNamed(set.host));
+        return {};
+    }
     // The share's own path on the server, shown where the share is chosen: by default the
     // one the server's platform gives.
     QString serverPath = set.serverFolder(QString());
-    const QString drive
-        = DemandeUnite(knownDrives(), ParamFilePrompt(true, set.host), true, parent, &serverPath);
+    const QString drive = DemandeUnite(
+        sharesOf(set.host), ParamFilePrompt(true, set.host), true, parent, &serverPath, &changes);
     if (drive.isEmpty())
         return {};
     const QString file = ParamInstall::fileOnDrive(drive);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (file.isEmpty() || !changes.makeFolder(QFileInfo(file).absolutePath()))
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
             + QFileInfo(file).absolutePath());
     if (QFileInfo::exists(file)) {
@@ -198,31 +247,65 @@ QString addServer(QWidget* parent)
         throw core::Failure(
             f.text() + QStringLiteral("\r\nVérifiez vos droits en écriture sur cette unité"));
     }
+    changes.madeFile(file);
     return drive;
 }
 
-// The network file: the only one found, the one chosen among several, or a new server's,
-// added directly when there is none or beside the others in the choice (`mayAddServer`).
-QString networkDrive(QWidget* parent, bool mayAddServer)
+// Corrects the server that a file names (mistyped when it was made), as long as no
+// installation was made from it; whether it changed. A file that cannot be written throws
+// core::Failure.
+bool correctServer(QWidget* parent, ParamInstall& set, const std::vector<ParamInstall>& sets)
+{
+    if (installationsReferTo(set.parametersDrive())) {
+        forms::information(referredFileRefusal());
+        return false;
+    }
+    std::vector<ParamInstall> others;
+    for (const ParamInstall& other : sets)
+        if (QFileInfo(other.file) != QFileInfo(set.file))
+            others.push_back(other);
+    ParamInstall changed = set;
+    if (!DemandeServeur(&changed.host, &changed.platform, parent, freeServers(others))
+        || (changed.host == set.host && changed.platform == set.platform))
+        return false;
+    if (namedBy(others, changed.host)) {
+        forms::information(alreadyNamed(changed.host));
+        return false;
+    }
+    changed.save();
+    set = changed;
+    return true;
+}
+
+QString serverLine(const ParamInstall& set)
+{
+    return set.host.toUpper() + QStringLiteral(" (") + set.platform + QLatin1Char(')');
+}
+
+// The network file: the only one found, the one chosen among several (the recorded one
+// first), or a new server's, added directly when there is none or beside the others in the
+// choice, while a server of the machine's drives has no file (`mayAddServer`).
+QString networkDrive(
+    QWidget* parent, bool mayAddServer, const QString& recorded, MachineChanges& changes)
 {
     std::vector<ParamInstall> sets = filesOnDrives(true);
     dropSharedServers(sets);
+    QStringList free = mayAddServer ? freeServers(sets) : QStringList();
     if (sets.empty()) {
-        if (mayAddServer)
-            return addServer(parent);
+        if (!free.isEmpty())
+            return addServer(parent, sets, free, changes);
         // The drives that could hold a server's file: any but those of a local file.
         QStringList reachable = knownDrives();
         for (const ParamInstall& local : filesOnDrives(false))
             reachable.removeAll(local.parametersDrive());
-        forms::information(reachable.isEmpty()
+        forms::information(reachable.isEmpty() || mayAddServer
                 ? QStringLiteral("Votre poste n'a accès à aucune unité réseau !")
                 : QStringLiteral(
                     "Aucun fichier de paramètres valide n'a été trouvé sur le réseau"));
         return {};
     }
-    if (sets.size() == 1 && !mayAddServer)
+    if (sets.size() == 1 && free.isEmpty())
         return sets.front().parametersDrive();
-    QStringList drives;
     QDialog dialog(parent);
     auto* layout = setUp<QVBoxLayout>(
         dialog, "TFormSelectDriveParam", QStringLiteral("Serveurs Interbase disponibles"));
@@ -231,36 +314,59 @@ QString networkDrive(QWidget* parent, bool mayAddServer)
                   &dialog),
             "LabelMessage"));
     auto* list = named(new QListWidget(&dialog), "ListBoxServeurs");
-    const auto addLine = [&](const ParamInstall& set) {
-        list->addItem(set.host.toUpper() + QStringLiteral(" (") + set.platform + QLatin1Char(')'));
-        drives << set.parametersDrive();
-    };
     for (const ParamInstall& set : sets)
-        addLine(set);
+        list->addItem(serverLine(set));
     layout->addWidget(list);
     auto* add = named(
         new QPushButton(QStringLiteral("Ajouter un serveur"), &dialog), "BitBtnAjouterServeur");
-    add->setVisible(mayAddServer);
+    add->setVisible(!free.isEmpty());
     layout->addWidget(add);
+    // A server's name mistyped when its file was made is corrected here.
+    auto* correct = named(
+        new QPushButton(QStringLiteral("Modifier le serveur"), &dialog), "BitBtnModifierServeur");
+    correct->setVisible(mayAddServer);
+    correct->setEnabled(false);
+    layout->addWidget(correct);
     QPushButton* ok = nullptr;
     auto* box = okCancel(dialog, &ok);
-    forms::connectHandler(&dialog, list, &QListWidget::currentRowChanged,
-        [ok](int row) { ok->setEnabled(row >= 0); });
+    forms::connectHandler(&dialog, list, &QListWidget::currentRowChanged, [ok, correct](int row) {
+        ok->setEnabled(row >= 0);
+        correct->setEnabled(row >= 0);
+    });
     forms::connectHandler(&dialog, add, &QPushButton::clicked, [&] {
-        const QString drive = addServer(&dialog);
+        const QString drive = addServer(&dialog, sets, free, changes);
         if (drive.isEmpty())
             return;
         ParamInstall added;
         added.load(ParamInstall::fileOnDrive(drive)); // a refusal is shown by the handler
-        addLine(added);
-        list->setCurrentRow(list->count() - 1);
+        const auto same = std::find_if(sets.begin(), sets.end(),
+            [&](const ParamInstall& set) { return QFileInfo(set.file) == QFileInfo(added.file); });
+        const int row = int(same - sets.begin());
+        if (same == sets.end()) {
+            sets.push_back(added);
+            list->addItem(serverLine(added));
+        }
+        list->setCurrentRow(row);
+        free = freeServers(sets);
+        add->setVisible(!free.isEmpty());
     });
-    if (list->count() == 1)
-        list->setCurrentRow(0);
+    forms::connectHandler(&dialog, correct, &QPushButton::clicked, [&] {
+        const int row = list->currentRow();
+        if (row < 0 || !correctServer(&dialog, sets[size_t(row)], sets))
+            return;
+        list->item(row)->setText(serverLine(sets[size_t(row)]));
+        free = freeServers(sets);
+        add->setVisible(!free.isEmpty());
+    });
+    int preselected = sets.size() == 1 ? 0 : -1;
+    for (size_t i = 0; i < sets.size(); ++i)
+        if (!recorded.isEmpty() && sets[i].parametersDrive() == recorded)
+            preselected = int(i);
+    list->setCurrentRow(preselected);
     layout->addWidget(box);
     if (forms::execModal(dialog) != QDialog::Accepted || list->currentRow() < 0)
         return {};
-    return drives.at(list->currentRow());
+    return sets[size_t(list->currentRow())].parametersDrive();
 }
 
 void newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
@@ -271,7 +377,7 @@ void newLocalSet(ParamInstall& set, const QString& drive, const QString& file)
 }
 
 // The local file: the only one found, or a new one on the disk asked.
-QString localDrive(QWidget* parent)
+QString localDrive(QWidget* parent, MachineChanges& changes)
 {
     const std::vector<ParamInstall> sets = filesOnDrives(false);
     if (sets.size() > 1)
@@ -285,18 +391,24 @@ QString localDrive(QWidget* parent)
     for (const QString& drive : knownDrives())
         if (!network.contains(drive) && isLocalFolder(mountPoint(drive), network))
             local << drive;
-    const QString drive = DemandeUnite(local, ParamFilePrompt(false), false, parent);
+    // Without any local disk a folder typed becomes one.
+    const QString drive
+        = DemandeUnite(local, ParamFilePrompt(false), false, parent, nullptr, &changes);
     if (drive.isEmpty())
-        throw core::Failure(QStringLiteral("Aucun disque local n'a été sélectionné"));
+        throw core::Failure(local.isEmpty()
+                ? QStringLiteral("Aucune unité locale n'est disponible sur ce poste")
+                : QStringLiteral("Aucun disque local n'a été sélectionné"));
     const QString file = ParamInstall::fileOnDrive(drive);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (file.isEmpty() || !changes.makeFolder(QFileInfo(file).absolutePath()))
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire \r\n")
             + QFileInfo(file).absolutePath());
     ParamInstall set;
     if (QFileInfo::exists(file))
         set.load(file);
-    else
+    else {
         newLocalSet(set, drive, file);
+        changes.madeFile(file);
+    }
     return drive;
 }
 
@@ -351,7 +463,7 @@ QString ParamFilePrompt(bool network, const QString& server)
 }
 
 QString DemandeUnite(const QStringList& drives, const QString& prompt, bool network,
-    QWidget* parent, QString* serverPath)
+    QWidget* parent, QString* serverPath, MachineChanges* changes)
 {
     QDialog dialog(parent);
     auto* layout = setUp<QGridLayout>(dialog, "TFormSelectUnite",
@@ -412,14 +524,18 @@ QString DemandeUnite(const QStringList& drives, const QString& prompt, bool netw
                          .arg(typed));
         return {};
     }
-    if (!QDir().mkpath(typed)) {
+    if (!(changes ? changes->makeFolder(typed) : QDir().mkpath(typed))) {
         forms::error(QStringLiteral("Impossible de créer le répertoire \r\n") + typed);
         return {};
     }
-    return letterForFolder(typed);
+    bool made = false;
+    const QString letter = letterForFolder(typed, &made);
+    if (made && changes)
+        changes->setNewMachineValue(DrivesKey, letter.left(1), mountPoint(letter));
+    return letter;
 }
 
-bool DemandeServeur(QString* server, QString* platform, QWidget* parent)
+bool DemandeServeur(QString* server, QString* platform, QWidget* parent, const QStringList& servers)
 {
     QDialog dialog(parent);
     auto* layout
@@ -429,16 +545,24 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent)
                     &dialog),
             "LabelMessage");
     layout->addWidget(message);
-    auto* host = named(new QLineEdit(&dialog), "EditServeur");
-    layout->addWidget(host);
+    // The servers offered, or another name typed (the one its workstations reach it by).
+    auto* choice = named(new QComboBox(&dialog), "ComboBoxServeur");
+    choice->setEditable(true);
+    choice->setInsertPolicy(QComboBox::NoInsert);
+    choice->addItems(servers);
+    QLineEdit* host = choice->lineEdit();
+    host->setObjectName(QStringLiteral("EditServeur"));
+    host->setText(server->isEmpty() ? servers.value(0) : *server);
+    layout->addWidget(choice);
     auto* linuxButton = named(new QRadioButton(QStringLiteral("Linux"), &dialog), "RadioLinux");
     auto* windowsButton
         = named(new QRadioButton(QStringLiteral("Windows"), &dialog), "RadioWindows");
-    linuxButton->setChecked(true);
+    (*platform == QLatin1String("WINDOWS") ? windowsButton : linuxButton)->setChecked(true);
     layout->addWidget(linuxButton);
     layout->addWidget(windowsButton);
     QPushButton* ok = nullptr;
     auto* box = okCancel(dialog, &ok);
+    ok->setEnabled(!host->text().trimmed().isEmpty());
     forms::connectHandler(&dialog, host, &QLineEdit::textChanged,
         [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
     layout->addWidget(box);
@@ -458,17 +582,23 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent)
     return false;
 }
 
-bool DetermineUniteParametres(bool network, QWidget* parent, bool mayAddServer)
+bool DetermineUniteParametres(
+    bool network, QWidget* parent, bool mayAddServer, MachineChanges* changes)
 {
+    MachineChanges untracked;
+    MachineChanges& noted = changes ? *changes : untracked;
     const QString value = paramDriveValue(network);
     const QString recorded = sys::Settings::value(SetupKey, value).toString().trimmed();
-    if (!recorded.isEmpty() && ParamInstall::moveFromOlderPlace(recorded))
+    // A server's installation chooses among the servers each time: it may add another one.
+    const bool choosing = network && mayAddServer;
+    if (!choosing && !recorded.isEmpty() && ParamInstall::moveFromOlderPlace(recorded))
         return true;
-    const QString drive = network ? networkDrive(parent, mayAddServer) : localDrive(parent);
+    const QString drive
+        = network ? networkDrive(parent, mayAddServer, recorded, noted) : localDrive(parent, noted);
     if (drive.isEmpty())
         return false;
     if (drive != recorded)
-        sys::Settings::setValue(SetupKey, value, drive, sys::Settings::Layer::Machine);
+        noted.setMachineValue(SetupKey, value, drive);
     return true;
 }
 

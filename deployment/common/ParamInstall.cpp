@@ -1,6 +1,7 @@
 #include "deployment/common/ParamInstall.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -19,8 +20,6 @@ namespace deploy
 {
 namespace
 {
-
-const QString DrivesKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives");
 
 QString bareLetter(const QString& letter)
 {
@@ -49,8 +48,10 @@ void setMountPoint(const QString& letter, const QString& folder)
     sys::Settings::setValue(DrivesKey, bareLetter(letter), folder, sys::Settings::Layer::Machine);
 }
 
-QString letterForFolder(const QString& folder)
+QString letterForFolder(const QString& folder, bool* made)
 {
+    if (made)
+        *made = false;
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     for (const QString& name : sys::Settings::valueNames(DrivesKey))
         if (QDir::cleanPath(mountPoint(name)) == clean)
@@ -59,6 +60,8 @@ QString letterForFolder(const QString& folder)
         const QString letter(QLatin1Char { l });
         if (mountPoint(letter).isEmpty()) {
             setMountPoint(letter, clean);
+            if (made)
+                *made = true;
             return letter + QLatin1Char(':');
         }
     }
@@ -385,6 +388,21 @@ bool servesDrive(const QString& host, const QString& server)
     return h.isEmpty() || h == QLatin1String("LOCALHOST")
         || h == QSysInfo::machineHostName().toUpper() || h.startsWith(QLatin1String("127."))
         || h == QLatin1String("::1");
+}
+
+bool installationsReferTo(const QString& drive)
+{
+    const QString archives = onDrive(drive, QStringLiteral("\\WinData\\setupdesk"));
+    return !archives.isEmpty()
+        && QDirIterator(
+            archives, { QStringLiteral("*.zip") }, QDir::Files, QDirIterator::Subdirectories)
+               .hasNext();
+}
+
+QString referredFileRefusal()
+{
+    return QStringLiteral("Cette opération n'est pas possible,\r\ndes installations faisant "
+                          "référence à ce fichier ont déjà été effectuées");
 }
 
 QStringList refuseSharedServers(std::vector<ParamInstall>& sets)

@@ -16,9 +16,11 @@ namespace deploy
 QString mountPoint(const QString& letter);
 void setMountPoint(const QString& letter, const QString& folder);
 // The drive "X:" that stands for a folder: the letter whose mount point it is, else the
-// first free letter from D to Z, which the folder becomes the mount point of. Empty when
-// every letter is taken.
-QString letterForFolder(const QString& folder);
+// first free letter from D to Z, which the folder becomes the mount point of (`made` then
+// says so). Empty when every letter is taken.
+QString letterForFolder(const QString& folder, bool* made = nullptr);
+// The machine settings' key of the drive letters: a value per letter ("X"), its folder.
+inline const QString DrivesKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives");
 // The path under a drive's mount point of a relative Windows path ("\WinData\Svg").
 QString onDrive(const QString& letter, const QString& relative);
 
@@ -32,6 +34,8 @@ inline QString paramDriveValue(bool network)
 // The key whose value "Path" names the support technicians' answer tool.
 inline const QString AnswerToolKey
     = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Pelgar_Mdp");
+// The answer tool's option that shows the answer in a window (the expert lock starts it so).
+inline const QString AnswerWindowOption = QStringLiteral("--fenetre");
 
 // One parameter file, "setupdesk.ini", read and written in its layout:
 //   [General] SourceMDP=, HostIBServer=, HostIBPath=, HostPlateforme=
@@ -113,6 +117,11 @@ QString driveServer(const QString& letter);
 // regard to case; a folder of this machine (driveServer empty) goes with this machine's
 // name, "localhost", a loopback address, or no server.
 bool servesDrive(const QString& host, const QString& server);
+// Whether installations were made from the parameter file of a drive: uninstall archives lie
+// in its "WinData/setupdesk" folder. Such a file keeps its place and its server.
+bool installationsReferTo(const QString& drive);
+// What the user is told when a change of such a file is refused.
+QString referredFileRefusal();
 // A server that several parameter files name can be used by none: their sets are dropped
 // from `sets`, and for each such server the text that says so is returned.
 QStringList refuseSharedServers(std::vector<ParamInstall>& sets);

@@ -3,10 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 
 #include <signal.h>
 
 #include <cerrno>
+
+#include "platform/system/Settings.h"
 
 namespace deploy
 {
@@ -77,6 +81,33 @@ void removeKilledRunsFolders()
         mark.close();
         QDir(work).removeRecursively();
     }
+}
+
+InstallationLock::InstallationLock() = default;
+InstallationLock::~InstallationLock() = default;
+
+QString InstallationLock::path()
+{
+    return QFileInfo(sys::Settings::machineFilePath())
+        .absoluteDir()
+        .filePath(QStringLiteral("setupdesk.lock"));
+}
+
+bool InstallationLock::tryLock()
+{
+    const QString file = path();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    auto lock = std::make_unique<QLockFile>(file);
+    // Only a run that no longer lives leaves its lock to the next one, however long ago it
+    // was taken.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        lock_ = std::move(lock);
+        return true;
+    }
+    if (lock->error() == QLockFile::LockFailedError)
+        return false;
+    throw sys::SettingsFailure(sys::Settings::machineFilePath());
 }
 
 } // namespace deploy

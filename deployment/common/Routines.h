@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 namespace deploy
 {
 
@@ -18,5 +22,23 @@ QString runFolderTemplate(const QString& prefix);
 void markRunFolder(const QString& folder);
 // Removes the temporary folders of the runs that no longer live.
 void removeKilledRunsFolders();
+
+// One installation at a time on a machine: setupdesk holds this lock, a file beside the
+// machine settings file, while it runs. A run that was killed leaves a lock that the next
+// one takes over.
+class InstallationLock
+{
+public:
+    InstallationLock();
+    ~InstallationLock();
+    // Takes the lock: false when another living run holds it. Throws sys::SettingsFailure
+    // when the machine settings' folder refuses the lock file (nothing can be installed from
+    // this account).
+    bool tryLock();
+    static QString path();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
 
 } // namespace deploy

@@ -12,10 +12,8 @@
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
-#include "platform/system/FileVersion.h"
 #include "platform/system/Process.h"
 #include "platform/system/Settings.h"
-#include "platform/system/Version.h"
 
 namespace deploy
 {
@@ -56,24 +54,22 @@ TFormModeExpert::TFormModeExpert(QWidget* parent)
     defi_ = challengeAt(QTime::currentTime());
     reponseAttendue_ = deriveCode(defi_);
     LabelInput->setText(defi_);
-    const QString tool = answerToolCommand(defi_);
+    // The tool answers only an account that may read the secret.
+    const QString tool = expertModeRefusal().isEmpty() ? answerToolCommand(defi_) : QString();
     if (!tool.isEmpty())
         sys::Process::startDetached(tool); // a tool that does not start is no matter
 }
 
 QString TFormModeExpert::answerToolCommand(const QString& challenge)
 {
+    // No file version to compare on this system: the program's presence is the check.
     const QString path
         = sys::Settings::value(AnswerToolKey, QStringLiteral("Path")).toString().trimmed();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QFileInfo program(path);
+    if (path.isEmpty() || !program.isFile() || !program.isExecutable())
         return {};
-    const sys::FileVersion version = sys::FileVersion::read(path);
-    if (version.error != sys::FileVersion::Read
-        || sys::compareVersionFields(sys::versionFields(version.fileVersion),
-               sys::versionFields(QStringLiteral("1.1.0")), 3)
-            < 0)
-        return {};
-    return QLatin1Char('"') + path + QStringLiteral("\" ") + challenge;
+    return QLatin1Char('"') + path + QStringLiteral("\" ") + AnswerWindowOption + QLatin1Char(' ')
+        + challenge;
 }
 
 void TFormModeExpert::BitBtnOkClick()

@@ -25,9 +25,10 @@ public:
     static bool unlock(QWidget* parent = nullptr);
 
     // The support technicians' answer tool is the program named by the setting AnswerToolKey,
-    // "Path"; the lock starts it with its challenge and does not wait. The command line for a
-    // challenge ("\"path\" CODE"), or empty when the setting is blank, the file missing, or
-    // its embedded version unreadable or below 1.1.0.
+    // "Path", which the installation registers (pelgar_mdp); for an account that may read the
+    // expert mode's secret, the lock starts it with its challenge, in a window of its own that
+    // shows the answer, and does not wait. The command line for a challenge
+    // ("\"path\" --fenetre CODE"), or empty when the setting is blank or names no program.
     static QString answerToolCommand(const QString& challenge);
 
 private:

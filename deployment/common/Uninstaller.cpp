@@ -175,6 +175,7 @@ void removeInstallationLeftovers(const ParamInstall& local)
             == sys::Settings::value(UninstallEntry, QStringLiteral("UninstallString")).toString())
         QFile::remove(copy);
     sys::Settings::removeKey(UninstallEntry, sys::Settings::Layer::Machine);
+    sys::Settings::removeKey(AnswerToolKey, sys::Settings::Layer::Machine);
     for (const auto layer : { sys::Settings::Layer::User, sys::Settings::Layer::Machine })
         sys::Settings::removeKey(SetupKey + QStringLiteral("/Temp"), layer);
     // The profiles database's entry, unless it names a file of this machine that is still

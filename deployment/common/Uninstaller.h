@@ -29,12 +29,12 @@ inline const QString CopiedValue = QStringLiteral("Copie");
 bool noKindLeft();
 // Once no kind of installation is left on the machine, what the installations made around
 // their applications goes: the uninstall entry (and the copy of removaldesk an installation
-// made) and the temporary values, the profiles database's entry unless it names a file of
-// this machine that is still there, the copies of appgate on the drives of `local` (the
-// local parameter set), setupdesk's log and journals beside its file, the uninstall
-// folders left empty, and the safekeep database of a set without server. The parameter file
-// and its drive's settings, and the backups, stay. Throws core::Failure when the safekeep
-// database is in use or cannot be deleted (everything else is done).
+// made), the answer tool's entry and the temporary values, the profiles database's entry unless it
+// names a file of this machine that is still there, the copies of appgate on the drives of `local`
+// (the local parameter set), setupdesk's log and journals beside its file, the uninstall folders
+// left empty, and the safekeep database of a set without server. The parameter file and its drive's
+// settings, and the backups, stay. Throws core::Failure when the safekeep database is in use or
+// cannot be deleted (everything else is done).
 void removeInstallationLeftovers(const ParamInstall& local);
 
 // One application that an uninstall archive can remove.

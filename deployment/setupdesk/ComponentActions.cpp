@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "deployment/common/InfFile.h"
 #include "deployment/common/ParamInstall.h"
@@ -78,7 +79,10 @@ CommandFiles commandFiles(const QString& commandLine)
     return { stem + QStringLiteral(".PELGAR"), stem.mid(folderEnd + 1) };
 }
 
-bool addToRemovalList(const QString& file, const QString& name)
+namespace
+{
+
+QStringList removalList(const QString& file)
 {
     QStringList lines;
     QFile in(file);
@@ -89,12 +93,12 @@ bool addToRemovalList(const QString& file, const QString& name)
             if (!line.isEmpty())
                 lines << line;
         }
-        in.close();
     }
-    for (const QString& line : std::as_const(lines))
-        if (line.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    lines << name;
+    return lines;
+}
+
+bool writeRemovalList(const QString& file, QStringList lines)
+{
     lines.sort(Qt::CaseInsensitive);
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -102,7 +106,31 @@ bool addToRemovalList(const QString& file, const QString& name)
     QTextStream stream(&out);
     for (const QString& line : std::as_const(lines))
         stream << line << '\n';
-    return true;
+    stream.flush();
+    return out.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool removalListHolds(const QString& file, const QString& name)
+{
+    return removalList(file).contains(name, Qt::CaseInsensitive);
+}
+
+bool addToRemovalList(const QString& file, const QString& name)
+{
+    const QStringList lines = removalList(file);
+    return lines.contains(name, Qt::CaseInsensitive)
+        || writeRemovalList(file, lines + QStringList { name });
+}
+
+void dropFromRemovalList(const QString& file, const QString& name)
+{
+    QStringList lines = removalList(file);
+    if (lines.removeIf(
+            [&](const QString& line) { return line.compare(name, Qt::CaseInsensitive) == 0; })
+        > 0)
+        writeRemovalList(file, lines);
 }
 
 QString maskedAction(const QString& action)
@@ -133,6 +161,41 @@ ComponentActions::ComponentActions(Catalogue& catalogue)
 
 namespace
 {
+
+// A name that a removal list of the application's working folder takes before what it names is
+// made, kept in the uninstall archive at once (`keep`); taken out again when the making fails
+// and the list did not hold it before. Throws core::Failure when the list cannot be written:
+// nothing is made then.
+class ListedFirst
+{
+public:
+    ListedFirst(const QString& workFolder, const QString& list, const QString& name,
+        const std::function<void()>& keep)
+        : name_(name)
+    {
+        if (workFolder.isEmpty())
+            return;
+        file_ = QDir(workFolder).filePath(list);
+        added_ = !removalListHolds(file_, name);
+        if (!addToRemovalList(file_, name))
+            throw core::Failure(QStringLiteral("Le fichier \"") + file_
+                + QStringLiteral("\" n'a pas pu être créé"));
+        if (added_ && keep)
+            keep();
+    }
+    void made() { made_ = true; }
+    ~ListedFirst()
+    {
+        if (added_ && !made_)
+            dropFromRemovalList(file_, name_);
+    }
+    ListedFirst(const ListedFirst&) = delete;
+    ListedFirst& operator=(const ListedFirst&) = delete;
+
+private:
+    QString file_, name_;
+    bool added_ = false, made_ = false;
+};
 
 // Runs one action; false when it failed (its failure was logged).
 bool succeeds(const std::function<void()>& action)
@@ -304,9 +367,20 @@ void ComponentActions::restore(Component& component, const QString& action)
         if (component.app->driveLetter().isEmpty())
             throw fail(QStringLiteral("Pas de lecteur réseau associé au groupe ")
                 + catalogue_.groupLabel(component.app->group));
+        // The database is in the removal list before its file is there: a session killed
+        // once the file is made leaves it to the removal.
+        std::optional<ListedFirst> listed;
+        if (w.unst)
+            try {
+                listed.emplace(component.app->workFolder, QStringLiteral("ListGDB.dat"),
+                    w.registered, keepRemovalLists);
+            } catch (const core::Failure& f) {
+                throw fail(f.text());
+            }
         // The restored file replaces the database only once it is complete.
         ServerTools tools(host);
         tools.onLine = onRestoreLine;
+        tools.afterStep = afterRestoreStep;
         try {
             tools.restore(image, database, w.pageSize.toInt(), w.oneByOne);
         } catch (const ToolError& e) {
@@ -317,10 +391,8 @@ void ComponentActions::restore(Component& component, const QString& action)
                     catalogue_.log(line);
             throw fail(e.text());
         }
-        if (w.unst && !component.app->workFolder.isEmpty())
-            addToRemovalList(
-                QDir(component.app->workFolder).filePath(QStringLiteral("ListGDB.dat")),
-                w.registered);
+        if (listed)
+            listed->made();
     }
     catalogue_.log(QStringLiteral("Enregistrement de la base de données pour safekeep"));
     const ParamInstall* set = catalogue_.hostParameters;
@@ -372,6 +444,15 @@ void ComponentActions::createUser(Component& component, const QString& action)
     } catch (const core::Failure& f) {
         throw fail(f.text());
     }
+    // The user is in the removal list before the server has it, as a database is.
+    std::optional<ListedFirst> listed;
+    if (foldedName(words.mid(3).join(QLatin1Char(' '))).contains(QLatin1String("/UNST")))
+        try {
+            listed.emplace(component.app->workFolder, QStringLiteral("ListUtil.dat"), words.at(1),
+                keepRemovalLists);
+        } catch (const core::Failure& f) {
+            throw fail(f.text());
+        }
     try {
         db::Credentials admin = db::Credentials::suite();
         admin.role = QStringLiteral("RDB$ADMIN");
@@ -382,10 +463,8 @@ void ComponentActions::createUser(Component& component, const QString& action)
         catalogue_.log(QString::fromUtf8(e.what()));
         throw fail(QStringLiteral("le processus a échoué"));
     }
-    if (foldedName(words.mid(3).join(QLatin1Char(' '))).contains(QLatin1String("/UNST"))
-        && !component.app->workFolder.isEmpty())
-        addToRemovalList(
-            QDir(component.app->workFolder).filePath(QStringLiteral("ListUtil.dat")), words.at(1));
+    if (listed)
+        listed->made();
 }
 
 } // namespace deploy

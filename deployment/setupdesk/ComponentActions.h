@@ -37,8 +37,12 @@ struct CommandFiles {
 CommandFiles commandFiles(const QString& commandLine);
 
 // Adds a name to a removal list ("ListGDB.dat", "ListUtil.dat"): one name a line, sorted,
-// each once whatever its case.
+// each once whatever its case. False when the list cannot be written.
 bool addToRemovalList(const QString& file, const QString& name);
+// Whether a removal list names it, whatever its case.
+bool removalListHolds(const QString& file, const QString& name);
+// Takes a name out of a removal list again.
+void dropFromRemovalList(const QString& file, const QString& name);
 
 // Runs the actions of the selected components of an application. Database files and
 // commands name places with drive letters ("X:\WinData\..."), found under the drives'
@@ -60,6 +64,13 @@ public:
     std::function<void(const QString&)> warning;
     // Each line the restore tool prints while a kit's database is restored.
     std::function<void(const QString&)> onRestoreLine;
+    // Called once a removal list has taken a new name, before the database or the user it
+    // names is made: the session keeps the lists in the uninstall archive there, so that a
+    // session killed from then on leaves what it made to the removal.
+    std::function<void()> keepRemovalLists;
+    // After each step of the replacement of a restored database (a test stops the program
+    // there).
+    std::function<void(const QString&)> afterRestoreStep;
 
     // Every action of the component, stopping at the first that fails (logged); true at
     // once for an unselected component.

@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <dlfcn.h>
@@ -227,6 +228,7 @@ bool Session::install()
         installRemovaldesk();
         registerKind();
         drawExpertSecret();
+        registerAnswerTool();
         const QString notEnded = QStringLiteral("La session d'installation n'a pas abouti");
         const QString stopped = QStringLiteral("Installation stoppée par l'utilisateur");
         for (const auto& entry : catalogue_.entries()) {
@@ -302,6 +304,21 @@ void Session::drawExpertSecret()
     deploy::drawExpertSecret(&note);
     if (!note.isEmpty())
         catalogue_.log(note);
+}
+
+void Session::registerAnswerTool()
+{
+    // The expert lock starts the answer tool installed with the programs.
+    for (const QString& folder : { programsTarget, programsSource }) {
+        const QFileInfo tool(QDir(folder).filePath(QStringLiteral("pelgar_mdp")));
+        if (!folder.isEmpty() && tool.isFile() && tool.isExecutable()) {
+            catalogue_.log(QStringLiteral("Enregistrement de l'outil de réponse du mode expert : ")
+                + tool.absoluteFilePath());
+            sys::Settings::setValue(AnswerToolKey, QStringLiteral("Path"), tool.absoluteFilePath(),
+                sys::Settings::Layer::Machine);
+            return;
+        }
+    }
 }
 
 void Session::installSafekeep()
@@ -484,8 +501,12 @@ void Session::installApp(Application& app)
         work->valuesWritten = true;
         const QString profiles = writeTempValues(app);
         // What each component made goes into the archive at once: the removal of an
-        // installation killed or failed halfway removes it.
-        runComponents(app, [&] { storeUninstallFiles(app, zip, archiveName, false); });
+        // installation killed or failed halfway removes it. A database or a server user is
+        // in the archive's lists even before it is made.
+        const auto keep = [&] { storeUninstallFiles(app, zip, archiveName, false); };
+        actions_.keepRemovalLists = keep;
+        const auto stopKeeping = qScopeGuard([this] { actions_.keepRemovalLists = {}; });
+        runComponents(app, keep);
         // A client machine reaches the profiles database its server's installation registered.
         if (!profiles.isEmpty() && catalogue_.kind != InstallKind::Client
             && !catalogue_.stopRequested)

@@ -82,6 +82,8 @@ private:
     // The workstation's expert-mode secret, drawn once into the administrator's secrets file
     // for its administrators' group.
     void drawExpertSecret();
+    // The answer tool installed with the programs (pelgar_mdp), which the expert lock starts.
+    void registerAnswerTool();
     // The session's steps and those of an application's installation; each throws
     // core::Failure with the text of its failure.
     void installSafekeep();

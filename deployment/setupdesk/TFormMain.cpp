@@ -94,8 +94,6 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("TFormMain"));
-    // What an installation killed before left in the temporary folder.
-    deploy::removeKilledRunsFolders();
     setWindowTitle(QStringLiteral("Installation - Pelgar - v") + deploy::shortProgramVersion());
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget(this);
@@ -276,6 +274,23 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     session_.programsTarget = options_.programsTarget;
     session_.checkEngine = options_.checkEngine;
     session_.confirm = [](const QString& t) { return forms::confirm(t); };
+    // One installation at a time on the machine: another one's parameter files, working
+    // folder and databases are left alone.
+    QString refusal;
+    try {
+        if (!lock_.tryLock())
+            refusal = QStringLiteral("Une autre installation est en cours sur ce poste.");
+    } catch (const sys::SettingsFailure& f) {
+        refusal = f.text();
+    }
+    if (!refusal.isEmpty()) {
+        exitCode_ = 1;
+        setEnabled(false);
+        forms::error(refusal);
+        return;
+    }
+    // What an installation killed before left in the temporary folder.
+    deploy::removeKilledRunsFolders();
     if (!QFileInfo(options_.catalogue).isFile())
         forms::error(QStringLiteral("Le catalogue des applications à installer est introuvable "
                                     ":\r\n")
@@ -296,7 +311,27 @@ TFormMain::TFormMain(Options options, QWidget* parent)
     showPage(Welcome);
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    takeBackFirstRun();
+}
+
+void TFormMain::done(int result)
+{
+    takeBackFirstRun();
+    QDialog::done(result);
+}
+
+void TFormMain::takeBackFirstRun()
+{
+    if (sessionRan_)
+        return;
+    try {
+        firstRun_.undo();
+    } catch (const core::Failure&) {
+        // A machine file that refuses the change keeps it: nothing more can be done here.
+    }
+}
 
 void TFormMain::endingOnSettingsFailure(const std::function<void()>& handler)
 {
@@ -368,7 +403,8 @@ bool TFormMain::validateKind()
     // file only by the server's own installation.
     const auto driveOf = [this, kind](bool onNetwork, const QString& otherwise) {
         try {
-            if (deploy::DetermineUniteParametres(onNetwork, this, kind == InstallKind::Server))
+            if (deploy::DetermineUniteParametres(
+                    onNetwork, this, kind == InstallKind::Server, &firstRun_))
                 return true;
             forms::error(otherwise);
         } catch (const sys::SettingsFailure&) {
@@ -626,6 +662,8 @@ void TFormMain::BTNInstallerClick()
         }
         forms::showToolLine(toolsWindow_.get(), line);
     };
+    // From here on the installation refers to its parameter files: they stay.
+    sessionRan_ = true;
     const bool ok = session_.install();
     session_.onToolLine = {};
     toolsWindow_.reset();

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include "deployment/common/MachineChanges.h"
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/Routines.h"
 #include "deployment/setupdesk/Catalogue.h"
 #include "deployment/setupdesk/ComponentActions.h"
 #include "deployment/setupdesk/Session.h"
@@ -40,7 +42,8 @@ public:
     enum Page { Welcome, Kind, List, Summary, FollowUp };
     int currentPage() const;
     // The program's exit code once the window is closed: 1 when it ended on machine settings
-    // that could not be written, else 0.
+    // that could not be written, else 0. Already 1 when the window is made while another
+    // installation runs on the machine: it then does nothing.
     int exitCode() const { return exitCode_; }
     deploy::Catalogue& catalogue() { return catalogue_; }
 
@@ -53,11 +56,16 @@ public:
     void BTNImprimerClick();
     void KindButtonClick(deploy::InstallKind kind);
     void CheckListBoxAppliClickCheck(int row);
+    // The end of the run: one that installed nothing takes back what its dialogs wrote on the
+    // machine to find or make the parameter files (the files, folders and machine values they
+    // made).
+    void done(int result) override;
 
 private:
     // Runs a handler that may write the machine settings; their failure is shown and ends
     // the window.
     void endingOnSettingsFailure(const std::function<void()>& handler);
+    void takeBackFirstRun();
     void showPage(int page);
     bool validateKind();
     void fillList();
@@ -70,11 +78,15 @@ private:
     deploy::Application* entryOf(int row) const;
 
     Options options_;
+    deploy::InstallationLock lock_;
     deploy::ParamInstall parameters_;
     deploy::ParamInstall hostParameters_;
     deploy::Catalogue catalogue_;
     deploy::ComponentActions actions_ { catalogue_ };
     deploy::Session session_ { catalogue_, actions_ };
+    // What the parameter files' dialogs wrote, kept once a session has run.
+    deploy::MachineChanges firstRun_;
+    bool sessionRan_ = false;
     bool kindChosen_ = false;
     bool singleUserOnly_ = false;
     bool running_ = false;

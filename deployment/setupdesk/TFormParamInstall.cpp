@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -242,16 +241,9 @@ void TFormParamInstall::BitBtnSourceMDPClick()
 void TFormParamInstall::BitBtnChangeDriveIniClick()
 {
     const QString former = parameters_.parametersDrive();
-    const QString archives = deploy::onDrive(former, QStringLiteral("\\WinData\\setupdesk"));
-    if (!archives.isEmpty()) {
-        QDirIterator it(
-            archives, { QStringLiteral("*.zip") }, QDir::Files, QDirIterator::Subdirectories);
-        if (it.hasNext()) {
-            forms::information(QStringLiteral("Cette opération n'est pas possible,\r\ndes "
-                                              "installations faisant référence à ce fichier "
-                                              "ont déjà été effectuées"));
-            return;
-        }
+    if (deploy::installationsReferTo(former)) {
+        forms::information(deploy::referredFileRefusal());
+        return;
     }
     const bool network = networkDrives();
     const QString question = network

@@ -22,6 +22,8 @@ int main(int argc, char** argv)
     // The suite's programs are installed beside setupdesk, in the installation prefix.
     options.programsSource = options.programsTarget = QApplication::applicationDirPath();
     setupdesk::TFormMain window(options);
+    if (window.exitCode() != 0) // another installation runs on the machine
+        return window.exitCode();
     window.show();
     const int code = app.exec();
     return code != 0 ? code : window.exitCode();

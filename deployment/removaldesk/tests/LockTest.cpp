@@ -3,13 +3,22 @@
 
 #include "platform/testing/TextFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
 
+#include <grp.h>
+#include <unistd.h>
+
+#include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/TFormModeExpert.h"
+#include "deployment/common/TFormReponseExpert.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/removaldesk/TFormModeExpertUnst.h"
 #include "deployment/removaldesk/TFormUnInstall.h"
@@ -87,6 +96,95 @@ TEST(RemovaldeskKind, AKindWithoutItsParameterFileAsksItsDiskOrSaysWhichStepFail
         deploy::SetupKey, "Local", deploy::letterForFolder(site), sys::Settings::Layer::Machine);
     ASSERT_NO_THROW(made.loadForKind(false));
     EXPECT_TRUE(made.host.isEmpty());
+}
+
+// Draws the workstation's expert secret for this account's own group, as the installation
+// does for the administrators'.
+void drawSecretForThisAccount()
+{
+    sys::Settings::setValue(sys::keys::Security, sys::keys::AdminGroup,
+        QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name));
+    deploy::drawExpertSecret();
+    ASSERT_TRUE(deploy::expertModeRefusal().isEmpty());
+}
+
+// The lock's answer tool is the program the installation registered: present and runnable, it
+// is started with its window's option and the challenge; no version is read.
+TEST(ExpertAnswerTool, TheRegisteredProgramIsStartedWithItsWindowAndTheChallenge)
+{
+    QTemporaryDir folder;
+    const QString text = testing_files::writeFile(folder.filePath("texte"), "pas un programme");
+    const QString tool = testing_files::writeFile(folder.filePath("pelgar_mdp"), "#!/bin/sh\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    struct Case {
+        QString path;
+        bool started;
+    };
+    const Case cases[] = {
+        { QString(), false },
+        { folder.filePath("absent"), false },
+        { text, false },
+        { folder.path(), false },
+        { tool, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        sys::Settings::setValue(deploy::AnswerToolKey, QStringLiteral("Path"), c.path);
+        EXPECT_EQ(deploy::TFormModeExpert::answerToolCommand(QStringLiteral("1234567W")),
+            c.started ? '"' + c.path + "\" --fenetre 1234567W" : QString());
+    }
+}
+
+// The lock starts the answer tool for an account that may read the secret only: the tool
+// (here a script that notes its arguments) gets the lock's own challenge.
+TEST(ExpertAnswerTool, TheLockStartsItForAnAccountThatMayReadTheSecret)
+{
+    QTemporaryDir folder;
+    const QString noted = folder.filePath("arguments");
+    const QString tool = testing_files::writeFile(
+        folder.filePath("pelgar_mdp"), "#!/bin/sh\necho \"$@\" >> '" + noted.toUtf8() + "'\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    sys::Settings::setValue(deploy::AnswerToolKey, QStringLiteral("Path"), tool);
+    ASSERT_FALSE(deploy::expertModeRefusal().isEmpty());
+    {
+        deploy::TFormModeExpert refused; // no secret on the workstation yet
+    }
+    drawSecretForThisAccount();
+    deploy::TFormModeExpert lock;
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(noted) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(QString::fromUtf8(testing_files::readFile(noted)), "--fenetre " + lock.Defi() + "\n");
+}
+
+// The tool's window shows the challenge and its answer; an account that cannot answer, or a
+// text that is no challenge, is told why with the tool's exit code.
+TEST(ExpertAnswerTool, ItsWindowShowsTheAnswerOrSaysWhyNot)
+{
+    const QString challenge = deploy::challengeAt(QTime(10, 41, 7, 3));
+    {
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        EXPECT_EQ(deploy::showExpertAnswer(challenge), 1);
+        EXPECT_EQ(script.texts(), QStringList { deploy::expertModeRefusal() });
+    }
+    drawSecretForThisAccount();
+    {
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        EXPECT_EQ(deploy::showExpertAnswer("1234567"), 2);
+        EXPECT_EQ(script.texts(), QStringList { "Code invalide : 1234567" });
+    }
+    forms::ModalScript script;
+    script.dialog("TFormReponseExpert", [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>("LabelCode")->text(), "Code : " + challenge);
+        const QString answer = d.findChild<QLabel*>("LabelReponse")->text();
+        EXPECT_EQ(answer, deploy::deriveCode(challenge));
+        EXPECT_EQ(answer.size(), 8);
+        d.findChild<QPushButton*>("BitBtnFermer")->click();
+    });
+    EXPECT_EQ(deploy::showExpertAnswer(" " + challenge.toLower() + " "), 0);
+    EXPECT_TRUE(script.done());
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // torvel-demo-safekeep DATA SAFEKEEP PROFILES STOCK UAJ: the demo's safekeep installation
-// (parameter file, drive aliases, registrations of the demo databases).
-// torvel-demo-safekeep CODE: the answer to the expert mode's challenge CODE, as the
-// expert-mode lock starts its answer tool (the demo installation names this program as
-// that tool); the site's command for it is pelgar_mdp.
+// (parameter file, drive aliases, registrations of the demo databases), whose expert lock
+// starts the pelgar_mdp beside this program.
+// torvel-demo-safekeep CODE: the answer to the expert mode's challenge CODE; the site's
+// command for it is pelgar_mdp.
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -33,8 +34,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        safekeep::makeDemoInstallation(
-            args[0], args[1], args[2], args[3], args[4], QCoreApplication::applicationFilePath());
+        safekeep::makeDemoInstallation(args[0], args[1], args[2], args[3], args[4],
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelgar_mdp")));
     } catch (const std::exception& e) {
         err << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;

@@ -84,6 +84,7 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
     }
 }
 
+<<<<<<< HEAD
 // The lock starts the technicians' answer tool only when the setting names a program whose
 // embedded version is 1.1.0 or later.
 TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
@@ -125,6 +126,8 @@ TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
     }
 }
 
+=======
+>>>>>>> h55b
 // A workstation's installation: drive X: holds the parameter file, the safekeep database
 // and the application GAL's two databases.
 class Installation : public ::testing::Test

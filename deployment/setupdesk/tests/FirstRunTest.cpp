@@ -14,8 +14,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 
 #include "deployment/common/Cipher.h"
+#include "deployment/common/MachineChanges.h"
 #include "deployment/common/ParamDialogs.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/Uninstaller.h"
@@ -32,6 +34,7 @@ namespace
 
 using namespace deploy;
 using testing_files::readFile;
+using testing_files::writeFile;
 
 class FirstRun : public setupdesk_testing::WizardMachine
 {
@@ -109,6 +112,11 @@ TEST_F(FirstRun, TheWizardMakesTheParameterFileAsksTheCodeAndInstallsOnTheChosen
     EXPECT_TRUE(script.done()) << script.texts().join("\n").toStdString();
     EXPECT_TRUE(QFile::exists(site + "/WinData/GAL/gal.fdb"));
 
+    // The run installed: what its first steps wrote stays.
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(site + "/WinAppli/setupdesk/Param/setupdesk.ini"));
+    EXPECT_EQ(sys::Settings::value(SetupKey, "Local").toString(), drive);
+
     // The kit's profiles database holds the installing site's establishment only.
     db::Database profiles;
     profiles.attach(site + "/WinData/TORVEL/profils.fdb", db::Credentials::suite());
@@ -121,18 +129,77 @@ TEST_F(FirstRun, TheWizardMakesTheParameterFileAsksTheCodeAndInstallsOnTheChosen
     EXPECT_EQ(found, QStringList { uaj });
 }
 
+// A disk that is not given keeps the kind page; a machine without any local disk (where a
+// folder typed would have become one) is told it has none.
+// A first run that ends without installing takes back what it wrote: the parameter file, the
+// folders it made, the kind's drive and the folder's drive letter; the machine's other
+// drives stay.
+TEST_F(FirstRun, ARunEndedWithoutInstallingTakesBackItsParameterFile)
+{
+    const QString site = dbs.pathOf("nouveau/site");
+    {
+        forms::ModalScript script;
+        setupdesk::TFormMain wizard(options());
+        click(wizard, "BTNsuivant");
+        click(wizard, "SpeedButtonMonoposte");
+        script.dialog("TFormSelectUnite", folder(site))
+            .dialog("TFormCreateEts", code(QStringLiteral("0750009") + checkLetter(750009)));
+        click(wizard, "BTNsuivant");
+        ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+        ASSERT_TRUE(QFile::exists(site + "/WinAppli/setupdesk/Param/setupdesk.ini"));
+        ASSERT_TRUE(sys::Settings::contains(SetupKey, "Local"));
+        script.answer(QMessageBox::Yes); // leave the installation
+        click(wizard, "BTNannuler");
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("nouveau")));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+    EXPECT_EQ(sys::Settings::valueNames(DrivesKey), QStringList { "X" });
+
+    // A server's file made through the dialogs, the same way.
+    MachineChanges changes;
+    forms::ModalScript script;
+    script.dialog("TFormSelectHost", [](QDialog& d) {
+        d.findChild<QLineEdit*>("EditServeur")->setText("srv");
+        ok(d);
+    });
+    script.answer(QMessageBox::Yes);
+    script.dialog("TFormSelectUnite", folder(dbs.pathOf("partage/pelgar")));
+    ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true, &changes));
+    ASSERT_TRUE(script.done());
+    ParamInstall made;
+    ASSERT_NO_THROW(made.loadForKind(true));
+    changes.undo();
+    EXPECT_FALSE(QFileInfo::exists(dbs.pathOf("partage")));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Reseau"));
+    EXPECT_EQ(sys::Settings::valueNames(DrivesKey), QStringList { "X" });
+}
+
 TEST_F(FirstRun, ACancelledDiskKeepsTheKindPageAndWritesNothing)
 {
-    forms::ModalScript script;
-    setupdesk::TFormMain wizard(options());
-    click(wizard, "BTNsuivant");
-    click(wizard, "SpeedButtonMonoposte");
-    script.dialog("TFormSelectUnite", [](QDialog& d) { d.reject(); }).answer(QMessageBox::Ok);
-    click(wizard, "BTNsuivant");
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(script.texts(), QStringList { "Aucun disque local n'a été sélectionné" });
-    EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
-    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+    for (const bool noDisk : { false, true }) {
+        SCOPED_TRACE(noDisk);
+        if (noDisk)
+            sys::Settings::removeKey(
+                "HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives", sys::Settings::Layer::Machine);
+        forms::ModalScript script;
+        setupdesk::TFormMain wizard(options());
+        click(wizard, "BTNsuivant");
+        click(wizard, "SpeedButtonMonoposte");
+        script.dialog("TFormSelectUnite", [&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QComboBox*>("ComboBoxDrive")->count(), noDisk ? 0 : 1);
+            d.reject();
+        });
+        script.answer(QMessageBox::Ok);
+        click(wizard, "BTNsuivant");
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(),
+            QStringList { noDisk ? "Aucune unité locale n'est disponible sur ce poste"
+                                 : "Aucun disque local n'a été sélectionné" });
+        EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::Kind);
+        EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+    }
 }
 
 // The first run records the disk in the machine settings: from an account that cannot write
@@ -290,15 +357,20 @@ TEST_F(FirstRun, AClientFindsTheServersFileAndAsksItsOwnLocalDisk)
         }
         EXPECT_EQ(script.texts(), QStringList {});
         EXPECT_EQ(wizard.currentPage(), setupdesk::TFormMain::List);
+        EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
+        const QString local = sys::Settings::value(SetupKey, "Local").toString();
+        EXPECT_EQ(mountPoint(local), site);
+        ParamInstall mine;
+        ASSERT_NO_THROW(mine.loadForKind(false));
+        EXPECT_TRUE(mine.host.isEmpty());
+        EXPECT_EQ(uninstallFolder(InstallKind::Client, &server),
+            site + "/WinData/setupdesk/UnInstal/Client");
     }
-    EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
-    const QString local = sys::Settings::value(SetupKey, "Local").toString();
-    EXPECT_EQ(mountPoint(local), site);
-    ParamInstall mine;
-    ASSERT_NO_THROW(mine.loadForKind(false));
-    EXPECT_TRUE(mine.host.isEmpty());
-    EXPECT_EQ(
-        uninstallFolder(InstallKind::Client, &server), site + "/WinData/setupdesk/UnInstal/Client");
+    // The run ended without installing: the server's file stays, the client's own goes.
+    EXPECT_TRUE(QFile::exists(server.file));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Reseau"));
+    EXPECT_FALSE(sys::Settings::contains(SetupKey, "Local"));
+    EXPECT_FALSE(QFileInfo::exists(site));
 }
 
 // A folder of the server's share typed as the client's local disk is refused.
@@ -336,11 +408,17 @@ TEST_F(FirstRun, ASecondServerIsAddedBesideTheOneFound)
         ok(d);
     });
     script.dialog("TFormSelectHost", [](QDialog& d) {
+        // The servers without a file: this machine, whose folders are the drives.
+        auto* servers = d.findChild<QComboBox*>("ComboBoxServeur");
+        ASSERT_EQ(servers->count(), 1);
+        EXPECT_EQ(servers->itemText(0), QSysInfo::machineHostName());
         d.findChild<QLineEdit*>("EditServeur")->setText("srv2");
         ok(d);
     });
     script.answer(QMessageBox::Yes);
     script.dialog("TFormSelectUnite", [&](QDialog& d) {
+        // Only the shares of the new server: never the first server's.
+        EXPECT_EQ(d.findChild<QComboBox*>("ComboBoxDrive")->count(), 0);
         auto* serverPath = d.findChild<QLineEdit*>("EditCheminLocal");
         EXPECT_EQ(serverPath->text(), "/data/pelgar");
         serverPath->setText("/srv/partage2");
@@ -363,16 +441,88 @@ TEST_F(FirstRun, ASecondServerIsAddedBesideTheOneFound)
     EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
 }
 
-// Without any drive, a workstation is told it reaches no network drive.
+// Without any drive, a workstation is told it reaches no network drive; a server's
+// installation too, which has no server to add then.
 TEST_F(FirstRun, AMachineWithoutDrivesReachesNoNetworkDrive)
 {
     sys::Settings::removeKey(
         "HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives", sys::Settings::Layer::Machine);
+    for (const bool mayAddServer : { false, true }) {
+        SCOPED_TRACE(mayAddServer);
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        EXPECT_FALSE(DetermineUniteParametres(true, nullptr, mayAddServer));
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.texts(), QStringList { "Votre poste n'a accès à aucune unité réseau !" });
+    }
+}
+
+// Once every server of the machine's drives has its file, none is offered to add: the only
+// file is taken without a question.
+TEST_F(FirstRun, NoServerIsOfferedToAddWhenEveryOneHasItsFile)
+{
+    serverFile("N", dbs.pathOf("partage"), QSysInfo::machineHostName());
+    forms::ModalScript none;
+    ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true));
+    EXPECT_EQ(sys::Settings::value(SetupKey, "Reseau").toString(), "N:");
+}
+
+// On the machine that made a server's file, a server's installation still chooses among the
+// servers (the recorded one first), may add another, and corrects a server's name mistyped
+// when its file was made, until an installation is made from that file.
+TEST_F(FirstRun, TheMachineThatMadeAServersFileCorrectsItsNameAndMayAddAnother)
+{
+    serverFile("M", dbs.pathOf("autre"), "autre");
+    serverFile("N", dbs.pathOf("partage"), "svr");
+    sys::Settings::setValue(SetupKey, "Reseau", "N:", sys::Settings::Layer::Machine);
     forms::ModalScript script;
+    script.dialog("TFormSelectDriveParam", [&](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>("ListBoxServeurs");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_TRUE(d.findChild<QPushButton*>("BitBtnAjouterServeur")->isVisibleTo(&d));
+        d.findChild<QPushButton*>("BitBtnModifierServeur")->click(); // another file's server
+        d.findChild<QPushButton*>("BitBtnModifierServeur")->click();
+        EXPECT_EQ(list->item(1)->text(), "SRV (WINDOWS)");
+        ok(d);
+    });
+    const auto serverNamed = [](const QString& typed, bool windows) {
+        return [=](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>("EditServeur");
+            EXPECT_EQ(name->text(), "svr");
+            EXPECT_TRUE(d.findChild<QRadioButton*>("RadioLinux")->isChecked());
+            name->setText(typed);
+            d.findChild<QRadioButton*>("RadioWindows")->setChecked(windows);
+            ok(d);
+        };
+    };
+    script.dialog("TFormSelectHost", serverNamed("AUTRE", false)).answer(QMessageBox::Yes);
     script.answer(QMessageBox::Ok);
-    EXPECT_FALSE(DetermineUniteParametres(true));
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(script.texts(), QStringList { "Votre poste n'a accès à aucune unité réseau !" });
+    script.dialog("TFormSelectHost", serverNamed("srv", true)).answer(QMessageBox::Yes);
+    ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true));
+    EXPECT_TRUE(script.done()) << script.texts().join("|").toStdString();
+    EXPECT_TRUE(script.texts().contains("Le serveur AUTRE a déjà son fichier de paramètres."))
+        << script.texts().join("|").toStdString();
+    ParamInstall corrected;
+    ASSERT_NO_THROW(corrected.loadForKind(true));
+    EXPECT_EQ(corrected.host, "srv");
+    EXPECT_EQ(corrected.platform, "WINDOWS");
+    EXPECT_EQ(corrected.establishments, QStringList { "0750001A" });
+
+    // An installation made from it: its server stays.
+    writeFile(dbs.pathOf("partage/WinData/setupdesk/UnInstal/Serveur/GAL.zip"), "PK");
+    forms::ModalScript refused;
+    refused.dialog("TFormSelectDriveParam", [&](QDialog& d) {
+        d.findChild<QPushButton*>("BitBtnModifierServeur")->click();
+        EXPECT_EQ(d.findChild<QListWidget*>("ListBoxServeurs")->item(1)->text(), "SRV (WINDOWS)");
+        ok(d);
+    });
+    refused.answer(QMessageBox::Ok);
+    ASSERT_TRUE(DetermineUniteParametres(true, nullptr, true));
+    EXPECT_TRUE(refused.done());
+    EXPECT_EQ(refused.texts(), QStringList { referredFileRefusal() });
+    ASSERT_NO_THROW(corrected.loadForKind(true));
+    EXPECT_EQ(corrected.host, "srv");
 }
 
 // A parameter file at its older place is moved to its place on the first run, and its older
@@ -456,10 +606,15 @@ TEST_F(FirstRun, TheServersListPageNamesTheServer)
     ASSERT_NO_THROW(params.save());
     sys::Settings::setValue(SetupKey, "Reseau", "X:", sys::Settings::Layer::Machine);
     forms::ModalScript script;
+    script.dialog("TFormSelectDriveParam", [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QListWidget*>("ListBoxServeurs")->currentRow(), 0);
+        ok(d);
+    });
     setupdesk::TFormMain wizard(options());
     click(wizard, "BTNsuivant");
     click(wizard, "SpeedButtonServeur");
     click(wizard, "BTNsuivant");
+    ASSERT_TRUE(script.done());
     ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::List)
         << script.texts().join("\n").toStdString();
     auto* page = wizard.findChild<QWidget*>("FrameListAppli");

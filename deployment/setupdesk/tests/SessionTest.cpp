@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/ServerTools.h"
@@ -434,6 +436,74 @@ TEST_F(SessionKit, AMachineSettingsFileThatRefusesTheWriteEndsTheSession)
     EXPECT_TRUE(questions.isEmpty()); // no backup is offered
     sys::Settings::reload();
     EXPECT_FALSE(sys::Settings::contains(SetupKey, kindValue(cat.kind)));
+}
+
+// The worker of the test below, a process of its own on the machine its environment names
+// (the settings files, the temporary and home folders, the kit and the programs): a session
+// of the kit's application, killed as soon as the application's database has taken its place.
+TEST(SessionWorker, InstallsTheKitOfTheMachineItsEnvironmentNames)
+{
+    const QStringList job = qEnvironmentVariable("TORVEL_SESSION_WORKER").split('\n');
+    if (job.size() != 7)
+        GTEST_SKIP() << "only run by the killed session's test";
+    qputenv("TORVEL_REGISTRY", QFile::encodeName(job[0]));
+    qputenv("TORVEL_MACHINE_REGISTRY", QFile::encodeName(job[1]));
+    qputenv("TORVEL_ADMIN_SECRETS", QFile::encodeName(job[2]));
+    qputenv("TMPDIR", QFile::encodeName(job[3]));
+    qputenv("HOME", QFile::encodeName(job[4]));
+    sys::Settings::reload();
+    ParamInstall params;
+    ASSERT_NO_THROW(params.loadForKind(false));
+    Catalogue cat;
+    cat.kind = serverHost().isEmpty() ? InstallKind::SingleUser : InstallKind::Server;
+    cat.parameters = cat.hostParameters = &params;
+    ASSERT_NO_THROW(cat.load(QDir(job[5]).filePath("catalog.inf")));
+    cat.find("GAL")->select(1);
+    ComponentActions actions(cat);
+    actions.kitFolder = job[5];
+    bool galInPlace = false;
+    actions.afterRestoreStep = [&](const QString& step) {
+        galInPlace = galInPlace || step.endsWith("/WinData/GAL/gal.fdb");
+        if (galInPlace && step == "anciennes bases supprimées")
+            ::raise(SIGKILL);
+    };
+    Session session(cat, actions);
+    session.programsSource = job[6];
+    session.confirm = [](const QString&) { return false; };
+    session.install();
+    ADD_FAILURE() << "the session was not stopped: " << cat.journal.join('\n').toStdString();
+}
+
+// A session killed once the application's database is in place leaves it listed in the
+// application's uninstall archive: the session run again over it keeps it there, and the
+// removal takes the database away.
+TEST_F(SessionKit, ADatabaseThatAKilledSessionMadeGoesWithTheRemoval)
+{
+    QProcess worker;
+    worker.setProgram(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    worker.setArguments(
+        { "--gtest_filter=SessionWorker.InstallsTheKitOfTheMachineItsEnvironmentNames" });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TORVEL_SESSION_WORKER",
+        QStringList { sys::Settings::filePath(), sys::Settings::machineFilePath(),
+            sys::Settings::adminSecretsFilePath(), dbs.pathOf("tmp"), dbs.pathOf("home"),
+            dbs.pathOf("kit"), dbs.pathOf("bin") }
+            .join('\n'));
+    worker.setProcessEnvironment(env);
+    worker.start();
+    ASSERT_TRUE(worker.waitForFinished(120000));
+    ASSERT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAll().toStdString();
+    const QString gal = dbs.pathOf("x/WinData/GAL/gal.fdb");
+    ASSERT_TRUE(QFile::exists(gal));
+
+    sys::Settings::reload();
+    load();
+    cat.find("GAL")->select(1);
+    ASSERT_TRUE(install()) << cat.journal.join('\n').toStdString();
+    EXPECT_TRUE(log().contains("Base de données déjà existante")) << log().toStdString();
+    removeTheOneApplication(cat.kind, uninstallFolderOf(cat));
+    EXPECT_FALSE(QFile::exists(gal));
+    EXPECT_FALSE(QFile::exists(dbs.pathOf("x/WinData/TORVEL/profils.fdb")));
 }
 
 // The demo kit's machine names an establishment whose check letter is right, as the wizard

@@ -12,11 +12,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/Routines.h"
 #include "deployment/setupdesk/KitMaker.h"
 #include "deployment/setupdesk/TFormMain.h"
 #include "deployment/setupdesk/TFormParamInstall.h"
@@ -164,6 +168,9 @@ TEST_F(NewMachine, TheWizardInstallsTheChosenModulesWithTheLogOfEachStep)
     EXPECT_TRUE(log.contains("Début de l'installation du composant \"Programmes\""));
     EXPECT_TRUE(log.contains("Suppression des variables temporaires dans la base de registre"));
     EXPECT_TRUE(log.contains("Sauvegarde de \"GAL\" effectuée.")) << log.toStdString();
+    // The expert lock's answer tool, installed with the programs, where the lock finds it.
+    EXPECT_EQ(sys::Settings::value(AnswerToolKey, "Path").toString(),
+        QDir(programs()).filePath("pelgar_mdp"));
 }
 
 // A group without a drive is asked, named as the catalogue names it, with the remark that
@@ -450,6 +457,48 @@ TEST_F(NewMachine, TheLogOfTheSessionPrintsLineByLineUnderItsTitle)
         EXPECT_GE(found, at) << line;
         at = std::max(at, found);
     }
+}
+
+// One installation at a time on a machine: a wizard started while another one runs says so
+// and does nothing; the lock that a killed run left is taken over.
+TEST(InstallationLock, ASecondWizardOnTheMachineIsToldAndDoesNothing)
+{
+    QTemporaryDir temp;
+    setupdesk::TFormMain::Options o;
+    o.catalogue = QDir(temp.path()).filePath("Catalogue/catalog.inf");
+    const QString missing = "Le catalogue des applications à installer est introuvable :\r\n"
+        + o.catalogue
+        + "\r\n\r\nLancez le programme depuis le dossier du kit d'installation, ou indiquez son "
+          "fichier catalog.inf.";
+    {
+        deploy::InstallationLock first;
+        ASSERT_TRUE(first.tryLock());
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        setupdesk::TFormMain second(o);
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(
+            script.texts(), QStringList { "Une autre installation est en cours sur ce poste." });
+        EXPECT_EQ(second.exitCode(), 1);
+        second.findChild<QPushButton*>("BTNsuivant")->click();
+        EXPECT_EQ(second.currentPage(), setupdesk::TFormMain::Welcome);
+        EXPECT_FALSE(QFile::exists(sys::Settings::machineFilePath()));
+    }
+    // A run that no longer lives.
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    writeFile(deploy::InstallationLock::path(),
+        QByteArray::number(pid) + "\nsetupdesk\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    forms::ModalScript script;
+    script.answer(QMessageBox::Ok);
+    setupdesk::TFormMain wizard(o);
+    EXPECT_EQ(script.texts(), QStringList { missing });
+    EXPECT_EQ(wizard.exitCode(), 0);
+    deploy::InstallationLock third;
+    EXPECT_FALSE(third.tryLock());
 }
 
 } // namespace
