@@ -162,8 +162,7 @@ TEST_F(Backup, ACancelBetweenTwoDatabasesWritesNoArchiveAndARestoreRefusesAnAtta
             engine.restore(module, zip, { QStringLiteral("gal.gbk") }, "", false);
             ADD_FAILURE() << "restored under an attached user";
         } catch (const core::Failure& f) {
-            EXPECT_EQ(
-                f.text(), QStringLiteral("Des utilisateurs sont connectés à la base de données"));
+            EXPECT_EQ(f.text(), safekeep::restoreInUse());
         }
     }
     // The database stayed as it was, online.
