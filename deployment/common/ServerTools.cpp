@@ -320,8 +320,11 @@ bool ServerTools::recoverUnderLock(const QString& database, bool killed)
     // A replacement killed part-way is finished or undone first, under the locks of every
     // database it names; those it left shut down come back online. One that cannot be
     // (its reference journal unreadable) leaves them shut down, and says why.
+    // (A database whose folder is away cannot be locked, nor touched: without its journal,
+    // when it is the first one, the recovery refuses.)
     for (const QString& other : Replacement::pending(database))
-        takeLock(other);
+        if (QFileInfo(other).absoluteDir().exists())
+            takeLock(other);
     QStringList recovered;
     try {
         recovered = Replacement::recover(database);
@@ -521,7 +524,11 @@ void ServerTools::restore(
         beginRestore(database);
         if (QFileInfo::exists(database))
             keepUsersOut(database);
-        swapIn({ { restoreToFresh(image, database, pageSize, oneAtATime), database } });
+        const QString fresh = restoreToFresh(image, database, pageSize, oneAtATime);
+        // What is left to see of the restore is gbak's run, not the checks around it.
+        const QStringList restored = output_;
+        swapIn({ { fresh, database } });
+        output_ = restored;
     } catch (...) {
         endRestore();
         throw;

@@ -87,8 +87,8 @@ public:
     // Restores `image` over `database`: the image is first restored into a new file
     // beside the database; only once that file is complete does it replace the database,
     // which is kept from its users from the start (see keepUsersOut). A failure at any step
-    // leaves the database as it was, online. The steps below, one call. `oneAtATime` commits
-    // each table as it is restored.
+    // leaves the database as it was, online. The steps below, one call; output() is then
+    // gbak's. `oneAtATime` commits each table as it is restored.
     void restore(
         const QString& image, const QString& database, int pageSize = 0, bool oneAtATime = false);
 
