@@ -495,7 +495,15 @@ void ServerTools::keepUsersOut(const QString& database)
 {
     if (down_.contains(database))
         return;
-    shutdown(database, false);
+    try {
+        shutdown(database, false);
+    } catch (const InUse&) {
+        throw; // left as it was
+    } catch (...) {
+        // Shut down, maybe, but its header unread: it is given back.
+        bringOnlineIfAble(database);
+        throw;
+    }
     down_ << database;
     kept_[database] = header(database).nextTransaction;
 }

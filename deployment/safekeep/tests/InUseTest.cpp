@@ -7,7 +7,7 @@
 // online.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
+#include <QDir>
 
 #include <memory>
 #include <utility>
@@ -17,7 +17,7 @@
 #include "deployment/safekeep/tests/BackupFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/system/Process.h"
+#include "platform/testing/Printers.h"
 #include "platform/testing/SqlHelpers.h"
 
 namespace
