@@ -121,7 +121,9 @@ std::optional<Journal> readJournal(const QString& path)
 void removeJournals(const std::vector<Replacement::File>& files)
 {
     for (size_t i = files.size(); i-- > 0;) {
-        QFile::remove(Replacement::journalPath(files[i].database));
+        const QString journal = Replacement::journalPath(files[i].database);
+        QFile::remove(journal + QStringLiteral(".part"));
+        QFile::remove(journal);
         syncFolder(QFileInfo(files[i].database).absolutePath());
     }
 }
@@ -185,8 +187,14 @@ void Replacement::run(
             afterStep(step);
     };
     const QByteArray running = journalText(Running, files);
-    for (const File& f : files)
-        writeWhole(journalPath(f.database), running);
+    try {
+        for (const File& f : files)
+            writeWhole(journalPath(f.database), running);
+    } catch (const core::Failure&) {
+        // Nothing moved yet: the journals written so far go too.
+        removeJournals(files);
+        throw;
+    }
     stepDone(QStringLiteral("journal écrit"));
     for (const File& f : files) {
         if (f.existed) {
@@ -237,9 +245,22 @@ QStringList Replacement::recover(const QString& database)
         QFile::remove(journalPath(database) + QStringLiteral(".part"));
         return {};
     }
-    // The reference journal, beside the first database, says whether it was done.
-    const std::optional<Journal> reference = readJournal(journalPath(mine->files.front().database));
-    const Journal& j = reference ? *reference : *mine;
+    // The reference journal, beside the first database, says whether it was done. Without
+    // it, undoing could take back a replacement already done in part: nothing is touched.
+    const QString referencePath = journalPath(mine->files.front().database);
+    const std::optional<Journal> reference = readJournal(referencePath);
+    if (!reference) {
+        QStringList names;
+        for (const File& f : mine->files)
+            names << f.database;
+        throw core::Failure(
+            QStringLiteral("La restauration interrompue des bases de données %1 ne peut pas être "
+                           "reprise : son journal %2 est illisible (son dossier est-il "
+                           "accessible ?). Rien n'a été modifié ; relancez le programme une "
+                           "fois ce dossier accessible.")
+                .arg(names.join(QStringLiteral(", ")), referencePath));
+    }
+    const Journal& j = *reference;
     if (j.state == Done)
         finish(j.files);
     else

@@ -20,7 +20,8 @@ namespace deploy
 // finished (the former files go), any other is undone (each former file back in place,
 // the restored copies removed). A former file is removed only once the reference journal
 // says done, when its database holds the restored copy: never the last copy of a
-// database.
+// database. A journal whose reference cannot be read (the first database's folder away)
+// is refused, nothing touched. A failure leaves no file of the replacement's own behind.
 class Replacement
 {
 public:
@@ -43,7 +44,8 @@ public:
     // The databases named by a journal found beside `database` (empty when there is none).
     static QStringList pending(const QString& database);
     // Finishes or undoes the replacement of the journal beside `database`; the databases it
-    // named. Throws core::Failure when a file cannot be put back.
+    // named (none without a journal: a journal's partial file left by a kill goes). Throws
+    // core::Failure when a file cannot be put back or the reference journal cannot be read.
     static QStringList recover(const QString& database);
 };
 

@@ -186,15 +186,35 @@ void ServerTools::backup(const QString& database, const QString& image)
     if (image.trimmed().isEmpty())
         throw ToolError(QStringLiteral("Nom de l'image de sauvegarde non précisé"));
     QFile::remove(image);
+    const QString title = QStringLiteral("Sauvegarde d'une base de données");
+    if (!down_.contains(database)) {
+        run(QStringLiteral("gbak"),
+            { QStringLiteral("-b"), QStringLiteral("-v"), nameForTools(database), image }, title);
+        return;
+    }
+    // Nobody, gbak included, attaches to a database in full shutdown: its file, which the
+    // engine closed, is copied beside it (a name of a restore's new file, which the next
+    // start removes after a kill), and the copy, brought online, is backed up.
+    const QString copy = newFileBeside(database);
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove { copy };
+    QFile::remove(copy);
+    if (!QFile::copy(database, copy))
+        throw ToolError(QStringLiteral("%1 : impossible de copier %2 dans %3")
+                            .arg(title, database, QFileInfo(copy).absolutePath()));
+    QFile::setPermissions(copy, QFileInfo(database).permissions());
+    run(QStringLiteral("gfix"), { QStringLiteral("-online"), nameForTools(copy) }, title);
     run(QStringLiteral("gbak"),
-        { QStringLiteral("-b"), QStringLiteral("-v"), nameForTools(database), image },
-        QStringLiteral("Sauvegarde d'une base de données"));
+        { QStringLiteral("-b"), QStringLiteral("-v"), nameForTools(copy), image }, title);
 }
 
 void ServerTools::shutdown(const QString& database, bool force)
 {
     if (database.trimmed().isEmpty())
         throw ToolError(QStringLiteral("Base de données non renseignée"));
+    const QString inUse = QStringLiteral("Des utilisateurs sont connectés à la base de données");
     try {
         run(QStringLiteral("gfix"),
             { QStringLiteral("-shut"), QStringLiteral("full"),
@@ -203,9 +223,31 @@ void ServerTools::shutdown(const QString& database, bool force)
             force ? QStringLiteral("Déconnexion de la base de données")
                   : QStringLiteral("Attente deconnexion des utilisateurs"));
     } catch (const ToolError& e) {
-        throw ToolError(
-            QStringLiteral("Des utilisateurs sont connectés à la base de données"), e.tool);
+        throw InUse(inUse, e.tool);
     }
+    // gfix may end well and leave the database as it was (from the single-user mode, with
+    // its user still attached): only its header says whether it is shut down.
+    if (!header(database).fullShutdown)
+        throw InUse(inUse);
+}
+
+ServerTools::Header ServerTools::header(const QString& database)
+{
+    run(QStringLiteral("fbstat"), { QStringLiteral("-h"), nameForTools(database) },
+        QStringLiteral("Lecture de l'en-tête de la base de données"));
+    Header h;
+    for (const QString& line : std::as_const(output_)) {
+        const QString text = line.simplified();
+        if (text.startsWith(QLatin1String("Next transaction ")))
+            h.nextTransaction = text.section(QLatin1Char(' '), -1).toLongLong();
+        else if (text.startsWith(QLatin1String("Attributes ")))
+            h.fullShutdown = text.contains(QLatin1String("full shutdown"));
+    }
+    if (h.nextTransaction < 0)
+        throw ToolError(QStringLiteral("En-tête de la base de données %1 illisible").arg(database),
+            ToolFailure { QStringLiteral("Lecture de l'en-tête de la base de données"),
+                QStringLiteral("fbstat -h ") + nameForTools(database), output_ });
+    return h;
 }
 
 void ServerTools::bringOnline(const QString& database)
@@ -244,13 +286,6 @@ bool ServerTools::isShutDown(const QString& database) const
     }
 }
 
-void ServerTools::ownerOnly(const QString& database)
-{
-    run(QStringLiteral("gfix"),
-        { QStringLiteral("-online"), QStringLiteral("single"), nameForTools(database) },
-        QStringLiteral("Arrêt de la base de données pour les utilisateurs"));
-}
-
 bool ServerTools::takeLock(const QString& database)
 {
     if (locks_.count(database))
@@ -277,29 +312,35 @@ bool ServerTools::lock(const QString& database)
 {
     if (locks_.count(database))
         return false;
-    bool killed = takeLock(database);
+    return recoverUnderLock(database, takeLock(database));
+}
+
+bool ServerTools::recoverUnderLock(const QString& database, bool killed)
+{
     // A replacement killed part-way is finished or undone first, under the locks of every
-    // database it names; those it left shut down come back online.
-    const QStringList named = Replacement::pending(database);
-    if (!named.isEmpty()) {
-        for (const QString& other : named)
+    // database it names; those it left shut down come back online. One that cannot be
+    // (its reference journal unreadable) leaves them shut down, and says why.
+    // (A database whose folder is away cannot be locked, nor touched: without its journal,
+    // when it is the first one, the recovery refuses.)
+    for (const QString& other : Replacement::pending(database))
+        if (QFileInfo(other).absoluteDir().exists())
             takeLock(other);
-        try {
-            for (const QString& other : Replacement::recover(database))
-                if (QFileInfo::exists(other) && isShutDown(other))
-                    bringOnlineIfAble(other);
-        } catch (const core::Failure& f) {
-            throw ToolError(f.text());
-        }
-        killed = true;
+    QStringList recovered;
+    try {
+        recovered = Replacement::recover(database);
+    } catch (const core::Failure& f) {
+        throw ToolError(f.text());
     }
+    for (const QString& other : std::as_const(recovered))
+        if (QFileInfo::exists(other) && isShutDown(other))
+            bringOnlineIfAble(other);
+    killed = killed || !recovered.isEmpty();
     // Holding the lock, the new files that lie beside the database were left by a killed
     // restore: restored copies that never took its place (a former database is kept under
     // another name, which only its journal removes).
     const QDir folder = QFileInfo(database).absoluteDir();
     for (const QString& name : folder.entryList({ freshPattern(database) }, QDir::Files))
         QFile::remove(folder.filePath(name));
-    QFile::remove(Replacement::journalPath(database) + QStringLiteral(".part"));
     return killed;
 }
 
@@ -327,11 +368,20 @@ void ServerTools::recoverKilledRestore(const QString& database)
 {
     if (locks_.count(database) != 0)
         return;
+    bool killed = false;
     try {
-        if (lock(database) && QFileInfo::exists(database) && isShutDown(database))
-            bringOnlineIfAble(database);
-    } catch (const core::Failure&) {
+        killed = takeLock(database);
+    } catch (const ToolError&) {
         // Another restore of it runs, or its folder refuses the lock: left alone.
+        return;
+    }
+    try {
+        if (recoverUnderLock(database, killed) && QFileInfo::exists(database)
+            && isShutDown(database))
+            bringOnlineIfAble(database);
+    } catch (...) {
+        endRestore();
+        throw;
     }
     endRestore();
 }
@@ -344,15 +394,7 @@ QString ServerTools::restoreToFresh(
         throw ToolError(QStringLiteral("Image de sauvegarde introuvable\r\n(%1)").arg(image));
     // The new file beside the database, so that replacing it is one rename on one disk.
     const QFileInfo target(database);
-    QString fresh;
-    {
-        QTemporaryFile name(target.absoluteDir().filePath(
-            target.completeBaseName() + QStringLiteral("-restauration-XXXXXX.tmp")));
-        if (!name.open())
-            throw ToolError(QStringLiteral("Impossible de créer un fichier dans %1")
-                                .arg(target.absolutePath()));
-        fresh = name.fileName();
-    } // gbak creates the file itself
+    const QString fresh = newFileBeside(database);
     fresh_ << fresh;
     QStringList arguments { QStringLiteral("-c"), QStringLiteral("-v") };
     if (pageSize == 1024 || pageSize == 2048 || pageSize == 4096 || pageSize == 8192
@@ -377,52 +419,93 @@ QString ServerTools::restoreToFresh(
     return fresh;
 }
 
+QString ServerTools::newFileBeside(const QString& database)
+{
+    const QFileInfo target(database);
+    QTemporaryFile name(target.absoluteDir().filePath(
+        target.completeBaseName() + QStringLiteral("-restauration-XXXXXX.tmp")));
+    if (!name.open())
+        throw ToolError(
+            QStringLiteral("Impossible de créer un fichier dans %1").arg(target.absolutePath()));
+    return name.fileName(); // removed with `name`: gbak or the copy creates the file itself
+}
+
 void ServerTools::swapIn(const std::vector<std::pair<QString, QString>>& freshAndDatabase)
 {
-    // Nobody may still work in a file that goes (on Linux a file held open can be replaced
-    // under its users): a full shutdown succeeds only once every user left.
-    QStringList down;
-    const auto online = [&] {
-        for (const QString& database : std::as_const(down))
-            bringOnlineIfAble(database);
-        for (const QString& database : std::as_const(down_))
-            if (!down.contains(database))
-                bringOnlineIfAble(database);
-        down_.clear();
+    const auto stepDone = [this](const QString& step) {
+        if (afterStep)
+            afterStep(step);
     };
     std::vector<Replacement::File> files;
-    for (const auto& [fresh, database] : freshAndDatabase) {
-        const bool existed = QFileInfo::exists(database);
-        files.push_back({ database, fresh, existed });
-        if (!existed)
-            continue;
-        try {
-            shutdown(database, false);
-        } catch (const ToolError&) {
-            online();
-            throw;
-        }
-        down << database;
-        if (afterStep)
-            afterStep(QStringLiteral("base arrêtée : ") + database);
-    }
     try {
+        for (const auto& [fresh, database] : freshAndDatabase) {
+            const bool existed = QFileInfo::exists(database);
+            files.push_back({ database, fresh, existed });
+            if (existed && !down_.contains(database))
+                keepUsersOut(database);
+        }
+        // Nobody may still work in a file that goes (on Linux a file held open can be
+        // replaced under its users), nor have worked in it since it was kept from them: what
+        // they saved would go with it.
+        for (const Replacement::File& f : files) {
+            if (!f.existed)
+                continue;
+            const Header h = header(f.database);
+            if (!h.fullShutdown || h.nextTransaction != kept_[f.database])
+                throw InUse(QStringLiteral("La base de données %1 a été utilisée pendant la "
+                                           "restauration")
+                                .arg(f.database));
+        }
+        stepDone(QStringLiteral("bases vérifiées"));
+        // The restored files stay shut down until every one is in place: a kill between two
+        // exchanges leaves nobody working in half a set.
+        for (const Replacement::File& f : files)
+            shutdown(f.fresh, true);
+        stepDone(QStringLiteral("bases restaurées arrêtées"));
         Replacement::run(files, afterStep);
     } catch (const core::Failure& f) {
-        online();
+        letUsersBackIn();
+        if (dynamic_cast<const ToolError*>(&f))
+            throw;
         throw ToolError(f.text());
     }
-    // The restored files, online, stand in place of the former ones.
-    for (const auto& [fresh, database] : freshAndDatabase)
-        fresh_.removeAll(fresh);
-    down_.clear();
+    // The restored files, whole, stand in place of the former ones; the users come back
+    // into every database.
+    for (const Replacement::File& f : files) {
+        fresh_.removeAll(f.fresh);
+        down_.removeAll(f.database);
+    }
+    letUsersBackIn();
+    QStringList offline;
+    for (const Replacement::File& f : files) {
+        try {
+            bringOnline(f.database);
+        } catch (const ToolError&) {
+            offline << f.database;
+        }
+    }
+    if (!offline.isEmpty())
+        throw ToolError(QStringLiteral("La restauration est faite, mais la base de données %1 "
+                                       "n'a pas pu être remise en service")
+                            .arg(offline.join(QStringLiteral(", "))));
+    stepDone(QStringLiteral("bases remises en service"));
 }
 
 void ServerTools::keepUsersOut(const QString& database)
 {
-    shutdown(database, false);
+    if (down_.contains(database))
+        return;
+    try {
+        shutdown(database, false);
+    } catch (const InUse&) {
+        throw; // left as it was
+    } catch (...) {
+        // Shut down, maybe, but its header unread: it is given back.
+        bringOnlineIfAble(database);
+        throw;
+    }
     down_ << database;
-    ownerOnly(database);
+    kept_[database] = header(database).nextTransaction;
 }
 
 void ServerTools::letUsersBackIn()
@@ -430,6 +513,7 @@ void ServerTools::letUsersBackIn()
     for (const QString& database : std::as_const(down_))
         bringOnlineIfAble(database);
     down_.clear();
+    kept_.clear();
 }
 
 void ServerTools::endRestore()
@@ -446,7 +530,13 @@ void ServerTools::restore(
 {
     try {
         beginRestore(database);
-        swapIn({ { restoreToFresh(image, database, pageSize, oneAtATime), database } });
+        if (QFileInfo::exists(database))
+            keepUsersOut(database);
+        const QString fresh = restoreToFresh(image, database, pageSize, oneAtATime);
+        // What is left to see of the restore is gbak's run, not the checks around it.
+        const QStringList restored = output_;
+        swapIn({ { fresh, database } });
+        output_ = restored;
     } catch (...) {
         endRestore();
         throw;

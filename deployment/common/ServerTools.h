@@ -45,6 +45,14 @@ public:
     std::optional<ToolFailure> tool;
 };
 
+// A refusal because a database is in use: somebody is attached to it, or it changed while it
+// was kept from its users. Nothing was exchanged.
+class InUse : public ToolError
+{
+public:
+    using ToolError::ToolError;
+};
+
 // The French reason of a tool's failed run, from its title and its output.
 QString toolFailureReason(const QString& title, const QStringList& output);
 
@@ -77,10 +85,10 @@ public:
     // gbak backup of `database` into `image` (replaced when it exists).
     void backup(const QString& database, const QString& image);
     // Restores `image` over `database`: the image is first restored into a new file
-    // beside the database; only once that file is complete, and when nobody is attached
-    // to the database any more, does it replace the database. A failure at any step leaves
-    // the database as it was, online. The steps below, one call. `oneAtATime` commits each
-    // table as it is restored.
+    // beside the database; only once that file is complete does it replace the database,
+    // which is kept from its users from the start (see keepUsersOut). A failure at any step
+    // leaves the database as it was, online. The steps below, one call; output() is then
+    // gbak's. `oneAtATime` commits each table as it is restored.
     void restore(
         const QString& image, const QString& database, int pageSize = 0, bool oneAtATime = false);
 
@@ -90,12 +98,14 @@ public:
     //   part-way (its journal, see Replacement), removes the restored copies that killed
     //   restores left there ("<name>-restauration-XXXXXX.tmp") and brings the database back
     //   online when it is found shut down (unless this object shut it down itself);
+    // - keepUsersOut of each database that exists (see below);
     // - restoreToFresh restores each image into a new file beside its database, which is
     //   not touched;
-    // - swapIn, once every new file is complete, shuts every database down (nobody may be
-    //   attached) and puts each new file in its place through a journal: a failure, or a
-    //   kill followed by the next start, leaves every database with its former file, online,
-    //   or every one with its new file;
+    // - swapIn, once every new file is complete, checks that every database is still kept
+    //   from its users and unchanged since (else InUse, and nothing is exchanged), shuts
+    //   the new files down too, and puts each in its place through a journal: a failure, or
+    //   a kill followed by the next start, leaves every database with its former file, or
+    //   every one with its new file; they come back online once every file is in place;
     // - endRestore removes the new files that were not put in place, lets the users back
     //   into the databases kept from them, and releases the locks (also when the object
     //   goes).
@@ -108,27 +118,36 @@ public:
     // At start-up: a replacement of the database killed part-way is finished or undone, the
     // leftovers of restores killed before are removed, and a database that such a restore
     // left shut down is brought back online. A database whose restore runs elsewhere is left
-    // alone.
+    // alone. A replacement that cannot be finished nor undone safely (a journal that cannot
+    // be read) is refused: a ToolError says why, and its databases stay shut down.
     void recoverKilledRestore(const QString& database);
 
-    // Keeps the users out of a database (under its restore lock) until swapIn replaces it or
-    // letUsersBackIn: refused while anybody is attached; then only the owner may attach, as
-    // gbak does. A kill leaves it so until the next start's recovery.
+    // Keeps everybody out of a database (under its restore lock) until swapIn replaces it
+    // or letUsersBackIn: a full shutdown, refused (InUse) while anybody is attached, which
+    // no login gets through, the owner's neither. Its next transaction number is noted: the
+    // database must still have it when it is exchanged. A backup of it is made from a copy
+    // of its file. A kill leaves it shut down until the next start's recovery.
     void keepUsersOut(const QString& database);
     void letUsersBackIn();
 
-    // Called after each step of a replacement (the shutdowns, the journal, each file kept
-    // and replaced, the end): a test stops the program there.
+    // Called after each step of a replacement (the checks, the shutdowns, the journal, each
+    // file kept and replaced, the end): a test stops the program there.
     std::function<void(const QString&)> afterStep;
 
     // Whether the database is shut down, for everybody or for all but its owner.
     bool isShutDown(const QString& database) const;
-    // gfix full shutdown: waiting at most a second for the users to leave (it fails while
-    // anyone is attached), or forcing them out.
+    // gfix full shutdown: waiting at most a second for the users to leave (InUse while
+    // anyone is still attached, the database being then as it was), or forcing them out.
     void shutdown(const QString& database, bool force);
-    // From a full shutdown to one that lets only the owner in.
-    void ownerOnly(const QString& database);
     void bringOnline(const QString& database);
+
+    // What the header page of a database says (the server's fbstat), without attaching to
+    // it: read also while it is shut down.
+    struct Header {
+        bool fullShutdown = false;
+        qint64 nextTransaction = -1;
+    };
+    Header header(const QString& database);
 
     QStringList output() const { return output_; }
 
@@ -159,12 +178,16 @@ private:
     // whether one left it.
     bool lock(const QString& database);
     bool takeLock(const QString& database);
+    bool recoverUnderLock(const QString& database, bool killed);
+    // A new file's name beside the database (gbak or a copy creates it).
+    QString newFileBeside(const QString& database);
 
     QString host_;
     QStringList output_;
     std::map<QString, std::unique_ptr<QLockFile>> locks_; // by database
     QStringList fresh_; // the new files not put in place yet
     QStringList down_; // the databases kept from their users
+    std::map<QString, qint64> kept_; // their next transaction when they were shut down
 };
 
 } // namespace deploy

@@ -180,6 +180,12 @@ QString optimisationInUse()
                           "souhaitez optimiser, est en cours d'utilisation.");
 }
 
+QString restoreInUse()
+{
+    return QStringLiteral("La restauration n'a pu avoir lieu car l'application que vous "
+                          "souhaitez restaurer est en cours d'utilisation.");
+}
+
 Engine::Engine(SafekeepDb& safekeep, deploy::ServerTools& tools)
     : safekeep_(safekeep)
     , tools_(tools)
@@ -326,7 +332,8 @@ std::vector<ArchiveInfo> Engine::archives(
         archive::ZipReader reader;
         QString error;
         std::optional<QByteArray> info;
-        if (reader.open(zip, &error))
+        const bool opened = reader.open(zip, &error);
+        if (opened)
             info = reader.read(QStringLiteral("iNFO.TXT"), &error);
         QTemporaryDir tmp(QDir(QDir::tempPath()).filePath(QStringLiteral("RST-XXXXXX")));
         const QString infoFile = tmp.filePath(QStringLiteral("iNFO.TXT"));
@@ -351,9 +358,12 @@ std::vector<ArchiveInfo> Engine::archives(
         if (!a.date.isValid())
             a.date = QDateTime::fromString(date, QStringLiteral("dd/MM/yyyy hh:mm"));
         if (!info || !a.date.isValid()) {
+            // An archive that does not open is named by its own reason.
             if (notes)
-                *notes << QStringLiteral("%1 : %2").arg(
-                    zip, info ? QStringLiteral("date de sauvegarde illisible") : error);
+                *notes << (!opened
+                        ? error
+                        : QStringLiteral("%1 : %2").arg(
+                            zip, info ? QStringLiteral("date de sauvegarde illisible") : error));
             continue;
         }
         if (folded(a.appli) != folded(appli))
@@ -371,7 +381,11 @@ void Engine::restore(const Module& module, const QString& zip, const QStringList
     const QString& comment, bool defaultPlace, bool historyAsOptimisation)
 {
     traced(QStringLiteral("Restauration de %1 depuis %2").arg(module.appli, zip), [&] {
-        restoreNow(module, zip, selection, comment, defaultPlace, historyAsOptimisation, true);
+        try {
+            restoreNow(module, zip, selection, comment, defaultPlace, historyAsOptimisation, true);
+        } catch (const deploy::InUse& e) {
+            throw Failure(restoreInUse(), e.tool);
+        }
     });
 }
 
@@ -392,15 +406,40 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
     // An archive without any image restores nothing: that is no restore.
     if (wanted.isEmpty())
         raise(noValidImage(zip));
-    QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("SvgBck-XXXXXX")));
-    // Every image is extracted and its database found before any database is touched.
-    std::vector<std::pair<QString, QString>> jobs; // image file, database
+    // Every image's database is found before any database is touched.
+    std::vector<std::pair<QString, QString>> jobs; // entry, database
     for (const QString& entry : std::as_const(wanted)) {
-        check();
         if (!archive::safeEntryName(entry))
             raise(QStringLiteral(
                 "Image de sauvegarde non valide, \r\nEchec de l'extraction du fichier %1")
                       .arg(entry));
+        const QString target = imageTarget(module.appli, entry, common);
+        const RegisteredBase* base = nullptr;
+        for (const RegisteredBase& b : module.bases)
+            if (folded(imageEntry(b.path, common)) == folded(target))
+                base = &b;
+        if (!base)
+            raise(QStringLiteral(
+                "La base de données\r\n\"%1\"\r\nn'est pas enregistrée dans SAFEKEEP.GDB")
+                      .arg(common + target));
+        jobs.emplace_back(entry, base->path);
+    }
+    // Each database's restore lock: what killed restores left beside it goes, and a database
+    // that one left shut down comes back online. Then nobody works in them until they are
+    // replaced (refused while anybody is attached): what was saved meanwhile would be lost.
+    struct Release {
+        deploy::ServerTools& tools;
+        ~Release() { tools.endRestore(); }
+    } release { tools_ };
+    for (const auto& [entry, database] : jobs)
+        tools_.beginRestore(database);
+    for (const auto& [entry, database] : jobs)
+        if (QFileInfo::exists(database))
+            tools_.keepUsersOut(database);
+    QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("SvgBck-XXXXXX")));
+    std::vector<std::pair<QString, QString>> images; // image file, database
+    for (const auto& [entry, database] : jobs) {
+        check();
         const QString file = QDir(work.path()).filePath(entry);
         QDir().mkpath(QFileInfo(file).absolutePath());
         step(QStringLiteral("Extraction de %1").arg(entry));
@@ -413,28 +452,11 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
         }
         if (!QFileInfo(file).isFile())
             raise(noValidImage(zip));
-        const QString target = imageTarget(module.appli, entry, common);
-        const RegisteredBase* base = nullptr;
-        for (const RegisteredBase& b : module.bases)
-            if (folded(imageEntry(b.path, common)) == folded(target))
-                base = &b;
-        if (!base)
-            raise(QStringLiteral(
-                "La base de données\r\n\"%1\"\r\nn'est pas enregistrée dans SAFEKEEP.GDB")
-                      .arg(common + target));
-        jobs.emplace_back(file, base->path);
+        images.emplace_back(file, database);
     }
-    // Each database's restore lock: what killed restores left beside it goes, and a database
-    // that one left shut down comes back online.
-    struct Release {
-        deploy::ServerTools& tools;
-        ~Release() { tools.endRestore(); }
-    } release { tools_ };
-    for (const auto& [image, database] : jobs)
-        tools_.beginRestore(database);
     // Every image into its new file; a failure drops them all and touches no database.
     std::vector<std::pair<QString, QString>> fresh;
-    for (const auto& [image, database] : jobs) {
+    for (const auto& [image, database] : images) {
         check();
         step(QStringLiteral("Restauration de %1").arg(database));
         try {
@@ -471,31 +493,34 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
 QString Engine::optimise(const Module& module, const QString& folder)
 {
     return traced(QStringLiteral("Optimisation de %1").arg(module.appli), [&] {
-        // From the users check to the end of the restore the databases stay shut down,
-        // open to their owner only (gbak), under their restore locks: nobody gets back in
-        // between the backup and the restore. A refusal or a failure lets the users back into
-        // the former files; a kill leaves that to the next start's recovery.
+        // From the users check to the end of the restore the databases stay shut down to
+        // everybody (the backup reads a copy of their closed files), under their restore
+        // locks: nobody gets in between the backup and the exchange. A refusal or a failure
+        // lets the users back into the former files; a kill leaves that to the next start's
+        // recovery.
         struct Release {
             deploy::ServerTools& tools;
             ~Release() { tools.endRestore(); }
         } release { tools_ };
-        for (const RegisteredBase& b : module.bases) {
-            check();
-            step(QStringLiteral("Recherche des utilisateurs de %1").arg(b.path));
-            tools_.beginRestore(b.path);
-            try {
-                tools_.keepUsersOut(b.path);
-            } catch (const deploy::ToolError& e) {
-                throw Failure(optimisationInUse(), e.tool);
-            }
-        }
         const QString comment = QStringLiteral("Mode optimisation");
-        const QString zip = backupNow(module, folder, comment, true, true, false);
+        QString zip;
         try {
+            for (const RegisteredBase& b : module.bases) {
+                check();
+                step(QStringLiteral("Recherche des utilisateurs de %1").arg(b.path));
+                tools_.beginRestore(b.path);
+                tools_.keepUsersOut(b.path);
+            }
+            zip = backupNow(module, folder, comment, true, true, false);
             restoreNow(module, zip, {}, comment, true, true, false);
+        } catch (const deploy::InUse& e) {
+            // No half-done optimisation: its archive goes with the refusal.
+            if (!zip.isEmpty())
+                QFile::remove(zip);
+            throw Failure(optimisationInUse(), e.tool);
         } catch (...) {
-            // No half-done optimisation: its archive goes with the failure.
-            QFile::remove(zip);
+            if (!zip.isEmpty())
+                QFile::remove(zip);
             throw;
         }
         safekeep_.addHistory(

@@ -64,8 +64,9 @@ void writeTrace(const QString& folder, const QString& prefix, const QStringList&
 // there is one (its command and output, for the failure window).
 using Failure = deploy::ToolError;
 
-// The words of an optimisation refused because the application is in use.
+// The words of an optimisation, and of a restore, refused because the application is in use.
 QString optimisationInUse();
+QString restoreInUse();
 // The image entries of an archive (".gbk", folders excluded).
 QStringList imagesOf(const QStringList& entries);
 // The refusal of a restore that finds no image to restore in an archive or a folder.
@@ -108,29 +109,30 @@ public:
         const QString& appli, const QString& folder, QStringList* notes = nullptr);
     // Restores the selected images of an archive (all when the selection is empty) over
     // the module's databases, and records it in the history. In this order:
-    // - every image is extracted and its database found; a failure here touches nothing,
-    //   and an archive without any image is refused (noValidImage);
+    // - every image's database is found; a failure here touches nothing, and an archive
+    //   without any image is refused (noValidImage);
     // - each database's restore lock is taken (a replacement that a kill left part-way is
     //   finished or undone), and a database found shut down (as a restore killed between
-    //   its shutdown and its replacement leaves it) is brought back online: the one change
-    //   made to a database before its image is restored;
-    // - every image is restored into a new file beside its database, which stays online and
-    //   in use; a failure or a cancel here removes the new files and leaves the databases
-    //   as they were;
-    // - then, no longer cancellable, every database is shut down (refused while anybody is
-    //   attached: those already shut down come back online and nothing is replaced) and
-    //   the new files take their places through a journal (deploy::Replacement): after a
-    //   failure, or a kill and the next start, either every database holds its former file
-    //   or every one its restored file, online.
+    //   its shutdown and its replacement leaves it) is brought back online;
+    // - every database is kept from its users (full shutdown: nobody gets in, the owner's
+    //   login neither), refused while anybody is attached (restoreInUse); from here on a
+    //   failure or a cancel lets the users back into the databases as they were;
+    // - every image is extracted and restored into a new file beside its database;
+    // - then, no longer cancellable, every database is checked unchanged since it was shut
+    //   down (else restoreInUse, nothing replaced) and the new files take their places
+    //   through a journal (deploy::Replacement), shut down until every one is in place:
+    //   after a failure, or a kill and the next start, either every database holds its
+    //   former file or every one its restored file, online.
     // The history row is written once every database is replaced.
     void restore(const Module& module, const QString& zip, const QStringList& selection,
         const QString& comment, bool defaultPlace, bool historyAsOptimisation = false);
     // A backup then a restore of every database, which rebuilds the files; the folder keeps
-    // its 5 newest archives. Refused, before anything is backed up, while anybody is
-    // attached to one of the databases; from that check to the end of the restore the
-    // databases stay shut down to everybody but their owner (gbak). The history rows are
-    // written at the end; a failure leaves neither them nor the archive. Returns the
-    // archive's path.
+    // its 5 newest archives. Refused (optimisationInUse), before anything is backed up,
+    // while anybody is attached to one of the databases; from that check to the end of the
+    // restore the databases stay shut down to everybody (their backup is made from copies
+    // of their closed files), and they are replaced only when unchanged since. The history
+    // rows are written at the end; a failure leaves neither them nor the archive. Returns
+    // the archive's path.
     QString optimise(const Module& module, const QString& folder);
 
     // What restores of the module's databases killed before left: their files removed, a

@@ -80,7 +80,15 @@ TFormMain::TFormMain(const CommandLine& line, QWidget* parent)
     forms::connectHandler(this, EditRepDest, &QLineEdit::textChanged, [this] { updateButtons(); });
 
     sets_ = parameterSets(line_.network, [](const QString& why) { forms::error(why); });
-    recoverKilledRestores(sets_);
+    try {
+        recoverKilledRestores(sets_);
+    } catch (const std::exception& e) {
+        // Nothing is done on databases whose restore cannot be recovered.
+        failed_ = true;
+        startRefused_ = true;
+        forms::error(QString::fromUtf8(e.what()));
+        return;
+    }
     reload();
     if (!line_.appli.isEmpty() && modules_.empty() && !sets_.empty()) {
         failed_ = true;

@@ -40,6 +40,9 @@ public:
     // opens the window on the backup of the command line's application (in its folder when
     // DOSSIER gives one) and closes it at the first failure.
     bool failed() const { return failed_; }
+    // Whether the start found a killed restore that it could not recover (already told):
+    // the program ends there.
+    bool startRefused() const { return startRefused_; }
 
 private:
     // Runs an operation of the engine under a progress window; false after a failure
@@ -55,6 +58,7 @@ private:
     std::vector<Module> modules_; // the data of the tree's application nodes
     std::vector<size_t> setOf_;
     bool failed_ = false;
+    bool startRefused_ = false;
     QTreeWidget* tvLstApp;
     QLineEdit* EditRepDest;
     QLineEdit* EditDesc;

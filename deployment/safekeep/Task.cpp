@@ -174,14 +174,18 @@ QString unknownModule(const QString& appli)
 void recoverKilledRestores(const std::vector<deploy::ParamInstall>& sets)
 {
     for (const deploy::ParamInstall& set : sets) {
+        std::vector<Module> modules;
         try {
             SafekeepDb safekeep;
             safekeep.connect(set.safekeepDatabase());
-            deploy::ServerTools tools(set.host);
-            for (const Module& module : safekeep.applications())
-                Engine::recoverKilledRestores(module, tools);
+            modules = safekeep.applications();
         } catch (const std::exception&) {
+            // A set whose safekeep database cannot be read is told where it is used.
+            continue;
         }
+        deploy::ServerTools tools(set.host);
+        for (const Module& module : modules)
+            Engine::recoverKilledRestores(module, tools);
     }
 }
 

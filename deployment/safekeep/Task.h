@@ -57,8 +57,9 @@ QString needsADisplay(const QString& unknownTask);
 QString unknownModule(const QString& appli);
 
 // At start-up, for every application of every set: what restores killed before left beside
-// its databases goes, and a database such a restore left shut down comes back online.
-// Failures are ignored (a set that cannot be read is told elsewhere).
+// its databases goes, and a database such a restore left shut down comes back online. A
+// restore that cannot be recovered raises a Failure that says why (the start ends there); a
+// set whose safekeep database cannot be read is skipped (it is told where it is used).
 void recoverKilledRestores(const std::vector<deploy::ParamInstall>& sets);
 
 // The backup of an application just installed, into its optimisation folder at the default

@@ -1,8 +1,8 @@
 // safekeep: backups, restores and optimisations of the databases of the installed
 // applications, from its window or, with a task and an application on its command line,
 // unattended (errors to standard error, exit code 1). Without a display (a scheduler runs
-// it), an optimisation or a backup runs without any window; anything else ends at once,
-// saying that it needs a display (exit code 1).
+// it), or with one that cannot be reached, an optimisation or a backup runs without any
+// window; anything else ends at once, saying that it needs a display (exit code 1).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -27,6 +27,25 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// The application of the window, or none when the display that the environment names
+// cannot be reached (a DISPLAY left from a closed session): the X platform is tried, and
+// the minimal one, which shows nothing, stands in when it fails, instead of the abort of
+// an application without any platform.
+std::unique_ptr<QApplication> windowApplication(int& argc, char** argv)
+{
+    const bool fallBack = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (fallBack)
+        qputenv("QT_QPA_PLATFORM", "xcb;minimal");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    if (fallBack) {
+        qunsetenv("QT_QPA_PLATFORM"); // the programs it starts choose their own
+        if (QGuiApplication::platformName() == QLatin1String("minimal"))
+            return nullptr;
+    }
+    return app;
 }
 
 // A task without a window: its failure goes to standard error and to the trace of every
@@ -80,36 +99,38 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const safekeep::CommandLine line = safekeep::CommandLine::parse(arguments);
-    if (!hasDisplay() && line.task == safekeep::CommandLine::Task::None) {
+    std::unique_ptr<QApplication> window;
+    if (hasDisplay()
+        && !(line.unattended() && line.task == safekeep::CommandLine::Task::Optimise)) {
+        window = windowApplication(argc, argv);
+    }
+    if (!window && line.task == safekeep::CommandLine::Task::None) {
         QTextStream(stderr) << safekeep::needsADisplay(line.unknownTask) << Qt::endl;
         return 1;
     }
-    const bool windowless = line.task != safekeep::CommandLine::Task::None
-        && (!hasDisplay()
-            || (line.unattended() && line.task == safekeep::CommandLine::Task::Optimise));
-    if (windowless) {
+    if (!window) {
         QCoreApplication app(argc, argv);
         return unattended(line);
     }
-    QApplication app(argc, argv);
+    QApplication& app = *window;
     db::installTerminationHandling();
     QApplication::setApplicationDisplayName(QStringLiteral("Sauvegarde et restauration"));
     forms::installFrenchTranslation();
-    safekeep::TFormMain window(line);
-    if (line.task != safekeep::CommandLine::Task::None && window.failed())
+    safekeep::TFormMain main(line);
+    if (main.startRefused() || (line.task != safekeep::CommandLine::Task::None && main.failed()))
         return 1;
-    window.show();
+    main.show();
     switch (line.task) {
     case safekeep::CommandLine::Task::Backup:
         // The window on the backup: 1 once a backup failed, 0 when the user closes it.
         app.exec();
-        return window.failed() ? 1 : 0;
+        return main.failed() ? 1 : 0;
     case safekeep::CommandLine::Task::Restore:
-        window.BitBtnRestorClick();
-        return window.failed() ? 1 : 0;
+        main.BitBtnRestorClick();
+        return main.failed() ? 1 : 0;
     case safekeep::CommandLine::Task::Optimise:
-        window.BitBtnOptimiseClick();
-        return window.failed() ? 1 : 0;
+        main.BitBtnOptimiseClick();
+        return main.failed() ? 1 : 0;
     case safekeep::CommandLine::Task::None:
         break;
     }

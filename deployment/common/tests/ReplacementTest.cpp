@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -128,3 +129,64 @@ TEST(Replacement, AFailureInTheMiddlePutsEveryFormerFileBack)
 }
 
 } // namespace
+
+// A replacement done in part, killed, whose reference journal cannot be read at the next
+// start (the first database's folder away): its recovery touches nothing and says why; once
+// the folder is back it finishes, every file new.
+TEST(Replacement, ARecoveryWithoutItsReferenceJournalRefusesAndTouchesNothing)
+{
+    QTemporaryDir dir;
+    std::vector<Replacement::File> files;
+    for (const char* name : { "A/a.fdb", "B/b.fdb" }) {
+        const QString database = dir.filePath(name);
+        testing_files::writeFile(database, "ancienne");
+        testing_files::writeFile(database + "-restauration-Ab12Cd.tmp", "nouvelle");
+        files.push_back({ database, database + "-restauration-Ab12Cd.tmp", true });
+    }
+    EXPECT_EXIT(
+        {
+            Replacement::run(files, [&](const QString& step) {
+                if (step == "remplacement validé")
+                    ::_exit(9);
+            });
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(9), "");
+    ASSERT_TRUE(QDir(dir.path()).rename("A", "A-ailleurs"));
+    const QString second = files[1].database;
+    try {
+        Replacement::recover(second);
+        ADD_FAILURE() << "recovered without its reference journal";
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(Replacement::journalPath(files[0].database)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("est illisible"))) << text.toStdString();
+    }
+    EXPECT_EQ(testing_files::readFile(second), "nouvelle");
+    EXPECT_FALSE(Replacement::pending(second).isEmpty());
+
+    ASSERT_TRUE(QDir(dir.path()).rename("A-ailleurs", "A"));
+    EXPECT_EQ(Replacement::recover(second).size(), 2);
+    for (const Replacement::File& f : files) {
+        EXPECT_EQ(testing_files::readFile(f.database), "nouvelle");
+        EXPECT_EQ(QDir(QFileInfo(f.database).absolutePath()).entryList(QDir::Files),
+            QStringList { QFileInfo(f.database).fileName() });
+    }
+}
+
+// A journal that cannot be written: the replacement fails before any file moves, and
+// leaves none of its own files beside the databases.
+TEST(Replacement, AJournalThatCannotBeWrittenLeavesNoFileOfTheReplacement)
+{
+    Files f(false);
+    // Where the second journal goes, a folder: its renaming into place fails.
+    ASSERT_TRUE(QDir().mkpath(Replacement::journalPath(f.files.back().database)));
+    EXPECT_THROW(Replacement::run(f.files), std::exception);
+    EXPECT_EQ(f.state(), "ancienne");
+    QStringList left = f.leftovers();
+    left.removeAll(QFileInfo(f.files.back().fresh).fileName());
+    left.removeAll(QFileInfo(f.files.front().fresh).fileName());
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    EXPECT_TRUE(Replacement::pending(f.files.front().database).isEmpty());
+}

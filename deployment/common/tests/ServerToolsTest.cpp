@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSysInfo>
 
 #include <optional>
@@ -200,6 +201,48 @@ TEST(ServerTools, WhatAKilledRestoreLeftIsCleanedAndARunningRestoreIsLeftAlone)
     running.endRestore();
     EXPECT_NO_THROW(other.beginRestore(base));
     EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// gfix ends well without shutting a database down that is open to its owner alone while the
+// owner is attached: the shutdown reads the database's header and refuses, the database left
+// as it was. A full shutdown lets in no login, the owner's (the suite's) neither.
+TEST(ServerTools, AShutdownIsRefusedWhileAnybodyIsAttachedAndLetsNobodyIn)
+{
+    testing_db::TestDatabases dbs;
+    ServerTools tools(testing_db::TestDatabases::serverMode()
+            ? qEnvironmentVariable("TORVEL_TEST_SERVER")
+            : QString());
+    const QString name = dbs.copy(QStringLiteral("platform"), QStringLiteral("a.fdb"));
+    const QString path = dbs.pathOf(QStringLiteral("a.fdb"));
+    // Open to its owner alone, as an administrator's gfix by hand leaves it.
+    QProcess gfix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), db::Credentials::suite().user);
+    env.insert(QStringLiteral("ISC_PASSWORD"), db::Credentials::suite().password);
+    gfix.setProcessEnvironment(env);
+    gfix.start(QDir(ServerTools::toolsFolder()).filePath(QStringLiteral("gfix")),
+        { QStringLiteral("-shut"), QStringLiteral("single"), QStringLiteral("-force"),
+            QStringLiteral("0"), name });
+    ASSERT_TRUE(gfix.waitForFinished(-1));
+    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAll().toStdString();
+    {
+        db::Database owner;
+        owner.attach(name, db::Credentials::suite());
+        EXPECT_THROW(tools.shutdown(path, false), deploy::InUse);
+        EXPECT_NO_THROW(testing_db::exec(
+            owner, QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('Gardée')")));
+    }
+    ASSERT_NO_THROW(tools.shutdown(path, false));
+    EXPECT_TRUE(tools.header(path).fullShutdown);
+    db::Database refused;
+    EXPECT_THROW(refused.attach(name, db::Credentials::suite()), db::Error);
+    tools.bringOnline(path);
+    db::Database d;
+    d.attach(name, db::Credentials::suite());
+    EXPECT_EQ(testing_db::scalar(
+                  d, QStringLiteral("SELECT COUNT(*) FROM UNITE WHERE UNI_LIBELLE = 'Gardée'"))
+                  .toInt64(),
+        1);
 }
 
 TEST(ServerUsers, AServerUserIsCreatedChangedAndDroppedByTorvelWithTheAdminRole)

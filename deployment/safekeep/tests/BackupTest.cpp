@@ -21,9 +21,11 @@
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
+#include "deployment/safekeep/tests/BackupFixture.h"
 #include "platform/archive/Zip.h"
 #include "platform/core/Failure.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
@@ -33,12 +35,10 @@ namespace
 {
 
 using safekeep::Engine;
-
-QString serverHost()
-{
-    return testing_db::TestDatabases::serverMode() ? qEnvironmentVariable("TORVEL_TEST_SERVER")
-                                                   : QString();
-}
+using testing_safekeep::Backup;
+using testing_safekeep::filesBeside;
+using testing_safekeep::OnlyTheDatabases;
+using testing_safekeep::serverHost;
 
 std::pair<int, QString> unzip(const QStringList& arguments)
 {
@@ -47,46 +47,6 @@ std::pair<int, QString> unzip(const QStringList& arguments)
     p.waitForFinished(-1);
     return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) };
 }
-
-class Backup : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        sys::Settings::setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Drives"),
-            QStringLiteral("C"), dbs.pathOf(QStringLiteral("C")));
-        QDir().mkpath(dbs.pathOf(QStringLiteral("WinData/GAL/BDD")));
-        first = dbs.pathOf(QStringLiteral("WinData/GAL/gal.fdb"));
-        second = dbs.pathOf(QStringLiteral("WinData/GAL/BDD/caisse.fdb"));
-        QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), first);
-        QFile::copy(testing_db::TestDatabases::templatePath(QStringLiteral("platform")), second);
-        for (const QString& f : { first, second })
-            QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        sk.connect(dbs.copy(QStringLiteral("safekeep")));
-        sk.registerBase("GESTION", "Gestion", "GAL", "Stock alimentaire", "", false, first, "");
-        sk.registerBase("GESTION", "Gestion", "GAL", "Stock alimentaire", "", false, second, "");
-        module = *sk.module(QStringLiteral("GAL"));
-    }
-    QString nameOf(const QString& path) const { return tools.nameForTools(path); }
-    qint64 units(const QString& path)
-    {
-        db::Database d;
-        d.attach(nameOf(path), db::Credentials::suite());
-        return testing_db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM UNITE")).toInt64();
-    }
-    void addUnit(const QString& path)
-    {
-        db::Database d;
-        d.attach(nameOf(path), db::Credentials::suite());
-        testing_db::exec(d, QStringLiteral("INSERT INTO UNITE (UNI_LIBELLE) VALUES ('Ajoutée')"));
-    }
-
-    testing_db::TestDatabases dbs;
-    safekeep::SafekeepDb sk;
-    deploy::ServerTools tools { serverHost() };
-    QString first, second;
-    safekeep::Module module;
-};
 
 TEST_F(Backup, AnApplicationIsBackedUpIntoOneArchiveAndRestoredToTheSameRows)
 {
@@ -162,8 +122,7 @@ TEST_F(Backup, ACancelBetweenTwoDatabasesWritesNoArchiveAndARestoreRefusesAnAtta
             engine.restore(module, zip, { QStringLiteral("gal.gbk") }, "", false);
             ADD_FAILURE() << "restored under an attached user";
         } catch (const core::Failure& f) {
-            EXPECT_EQ(
-                f.text(), QStringLiteral("Des utilisateurs sont connectés à la base de données"));
+            EXPECT_EQ(f.text(), safekeep::restoreInUse());
         }
     }
     // The database stayed as it was, online.
@@ -187,19 +146,6 @@ TEST_F(Backup, AnOptimisationRebuildsEveryDatabaseAndKeepsFiveArchives)
     EXPECT_TRUE(h.backups.empty());
     EXPECT_EQ(h.optimisations.front().comment, "Mode optimisation - Restauration");
 }
-
-// The files beside the application's databases, sub-folder included.
-QStringList filesBeside(const QString& folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(folder).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
-const QStringList OnlyTheDatabases { "BDD/caisse.fdb", "gal.fdb" };
 
 // An archive of two databases whose second image cannot be read: neither database is
 // replaced, both stay online, and nothing is left beside them; the operation's trace tells
@@ -333,7 +279,8 @@ TEST_F(Backup, AnArchiveWithoutAnImageIsRefusedAndRestoresNothing)
 
 // The worker of the tests below, started as a process of its own: one restore of the
 // archive its environment names (or an optimisation), killed after the step it names when
-// it names one (the steps of the engine and those of the replacement of the files).
+// it names one, by its number or its text (the steps of the engine and those of the
+// replacement of the files).
 TEST(RestoreWorker, RestoresTheArchiveItsEnvironmentNames)
 {
     const QStringList job = qEnvironmentVariable("TORVEL_RESTORE_WORKER").split('\n');
@@ -343,10 +290,10 @@ TEST(RestoreWorker, RestoresTheArchiveItsEnvironmentNames)
     sk.connect(job[0]);
     deploy::ServerTools tools(serverHost());
     Engine engine(sk, tools);
-    const int stopAt = job.size() > 2 ? job[2].toInt() : 0;
+    const QString stopAt = job.size() > 2 ? job[2] : QString();
     int steps = 0;
-    const auto step = [&](const QString&) {
-        if (++steps == stopAt)
+    const auto step = [&](const QString& text) {
+        if (QString::number(++steps) == stopAt || text == stopAt)
             ::raise(SIGKILL);
     };
     const safekeep::Module module = *sk.module(QStringLiteral("GAL"));
@@ -430,6 +377,50 @@ TEST_F(Backup, RestoresAndOptimisationsKilledAfterEachStepLeaveEveryDatabaseWhol
             EXPECT_TRUE(sawFormer && sawRestored);
         }
     }
+}
+
+// A restore of two databases killed once the first is exchanged: nobody, as the programs
+// of the suite attach, gets into either database (the first holds its restored file, the
+// second its former one) until the next start has recovered; then every row saved before
+// the restore is there, online.
+TEST_F(Backup, ARestoreStoppedAfterItsFirstExchangeLetsNobodyInUntilTheRecovery)
+{
+    Engine engine(sk, tools);
+    const QString zip = engine.backup(module, dbs.pathOf(QStringLiteral("svg")), "", false);
+    addUnit(first);
+    addUnit(second);
+    const std::pair<qint64, qint64> saved { units(first), units(second) };
+    auto p = startWorker(
+        sk.database().name() + '\n' + zip + '\n' + QStringLiteral("base remplacée : ") + first);
+    p->waitForFinished(-1);
+    ASSERT_EQ(p->exitStatus(), QProcess::CrashExit) << p->readAll().toStdString();
+    const pid_t group = pid_t(p->processId());
+    for (int wait = 0; group > 0 && wait < 200 && ::kill(-group, 0) == 0; ++wait)
+        QThread::msleep(50);
+    for (const QString& database : { first, second }) {
+        db::Database d;
+        EXPECT_THROW(d.attach(nameOf(database), db::Credentials::suite()), db::Error)
+            << database.toStdString() << " let a program in";
+    }
+    deploy::ServerTools next(serverHost());
+    Engine::recoverKilledRestores(module, next);
+    EXPECT_EQ(std::make_pair(units(first), units(second)), saved);
+    EXPECT_EQ(filesBeside(dbs.pathOf(QStringLiteral("WinData/GAL"))), OnlyTheDatabases);
+}
+
+// An archive that cannot be read is noted once, named once.
+TEST_F(Backup, AnUnreadableArchiveIsNotedOnceByItsName)
+{
+    Engine engine(sk, tools);
+    const QString folder = dbs.pathOf(QStringLiteral("svg"));
+    engine.backup(module, folder, "", false);
+    const QString broken = testing_files::writeFile(
+        folder + QStringLiteral("/26010101.zip"), QByteArray("pas une archive").repeated(50));
+    QStringList notes;
+    EXPECT_EQ(engine.archives("GAL", folder, &notes).size(), 1u);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.front().count(broken), 1) << notes.front().toStdString();
+    EXPECT_TRUE(notes.front().contains(QStringLiteral("archive illisible")));
 }
 
 // Restores killed at random moments (the program and its tools at once, as a power cut

@@ -22,6 +22,7 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "deployment/common/Replacement.h"
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/TFormModeExpert.h"
 #include "deployment/safekeep/Backup.h"
@@ -84,49 +85,6 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
     }
 }
 
-<<<<<<< HEAD
-// The lock starts the technicians' answer tool only when the setting names a program whose
-// embedded version is 1.1.0 or later.
-TEST(SafekeepExpertLock, TheAnswerToolIsStartedFromVersionOnePointOneOn)
-{
-    testing_db::TestDatabases dbs; // a folder of the test's own
-    const QByteArray program
-        = testing_files::readFile(testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)));
-    const QByteArray own = sys::FileVersion::own().toLatin1();
-    ASSERT_TRUE(program.contains(own + '\0'));
-    // A copy of a program of ours whose embedded version reads `version`.
-    auto tool = [&](const char* name, const QByteArray& version) {
-        const QString path = dbs.pathOf(QString::fromLatin1(name));
-        QByteArray bytes = program;
-        bytes.replace(own + '\0', version.leftJustified(own.size(), '\0') + '\0');
-        testing_files::writeFile(path, bytes);
-        return path;
-    };
-    struct Case {
-        QString path;
-        bool started;
-    };
-    const QString text = dbs.pathOf(QStringLiteral("texte"));
-    testing_files::writeFile(text, "pas un programme");
-    const Case cases[] = {
-        { QString(), false },
-        { dbs.pathOf(QStringLiteral("absent")), false },
-        { text, false },
-        { tool("ancien", "1.0.9.9"), false },
-        { tool("zero", "0.9.0.0"), false },
-        { tool("juste", "1.1.0.0"), true },
-        { tool("recent", "1.2.0.0"), true },
-        { testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)), true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        sys::Settings::setValue(deploy::AnswerToolKey, QStringLiteral("Path"), c.path);
-        EXPECT_EQ(deploy::TFormModeExpert::answerToolCommand(QStringLiteral("1234567W")),
-            c.started ? QLatin1Char('"') + c.path + QStringLiteral("\" 1234567W") : QString());
-    }
-}
-
-=======
 >>>>>>> h55b
 // A workstation's installation: drive X: holds the parameter file, the safekeep database
 // and the application GAL's two databases.
@@ -178,13 +136,22 @@ protected:
     // Without `display`, as on a machine without any: no display variable at all.
     std::pair<int, QString> runSafekeep(const QStringList& arguments, bool display = true)
     {
-        QProcess p;
-        if (!display) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!display)
             for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
                 env.remove(QString::fromLatin1(name));
+<<<<<<< HEAD
             p.setProcessEnvironment(env);
         }
+        p.setProgram(testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)));
+=======
+        return runSafekeep(arguments, env);
+    }
+    std::pair<int, QString> runSafekeep(
+        const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
         p.setProgram(testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)));
         p.setArguments(arguments);
         p.start();
@@ -275,25 +242,37 @@ TEST_F(Installation, ABackupWithoutADisplayRunsWithoutAWindowAndItsExitCodeSaysF
 }
 
 // Without a display: a local backup goes to the folder DOSSIER gives (the scheduled backup
-// of a single workstation); a run whose task needs the window ends at once saying why.
+// of a single workstation); a run whose task needs the window ends at once saying why. A
+// DISPLAY that names no X server that answers (a closed session's, or one a scheduler kept)
+// counts as none, never an abort.
 TEST_F(Installation, WithoutADisplayALocalBackupGoesToItsFolderAndAWindowedRunSaysWhyItCannot)
 {
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X4242")));
     const QString folder = dbs.pathOf("Sauvegardes Économat");
     struct Case {
         QStringList arguments;
         int code;
         QString message; // the last line on standard error
         int archives;
+        const char* display = nullptr; // none at all, or one that cannot be reached
     } const cases[] = {
         { { "APPLI=GAL", "TACHE=SVG", "DOSSIER=" + folder }, 0, "", 1 },
         { { "MODE=LOCAL", "APPLI=gal", "TACHE=SVG", "DOSSIER=" + folder }, 0, "", 2 },
         { { "APPLI=AUTRE", "TACHE=SVG", "DOSSIER=" + folder }, 1, "Module \"AUTRE\" inconnu", 2 },
         { { "TACHE=XYZ", "APPLI=GAL" }, 1, safekeep::needsADisplay("XYZ"), 2 },
         { {}, 1, safekeep::needsADisplay(""), 2 },
+        { { "APPLI=GAL", "TACHE=SVG", "DOSSIER=" + folder }, 0, "", 3, ":4242" },
+        { {}, 1, safekeep::needsADisplay(""), 3, ":4242" },
+        { { "APPLI=GAL", "TACHE=RST" }, 1, safekeep::restoreNeedsAWindow(), 3, ":4242" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const auto [code, err] = runSafekeep(c.arguments, false);
+        SCOPED_TRACE((c.arguments.join(' ') + " DISPLAY=" + c.display).toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            env.remove(QString::fromLatin1(name));
+        if (c.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        const auto [code, err] = runSafekeep(c.arguments, env);
         EXPECT_EQ(code, c.code) << err.toStdString();
         if (!c.message.isEmpty()) {
             EXPECT_EQ(err.trimmed(), c.message);
@@ -301,8 +280,34 @@ TEST_F(Installation, WithoutADisplayALocalBackupGoesToItsFolderAndAWindowedRunSa
         EXPECT_EQ(QDir(folder).entryList({ "*.zip" }, QDir::Files).size(), c.archives);
     }
     EXPECT_TRUE(safekeep::needsADisplay("XYZ").startsWith("Tâche \"XYZ\" inconnue"));
-    ASSERT_EQ(history().backups.size(), 2u);
+    ASSERT_EQ(history().backups.size(), 3u);
     EXPECT_FALSE(history().backups.front().defaultPlace);
+}
+
+// A restore killed part-way whose first database's folder is away at the next start: the
+// start says why it cannot recover and goes no further (exit code 1), nothing touched.
+TEST_F(Installation, AStartThatCannotRecoverAKilledRestoreSaysWhyAndGoesNoFurther)
+{
+    const QString caisse = dbs.pathOf("X/WinData/GAL/caisse.fdb");
+    const QString away = dbs.pathOf("X/WinData/AILLEURS/gal.fdb");
+    const auto file = [](const QString& database) {
+        return QStringLiteral("{\"base\": \"%1\", \"copie\": \"%1-restauration-Ab12Cd.tmp\", "
+                              "\"existait\": true}")
+            .arg(database);
+    };
+    const QString journal = deploy::Replacement::journalPath(caisse);
+    testing_files::writeFile(journal,
+        QStringLiteral("{\"etat\": \"en cours\", \"fichiers\": [%1, %2]}")
+            .arg(file(away), file(caisse))
+            .toUtf8());
+    const QByteArray before = testing_files::readFile(caisse);
+    const QString folder = dbs.pathOf("Sauvegardes");
+    const auto [code, err] = runSafekeep({ "APPLI=GAL", "TACHE=SVG", "DOSSIER=" + folder }, false);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(err.contains(deploy::Replacement::journalPath(away))) << err.toStdString();
+    EXPECT_TRUE(QDir(folder).entryList({ "*.zip" }, QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_EQ(testing_files::readFile(caisse), before);
 }
 
 // With a display, TACHE=SVG opens the window on the backup of its application (in the folder
