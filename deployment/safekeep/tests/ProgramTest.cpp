@@ -85,7 +85,6 @@ TEST(SafekeepCommandLine, NamesAndValuesAreFoldedAndOthersIgnored)
     }
 }
 
->>>>>>> h55b
 // A workstation's installation: drive X: holds the parameter file, the safekeep database
 // and the application GAL's two databases.
 class Installation : public ::testing::Test
@@ -140,11 +139,6 @@ protected:
         if (!display)
             for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
                 env.remove(QString::fromLatin1(name));
-<<<<<<< HEAD
-            p.setProcessEnvironment(env);
-        }
-        p.setProgram(testing_paths::program(QStringLiteral(SAFEKEEP_PROGRAM)));
-=======
         return runSafekeep(arguments, env);
     }
     std::pair<int, QString> runSafekeep(
