@@ -104,7 +104,6 @@ QString errorReason(int zipCode, int systemCode)
     case ZIP_ER_EOF:
     case ZIP_ER_ZLIB:
     case ZIP_ER_COMPRESSED_DATA:
-    case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_MULTIDISK:
     case ZIP_ER_NOPASSWD:
@@ -112,6 +111,8 @@ QString errorReason(int zipCode, int systemCode)
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
         return QStringLiteral("l'archive est illisible ou endommagée");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("la méthode de compression n'est pas prise en charge");
     case ZIP_ER_MEMORY:
         return QStringLiteral("la mémoire est insuffisante");
     case ZIP_ER_CANCELLED:
@@ -308,9 +309,13 @@ namespace
 template <typename Sink>
 bool readEntry(zip_t* z, const QString& entryName, QString* error, Sink sink)
 {
-    zip_file_t* f = z ? zip_fopen(z, entryBytes(entryName).constData(), 0) : nullptr;
-    if (!f)
+    const zip_int64_t index = z ? zip_name_locate(z, entryBytes(entryName).constData(), 0) : -1;
+    if (index < 0)
         return fail(error, QStringLiteral("%1 : entrée introuvable").arg(entryName));
+    // An entry there that cannot be opened says why (a compression method not supported).
+    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(index), 0);
+    if (!f)
+        return fail(error, QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
     QByteArray block(1 << 16, Qt::Uninitialized);
     bool ok = true;
     for (;;) {

@@ -2,17 +2,32 @@
 
 #include <ibase.h>
 
+#include "platform/db/Limbo.h"
+
 #include <algorithm>
 #include <cerrno>
 
 namespace db
 {
+namespace
+{
+
+// What the user reads of an error of the engine. Its "record from transaction … is stuck in
+// limbo" names a transaction the user can do nothing with: what() keeps it for the log.
+QString shownText(const std::vector<long>& codes, const QString& text)
+{
+    if (std::find(codes.begin(), codes.end(), isc_rec_in_limbo) != codes.end())
+        return kRecordInLimboText;
+    return text;
+}
+
+} // namespace
 
 Error::Error(long gdsCode, int sqlCode, const QString& text)
     : std::runtime_error(text.toStdString())
     , gdsCode_(gdsCode)
     , sqlCode_(sqlCode)
-    , text_(text)
+    , text_(shownText({ gdsCode }, text))
 {
     codes_.push_back(gdsCode);
 }
@@ -21,7 +36,7 @@ Error::Error(std::vector<long> codes, int sqlCode, const QString& text, int osEr
     : std::runtime_error(text.toStdString())
     , gdsCode_(codes.empty() ? 0 : codes.front())
     , sqlCode_(sqlCode)
-    , text_(text)
+    , text_(shownText(codes, text))
     , codes_(std::move(codes))
     , osError_(osError)
 {

@@ -56,6 +56,11 @@ bool inLimbo(Database& db, qint64 id)
 
 } // namespace
 
+const QString kRecordInLimboText = QStringLiteral(
+    "Des données sont encore retenues par l'enregistrement d'un poste qui s'est arrêté avant de "
+    "le terminer.\r\nRien n'a été enregistré : le prochain enregistrement les libérera, "
+    "veuillez recommencer.");
+
 QByteArray describeTwoPhase(const std::vector<TwoPhaseParticipant>& participants)
 {
     QByteArray out = Tag;

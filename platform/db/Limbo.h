@@ -28,6 +28,11 @@ struct TwoPhaseParticipant {
 QByteArray describeTwoPhase(const std::vector<TwoPhaseParticipant>& participants);
 std::optional<std::vector<TwoPhaseParticipant>> parseTwoPhase(const QByteArray& description);
 
+// What the user reads of a row held in limbo that the recovery could not free yet (the other
+// database of the save out of reach): the text() of such a db::Error. The engine's own text,
+// which names the transaction, stays in its what() for the log.
+extern const QString kRecordInLimboText;
+
 // Resolves the limbo transactions of an attached database; returns how many it resolved.
 int resolveLimbo(Database& db);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/Save.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 
 namespace forms
@@ -36,9 +37,10 @@ void runWaiting()
         return; // another window opened meanwhile: its close posts the run again
     std::vector<Waiting> due;
     due.swap(gWaiting);
+    // Each inside the handlers' boundary: a failure is shown and the next one still runs.
     for (Waiting& w : due)
         if (w.context)
-            w.work();
+            runHandler(w.work, w.context);
 }
 
 // From the event loop, once the handlers that opened the windows have returned.
@@ -126,7 +128,7 @@ void countAsModalWindow(QObject* window)
 void whenNoModalWindow(QObject* context, std::function<void()> work)
 {
     if (gOpen == 0) {
-        work();
+        runHandler(work, context);
         return;
     }
     gWaiting.push_back({ context, std::move(work) });

@@ -67,6 +67,8 @@ void countAsModalWindow(QObject* window);
 // and the handlers that opened them have returned to the event loop: what a window frees when
 // it closes (its data module, its child windows) must outlive the handlers still running under
 // a box, when every window is closed at once (a logout). Nothing runs once `context` is gone.
+// Each work runs inside the handlers' boundary (runHandler, with `context` as its owner): a
+// failure is shown to the user and the works queued after it still run.
 void whenNoModalWindow(QObject* context, std::function<void()> work);
 
 } // namespace forms

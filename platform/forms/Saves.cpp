@@ -70,11 +70,15 @@ SaveOutcome runOneSave(const std::vector<db::Database*>& databases,
         }
         try {
             std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            if (isSaveConflict(e))
+        } catch (const db::Error& e) {
+            if (e.isLockConflict())
                 error(kSaveConflictText);
+            else if (e.isRecordInLimbo())
+                error(e.text()); // what it means and that the next save frees it
             else
                 tell(e);
+        } catch (const std::exception& e) {
+            tell(e);
         }
         return SaveOutcome::Failed;
     }

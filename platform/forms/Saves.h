@@ -51,10 +51,10 @@ SaveFailureTeller tellPlainly(const QString& text);
 // told why: a character the databases cannot hold refuses the save by name
 // (notStorableText), else the refusal's text (SaveRefused, in a plain box), the text of
 // any other core::Failure (in an error box), the conflict text when another workstation held
-// or changed a row, else `tell`. A write that throws
-// Abort has shown its reason already. A save whose writes break a unique key is run again
-// up to `uniqueRetries` times, and a save that meets a row left in limbo once, after the
-// limbo recovery (its writes must then be ready to run again in a new save).
+// or changed a row, the data layer's text of a row still held in limbo, else `tell`. A write
+// that throws Abort has shown its reason already. A save whose writes break a unique key is
+// run again up to `uniqueRetries` times, and a save that meets a row left in limbo once, after
+// the limbo recovery (its writes must then be ready to run again in a new save).
 SaveOutcome runSave(const std::vector<db::Database*>& databases,
     const std::function<void(db::Save&)>& write, const SaveFailureTeller& tell,
     int uniqueRetries = 0);

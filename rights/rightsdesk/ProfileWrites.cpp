@@ -25,6 +25,18 @@ const TableLien kDetailProfil { QStringLiteral("DETAIL_PROFIL"), QStringLiteral(
     QStringLiteral("PROE0016XXXX"), QStringLiteral("PROE0017XXXX"),
     QStringLiteral("PROE0018XXXX") };
 
+// Whether the profile covers the domain (a PROFIL_DOMAINE row ties them), read in the save.
+bool profilCouvre(Ecriture& e, int profilId, int domaineId)
+{
+    return entierDe(e.select(QStringLiteral("PROE0027XXXX"),
+                         QStringLiteral("SELECT COUNT(PROFIL_DOMAINE_ID) FROM PROFIL_DOMAINE "
+                                        "WHERE PROFIL_ID = :P AND DOMAINE_ID = :D"),
+                         { { QStringLiteral("P"), profilId }, { QStringLiteral("D"), domaineId } })
+                        .at(0)
+                        .at(0))
+        > 0;
+}
+
 void insereProfilDomaine(Ecriture& e, int profilId, int domaineId)
 {
     insereLien(e, kProfilDomaine,
@@ -116,15 +128,20 @@ std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId,
     return tree;
 }
 
-bool enregistreDroits(TDm_Main& dm, int profilId, const std::vector<MenuTreeRow>& rows)
+bool enregistreDroits(
+    TDm_Main& dm, int profilId, int domaineId, const std::vector<MenuTreeRow>& rows)
 {
     Ecriture ecriture(dm, kAutre);
-    return ecriture.run([&](Ecriture& e) { ecritDroits(e, profilId, rows); });
+    return ecriture.run([&](Ecriture& e) { ecritDroits(e, profilId, domaineId, rows); });
 }
 
-void ecritDroits(Ecriture& e, int profilId, const std::vector<MenuTreeRow>& rows)
+void ecritDroits(Ecriture& e, int profilId, int domaineId, const std::vector<MenuTreeRow>& rows)
 {
+    // The profile locked, a change of its domains by another workstation has ended: read now,
+    // the link says whether the profile still covers the domain.
     verrouilleProfils(e, { profilId });
+    if (!profilCouvre(e, profilId, domaineId))
+        throw forms::SaveRefused(kDomaineRetire);
     for (const MenuTreeRow& row : rows) {
         if (row.right == -1)
             continue; // grey: left as it is
@@ -226,14 +243,7 @@ void ecritProfil(Ecriture& e, int profilId, const QString& nomLu, const QString&
             { { QStringLiteral("NOM"), nom }, { QStringLiteral("P"), profilId } });
     for (const auto& [domaine, coche] : domainesCoches) {
         const Params p { { QStringLiteral("P"), profilId }, { QStringLiteral("D"), domaine } };
-        const bool lie = entierDe(e.select(QStringLiteral("PROE0027XXXX"),
-                                       QStringLiteral("SELECT COUNT(PROFIL_DOMAINE_ID) FROM "
-                                                      "PROFIL_DOMAINE WHERE PROFIL_ID = :P AND "
-                                                      "DOMAINE_ID = :D"),
-                                       p)
-                                      .at(0)
-                                      .at(0))
-            > 0;
+        const bool lie = profilCouvre(e, profilId, domaine);
         if (lie && !coche) {
             e.exec(QStringLiteral("PROE0028XXXX"),
                 QStringLiteral(

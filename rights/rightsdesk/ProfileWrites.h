@@ -41,12 +41,19 @@ std::optional<bool> droitsDefinis(TDm_Main& dm, int domaineId, int profilId);
 // The rights tree of a domain with the profile's ticks ("PROE0015XXXX", "PROE0016XXXX").
 std::optional<std::vector<MenuTreeRow>> arbreDroits(TDm_Main& dm, int domaineId, int profilId);
 
-// Saves the ticks of a tree: a DETAIL_PROFIL row inserted for each ticked row without one,
-// deleted for each unticked row with one; grey rows change nothing.
-bool enregistreDroits(TDm_Main& dm, int profilId, const std::vector<MenuTreeRow>& rows);
+// The refusal of a save of rights in a domain that another workstation has taken off the
+// profile meanwhile: nothing is written.
+inline const QString kDomaineRetire
+    = QStringLiteral("Le domaine a été retiré du profil sur un autre poste.");
+
+// Saves the ticks of a tree of the domain `domaineId`: a DETAIL_PROFIL row inserted for each
+// ticked row without one, deleted for each unticked row with one; grey rows change nothing.
+bool enregistreDroits(
+    TDm_Main& dm, int profilId, int domaineId, const std::vector<MenuTreeRow>& rows);
 // Its writes, in a save: the profile locked first; a profile gone refuses the save
-// (forms::SaveRefused, kProfilSupprime).
-void ecritDroits(Ecriture& e, int profilId, const std::vector<MenuTreeRow>& rows);
+// (forms::SaveRefused, kProfilSupprime), and so does a profile that no longer covers the
+// domain (kDomaineRetire).
+void ecritDroits(Ecriture& e, int profilId, int domaineId, const std::vector<MenuTreeRow>& rows);
 
 // The question of a profile's deletion, listing the users who hold it ("PROE0013XXXX").
 std::optional<QString> utilisateursDuProfil(TDm_Main& dm, int profilId, const QString& nom);

@@ -313,7 +313,7 @@ void TFm_GesProfil::afficheArbre()
 
 bool TFm_GesProfil::sauveDroits()
 {
-    return enregistreDroits(main_.dm, profilSel_, arbre_);
+    return enregistreDroits(main_.dm, profilSel_, domaineSel_, arbre_);
 }
 
 void TFm_GesProfil::modifie(bool on)

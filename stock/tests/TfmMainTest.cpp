@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, AProfileMadeInTheRightsAdministrationShowsExactlyItsItems
             if (tree[i].caption == QStringLiteral("Articles")
                 || tree[i].caption == QStringLiteral("Voir"))
                 rightsdesk::toggleRight(tree, int(i));
-        ASSERT_TRUE(rightsdesk::enregistreDroits(dm, profil, tree));
+        ASSERT_TRUE(rightsdesk::enregistreDroits(dm, profil, 2, tree));
         ASSERT_TRUE(rightsdesk::enregistreProfilsUtilisateur(dm, 10, 2, { { profil, true } }));
         EXPECT_TRUE(admin.boxes().empty());
     }

@@ -183,6 +183,45 @@ TEST(Zip, FailuresSayWhyInFrench)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.out"))));
 }
 
+// An entry compressed with a method this reader does not know (here PPMd, 98) is refused as
+// such, not as missing; a missing entry is still told missing.
+TEST(Zip, AnEntryCompressedWithAnUnsupportedMethodSaysSo)
+{
+    QTemporaryDir dir;
+    const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
+    ZipWriter w;
+    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create)
+        && w.addData(QStringLiteral("BDD/GAL.GBK"), QByteArray("image ").repeated(1000))
+        && w.commit());
+    // The method, in the entry's local header and in the central directory.
+    QByteArray bytes = readFile(zipPath);
+    const qsizetype local = bytes.indexOf(QByteArray("PK\x03\x04", 4));
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_EQ(local, 0);
+    ASSERT_GT(central, 0);
+    bytes[local + 8] = char(98);
+    bytes[local + 9] = 0;
+    bytes[central + 10] = char(98);
+    bytes[central + 11] = 0;
+    writeFile(zipPath, bytes);
+
+    const QString unsupported
+        = QStringLiteral("BDD/GAL.GBK : la méthode de compression n'est pas prise en charge");
+    ZipReader r;
+    QString error;
+    ASSERT_TRUE(r.open(zipPath, &error)) << error.toStdString();
+    EXPECT_EQ(r.entries(), QStringList { QStringLiteral("BDD/GAL.GBK") });
+    EXPECT_FALSE(r.read(QStringLiteral("BDD/GAL.GBK"), &error));
+    EXPECT_EQ(error, unsupported);
+    error.clear();
+    EXPECT_FALSE(
+        r.extract(QStringLiteral("BDD/GAL.GBK"), dir.filePath(QStringLiteral("GAL.GBK")), &error));
+    EXPECT_EQ(error, unsupported);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("GAL.GBK"))));
+    EXPECT_FALSE(r.read(QStringLiteral("BDD/AUTRE.GBK"), &error));
+    EXPECT_EQ(error, QStringLiteral("BDD/AUTRE.GBK : entrée introuvable"));
+}
+
 TEST(Zip, ExtractionRefusesNamesThatLeaveTheDestination)
 {
     struct Case {

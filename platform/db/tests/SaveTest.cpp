@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 
 #include <thread>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
+#include "platform/db/Limbo.h"
 #include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
 #include "platform/db/tests/DbTestSupport.h"
@@ -344,6 +346,41 @@ TEST_F(SaveTest, ASaveThatMeetsARowInLimboIsRunAgainOnceTheLimboIsResolved)
             }),
         Error);
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(stockOf(*stock), 9.0);
+}
+
+// The other database of the dead workstation's save is out of reach: the row stays in limbo,
+// and the user reads what that means in French (the engine's text stays in what(), for the
+// log). Once the database is back, the next save frees the row and goes through.
+TEST_F(SaveTest, ARowStillInLimboIsToldInFrenchAndTheNextSaveFreesIt)
+{
+    const QString profilesName = profiles->name();
+    profiles->detach();
+    ASSERT_EQ(runWorker({ QStringLiteral("die-after-prepare"), stock->name(), profilesName,
+                  QString::number(article) }),
+        3);
+    const QString file = dbs.pathOf(QStringLiteral("profiles.fdb"));
+    const QString away = file + QStringLiteral(".ailleurs");
+    ASSERT_TRUE(QFile::rename(file, away));
+    sys::Settings::setValue(sys::keys::Database, sys::keys::LockTimeout, 1);
+    const auto takeOne = [&](Save& save) {
+        exec(save.transaction(),
+            QStringLiteral("UPDATE ARTICLE SET ART_STOCKQTE = ART_STOCKQTE - 1 WHERE ART_ID = %1")
+                .arg(article));
+    };
+    try {
+        runRecovering({ stock.get() }, takeOne);
+        ADD_FAILURE() << "saved over a row in limbo";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isRecordInLimbo());
+        EXPECT_EQ(e.text(), kRecordInLimboText);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("limbo")));
+    }
+    EXPECT_EQ(stock->limboTransactions().size(), 1u);
+
+    ASSERT_TRUE(QFile::rename(away, file));
+    runRecovering({ stock.get() }, takeOne);
+    EXPECT_TRUE(stock->limboTransactions().empty());
     EXPECT_EQ(stockOf(*stock), 9.0);
 }
 

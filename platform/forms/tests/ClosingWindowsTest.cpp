@@ -12,9 +12,13 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
+#include "platform/db/Error.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/Progress.h"
@@ -137,6 +141,41 @@ TEST(ClosingEveryWindow, WhatAWindowFreesWaitsForTheHandlersUnderItsBoxesAndProg
     forms::information(QStringLiteral("Fin."));
     QApplication::processEvents();
     EXPECT_EQ(runs, 3);
+}
+
+// A work held back that fails is told to the user as a handler's failure is, in French, and the
+// works queued after it still run; so does one that runs at once.
+TEST(ClosingEveryWindow, AHeldBackWorkThatFailsIsShownAndTheNextOnesRun)
+{
+    const auto window = activeWindow();
+    const auto conflict
+        = [] { throw db::Error(db::Error::ModifiedElsewhere, 0, QStringLiteral("row changed")); };
+    ModalScript script;
+    std::vector<int> ran;
+    script.onScreen([&] {
+        forms::whenNoModalWindow(window.get(), [&ran, conflict] {
+            ran.push_back(1);
+            conflict();
+        });
+        forms::whenNoModalWindow(window.get(), [&ran] {
+            ran.push_back(2);
+            throw std::runtime_error("Fichier introuvable.");
+        });
+        forms::whenNoModalWindow(window.get(), [&ran] { ran.push_back(3); });
+        QApplication::closeAllWindows();
+    });
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    forms::information(QStringLiteral("Traitement terminé."));
+    EXPECT_NO_THROW(QApplication::processEvents());
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(script.texts(),
+        (QStringList { QStringLiteral("Traitement terminé."), forms::kSaveConflictText,
+            QStringLiteral("Fichier introuvable.") }));
+
+    script.answer(QMessageBox::Ok);
+    EXPECT_NO_THROW(forms::whenNoModalWindow(window.get(), conflict));
+    EXPECT_EQ(script.texts().size(), 4);
+    EXPECT_EQ(script.texts().back(), forms::kSaveConflictText);
 }
 
 // A treatment gives up when the window it works for was closed under its handler: before its

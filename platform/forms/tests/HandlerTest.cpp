@@ -12,6 +12,7 @@
 
 #include "platform/core/Failure.h"
 #include "platform/db/Error.h"
+#include "platform/db/Limbo.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Saves.h"
@@ -78,6 +79,12 @@ TEST(Handler, EachFailureIsShownOnceAndTheFormStaysOpen)
                     { isc_lock_conflict, isc_lock_timeout }, -901, QStringLiteral("timeout"));
             },
             forms::kSaveConflictText },
+        { "a row held in limbo",
+            [] {
+                throw db::Error({ isc_rec_in_limbo }, -901,
+                    QStringLiteral("record from transaction 1234 is stuck in limbo"));
+            },
+            db::kRecordInLimboText },
         { "another database error",
             [] { throw db::Error(isc_no_dup, -803, QStringLiteral("violation of PRIMARY")); },
             QStringLiteral("violation of PRIMARY") },

@@ -55,7 +55,7 @@ TEST_F(RightsdeskProfiles, AProfileCreatedWithItsDomainsThenGivenMenuRights)
     EXPECT_EQ(tree.back().caption, QStringLiteral("A propos de ..."));
 
     toggleRight(tree, rowOf(tree, QStringLiteral("Articles")));
-    ASSERT_TRUE(enregistreDroits(dm, profil, tree));
+    ASSERT_TRUE(enregistreDroits(dm, profil, 2, tree));
     EXPECT_EQ(rights(profil),
         (QStringList { QStringLiteral("mitFichier"), QStringLiteral("mitFArticle") }));
     EXPECT_EQ(droitsDefinis(dm, 2, profil), std::optional<bool>(true));
@@ -64,14 +64,14 @@ TEST_F(RightsdeskProfiles, AProfileCreatedWithItsDomainsThenGivenMenuRights)
     tree = *arbreDroits(dm, 2, profil);
     EXPECT_EQ(tree[size_t(rowOf(tree, QStringLiteral("Articles")))].right, 1);
     toggleRight(tree, rowOf(tree, QStringLiteral("Articles")));
-    ASSERT_TRUE(enregistreDroits(dm, profil, tree));
+    ASSERT_TRUE(enregistreDroits(dm, profil, 2, tree));
     EXPECT_EQ(rights(profil), QStringList { QStringLiteral("mitFichier") });
 
     // A second save without change writes nothing.
     const qint64 generator
         = scalar(QStringLiteral("SELECT GEN_ID(GEN_DETAIL_PROFIL_ID, 0) FROM RDB$DATABASE"))
               .toInt64();
-    ASSERT_TRUE(enregistreDroits(dm, profil, tree));
+    ASSERT_TRUE(enregistreDroits(dm, profil, 2, tree));
     EXPECT_EQ(rights(profil), QStringList { QStringLiteral("mitFichier") });
     EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_DETAIL_PROFIL_ID, 0) FROM RDB$DATABASE"))
                   .toInt64(),

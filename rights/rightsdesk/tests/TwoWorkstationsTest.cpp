@@ -1,6 +1,6 @@
-// Two workstations on one profiles database: one deletes a user or a profile while the other
-// attaches rows to it, or both rename one user. Each workstation has its connection and its
-// save; the two saves are released together, round after round.
+// Two workstations on one profiles database: one deletes a user or a profile, or takes a domain
+// off a profile, while the other attaches rows to it, or both rename one user. Each workstation has
+// its connection and its save; the two saves are released together, round after round.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -114,7 +114,8 @@ protected:
         return { a, b };
     }
 
-    // Rows that name a user, a profile or a link that is not there.
+    // Rows that name a user, a profile or a link that is not there, and rights in a domain that
+    // their profile does not cover.
     QStringList orphans()
     {
         return rows(QStringLiteral(
@@ -127,7 +128,11 @@ protected:
             "EXISTS (SELECT 1 FROM UTI_ETAB UE WHERE UE.UTILISATEUR_ID = PU.UTILISATEUR_ID AND "
             "UE.ETAB_ID = PU.ETAB_ID) "
             "UNION ALL SELECT 'UTI_ETAB ' || UTILISATEUR_ID FROM UTI_ETAB UE WHERE NOT EXISTS "
-            "(SELECT 1 FROM UTILISATEUR U WHERE U.UTILISATEUR_ID = UE.UTILISATEUR_ID)"));
+            "(SELECT 1 FROM UTILISATEUR U WHERE U.UTILISATEUR_ID = UE.UTILISATEUR_ID) "
+            "UNION ALL SELECT 'DETAIL_PROFIL ' || D.PROFIL_ID || ' hors domaine ' || M.DOMAINE_ID "
+            "FROM DETAIL_PROFIL D JOIN MENU M ON M.MENU_ID = D.MENU_ID WHERE NOT EXISTS (SELECT 1 "
+            "FROM PROFIL_DOMAINE PD WHERE PD.PROFIL_ID = D.PROFIL_ID AND PD.DOMAINE_ID = "
+            "M.DOMAINE_ID)"));
     }
 
     TDm_Main poste1;
@@ -160,10 +165,22 @@ const RaceCase RaceCases[] = {
     { "rights_given_to_a_profile_being_deleted",
         [](const Round& r) { return [r](Ecriture& e) { ecritSuppressionProfil(e, r.held); }; },
         [](TDm_Main& dm, const Round& r) {
-            return
-                [r, tree = everyRight(dm, r.held)](Ecriture& e) { ecritDroits(e, r.held, tree); };
+            return [r, tree = everyRight(dm, r.held)](
+                       Ecriture& e) { ecritDroits(e, r.held, 2, tree); };
         },
         kProfilSupprime },
+    { "rights_given_in_a_domain_being_taken_off_the_profile",
+        [](const Round& r) {
+            return [r](Ecriture& e) {
+                const QString nom = QStringLiteral("TENU%1").arg(r.n);
+                ecritProfil(e, r.held, nom, nom, { { 2, false } });
+            };
+        },
+        [](TDm_Main& dm, const Round& r) {
+            return [r, tree = everyRight(dm, r.held)](
+                       Ecriture& e) { ecritDroits(e, r.held, 2, tree); };
+        },
+        kDomaineRetire },
     { "a_profile_being_deleted_ticked_for_a_user",
         [](const Round& r) { return [r](Ecriture& e) { ecritSuppressionProfil(e, r.free); }; },
         [](TDm_Main&, const Round& r) {
