@@ -164,7 +164,7 @@ Value Interpreter::copyFile(Call& call)
         if (attempt >= tries)
             return text(kFalse);
         spend(0, 1);
-        options_.sleep(500);
+        waitOutside([this] { options_.sleep(500); });
     }
 }
 

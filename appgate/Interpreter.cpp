@@ -2,12 +2,40 @@
 
 #include "appgate/Tokeniser.h"
 
+#include "platform/core/NumberFormat.h"
+#include "platform/system/Settings.h"
+
 #include <QThread>
+
+#include <ctime>
 
 namespace appgate
 {
 
 using Kind = NamedObject::Kind;
+
+namespace
+{
+
+// The clock is read once in so many steps: reading it costs more than a step.
+constexpr qint64 kStepsPerTimeCheck = 1024;
+
+qint64 threadProcessorTime()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
+double scriptTimeLimit()
+{
+    bool ok = false;
+    const double seconds
+        = sys::Settings::value(kTimeLimitKey, kTimeLimitName).toString().toDouble(&ok);
+    return ok && seconds > 0 ? seconds : 0;
+}
 
 Interpreter::Interpreter(Host& host, TraceLog& log, Options options)
     : host_(host)
@@ -16,6 +44,8 @@ Interpreter::Interpreter(Host& host, TraceLog& log, Options options)
 {
     if (!options_.sleep)
         options_.sleep = [](int ms) { QThread::msleep(ulong(ms)); };
+    if (!options_.clock)
+        options_.clock = threadProcessorTime;
 }
 
 Interpreter::~Interpreter() = default;
@@ -43,6 +73,20 @@ void Interpreter::spend(qsizetype characters, qint64 steps)
     if (options_.maxSteps > 0 && steps_ > options_.maxSteps)
         limit(
             QStringLiteral("Script arrêté après %1 étapes (%2)").arg(options_.maxSteps).arg(line_));
+    if (steps_ >= nextTimeCheck_) {
+        nextTimeCheck_ = steps_ + kStepsPerTimeCheck;
+        checkTime();
+    }
+}
+
+void Interpreter::checkTime()
+{
+    if (options_.maxSeconds <= 0)
+        return;
+    const double computed = double(options_.clock() - started_ - waited_) / 1e9;
+    if (computed > options_.maxSeconds)
+        limit(QStringLiteral("Script arrêté après %1 s (%2)")
+                  .arg(core::formatFloat(QStringLiteral("0.###"), options_.maxSeconds), line_));
 }
 
 void Interpreter::checkLength(qsizetype length) const
@@ -170,6 +214,9 @@ int Interpreter::findEnd(int from, const char* missing)
 
 void Interpreter::run()
 {
+    started_ = options_.clock();
+    waited_ = 0;
+    nextTimeCheck_ = steps_;
     matchBlocks();
     int i = 0;
     while (i < script_.size()) {

@@ -18,8 +18,16 @@ class Call;
 // A value as the trace shows it: a number, a quoted string, or "****" for a secret.
 QString traced(const Value& v);
 
-// The characters of a line or of a value that count as one more step of a run.
-inline constexpr qsizetype kCharactersPerStep = 256;
+// The characters of a line or of a value that count as one more step of a run: what a
+// character carried costs (compared, copied, traced) against what a line run costs.
+inline constexpr qsizetype kCharactersPerStep = 32;
+
+// The settings value that bounds a run's own computing time, in seconds (a decimal number);
+// none or 0: no bound.
+inline const QString kTimeLimitKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Vantor");
+inline const QString kTimeLimitName = QStringLiteral("ScriptTimeLimit");
+// The bound that the settings give, in seconds.
+double scriptTimeLimit();
 
 struct Options {
     // appgate's own command line: the program, the script, then what the script reads.
@@ -40,6 +48,13 @@ struct Options {
     qsizetype maxStringLength = qsizetype(1) << 20;
     qsizetype maxTraceChars = qsizetype(32) << 20;
     qint64 maxScriptBytes = qint64(16) << 20;
+    // The bound on the time the run computes, in seconds (0: none; the program takes it from
+    // the settings, scriptTimeLimit()). The waits for the user's answer, for a program started
+    // and waited for, and between COPYFILE's tries are not counted.
+    double maxSeconds = 0;
+    // The time computed so far, in nanoseconds: the processor time of the running thread when
+    // empty.
+    std::function<qint64()> clock;
 
     // The pause between two tries of COPYFILE; sleeps by default.
     std::function<void(int ms)> sleep;
@@ -80,8 +95,22 @@ private:
     // and the variables that hold it are secret from now on.
     void keepSecret(Call& call, int argument, const QString& value);
     void push(int index);
-    // Counts the steps of the run, and of the characters it carries; stops it past the limit.
+    // Counts the steps of the run, and of the characters it carries; stops it past the limit
+    // of steps or of time.
     void spend(qsizetype characters, qint64 steps = 0);
+    void checkTime();
+    // Runs a wait on something outside the run (the user, a program, a pause): its time is
+    // not counted.
+    template <typename Wait> auto waitOutside(Wait wait)
+    {
+        const qint64 from = options_.clock();
+        struct Back {
+            Interpreter& in;
+            qint64 from;
+            ~Back() { in.waited_ += in.options_.clock() - from; }
+        } back { *this, from };
+        return wait();
+    }
     void checkLength(qsizetype length) const;
 
     void parseFlag(Tokeniser& t);
@@ -128,6 +157,9 @@ private:
     int ifDepth_ = 0;
     int nesting_ = 0;
     qint64 steps_ = 0;
+    qint64 nextTimeCheck_ = 0; // the step count at which the clock is read again
+    qint64 started_ = 0; // the clock at the start of the run
+    qint64 waited_ = 0; // the time spent waiting outside since
 };
 
 } // namespace appgate

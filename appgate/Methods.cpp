@@ -71,6 +71,8 @@ Value Interpreter::callMethod(int number, Tokeniser& t)
     }
     result.secret = result.secret || call.secret();
     spend(call.carried() + result.text.size());
+    // A method's work on files, settings or the system is not counted in steps.
+    checkTime();
     log(QStringLiteral("Exécution méthode ") + call.display() + QLatin1Char('(')
         + call.shown.join(call.separator) + QStringLiteral(") = ") + traced(result));
     return result;

@@ -189,7 +189,8 @@ Value Interpreter::execute(Call& call)
         return text(kError);
     }
     if (isTrue(wait)) {
-        const sys::Process::Result r = sys::Process::runAndWait(command);
+        const sys::Process::Result r
+            = waitOutside([&command] { return sys::Process::runAndWait(command); });
         return text(r.started ? QString::number(r.exitCode) : kError);
     }
     // Scripts test the start with a value of 32 or more for success.
@@ -219,7 +220,8 @@ Value Interpreter::messageDlg(Call& call)
         if (separator != QLatin1String(","))
             fail("Type de boutons incorrect (%1)");
     }
-    return text(modalResult(host_.messageDialog(message, *kind, list)));
+    return text(
+        modalResult(waitOutside([&] { return host_.messageDialog(message, *kind, list); })));
 }
 
 Value Interpreter::registry(int number, Call& call)
