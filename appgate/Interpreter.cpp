@@ -52,7 +52,7 @@ Interpreter::~Interpreter() = default;
 
 void Interpreter::fail(const char* messageWithLine) const
 {
-    throw ScriptError { QString::fromUtf8(messageWithLine).arg(line_) };
+    throw ScriptError { QString::fromUtf8(messageWithLine).arg(shownLine()) };
 }
 
 void Interpreter::limit(const QString& message) const
@@ -60,10 +60,15 @@ void Interpreter::limit(const QString& message) const
     throw ScriptError { message, true };
 }
 
+QString Interpreter::shownLine() const
+{
+    return hidden() ? QStringLiteral("****") : line_;
+}
+
 void Interpreter::push(int index)
 {
     if (int(stack_.size()) >= options_.maxStackDepth)
-        limit(QStringLiteral("Pile d'appels pleine (%1)").arg(line_));
+        limit(QStringLiteral("Pile d'appels pleine (%1)").arg(shownLine()));
     stack_.push_back(index);
 }
 
@@ -71,8 +76,9 @@ void Interpreter::spend(qsizetype characters, qint64 steps)
 {
     steps_ += steps + characters / kCharactersPerStep;
     if (options_.maxSteps > 0 && steps_ > options_.maxSteps)
-        limit(
-            QStringLiteral("Script arrêté après %1 étapes (%2)").arg(options_.maxSteps).arg(line_));
+        limit(QStringLiteral("Script arrêté après %1 étapes (%2)")
+                  .arg(options_.maxSteps)
+                  .arg(shownLine()));
     if (steps_ >= nextTimeCheck_) {
         nextTimeCheck_ = steps_ + kStepsPerTimeCheck;
         checkTime();
@@ -85,8 +91,9 @@ void Interpreter::checkTime()
         return;
     const double computed = double(options_.clock() - started_ - waited_) / 1e9;
     if (computed > options_.maxSeconds)
-        limit(QStringLiteral("Script arrêté après %1 s (%2)")
-                  .arg(core::formatFloat(QStringLiteral("0.###"), options_.maxSeconds), line_));
+        limit(
+            QStringLiteral("Script arrêté après %1 s (%2)")
+                .arg(core::formatFloat(QStringLiteral("0.###"), options_.maxSeconds), shownLine()));
 }
 
 void Interpreter::checkLength(qsizetype length) const
@@ -94,7 +101,7 @@ void Interpreter::checkLength(qsizetype length) const
     if (length > options_.maxStringLength)
         limit(QStringLiteral("Chaîne de plus de %1 caractères (%2)")
                   .arg(options_.maxStringLength)
-                  .arg(line_));
+                  .arg(shownLine()));
 }
 
 void Interpreter::clean()
@@ -220,6 +227,8 @@ void Interpreter::run()
     matchBlocks();
     int i = 0;
     while (i < script_.size()) {
+        if (i == hiddenUntil_)
+            hiddenUntil_ = -1;
         line_ = script_.at(i);
         spend(line_.size(), 1);
         log(QStringLiteral("Ligne : ") + line_);
@@ -244,7 +253,7 @@ void Interpreter::run()
             i = stack_.back() + 1;
             stack_.pop_back();
         } else if (first == QLatin1String("IF")) {
-            if (condition(t)) {
+            if (blockCondition(t, i)) {
                 ++ifDepth_;
                 ++i;
             } else {
@@ -259,9 +268,12 @@ void Interpreter::run()
             push(i + 1);
             ++i;
         } else if (first == QLatin1String("UNTIL")) {
-            const bool done = condition(t);
+            bool secret = false;
+            const bool done = condition(t, &secret);
             if (stack_.empty())
                 fail("UNTIL sans REPEAT (%1)");
+            if (secret)
+                hideBranch(stack_.back(), i, i + 1);
             if (done) {
                 stack_.pop_back();
                 ++i;
@@ -270,7 +282,7 @@ void Interpreter::run()
             }
         } else if (first == QLatin1String("WHILE")) {
             const int top = stack_.empty() ? -1 : stack_.back();
-            if (condition(t)) {
+            if (blockCondition(t, i)) {
                 if (top != i)
                     push(i);
                 ++i;
@@ -290,7 +302,8 @@ void Interpreter::run()
             if (kind == Kind::Variable) {
                 if (t.next() != QLatin1String("="))
                     fail("Erreur de syntaxe (%1)");
-                const Value value = evaluate(t);
+                Value value = evaluate(t);
+                value.secret = value.secret || hidden();
                 objects_.at(index).value = value;
             } else if (kind == Kind::Method) {
                 callMethod(objects_.at(index).value.number, t);
@@ -300,6 +313,60 @@ void Interpreter::run()
             ++i;
         }
     }
+}
+
+bool Interpreter::blockCondition(Tokeniser& t, int line)
+{
+    bool secret = false;
+    const bool holds = condition(t, &secret);
+    if (secret) {
+        const int end = blockEnds_.at(std::size_t(line));
+        hideBranch(line + 1, end, end + 1);
+    }
+    return holds;
+}
+
+void Interpreter::hideBranch(int from, int end, int exit)
+{
+    if (hidden())
+        return;
+    log(QStringLiteral("Ligne : ****"));
+    hiddenUntil_ = closedBlock(from, end) ? exit : std::numeric_limits<int>::max();
+}
+
+bool Interpreter::closedBlock(int from, int end) const
+{
+    if (from > end || from < 0 || end >= script_.size())
+        return false;
+    const qint64 key = (qint64(from) << 32) | quint32(end);
+    const auto known = closedBlocks_.constFind(key);
+    if (known != closedBlocks_.cend())
+        return *known;
+    bool closed = true;
+    int ifs = 0;
+    int whiles = 0;
+    int repeats = 0;
+    for (int j = from; closed && j < end; ++j) {
+        const QString first = Tokeniser(script_.at(j)).next();
+        if (first == QLatin1String("GOTO") || first == QLatin1String("GOSUB")
+            || first == QLatin1String("RETURN") || first == QLatin1String("EXIT"))
+            closed = false;
+        else if (first == QLatin1String("IF"))
+            ++ifs;
+        else if (first == QLatin1String("ENDIF"))
+            closed = --ifs >= 0;
+        else if (first == QLatin1String("WHILE"))
+            ++whiles;
+        else if (first == QLatin1String("ENDWHILE"))
+            closed = --whiles >= 0;
+        else if (first == QLatin1String("REPEAT"))
+            ++repeats;
+        else if (first == QLatin1String("UNTIL"))
+            closed = --repeats >= 0;
+    }
+    closed = closed && ifs == 0 && whiles == 0 && repeats == 0;
+    closedBlocks_.insert(key, closed);
+    return closed;
 }
 
 qint32 Interpreter::checkedSum(qint64 value) const
@@ -364,7 +431,7 @@ Value Interpreter::evaluate(Tokeniser& t)
     }
 }
 
-bool Interpreter::condition(Tokeniser& t)
+bool Interpreter::condition(Tokeniser& t, bool* secretAnswer)
 {
     const Value left = evaluate(t);
     const QString op = t.next();
@@ -397,6 +464,7 @@ bool Interpreter::condition(Tokeniser& t)
     // What a comparison with a secret answers would tell about the secret: its length, a
     // character guessed.
     const bool secret = left.secret || right.secret;
+    *secretAnswer = secret;
     const QString shown = traced(left) + QLatin1Char(' ') + op + QLatin1Char(' ') + traced(right);
     log(QStringLiteral("Evaluation Condition %1 = %2")
             .arg(shown,
@@ -415,7 +483,8 @@ QString traced(const Value& v)
 
 void Interpreter::log(const QString& line)
 {
-    log_.add(line);
+    if (!hidden())
+        log_.add(line);
 }
 
 } // namespace appgate

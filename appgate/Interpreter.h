@@ -5,6 +5,8 @@
 #include "appgate/Value.h"
 #include "platform/system/NetworkDrive.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -88,12 +90,30 @@ private:
 
     [[noreturn]] void fail(const char* messageWithLine) const;
     [[noreturn]] void limit(const QString& message) const;
+    // The line being read as the messages name it: "****" inside a branch on a secret.
+    QString shownLine() const;
     // Every line of the trace goes through here. A secret never reaches it: a value read
     // from a secret, or computed from one, carries its mark and is traced "****".
     void log(const QString& line);
     // A secret the script writes from argument i of the call: masked in the call's trace,
     // and the variables that hold it are secret from now on.
     void keepSecret(Call& call, int argument, const QString& value);
+    // Whether the run is inside what a condition on a secret decides. Which lines run there,
+    // and what they compute, would tell the condition's answer: none of them is traced (one
+    // line "Ligne : ****" stands for them, whatever ran), and every value they assign or pass
+    // is secret.
+    bool hidden() const { return hiddenUntil_ >= 0; }
+    // After a condition on a secret deciding the block of lines from `from` to `end`, left
+    // at `exit`: the run is hidden until it reaches `exit`, or to its end when a line of the
+    // block could jump out of it.
+    void hideBranch(int from, int end, int exit);
+    // Whether the lines from `from` up to `end` (excluded) can only be left through `end`:
+    // no jump, return or exit, and every block they open closes among them.
+    bool closedBlock(int from, int end) const;
+    // A place of a settings file or of the settings where the run wrote a secret: what is
+    // read back from there is secret too.
+    void notePlace(const QString& place, bool secret);
+    bool secretPlace(const QString& place) const { return secretPlaces_.contains(place); }
     void push(int index);
     // Counts the steps of the run, and of the characters it carries; stops it past the limit
     // of steps or of time.
@@ -120,7 +140,10 @@ private:
     int findEnd(int from, const char* missing);
     Value evaluate(Tokeniser& t);
     Value operand(Tokeniser& t);
-    bool condition(Tokeniser& t);
+    // The condition's answer; `secret` tells whether it depends on a secret.
+    bool condition(Tokeniser& t, bool* secret);
+    // The condition of the IF or WHILE at `line`; one on a secret hides the block it opens.
+    bool blockCondition(Tokeniser& t, int line);
     qint32 checkedSum(qint64 value) const;
 
     Value callMethod(int number, Tokeniser& t);
@@ -157,6 +180,9 @@ private:
     int ifDepth_ = 0;
     int nesting_ = 0;
     qint64 steps_ = 0;
+    int hiddenUntil_ = -1; // the line that ends a branch on a secret, or -1
+    QSet<QString> secretPlaces_;
+    mutable QHash<qint64, bool> closedBlocks_; // closedBlock's answers, by first and end line
     qint64 nextTimeCheck_ = 0; // the step count at which the clock is read again
     qint64 started_ = 0; // the clock at the start of the run
     qint64 waited_ = 0; // the time spent waiting outside since

@@ -175,9 +175,8 @@ Value Interpreter::textMethod(int number, Call& call)
         call.end();
         const std::optional<qint32> n = textToInteger(s);
         if (!n)
-            throw ScriptError {
-                QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(s)
-            };
+            throw ScriptError { QStringLiteral("'%1' n'est pas une valeur entière correcte")
+                                    .arg(call.secret() ? QStringLiteral("****") : s) };
         return Value::integer(*n);
     }
     case Method::Sub:
