@@ -348,8 +348,10 @@ bool Interpreter::closedBlock(int from, int end) const
     int repeats = 0;
     for (int j = from; closed && j < end; ++j) {
         const QString first = Tokeniser(script_.at(j)).next();
+        // An EXIT leaves the run, not the block: a run that ends in a branch tells no more
+        // than that it ended there, as an error there does.
         if (first == QLatin1String("GOTO") || first == QLatin1String("GOSUB")
-            || first == QLatin1String("RETURN") || first == QLatin1String("EXIT"))
+            || first == QLatin1String("RETURN"))
             closed = false;
         else if (first == QLatin1String("IF"))
             ++ifs;

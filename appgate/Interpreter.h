@@ -107,8 +107,8 @@ private:
     // at `exit`: the run is hidden until it reaches `exit`, or to its end when a line of the
     // block could jump out of it.
     void hideBranch(int from, int end, int exit);
-    // Whether the lines from `from` up to `end` (excluded) can only be left through `end`:
-    // no jump, return or exit, and every block they open closes among them.
+    // Whether the lines from `from` up to `end` (excluded) can only be left through `end` or
+    // by the end of the run: no jump or return, and every block they open closes among them.
     bool closedBlock(int from, int end) const;
     // A place of a settings file or of the settings where the run wrote a secret: what is
     // read back from there is secret too.

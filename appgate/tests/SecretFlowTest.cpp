@@ -152,8 +152,6 @@ TEST_F(appgate_SecretFlow, BranchesOnASecretTraceTheSameWhateverTheSecret)
         { "nested blocks",
             QStringLiteral("IF P <> \"\"\nIF LEFT(P, 1) = \"a\"\nR = \"A\"\nENDIF\nENDIF\n"),
             true },
-        { "an EXIT in the branch",
-            QStringLiteral("IF LEFT(P, 1) = \"a\"\nEXIT\nENDIF\nR = \"suite\"\n"), false },
         { "a GOTO out of the branch",
             QStringLiteral("IF LEFT(P, 1) = \"b\"\nGOTO B\nENDIF\nR = \"a\"\nGOTO F\n:B\n"
                            "R = \"b\"\n:F\n"),
@@ -175,6 +173,27 @@ TEST_F(appgate_SecretFlow, BranchesOnASecretTraceTheSameWhateverTheSecret)
         EXPECT_EQ(traces[0], traces[1]) << traces[0].toStdString();
         EXPECT_FALSE(traces[0].contains(QStringLiteral("Ligne : R = R + ")));
     }
+}
+
+// A branch that ends the run tells only that it ended there, as an error there would: the
+// run that goes on traces the rest in clear.
+TEST_F(appgate_SecretFlow, ABranchThatEndsTheRunHidesNothingAfterIt)
+{
+    const QString script = QStringLiteral("$TRACE ON\nVAR P\nVAR D\n") + kReadPassword
+        + QStringLiteral("IF P = \"\"\nEXIT\nENDIF\n"
+                         "D = GETREGSTRING(\"HKEY_LOCAL_MACHINE\", \"SOFTWARE\\Pelgar\\Kit\", "
+                         "\"Dossier\")\n");
+    sys::Settings::setValue(kKit, QStringLiteral("Dossier"), QStringLiteral("/srv/kit"));
+    sys::Settings::setValue(kKit, QStringLiteral("Password"), QStringLiteral("Du-Site-5"));
+    const Outcome goesOn = run(script);
+    EXPECT_TRUE(goesOn.log.contains(QStringLiteral(
+        "Exécution méthode GetRegString(\"HKEY_LOCAL_MACHINE\",\"SOFTWARE\\Pelgar\\Kit\","
+        "\"Dossier\") = \"/srv/kit\"")))
+        << goesOn.log.join('\n').toStdString();
+    sys::Settings::remove(kKit, QStringLiteral("Password"));
+    const Outcome ends = run(script);
+    EXPECT_EQ(ends.body().mid(0, 7), goesOn.body().mid(0, 7));
+    EXPECT_EQ(ends.body().mid(7), (QStringList { "Fin interprétation", "FormDestroy" }));
 }
 
 // The parameter file's SourceMDP names where the server's password comes from: masked in
