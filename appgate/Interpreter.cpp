@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <ctime>
+#include <optional>
 
 namespace appgate
 {
@@ -31,10 +32,17 @@ qint64 threadProcessorTime()
 
 double scriptTimeLimit()
 {
-    bool ok = false;
-    const double seconds
-        = sys::Settings::value(kTimeLimitKey, kTimeLimitName).toString().toDouble(&ok);
-    return ok && seconds > 0 ? seconds : 0;
+    // A decimal comma reads as a point; what is no number leaves the shipped bound.
+    const auto seconds = [](const QVariant& v) {
+        bool ok = false;
+        const double n = v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? std::optional<double>(n) : std::nullopt;
+    };
+    const double n
+        = seconds(sys::Settings::value(kTimeLimitKey, kTimeLimitName))
+              .value_or(
+                  seconds(sys::Settings::defaultValue(kTimeLimitKey, kTimeLimitName)).value_or(0));
+    return n > 0 ? n : 0;
 }
 
 Interpreter::Interpreter(Host& host, TraceLog& log, Options options)

@@ -25,7 +25,7 @@ QString traced(const Value& v);
 inline constexpr qsizetype kCharactersPerStep = 32;
 
 // The settings value that bounds a run's own computing time, in seconds (a decimal number);
-// none or 0: no bound.
+// 0: no bound.
 inline const QString kTimeLimitKey = QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Vantor");
 inline const QString kTimeLimitName = QStringLiteral("ScriptTimeLimit");
 // The bound that the settings give, in seconds.

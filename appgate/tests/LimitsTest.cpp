@@ -149,16 +149,23 @@ TEST_F(appgate_Limits, WaitsOutsideTheRunAreNotCounted)
 }
 
 // The program takes the bound from the settings: a few seconds as shipped, what the site
-// stored otherwise, none for 0 or what is not a number.
+// stored otherwise (none for 0), the shipped bound for what is not a number.
 TEST_F(appgate_Limits, TheTimeLimitIsASetting)
 {
-    EXPECT_GE(scriptTimeLimit(), 1);
-    EXPECT_LE(scriptTimeLimit(), 10);
+    const double shipped = scriptTimeLimit();
+    EXPECT_GE(shipped, 1);
+    EXPECT_LE(shipped, 10);
     struct Case {
         const char* stored;
         double seconds;
     };
-    const Case cases[] = { { "0.25", 0.25 }, { "12", 12 }, { "0", 0 }, { "vite", 0 } };
+    const Case cases[] = {
+        { "0.25", 0.25 },
+        { "0,5", 0.5 },
+        { "12", 12 },
+        { "0", 0 },
+        { "vite", shipped },
+    };
     for (const Case& c : cases) {
         sys::Settings::setValue(kTimeLimitKey, kTimeLimitName, QString::fromUtf8(c.stored));
         EXPECT_EQ(scriptTimeLimit(), c.seconds) << c.stored;
