@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,41 @@ QString extensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : upper(fileName.mid(dot));
+}
+
+// A place of a settings file: the file, the section and the key as the file compares them.
+QString iniPlace(const QString& path, const QString& section, const QString& key)
+{
+    const QFileInfo info(path);
+    return QStringList { QStringLiteral("INI"),
+        info.exists() ? info.canonicalFilePath() : info.absoluteFilePath(),
+        section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded() }
+        .join(QLatin1Char('\n'));
+}
+
+// Makes the file readable and writable by its owner alone, created empty when absent: a
+// secret goes into no other. False when that cannot be done.
+bool keepToOwner(const QString& path)
+{
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    struct stat st {
+    };
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 0700) == 0);
+    ::close(fd);
+    return ok;
+}
+
+// Whether only its owner may read the file: where secrets are kept, by this run or an earlier
+// one.
+bool keptFromOthers(const QString& path)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 077) == 0;
 }
 
 bool canEnter(const QString& folder)
@@ -126,7 +162,8 @@ Value Interpreter::fileMethod(int number, Call& call)
         if (!path)
             return text(kError);
         Value read = text(sys::IniFile(*path).value(section, key, fallback).value_or(kError));
-        read.secret = sys::Settings::isPasswordName(key);
+        read.secret = sys::Settings::isPasswordName(key)
+            || secretPlace(iniPlace(*path, section, key)) || keptFromOthers(*path);
         return read;
     }
     case Method::SetIniString: {
@@ -138,7 +175,17 @@ Value Interpreter::fileMethod(int number, Call& call)
         if (sys::Settings::isPasswordName(key))
             keepSecret(call, 3, value);
         const std::optional<QString> path = localPath(file);
-        return text(path && sys::IniFile(*path).setValue(section, key, value) ? kTrue : kError);
+        if (!path)
+            return text(kError);
+        const bool secret = call.secret(3);
+        if (secret && !keepToOwner(*path)) {
+            note(call, QStringLiteral("le fichier ne peut être réservé à son propriétaire"));
+            return text(kError);
+        }
+        if (!sys::IniFile(*path).setValue(section, key, value))
+            return text(kError);
+        notePlace(iniPlace(*path, section, key), secret);
+        return text(kTrue);
     }
     default:
         break;
@@ -164,7 +211,7 @@ Value Interpreter::copyFile(Call& call)
         if (attempt >= tries)
             return text(kFalse);
         spend(0, 1);
-        options_.sleep(500);
+        waitOutside([this] { options_.sleep(500); });
     }
 }
 

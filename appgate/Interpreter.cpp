@@ -2,12 +2,48 @@
 
 #include "appgate/Tokeniser.h"
 
+#include "platform/core/NumberFormat.h"
+#include "platform/system/Settings.h"
+
 #include <QThread>
+
+#include <ctime>
+#include <optional>
 
 namespace appgate
 {
 
 using Kind = NamedObject::Kind;
+
+namespace
+{
+
+// The clock is read once in so many steps: reading it costs more than a step.
+constexpr qint64 kStepsPerTimeCheck = 1024;
+
+qint64 threadProcessorTime()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
+double scriptTimeLimit()
+{
+    // A decimal comma reads as a point; what is no number leaves the shipped bound.
+    const auto seconds = [](const QVariant& v) {
+        bool ok = false;
+        const double n = v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? std::optional<double>(n) : std::nullopt;
+    };
+    const double n
+        = seconds(sys::Settings::value(kTimeLimitKey, kTimeLimitName))
+              .value_or(
+                  seconds(sys::Settings::defaultValue(kTimeLimitKey, kTimeLimitName)).value_or(0));
+    return n > 0 ? n : 0;
+}
 
 Interpreter::Interpreter(Host& host, TraceLog& log, Options options)
     : host_(host)
@@ -16,13 +52,15 @@ Interpreter::Interpreter(Host& host, TraceLog& log, Options options)
 {
     if (!options_.sleep)
         options_.sleep = [](int ms) { QThread::msleep(ulong(ms)); };
+    if (!options_.clock)
+        options_.clock = threadProcessorTime;
 }
 
 Interpreter::~Interpreter() = default;
 
 void Interpreter::fail(const char* messageWithLine) const
 {
-    throw ScriptError { QString::fromUtf8(messageWithLine).arg(line_) };
+    throw ScriptError { QString::fromUtf8(messageWithLine).arg(shownLine()) };
 }
 
 void Interpreter::limit(const QString& message) const
@@ -30,10 +68,15 @@ void Interpreter::limit(const QString& message) const
     throw ScriptError { message, true };
 }
 
+QString Interpreter::shownLine() const
+{
+    return hidden() ? QStringLiteral("****") : line_;
+}
+
 void Interpreter::push(int index)
 {
     if (int(stack_.size()) >= options_.maxStackDepth)
-        limit(QStringLiteral("Pile d'appels pleine (%1)").arg(line_));
+        limit(QStringLiteral("Pile d'appels pleine (%1)").arg(shownLine()));
     stack_.push_back(index);
 }
 
@@ -41,8 +84,24 @@ void Interpreter::spend(qsizetype characters, qint64 steps)
 {
     steps_ += steps + characters / kCharactersPerStep;
     if (options_.maxSteps > 0 && steps_ > options_.maxSteps)
+        limit(QStringLiteral("Script arrêté après %1 étapes (%2)")
+                  .arg(options_.maxSteps)
+                  .arg(shownLine()));
+    if (steps_ >= nextTimeCheck_) {
+        nextTimeCheck_ = steps_ + kStepsPerTimeCheck;
+        checkTime();
+    }
+}
+
+void Interpreter::checkTime()
+{
+    if (options_.maxSeconds <= 0)
+        return;
+    const double computed = double(options_.clock() - started_ - waited_) / 1e9;
+    if (computed > options_.maxSeconds)
         limit(
-            QStringLiteral("Script arrêté après %1 étapes (%2)").arg(options_.maxSteps).arg(line_));
+            QStringLiteral("Script arrêté après %1 s (%2)")
+                .arg(core::formatFloat(QStringLiteral("0.###"), options_.maxSeconds), shownLine()));
 }
 
 void Interpreter::checkLength(qsizetype length) const
@@ -50,7 +109,7 @@ void Interpreter::checkLength(qsizetype length) const
     if (length > options_.maxStringLength)
         limit(QStringLiteral("Chaîne de plus de %1 caractères (%2)")
                   .arg(options_.maxStringLength)
-                  .arg(line_));
+                  .arg(shownLine()));
 }
 
 void Interpreter::clean()
@@ -170,9 +229,14 @@ int Interpreter::findEnd(int from, const char* missing)
 
 void Interpreter::run()
 {
+    started_ = options_.clock();
+    waited_ = 0;
+    nextTimeCheck_ = steps_;
     matchBlocks();
     int i = 0;
     while (i < script_.size()) {
+        if (i == hiddenUntil_)
+            hiddenUntil_ = -1;
         line_ = script_.at(i);
         spend(line_.size(), 1);
         log(QStringLiteral("Ligne : ") + line_);
@@ -197,7 +261,7 @@ void Interpreter::run()
             i = stack_.back() + 1;
             stack_.pop_back();
         } else if (first == QLatin1String("IF")) {
-            if (condition(t)) {
+            if (blockCondition(t, i)) {
                 ++ifDepth_;
                 ++i;
             } else {
@@ -212,9 +276,12 @@ void Interpreter::run()
             push(i + 1);
             ++i;
         } else if (first == QLatin1String("UNTIL")) {
-            const bool done = condition(t);
+            bool secret = false;
+            const bool done = condition(t, &secret);
             if (stack_.empty())
                 fail("UNTIL sans REPEAT (%1)");
+            if (secret)
+                hideBranch(stack_.back(), i, i + 1);
             if (done) {
                 stack_.pop_back();
                 ++i;
@@ -223,7 +290,7 @@ void Interpreter::run()
             }
         } else if (first == QLatin1String("WHILE")) {
             const int top = stack_.empty() ? -1 : stack_.back();
-            if (condition(t)) {
+            if (blockCondition(t, i)) {
                 if (top != i)
                     push(i);
                 ++i;
@@ -243,7 +310,8 @@ void Interpreter::run()
             if (kind == Kind::Variable) {
                 if (t.next() != QLatin1String("="))
                     fail("Erreur de syntaxe (%1)");
-                const Value value = evaluate(t);
+                Value value = evaluate(t);
+                value.secret = value.secret || hidden();
                 objects_.at(index).value = value;
             } else if (kind == Kind::Method) {
                 callMethod(objects_.at(index).value.number, t);
@@ -253,6 +321,62 @@ void Interpreter::run()
             ++i;
         }
     }
+}
+
+bool Interpreter::blockCondition(Tokeniser& t, int line)
+{
+    bool secret = false;
+    const bool holds = condition(t, &secret);
+    if (secret) {
+        const int end = blockEnds_.at(std::size_t(line));
+        hideBranch(line + 1, end, end + 1);
+    }
+    return holds;
+}
+
+void Interpreter::hideBranch(int from, int end, int exit)
+{
+    if (hidden())
+        return;
+    log(QStringLiteral("Ligne : ****"));
+    hiddenUntil_ = closedBlock(from, end) ? exit : std::numeric_limits<int>::max();
+}
+
+bool Interpreter::closedBlock(int from, int end) const
+{
+    if (from > end || from < 0 || end >= script_.size())
+        return false;
+    const qint64 key = (qint64(from) << 32) | quint32(end);
+    const auto known = closedBlocks_.constFind(key);
+    if (known != closedBlocks_.cend())
+        return *known;
+    bool closed = true;
+    int ifs = 0;
+    int whiles = 0;
+    int repeats = 0;
+    for (int j = from; closed && j < end; ++j) {
+        const QString first = Tokeniser(script_.at(j)).next();
+        // An EXIT leaves the run, not the block: a run that ends in a branch tells no more
+        // than that it ended there, as an error there does.
+        if (first == QLatin1String("GOTO") || first == QLatin1String("GOSUB")
+            || first == QLatin1String("RETURN"))
+            closed = false;
+        else if (first == QLatin1String("IF"))
+            ++ifs;
+        else if (first == QLatin1String("ENDIF"))
+            closed = --ifs >= 0;
+        else if (first == QLatin1String("WHILE"))
+            ++whiles;
+        else if (first == QLatin1String("ENDWHILE"))
+            closed = --whiles >= 0;
+        else if (first == QLatin1String("REPEAT"))
+            ++repeats;
+        else if (first == QLatin1String("UNTIL"))
+            closed = --repeats >= 0;
+    }
+    closed = closed && ifs == 0 && whiles == 0 && repeats == 0;
+    closedBlocks_.insert(key, closed);
+    return closed;
 }
 
 qint32 Interpreter::checkedSum(qint64 value) const
@@ -317,7 +441,7 @@ Value Interpreter::evaluate(Tokeniser& t)
     }
 }
 
-bool Interpreter::condition(Tokeniser& t)
+bool Interpreter::condition(Tokeniser& t, bool* secretAnswer)
 {
     const Value left = evaluate(t);
     const QString op = t.next();
@@ -350,6 +474,7 @@ bool Interpreter::condition(Tokeniser& t)
     // What a comparison with a secret answers would tell about the secret: its length, a
     // character guessed.
     const bool secret = left.secret || right.secret;
+    *secretAnswer = secret;
     const QString shown = traced(left) + QLatin1Char(' ') + op + QLatin1Char(' ') + traced(right);
     log(QStringLiteral("Evaluation Condition %1 = %2")
             .arg(shown,
@@ -368,7 +493,8 @@ QString traced(const Value& v)
 
 void Interpreter::log(const QString& line)
 {
-    log_.add(line);
+    if (!hidden())
+        log_.add(line);
 }
 
 } // namespace appgate

@@ -70,12 +70,19 @@ public:
     // Shows argument i as "****": the method keeps it as a secret.
     void conceal(int i) { shown[i] = traced(Value { Value::Type::String, {}, 0, true }); }
 
-    // Whether an argument read so far is secret: the result is then secret too.
+    // Whether an argument read so far is secret, or the call is made in a branch on a
+    // secret: the result is then secret too.
     bool secret() const
     {
-        return std::find(secretArguments_.begin(), secretArguments_.end(), true)
+        return in_.hidden()
+            || std::find(secretArguments_.begin(), secretArguments_.end(), true)
             != secretArguments_.end();
     }
+    // Whether argument i is secret: read from a secret or computed from one, or passed in a
+    // branch on a secret (which it would tell that the branch ran).
+    bool secret(int i) const { return secretValue(i) || in_.hidden(); }
+    // Whether argument i is itself read from a secret or computed from one.
+    bool secretValue(int i) const { return secretArguments_.at(std::size_t(i)); }
 
     // The characters of the text arguments read so far.
     qsizetype carried() const { return carried_; }

@@ -26,6 +26,14 @@ void Interpreter::keepSecret(Call& call, int argument, const QString& value)
     }
 }
 
+void Interpreter::notePlace(const QString& place, bool secret)
+{
+    if (secret)
+        secretPlaces_.insert(place);
+    else
+        secretPlaces_.remove(place);
+}
+
 std::optional<QString> Interpreter::localPath(const QString& path) const
 {
     if (options_.sandbox.isEmpty())
@@ -42,7 +50,7 @@ Value Interpreter::callMethod(int number, Tokeniser& t)
     if (nesting_ >= options_.maxCallNesting)
         limit(QStringLiteral("Plus de %1 appels de méthodes imbriqués (%2)")
                   .arg(options_.maxCallNesting)
-                  .arg(line_));
+                  .arg(shownLine()));
     struct Nesting {
         int& depth;
         explicit Nesting(int& d)
@@ -71,6 +79,8 @@ Value Interpreter::callMethod(int number, Tokeniser& t)
     }
     result.secret = result.secret || call.secret();
     spend(call.carried() + result.text.size());
+    // A method's work on files, settings or the system is not counted in steps.
+    checkTime();
     log(QStringLiteral("Exécution méthode ") + call.display() + QLatin1Char('(')
         + call.shown.join(call.separator) + QStringLiteral(") = ") + traced(result));
     return result;

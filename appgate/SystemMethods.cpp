@@ -189,7 +189,8 @@ Value Interpreter::execute(Call& call)
         return text(kError);
     }
     if (isTrue(wait)) {
-        const sys::Process::Result r = sys::Process::runAndWait(command);
+        const sys::Process::Result r
+            = waitOutside([&command] { return sys::Process::runAndWait(command); });
         return text(r.started ? QString::number(r.exitCode) : kError);
     }
     // Scripts test the start with a value of 32 or more for success.
@@ -219,7 +220,8 @@ Value Interpreter::messageDlg(Call& call)
         if (separator != QLatin1String(","))
             fail("Type de boutons incorrect (%1)");
     }
-    return text(modalResult(host_.messageDialog(message, *kind, list)));
+    return text(
+        modalResult(waitOutside([&] { return host_.messageDialog(message, *kind, list); })));
 }
 
 Value Interpreter::registry(int number, Call& call)
@@ -252,9 +254,14 @@ Value Interpreter::registry(int number, Call& call)
     const QStringList segments = key.split(separators, Qt::SkipEmptyParts);
     const QString path = (QStringList { rootName } + segments).join(QLatin1Char('/'));
     const QString stored = storedValueName(name);
-    const bool secret = sys::Settings::isSecret(path, stored);
-    if (secret && (method == Method::SetRegString || method == Method::SetRegInteger))
+    const QString place
+        = QStringList { QStringLiteral("REG"), path.toCaseFolded(), stored.toCaseFolded() }.join(
+            QLatin1Char('\n'));
+    const bool named = sys::Settings::isSecret(path, stored);
+    if (named && (method == Method::SetRegString || method == Method::SetRegInteger))
         keepSecret(call, 3, data);
+    // A value is read as a secret under a secret's name, or where this run wrote one.
+    const bool secret = named || secretPlace(place);
     const bool keyExists = segments.isEmpty() || sys::Settings::keyExists(path);
     // HKEY_LOCAL_MACHINE is the workstation's: its writes go to the machine layer.
     const sys::Settings::Layer layer = rootName == QLatin1String("HKEY_LOCAL_MACHINE")
@@ -303,8 +310,17 @@ Value Interpreter::registry(int number, Call& call)
     case Method::SetRegInteger: {
         if (!keyExists)
             return text(kError);
+        // The workstation's settings file is readable by every user: a secret goes there
+        // only under a secret's name, which keeps it in the administrator's secrets file.
+        if (call.secretValue(3) && layer == sys::Settings::Layer::Machine && !named) {
+            note(call,
+                QStringLiteral("une valeur secrète ne s'écrit pour tout le poste que sous le nom "
+                               "d'un mot de passe"));
+            return text(kError);
+        }
         const QVariant value = method == Method::SetRegString ? QVariant(data) : QVariant(integer);
         sys::Settings::setValue(path, stored, value, layer);
+        notePlace(place, call.secret(3));
         return text(
             sys::Settings::value(path, stored).toString() == value.toString() ? kTrue : kError);
     }

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <vector>
+
 namespace appgate
 {
 
@@ -49,16 +51,49 @@ QString extractFilePath(const QString& path)
 }
 
 // Versions compared field by field over four dotted fields; a missing field or one that is
-// not a number counts 0.
+// not a number counts 0. Only those four are read, however many the texts hold.
 qint32 compareVersions(const QString& first, const QString& second)
 {
+    constexpr int kFields = 4;
     const auto fields = [](const QString& version) {
         QList<qint64> numbers;
-        for (const QString& field : version.split(QLatin1Char('.')))
-            numbers.append(textToInteger(field).value_or(0));
+        for (qsizetype from = 0; numbers.size() < kFields && from <= version.size();) {
+            qsizetype dot = version.indexOf(QLatin1Char('.'), from);
+            if (dot < 0)
+                dot = version.size();
+            numbers.append(textToInteger(version.mid(from, dot - from)).value_or(0));
+            from = dot + 1;
+        }
         return numbers;
     };
-    return sys::compareVersionFields(fields(first), fields(second), 4);
+    return sys::compareVersionFields(fields(first), fields(second), kFields);
+}
+
+// The first place of `needle` in `hay` from 0, or -1, in time linear in their lengths
+// whatever they hold (Knuth, Morris and Pratt).
+qsizetype find(QStringView hay, QStringView needle)
+{
+    const qsizetype m = needle.size();
+    if (m == 0 || m > hay.size())
+        return m == 0 ? 0 : -1;
+    // border[i]: the length of the longest proper prefix of needle[0..i] that ends it too.
+    std::vector<qsizetype> border(std::size_t(m), 0);
+    for (qsizetype i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && needle[i] != needle[k])
+            k = border[std::size_t(k - 1)];
+        if (needle[i] == needle[k])
+            ++k;
+        border[std::size_t(i)] = k;
+    }
+    for (qsizetype i = 0, k = 0; i < hay.size(); ++i) {
+        while (k > 0 && hay[i] != needle[k])
+            k = border[std::size_t(k - 1)];
+        if (hay[i] == needle[k])
+            ++k;
+        if (k == m)
+            return i - m + 1;
+    }
+    return -1;
 }
 
 } // namespace
@@ -93,7 +128,7 @@ Value Interpreter::textMethod(int number, Call& call)
         const QString needle = call.text();
         const QString hay = call.text();
         call.end();
-        return Value::integer(needle.isEmpty() ? 0 : qint32(hay.indexOf(needle) + 1));
+        return Value::integer(needle.isEmpty() ? 0 : qint32(find(hay, needle) + 1));
     }
     case Method::Length: {
         const QString s = call.text();
@@ -140,9 +175,8 @@ Value Interpreter::textMethod(int number, Call& call)
         call.end();
         const std::optional<qint32> n = textToInteger(s);
         if (!n)
-            throw ScriptError {
-                QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(s)
-            };
+            throw ScriptError { QStringLiteral("'%1' n'est pas une valeur entière correcte")
+                                    .arg(call.secret() ? QStringLiteral("****") : s) };
         return Value::integer(*n);
     }
     case Method::Sub:

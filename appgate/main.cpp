@@ -19,5 +19,6 @@ int main(int argc, char** argv)
     options.arguments = QApplication::arguments();
     if (!options.arguments.isEmpty())
         options.arguments[0] = QApplication::applicationFilePath();
+    options.maxSeconds = appgate::scriptTimeLimit();
     return appgate::runProgram(options);
 }

@@ -349,10 +349,10 @@ TEST_F(appgate_Language, AnEndlessLoopStopsAtTheStepLimit)
 TEST_F(appgate_Language, LongTextsCountForTheirLength)
 {
     options.maxSteps = 10000;
-    const Outcome r = run(QStringLiteral("VAR S\nVAR N\nN = 0\nS = REPLICATE(\"a\", 256000)\n"
-                                         ":L\nS = LEFT(S, 256000)\nN = N + 1\nGOTO L\n"));
-    EXPECT_EQ(r.error(), "Script arrêté après 10000 étapes (S = LEFT(S, 256000))");
-    EXPECT_EQ(value("N").number, 4); // each pass carries 2 × 256000 characters: 2 000 steps
+    const Outcome r = run(QStringLiteral("VAR S\nVAR N\nN = 0\nS = REPLICATE(\"a\", 32000)\n"
+                                         ":L\nS = LEFT(S, 32000)\nN = N + 1\nGOTO L\n"));
+    EXPECT_EQ(r.error(), "Script arrêté après 10000 étapes (S = LEFT(S, 32000))");
+    EXPECT_EQ(value("N").number, 4); // each pass carries 2 × 32000 characters: 2 000 steps
 }
 
 TEST_F(appgate_Language, ALongExpressionIsEvaluatedWhole)

@@ -10,6 +10,8 @@ std::optional<Host::Button> RecordingHost::messageDialog(
     const QString& text, DialogType type, const QList<Button>& buttons)
 {
     boxes.append({ text, type, buttons });
+    if (whileShown)
+        whileShown();
     if (answers.isEmpty())
         return std::nullopt;
     return answers.takeFirst();

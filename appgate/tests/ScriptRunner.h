@@ -7,6 +7,7 @@
 #include "platform/testing/Printers.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -32,6 +33,7 @@ public:
 
     QList<Box> boxes;
     QList<std::optional<Button>> answers; // taken in order; nullopt closes the box
+    std::function<void()> whileShown; // called while a box waits for its answer
     QStringList errors;
     QStringList splashes;
     QStringList abouts;

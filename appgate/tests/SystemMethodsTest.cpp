@@ -424,6 +424,7 @@ TEST_F(appgate_Registry, TheTraceMasksTheValuesOfSecretsOnly)
         { "Kit", "motdepasseAdmin", true },
         { "Kit", "MotPasse", true },
         { "Kit", "Passage", true }, // PASS anywhere in the name
+        { "Kit", "SourceMDP", true },
         { "setupdesk\\Temp", "MOTDEPASSE", true },
         { "Database", "CipherSecret", true },
         { "Kit", "CipherSecret", false },

@@ -248,9 +248,11 @@ QString Settings::secretsFilePath()
 
 bool Settings::isPasswordName(const QString& name)
 {
-    // PASS names PASSWORD, MOTDEPASSE and MOTPASSE alike.
+    // PASS names PASSWORD, MOTDEPASSE and MOTPASSE alike; MDP is the French short form
+    // (SourceMDP, MdpAdmin).
     return name.contains(QLatin1String("PASS"), Qt::CaseInsensitive)
-        || name.contains(QLatin1String("PWD"), Qt::CaseInsensitive);
+        || name.contains(QLatin1String("PWD"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("MDP"), Qt::CaseInsensitive);
 }
 
 bool Settings::isSecret(const QString& key, const QString& name)

@@ -70,8 +70,8 @@ public:
     // named as a password (isPasswordName), and the secrets of the Database key (its
     // passwords and the cipher secret), in any key.
     static bool isSecret(const QString& key, const QString& name);
-    // Whether a name is a password's: it holds PASS (PASSWORD, MOTDEPASSE) or PWD, whatever
-    // the case.
+    // Whether a name is a password's: it holds PASS (PASSWORD, MOTDEPASSE), PWD or MDP
+    // (SourceMDP), whatever the case.
     static bool isPasswordName(const QString& name);
     // Reads the settings and secrets files again at the next use.
     static void reload();

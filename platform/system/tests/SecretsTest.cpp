@@ -72,6 +72,8 @@ TEST(Settings, SecretsLiveInTheSecretsFileNeverInTheSettingsFile)
         { "a kit's password", QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/setupdesk/Temp"),
             QStringLiteral("MotDePasse") },
         { "a PWD", QStringLiteral("HKEY_CURRENT_USER/Software/Kit"), QStringLiteral("SysdbaPwd") },
+        { "an MDP", QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Pelgar/Kit"),
+            QStringLiteral("SourceMdp") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
