@@ -6,10 +6,12 @@
 #include <QTextStream>
 
 #include "deployment/common/Cipher.h"
+#include "platform/core/NumberFormat.h"
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream err(stderr);
     if (args.size() != 1) {
