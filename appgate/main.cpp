@@ -1,6 +1,7 @@
 // appgate: runs the launch script named on its command line; without one, shows its about
 // panel.
 #include "appgate/Program.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/forms/Translation.h"
 #include "platform/system/TerminationSignals.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     // appgate holds no database connection: nothing to end before it exits.
     sys::installTerminationHandling({});
     forms::installFrenchTranslation();

@@ -14,6 +14,7 @@
 
 #include "bench/BareAttachment.h"
 #include "bench/CpuTime.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Save.h"
 #include "platform/system/Settings.h"
@@ -257,6 +258,7 @@ BENCHMARK(SaveWithSettingsKeys)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchma
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

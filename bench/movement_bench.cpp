@@ -14,6 +14,7 @@
 
 #include "bench/BareAttachment.h"
 #include "bench/CpuTime.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/testing/TestDatabases.h"
@@ -233,6 +234,7 @@ BENCHMARK(ReplayAgainstFloor)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 
 #include "appgate/fuzz/Harness.h"
 #include "deployment/common/fuzz/Readers.h"
+#include "platform/core/NumberFormat.h"
 
 namespace
 {
@@ -96,6 +97,7 @@ BENCHMARK(AppgateLongExpression)->Arg(0)->Arg(50000)->Arg(200000)->Unit(benchmar
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     return 0;

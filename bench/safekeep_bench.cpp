@@ -14,6 +14,7 @@
 #include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/Backup.h"
 #include "deployment/safekeep/SafekeepDb.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Environment.h"
 #include "platform/db/Query.h"
@@ -132,6 +133,7 @@ BENCHMARK(GbakThenZipByHand)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     return 0;

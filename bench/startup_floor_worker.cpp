@@ -8,11 +8,13 @@
 
 #include <cstdio>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Database.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     if (argc < 2)
         return 2;
     QMainWindow window;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/forms/Modal.h"
 #include "stock/StockProgram.h"
 #include "stock/TfmAccueil.h"
@@ -43,6 +44,7 @@ public:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     WelcomeAnswer answer;
     forms::setModalHandler(&answer);
     QStringList arguments;

@@ -6,11 +6,13 @@
 #include <QStringList>
 
 #include "milkswitch/Program.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     db::installTerminationHandling();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "platform/core/NumberFormat.h"
 #include "stock/StockProgram.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     // The arguments as given, Qt's own options taken out by QApplication.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -1,5 +1,6 @@
 #include "budget/revenue/RevenueEntryPage.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -272,9 +273,18 @@ RevenueEntryPage::RevenueEntryPage(
     });
     form_->on(tsgrdDep, &forms::EditGrid::exited, [this] { tsgrdDep->endEdit(); });
 
+    // The amount of a box that the totals read while its text is refused: the one it held when
+    // the user came into it, or that the program gave it.
+    form_->on(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+        for (QLineEdit* b : { edtRCT, edtFCSH, edtCUCF, edtCUCF2 })
+            if (b == now)
+                holdAmount(b);
+    });
     for (QLineEdit* b : { edtRCT, edtFCSH, edtCUCF, edtCUCF2 }) {
         form_->on(b, &QLineEdit::textChanged, [this, b](const QString& t) {
             modified_();
+            if (!b->hasFocus())
+                holdAmount(b);
             if (b == edtCUCF2 && t.isEmpty())
                 edtCUCF2->setText(QStringLiteral("0"));
             else if (!t.isEmpty())
@@ -286,21 +296,29 @@ RevenueEntryPage::RevenueEntryPage(
     }
 }
 
+void RevenueEntryPage::holdAmount(const QLineEdit* box)
+{
+    if (!forms::fieldProblem(box))
+        held_[box] = amountOrZero(box->text());
+}
+
+double RevenueEntryPage::boxAmount(const QLineEdit* box) const
+{
+    // No total from a text that the box refuses, not even from the digits it began with.
+    return forms::fieldProblem(box) ? held_.value(box) : amountOrZero(box->text());
+}
+
 EntryTotals RevenueEntryPage::CalcMt()
 {
-    // No total from an amount that a box refuses: the totals stay as they were.
-    for (QLineEdit* b : { edtRCT, edtFCSH, edtCUCF, edtCUCF2 })
-        if (forms::fieldProblem(b))
-            return totals_;
     EntryAmounts a;
     for (int l = 1; l <= 8; ++l) {
         a.brut[size_t(l - 1)] = amountOrZero(tsgrdMontants->cell(2, l));
         a.net[size_t(l - 1)] = amountOrZero(tsgrdMontants->cell(6, l));
     }
-    a.rct = amountOrZero(edtRCT->text());
-    a.fcsh = amountOrZero(edtFCSH->text());
-    a.cucf = amountOrZero(edtCUCF->text());
-    a.cucf2 = amountOrZero(edtCUCF2->text()); // "-" being typed counts as 0
+    a.rct = boxAmount(edtRCT);
+    a.fcsh = boxAmount(edtFCSH);
+    a.cucf = boxAmount(edtCUCF);
+    a.cucf2 = boxAmount(edtCUCF2); // "-" being typed counts as 0
     a.comptes = totalComptes_;
     for (int r = 1; r <= 4; ++r) {
         if (tsgrdDep->cell(2, r).isEmpty())

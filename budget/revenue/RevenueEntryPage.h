@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -77,6 +78,10 @@ private:
     QString text(double v) const { return amountText(v, nbDec_); }
     void normalise(forms::EditGrid* grid, int col, int row);
     void normaliseBox(QLineEdit* box);
+    // A box's amount as the totals read it: its text's, or while the box refuses its text
+    // the amount it held before (holdAmount).
+    void holdAmount(const QLineEdit* box);
+    double boxAmount(const QLineEdit* box) const;
     void accountsChanged();
     bool accountEnd(int col, int row, QString& text);
     bool accountRowEnd(int row);
@@ -87,6 +92,7 @@ private:
     int nbDec_;
     std::function<void()> modified_;
     EntryTotals totals_;
+    QHash<const QLineEdit*, double> held_;
     double totalComptes_ = 0;
     int loadedAccounts_ = 0;
 };

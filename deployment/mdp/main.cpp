@@ -9,6 +9,7 @@
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
 #include "deployment/common/TFormReponseExpert.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/forms/Translation.h"
 
 int main(int argc, char** argv)
@@ -16,11 +17,13 @@ int main(int argc, char** argv)
     const bool window = argc == 3 && deploy::AnswerWindowOption == QLatin1String(argv[1]);
     if (window) {
         QApplication app(argc, argv);
+        core::keepCNumbers();
         QApplication::setApplicationDisplayName(QStringLiteral("Pelgar_Mdp"));
         forms::installFrenchTranslation();
         return deploy::showExpertAnswer(QApplication::arguments().at(2));
     }
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream err(stderr);
     if (args.size() != 1) {

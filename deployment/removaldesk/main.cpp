@@ -2,12 +2,14 @@
 #include <QApplication>
 
 #include "deployment/removaldesk/TFormUnInstall.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     db::installTerminationHandling();
     QApplication::setApplicationDisplayName(QStringLiteral("Désinstallation"));
     forms::installFrenchTranslation();

@@ -16,6 +16,7 @@
 #include "deployment/safekeep/TFormMain.h"
 #include "deployment/safekeep/Task.h"
 #include "platform/core/Failure.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 
@@ -110,9 +111,11 @@ int main(int argc, char** argv)
     }
     if (!window) {
         QCoreApplication app(argc, argv);
+        core::keepCNumbers();
         return unattended(line);
     }
     QApplication& app = *window;
+    core::keepCNumbers();
     db::installTerminationHandling();
     QApplication::setApplicationDisplayName(QStringLiteral("Sauvegarde et restauration"));
     forms::installFrenchTranslation();

@@ -5,12 +5,14 @@
 #include <QDir>
 
 #include "deployment/setupdesk/TFormMain.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     db::installTerminationHandling();
     QApplication::setApplicationDisplayName(QStringLiteral("Installation - Pelgar"));
     forms::installFrenchTranslation();

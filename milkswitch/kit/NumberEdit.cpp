@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -44,9 +46,44 @@ void TNumberEdit::textEditedChange(const QString& text)
 {
     if (typing_ || isNumberBeingTyped(text))
         return;
+    // A comma pasted or dropped is the workstation's decimal separator: it becomes ".".
+    QString pointed = text;
+    pointed.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (isNumberBeingTyped(pointed)) {
+        const int caret = cursorPosition();
+        setText(pointed);
+        setCursorPosition(caret);
+        return;
+    }
     // The text before the edit, whichever of the two signals came first.
     const QString before = current_ == text ? previous_ : current_;
-    // What came in: the text between what is left of the text before it and after it.
+    const QString came = insertedText(before, text);
+    setText(before);
+    setCursorPosition(int(text.indexOf(came)));
+    forms::showMessage(forms::notAValueText(came));
+}
+
+QString TNumberEdit::insertedText(const QString& before, const QString& text) const
+{
+    // A paste or a drop is quoted whole: the text is the one before with the pasted text in
+    // place of what was selected.
+    const QClipboard* clipboard = QApplication::clipboard();
+    for (QString candidate : { clipboard->text(QClipboard::Clipboard),
+             clipboard->text(QClipboard::Selection), dropped_ }) {
+        candidate.remove(QLatin1Char('\r'));
+        candidate.remove(QLatin1Char('\n'));
+        if (candidate.isEmpty())
+            continue;
+        for (qsizetype at = text.indexOf(candidate); at >= 0;
+             at = text.indexOf(candidate, at + 1)) {
+            const QString head = text.left(at);
+            const QString tail = text.mid(at + candidate.size());
+            if (head.size() + tail.size() <= before.size() && before.startsWith(head)
+                && before.endsWith(tail))
+                return candidate;
+        }
+    }
+    // Else what differs from the text before.
     qsizetype head = 0;
     while (head < text.size() && head < before.size() && text[head] == before[head])
         ++head;
@@ -54,14 +91,7 @@ void TNumberEdit::textEditedChange(const QString& text)
     while (tail < text.size() - head && tail < before.size() - head
         && text[text.size() - 1 - tail] == before[before.size() - 1 - tail])
         ++tail;
-    // A paste names the clipboard's text whole (the diff may keep a character it replaced).
-    const QString pasted = QApplication::clipboard()->text();
-    const QString came = !pasted.isEmpty() && text.contains(pasted)
-        ? pasted
-        : text.mid(head, text.size() - head - tail);
-    setText(before);
-    setCursorPosition(int(head));
-    forms::showMessage(forms::notAValueText(came));
+    return text.mid(head, text.size() - head - tail);
 }
 
 void TNumberEdit::setDecimalCount(int count)
@@ -105,9 +135,15 @@ bool separatorRuleAccepts(const QLineEdit& edit, QChar c, int decimals)
 
 bool TNumberEdit::accepts(QChar c) const
 {
+    c = decimalPoint(c);
     if (c != QLatin1Char('-') && c != QLatin1Char('.') && !c.isDigit())
         return false;
     return separatorRuleAccepts(*this, c, decimalCount_);
+}
+
+QChar decimalPoint(QChar c)
+{
+    return c == QLatin1Char(',') ? QLatin1Char('.') : c;
 }
 
 void TNumberEdit::keyPressEvent(QKeyEvent* event)
@@ -118,8 +154,18 @@ void TNumberEdit::keyPressEvent(QKeyEvent* event)
     if (printable && !accepts(typed.at(0)))
         return;
     typing_ = printable; // a key the rule let through; any other (a paste) is judged
-    QLineEdit::keyPressEvent(event);
+    if (printable && decimalPoint(typed.at(0)) != typed.at(0))
+        insert(QString(decimalPoint(typed.at(0))));
+    else
+        QLineEdit::keyPressEvent(event);
     typing_ = false;
+}
+
+void TNumberEdit::dropEvent(QDropEvent* event)
+{
+    dropped_ = event->mimeData() ? event->mimeData()->text() : QString();
+    QLineEdit::dropEvent(event);
+    dropped_.clear();
 }
 
 void TNumberEdit::focusOutEvent(QFocusEvent* event)
@@ -138,10 +184,14 @@ void TNombreEditNew::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
     if (typed.size() == 1 && typed.at(0).isPrint()) {
-        const QChar c = typed.at(0);
+        const QChar c = decimalPoint(typed.at(0));
         const bool sign = c == QLatin1Char('-');
         if (sign ? !(Signe && cursorPosition() == 0) : !keyAccepted(c))
             return;
+        if (c != typed.at(0)) {
+            insert(QString(c));
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -170,7 +220,7 @@ double TNombreCurrency::Valeur() const
     QString kept;
     for (const QChar c : text())
         if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))
-            kept += c;
+            kept += decimalPoint(c);
     bool ok = false;
     const double v = (kept.isEmpty() ? QStringLiteral("0") : kept).toDouble(&ok);
     return ok ? v : 0;

@@ -3,8 +3,9 @@
 
 // A numeric edit of milkswitch: "-", digits and "." only, at most DecimalCount decimals, the
 // number shown in fixed notation when the edit has not the focus. "." is the decimal
-// separator of the whole run: a text pasted or dropped that is no number ("1,02") is refused
-// with the message that says so, the edit unchanged.
+// separator of the whole run; a comma typed, pasted or dropped (the workstation's separator)
+// goes in as ".". A text pasted or dropped that is no number even so ("1,0a") is refused,
+// quoted whole, with the message that says so, the edit unchanged.
 namespace milkswitch
 {
 
@@ -25,15 +26,23 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void showValue(double value);
     void textEditedChange(const QString& text);
+    // What a paste or a drop put into `before` to make `text`.
+    QString insertedText(const QString& before, const QString& text) const;
     int decimalCount_ = 0;
     bool typing_ = false;
+    QString dropped_; // the text being dropped
     QString current_; // the text, and the one before its last change
     QString previous_;
 };
+
+// A character as milkswitch's numbers hold it: a comma, the workstation's decimal separator,
+// is ".".
+QChar decimalPoint(QChar c);
 
 // Whether `text` is a number being typed with "." as its separator ("", "-", "12.", "-.5").
 bool isNumberBeingTyped(const QString& text);
@@ -60,16 +69,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// An amount: digits and "." with at most Decimales decimals, shown with its thousands
-// separated when the edit has not the focus ("1 234.50", a no-break space between groups).
+// An amount: digits and "." (a comma typed goes in as ".") with at most Decimales decimals,
+// shown with its thousands separated when the edit has not the focus ("1 234.50", a no-break
+// space between groups).
 class TNombreCurrency : public TNombreEditNew
 {
 public:
     explicit TNombreCurrency(QWidget* parent = nullptr, int decimales = 2);
 
     int Decimales() const { return decimales_; }
-    // The text as an amount: only its digits, ",", "-" and "." count; "-", a blank text or
-    // a text that is no number give 0.
+    // The text as an amount: only its digits, ",", "-" and "." count, a comma as "."; "-", a
+    // blank text or a text that is no number give 0.
     double Valeur() const;
     void setValeur(double valeur);
 

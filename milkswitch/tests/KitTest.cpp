@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QTest>
 
 #include "milkswitch/kit/MessageDovren.h"
@@ -96,8 +98,34 @@ TEST(NumberEdit, keysAcceptedWithFiveDecimals)
     EXPECT_EQ(edit.text(), "1.25000");
 }
 
-// "." is the separator of the run: a pasted text that is no number is refused with the
-// message that says so, by the keys or by the menu, the edit unchanged; a number goes in.
+// A French keyboard's decimal key gives a comma: typed, it is the separator, shown as ".".
+TEST(NumberEdit, ACommaTypedIsTheDecimalSeparator)
+{
+    TNumberEdit edit(nullptr, 5);
+    edit.setValue(1);
+    edit.selectAll();
+    QTest::keyClicks(&edit, "1,02");
+    EXPECT_EQ(edit.text(), "1.02");
+    EXPECT_EQ(edit.Value(), 1.02);
+    // A second one is refused as a second "." is.
+    QTest::keyClicks(&edit, ",5");
+    EXPECT_EQ(edit.text(), "1.025");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&edit, &out);
+    EXPECT_EQ(edit.text(), "1.02500");
+
+    TNombreCurrency amount(nullptr, 2);
+    amount.selectAll();
+    QTest::keyClicks(&amount, "12,5,");
+    EXPECT_EQ(amount.text(), "12.5");
+    EXPECT_EQ(amount.Valeur(), 12.5);
+    amount.setText("7,25");
+    EXPECT_EQ(amount.Valeur(), 7.25);
+}
+
+// "." is the separator of the run, and a pasted comma is the workstation's separator: it goes
+// in as "."; a pasted text that is no number even so is refused with the message that says so,
+// quoted whole, by the keys or by the menu, the edit unchanged; a number goes in.
 TEST(NumberEdit, aPastedTextThatIsNoNumberIsRefused)
 {
     struct Case {
@@ -106,9 +134,11 @@ TEST(NumberEdit, aPastedTextThatIsNoNumberIsRefused)
         const char* shown;
         bool refused;
     } cases[] = {
-        { "1,02", true, "1.25000", true },
-        { "1,02", false, "1.25000", true },
+        { "1,02", true, "1.02", false },
+        { "1,02", false, "1.02", false },
+        { "1,0a", true, "1.25000", true },
         { "abc", false, "1.25000", true },
+        { "1,0,2", false, "1.25000", true },
         { "1.02", true, "1.02", false },
         { "-0.5", false, "-0.5", false },
     };
@@ -129,6 +159,45 @@ TEST(NumberEdit, aPastedTextThatIsNoNumberIsRefused)
         EXPECT_EQ(script.texts(),
             c.refused ? QStringList { QStringLiteral("« %1 » n'est pas une valeur correcte.")
                                           .arg(QString::fromLatin1(c.pasted)) }
+                      : QStringList());
+    }
+}
+
+// A text dropped that is no number is quoted whole, also when it begins as the text it lands
+// before does; a number dropped with a comma goes in with ".".
+TEST(NumberEdit, aDroppedTextIsQuotedWhole)
+{
+    struct Case {
+        const char* dropped;
+        bool refused;
+        const char* shown;
+    } cases[] = {
+        { "1,0a", true, "1.00000" },
+        { "2,5", false, "2.5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        TNumberEdit edit(nullptr, 5);
+        edit.resize(200, 30);
+        if (c.refused)
+            edit.setValue(1);
+        else
+            edit.clear();
+        QApplication::clipboard()->setText(QStringLiteral("autre chose"));
+        QMimeData data;
+        data.setText(QString::fromLatin1(c.dropped));
+        forms::ModalScript script;
+        if (c.refused)
+            script.answer(QMessageBox::Ok);
+        // Dropped at the left edge, before the text.
+        QDragEnterEvent enter(QPoint(1, 15), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        QDropEvent drop(QPointF(1, 15), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &drop);
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(script.texts(),
+            c.refused ? QStringList { QStringLiteral("« %1 » n'est pas une valeur correcte.")
+                                          .arg(QString::fromLatin1(c.dropped)) }
                       : QStringList());
     }
 }

@@ -148,11 +148,11 @@ TEST_F(StepWindows, articleDetailRefusesANilEquivalenceTypedThenClicked)
         EXPECT_TRUE(detail.ChOnilait->isChecked());
         EXPECT_EQ(detail.cbNewcode->currentText(), "D - Desserts lactés");
         EXPECT_EQ(detail.edNewMesure->text(), "1.00000");
-        // "." is the separator: "1,02" pasted is refused as no number, the field unchanged.
+        // A comma, a French keyboard's decimal key, is the separator: pasted, it goes in as ".".
         QApplication::clipboard()->setText(QStringLiteral("1,02"));
         detail.edNewMesure->selectAll();
         detail.edNewMesure->paste();
-        EXPECT_EQ(detail.edNewMesure->text(), "1.00000");
+        EXPECT_EQ(detail.edNewMesure->text(), "1.02");
         // Above 999.99999 the user is told while typing; the value stays his.
         detail.edNewMesure->selectAll();
         QTest::keyClicks(detail.edNewMesure, "1000");
@@ -167,15 +167,35 @@ TEST_F(StepWindows, articleDetailRefusesANilEquivalenceTypedThenClicked)
         EXPECT_FALSE(detail.cbNewcode->isEnabled());
         QTest::mouseClick(detail.BtOk, Qt::LeftButton);
     });
-    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     list.ActionModifier->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(script.texts(),
-        QStringList({ QStringLiteral("« 1,02 » n'est pas une valeur correcte."),
-            "L'équivalence mesure est limitée à 999.99999",
+        QStringList({ "L'équivalence mesure est limitée à 999.99999",
             "L'équivalence mesure doit être supérieure à zéro." }));
     EXPECT_EQ(rows(*d, "select new_lai_id, new_art_eqm from article where art_id = 4"),
         QStringList({ "<null>|0.00000" }));
+}
+
+// On a French keyboard the decimal key gives a comma: "1,02" typed over the equivalence is
+// stored as 1.02, not as 102.
+TEST_F(StepWindows, articleDetailStoresAnEquivalenceTypedWithAComma)
+{
+    MajVersion(*d, kVersionMappingValidated);
+    TfrmVisuBasculeArticle list(*d);
+    list.Positionne(4);
+    forms::ModalScript script;
+    script.dialog("frmDetailArticle", [&](QDialog& dialog) {
+        auto& detail = static_cast<TfrmDetailArticle&>(dialog);
+        detail.edNewMesure->selectAll();
+        QTest::keyClicks(detail.edNewMesure, "1,02");
+        EXPECT_EQ(detail.edNewMesure->text(), "1.02");
+        QTest::mouseClick(detail.BtOk, Qt::LeftButton);
+    });
+    list.ActionModifier->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(
+        rows(*d, "select new_art_eqm from article where art_id = 4"), QStringList({ "1.02000" }));
 }
 
 TEST_F(StepWindows, validationDialogEndsTheSwitchOver)

@@ -1,6 +1,7 @@
 #include "platform/core/NumberFormat.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -382,6 +383,11 @@ std::optional<double> parseNumber(const QString& text)
     if (read.ec != std::errc() || read.ptr != plain.data() + plain.size())
         return std::nullopt;
     return value;
+}
+
+void keepCNumbers()
+{
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace core

@@ -62,4 +62,12 @@ QString formatQuantity(double v);
 // (empty text, a lone sign or separator, letters, exponents, misplaced groups) gives nothing.
 std::optional<double> parseNumber(const QString& text);
 
+// Keeps the C library's numbers in the C conventions (a point, no grouping) whatever the
+// desktop's locale says: making the application object sets the C library's locale from LANG,
+// and printf, strtod and the database engine, which runs in the program's process, would then
+// write "0,502". Every program's main (and the tests' main) calls it right after making its
+// application object. The windows' numbers are written by the functions above, never by the C
+// library.
+void keepCNumbers();
+
 } // namespace core

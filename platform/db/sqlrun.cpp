@@ -9,11 +9,13 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Script.h"
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     QStringList args = app.arguments().mid(1);
     db::CreateOptions options;
     if (!args.isEmpty() && args.front() == QLatin1String("--template")) {

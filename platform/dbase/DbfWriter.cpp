@@ -8,6 +8,22 @@
 
 namespace dbase
 {
+namespace
+{
+
+// A numeric field as dBASE holds it: right-aligned, a point whatever the C library's locale
+// (shapelib's own writer follows it and would write "-17,25"). A number wider than its field
+// is not written.
+bool writeNumber(DBFHandle h, int record, int field, const DbfColumn& column, double value)
+{
+    QByteArray text = QByteArray::number(value, 'f', column.decimals);
+    if (text.size() > column.width)
+        return false;
+    text = text.rightJustified(column.width, ' ');
+    return DBFWriteAttributeDirectly(h, record, field, text.data());
+}
+
+} // namespace
 
 bool writeDbf(
     const QString& path, const std::vector<DbfColumn>& columns, const std::vector<DbfRow>& rows)
@@ -41,7 +57,7 @@ bool writeDbf(
                         .left(columns[size_t(i)].width)
                         .constData());
             else
-                ok = DBFWriteDoubleAttribute(h, r, i, v.toDouble());
+                ok = writeNumber(h, r, i, columns[size_t(i)], v.toDouble());
         }
         if (ok && row.deleted)
             ok = DBFMarkRecordDeleted(h, r, 1);

@@ -46,6 +46,11 @@ void DBEdit::edited(const QString& text)
         link_.write(*v);
 }
 
+bool DBEdit::focusNextPrevChild(bool next)
+{
+    return refuseLeaving(this) || QLineEdit::focusNextPrevChild(next);
+}
+
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);

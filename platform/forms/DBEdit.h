@@ -26,6 +26,8 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab does not leave a wrong text: the edit keeps the focus (refuseLeaving).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void refresh();

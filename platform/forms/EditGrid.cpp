@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "platform/db/Error.h"
 #include "platform/forms/EditGridDelegate.h"
@@ -212,14 +213,19 @@ bool EditGrid::endEdit()
     if (!editor_ || ending_)
         return true;
     const QModelIndex index = editIndex_;
-    // A text the cell's key rule would not have let through (pasted, dropped) is refused.
+    // A text the cell's key rule would not have let through (pasted, dropped, too long) is
+    // refused, once: the editor losing the focus to the message does not refuse it again.
+    if (refusing_)
+        return false;
     if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) {
-        if (const std::optional<QString> problem = fieldProblem(line)) {
-            showMessage(*problem);
-            if (editor_)
-                editor_->setFocus();
+        const QPointer<EditGrid> self(this); // the window may go while the message is up
+        refusing_ = true;
+        const bool refused = refuseLeaving(line);
+        if (!self)
             return false;
-        }
+        refusing_ = false;
+        if (refused)
+            return false;
     }
     QString text = editorText();
     const int col = index.column() + 1;

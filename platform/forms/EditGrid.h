@@ -115,6 +115,7 @@ private:
     QPersistentModelIndex editIndex_;
     bool autoAppend_ = false;
     bool ending_ = false;
+    bool refusing_ = false; // a refusal of the cell's text is shown
     bool following_ = false;
     int lastColumn_ = 0;
 };

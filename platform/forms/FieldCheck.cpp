@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 #include "platform/core/Win1252.h"
@@ -110,6 +111,20 @@ std::optional<QString> fieldProblem(const QLineEdit* edit)
     if (valueRuleRefuses(edit))
         return notAValueText(edit->text());
     return std::nullopt;
+}
+
+bool refuseLeaving(QLineEdit* edit)
+{
+    const std::optional<QString> problem = fieldProblem(edit);
+    if (!problem)
+        return false;
+    const QPointer<QLineEdit> kept(edit);
+    showMessage(*problem);
+    if (kept) {
+        kept->setFocus(Qt::OtherFocusReason);
+        kept->selectAll();
+    }
+    return true;
 }
 
 bool valueRuleRefuses(const QLineEdit* edit)

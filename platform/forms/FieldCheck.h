@@ -19,6 +19,11 @@ namespace forms
 // read-only edit is never wrong.
 std::optional<QString> fieldProblem(const QLineEdit* edit);
 
+// Leaving a field whose text is wrong (fieldProblem): the message says why, and the field
+// keeps the focus with its whole text selected, for the next key to replace it. Returns
+// whether the field refused to be left; nothing happens when its text is right.
+bool refuseLeaving(QLineEdit* edit);
+
 // Whether the value rule of an edit (numericKeys) refuses its whole text: a number longer
 // than the rule or the field takes, or a character its keys could not have typed. Such a
 // field is refused when it is left, before any rule of its window runs on what it holds.

@@ -222,8 +222,10 @@ void Form::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Enter:
     case Qt::Key_Return:
+        // A button that acts answers Return when it has the focus; a choice (a radio button,
+        // a check box) leaves it to the default button.
         if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
-            focused && focused->isEnabled())
+            focused && focused->isEnabled() && !focused->isCheckable())
             focused->click();
         else if (defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible())
             defaultButton_->click();

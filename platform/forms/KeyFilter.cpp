@@ -83,6 +83,12 @@ bool leftForAnotherControl(const QEvent* event)
 
 } // namespace
 
+bool leavingKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 bool isPasteAction(const QAction* action)
 {
     // Qt names the action with its own text, translated, and may add the shortcut.
@@ -225,6 +231,9 @@ void KeyFilter::insertFiltered(const QString& pasted)
 
 bool KeyFilter::typed(QKeyEvent* key)
 {
+    // Tab does not leave a field its text is refused in (a data-aware edit checks itself too).
+    if (judgesValue_ && checksOnLeaving_ && leavingKey(key) && refuseLeaving(edit_))
+        return true;
     if (key->matches(QKeySequence::Paste)) {
         insertFiltered(QGuiApplication::clipboard()->text());
         return true;

@@ -104,6 +104,9 @@ private:
     int ownLength_ = -1; // the field's length while the edit's is lifted; -1: not lifted
 };
 
+// Tab or Shift+Tab, the keys that leave a field for the next or the previous one.
+bool leavingKey(const QKeyEvent* key);
+
 // The "Paste" action of a line edit's standard context menu.
 bool isPasteAction(const QAction* action);
 

@@ -4,8 +4,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/report/Document.h"
 #include "platform/report/PdfFile.h"
@@ -178,10 +178,16 @@ void PageWriter::endText()
 
 void PageWriter::color(const QColor& c, const char* op)
 {
-    char buffer[64];
-    std::snprintf(
-        buffer, sizeof buffer, "%.3f %.3f %.3f %s\n", c.redF(), c.greenF(), c.blueF(), op);
-    out_ += buffer;
+    // With a point whatever the C library's locale: "0,502" would end the page's texts.
+    for (const double component : { c.redF(), c.greenF(), c.blueF() }) {
+        char buffer[32];
+        const auto written
+            = std::to_chars(buffer, buffer + sizeof buffer, component, std::chars_format::fixed, 3);
+        out_.append(buffer, written.ptr);
+        out_ += ' ';
+    }
+    out_ += op;
+    out_ += '\n';
 }
 
 void PageWriter::setFill(const QColor& c)

@@ -1,6 +1,7 @@
-// main() of every test program: offscreen Qt on a 1280×800 screen (beside it a 1024×768 one, on
-// which the forms kit's screen check opens each window again), a settings file and a clock per
-// test.
+// main() of every test program: offscreen Qt on a 1280×800 screen (beside it a 1024×768 one and a
+// 2048×1536 one at a scale of 2, as QT_SCALE_FACTOR=2 makes it, on which the forms kit's screen
+// check opens each window again), the C library's numbers in the C conventions as every
+// program keeps them, a settings file and a clock per test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/core/Clock.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/testing/Paths.h"
 
 namespace
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    core::keepCNumbers();
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 
 #include <exception>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/system/Settings.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);

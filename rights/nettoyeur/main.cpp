@@ -2,6 +2,7 @@
 // without installation from the profiles database (see TFmNettoyeur). Takes no argument.
 #include <QApplication>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TFmNettoyeur.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     QApplication::setApplicationDisplayName(QStringLiteral("Nettoyeur"));
     forms::installFrenchTranslation();
     db::installTerminationHandling();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/rightsdesk/Globale.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     forms::installFrenchTranslation();
     db::installTerminationHandling();
     rightsdesk::globale::reset();

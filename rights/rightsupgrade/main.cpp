@@ -2,6 +2,7 @@
 // TfmRightsupgrade). Exit code 0 when the stamping was committed.
 #include <QApplication>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/maintenance/TfmRightsupgrade.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     QApplication::setApplicationDisplayName(QStringLiteral("rightsupgrade"));
     forms::installFrenchTranslation();
     db::installTerminationHandling();

@@ -2,6 +2,7 @@
 // module the user may start).
 #include <QApplication>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Termination.h"
 #include "platform/forms/Translation.h"
 #include "rights/startdesk/TFm_Module.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::keepCNumbers();
     QApplication::setApplicationDisplayName(QStringLiteral("Lancement application TORVEL"));
     forms::installFrenchTranslation();
     db::installTerminationHandling();

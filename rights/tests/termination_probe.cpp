@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Termination.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     if (argc != 2)
         return 2;
     db::installTerminationHandling();

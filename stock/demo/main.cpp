@@ -15,6 +15,7 @@
 
 #include "milkswitch/OlderForm.h"
 #include "platform/core/Clock.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "stock/demo/DemoRevenue.h"
@@ -26,6 +27,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
     const bool older = !args.isEmpty() && args[0] == QLatin1String("--older-milk-subsidy");

@@ -442,6 +442,36 @@ TEST_F(RealisedTest, AnAmountTypedTooLongOverASelectionIsRefusedWhole)
     EXPECT_TRUE(script.done());
 }
 
+// Typed key by key, a number longer than RCT takes: the totals follow its digits while the box
+// takes them; once it refuses the text they read the amount it held before, also when they are
+// worked out again after another amount changed; nothing is stored.
+TEST_F(RealisedTest, TheTotalsNeverReadAnAmountTheBoxRefuses)
+{
+    TfmRecetteTALVO dialog(state, *dm);
+    type(dialog);
+    budget::RevenueEntryPage& m = *dialog.montants;
+    const QString net = m.lblTotNet->text();
+    ASSERT_EQ(net, QStringLiteral("4200,00"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    m.edtRCT->setFocus(Qt::OtherFocusReason);
+    m.edtRCT->selectAll();
+    typeText(m.edtRCT, QStringLiteral("123456789"));
+    EXPECT_NE(m.lblTotNet->text(), net);
+    for (const char* digit : { "0", "1", "2" }) {
+        typeText(m.edtRCT, QString::fromLatin1(digit));
+        EXPECT_EQ(m.lblTotNet->text(), net) << m.edtRCT->text().toStdString();
+    }
+    m.setBrut(1, 5000);
+    m.CalcMt();
+    EXPECT_EQ(m.lblTotNet->text(), QStringLiteral("5200,00"));
+    EXPECT_EQ(m.edtRCT->text(), QStringLiteral("123456789012"));
+    script.answer(QMessageBox::Ok);
+    dialog.btnOKClick();
+    EXPECT_EQ(count(QStringLiteral("RECETTE")), 0);
+    EXPECT_TRUE(script.done());
+}
+
 TEST_F(RealisedTest, TheRealisedRevenueShowsEveryHeadingAndAllItsLines)
 {
     TfmRecetteTALVO dialog(state, *dm);

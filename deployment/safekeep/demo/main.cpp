@@ -12,10 +12,12 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/safekeep/demo/DemoSafekeep.h"
+#include "platform/core/NumberFormat.h"
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream err(stderr);
     if (args.size() == 1 && deploy::validCode(args[0].trimmed())) {

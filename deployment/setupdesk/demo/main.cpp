@@ -13,11 +13,13 @@
 #include "deployment/common/ParamInstall.h"
 #include "deployment/setupdesk/KitMaker.h"
 #include "platform/core/Failure.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/system/Settings.h"
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream err(stderr);
     if (args.size() >= 2 && args[0] == QLatin1String("--machine")) {

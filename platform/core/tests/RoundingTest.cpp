@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/core/Rounding.h"
@@ -39,9 +39,11 @@ TEST(RoundValue, HalvesGoAwayFromZeroOnTheDecimalText)
         SCOPED_TRACE(std::to_string(c.value) + " to " + std::to_string(c.decimals));
         EXPECT_EQ(core::roundValue(c.value, c.decimals), c.expected);
     }
+    // The trap roundValue exists for: printf's rounding (as to_chars writes it, in any locale).
     char printed[32];
-    std::snprintf(printed, sizeof printed, "%.3f", 2.0625);
-    EXPECT_STREQ(printed, "2.062"); // the trap roundValue exists for
+    const auto written
+        = std::to_chars(printed, printed + sizeof printed, 2.0625, std::chars_format::fixed, 3);
+    EXPECT_EQ(std::string(printed, written.ptr), "2.062");
 }
 
 TEST(RoundValue, DigitsBeyondFifteenAreNoise)

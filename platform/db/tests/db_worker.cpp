@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Fb.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
@@ -15,6 +16,7 @@ using namespace db;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     const QStringList a = app.arguments();
     try {
         if (a.value(1) == QLatin1String("insert-unit")) {

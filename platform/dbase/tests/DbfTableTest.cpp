@@ -7,6 +7,7 @@
 #include "platform/dbase/DbfTable.h"
 #include "platform/dbase/DbfWriter.h"
 #include "platform/dbase/fuzz/ReadAll.h"
+#include "platform/testing/DesktopNumbers.h"
 #include "platform/testing/Paths.h"
 
 namespace
@@ -73,6 +74,22 @@ TEST_F(DbfTest, ReadsColumnsByNameSkippingDeletedRecords)
     EXPECT_EQ(table.number(0, QStringLiteral("AR")), 0.0); // empty
     EXPECT_EQ(table.number(1, QStringLiteral("AR")), 4.0);
     EXPECT_EQ(table.text(1, QStringLiteral("ANEX")), QStringLiteral("2025"));
+}
+
+// The numeric fields hold a point whatever the locale of the C library (a French desktop's);
+// a number wider than its field is not written.
+TEST_F(DbfTest, NumbersAreWrittenWithAPointWhateverTheLocale)
+{
+    const testing_locale::FrenchCNumbers french;
+    ASSERT_TRUE(french.set()) << "no fr_FR.UTF-8 locale: tools/setup installs locales-all";
+    const QByteArray bytes
+        = bytesOf(write({ { { QStringLiteral("A"), 2026, -17.25, 1234567.5 }, false } }));
+    const int at = le16(bytes, 8) + 1 + 8; // the record's first number, after its text
+    EXPECT_EQ(bytes.mid(at, 4 + 15 + 15), QByteArray("2026         -17.25     1234567.50"));
+    const DbfTable table = DbfTable::fromBytes(bytes, QStringLiteral("FTTORVEL.DBF"));
+    EXPECT_EQ(table.number(0, QStringLiteral("INTERNATB")), -17.25);
+    EXPECT_FALSE(dbase::writeDbf(dir.filePath(QStringLiteral("WIDE.DBF")), kColumns,
+        { { { QStringLiteral("A"), 20260 }, false } }));
 }
 
 TEST_F(DbfTest, ColumnsAndValuesThatCannotBeReadAreNamed)

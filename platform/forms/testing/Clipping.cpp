@@ -466,15 +466,20 @@ void expectNothingClipped(QWidget* window)
     if (!window->isVisible())
         window->show();
     report(window, clippedParts(window), QString());
-    // Opened on each other screen of the tests (the small one): nothing cut there either.
+    // Opened on each other screen of the tests (the small one, and one of twice its pixels at
+    // a scale of 2): nothing cut there either.
     QScreen* current = window->window()->screen();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == current)
             continue;
         const OnScreen there(window, screen);
-        const QSize size = screen->availableGeometry().size();
-        report(window, clippedParts(window),
-            QStringLiteral(" sur un écran de %1×%2").arg(size.width()).arg(size.height()));
+        const qreal scale = screen->devicePixelRatio();
+        const QSize size = screen->geometry().size() * scale;
+        QString where
+            = QStringLiteral(" sur un écran de %1×%2").arg(size.width()).arg(size.height());
+        if (scale != 1)
+            where += QStringLiteral(" à l'échelle %1").arg(scale);
+        report(window, clippedParts(window), where);
     }
 }
 

@@ -17,8 +17,9 @@ QStringList clippedParts(QWidget* window);
 
 // Shows the window (offscreen in the tests) so that its layouts apply, and fails the test
 // for each part that clippedParts finds; then does the same with the window opened on each
-// other screen of the tests (the small screen of platform/testing/offscreen-screen.json), as
-// the forms kit opens a window there, and puts it back.
+// other screen of the tests (the small screens of platform/testing/offscreen-screen.json:
+// 1024×768, and 2048×1536 at a scale of 2, as QT_SCALE_FACTOR=2 makes it), as the forms kit
+// opens a window there, and puts it back.
 void expectNothingClipped(QWidget* window);
 
 } // namespace forms

@@ -290,19 +290,43 @@ TEST(Clipping, ALayoutWithLessRoomThanItNeedsIsSaid)
         << cut.join(u'\n').toStdString();
 }
 
-// The screen check opens each window again on the tests' small screen, 1024×768: what fits the
-// larger screen but not that one is said, with the screen's size.
-TEST(Clipping, TheScreenCheckOpensEachWindowOnTheSmallScreenToo)
+// The screen check opens each window again on the tests' small screens, 1024×768 and 2048×1536
+// at a scale of 2 (1024×768 of its own pixels): what fits the larger screen but not those is
+// said, with the screen's size.
+TEST(Clipping, TheScreenCheckOpensEachWindowOnTheSmallScreensToo)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    ASSERT_EQ(screens.size(), 2);
-    EXPECT_EQ(screens[1]->availableGeometry().size(), QSize(1024, 768));
+    ASSERT_EQ(screens.size(), 3);
+    QStringList sizes;
+    for (const QScreen* s : screens.mid(1))
+        sizes << QStringLiteral("%1×%2 %3")
+                     .arg(s->availableGeometry().width())
+                     .arg(s->availableGeometry().height())
+                     .arg(s->devicePixelRatio());
+    sizes.sort();
+    EXPECT_EQ(sizes, QStringList({ "1024×768 1", "1024×768 2" }));
 
-    // Too wide for the small screen, and without a layout that could scroll.
+    // Too wide for the small screens, and without a layout that could scroll.
     QDialog fixed;
     fixed.setObjectName(QStringLiteral("fmFixe"));
     fixed.setFixedSize(1100, 300);
-    EXPECT_NONFATAL_FAILURE(forms::expectNothingClipped(&fixed), "sur un écran de 1024×768");
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        forms::expectNothingClipped(&fixed);
+    }
+    QStringList where;
+    for (int i = 0; i < failures.size(); ++i) {
+        const QString message = QString::fromUtf8(failures.GetTestPartResult(i).message());
+        where << message.mid(message.indexOf(QStringLiteral(" sur un écran")))
+                     .section(QLatin1Char(':'), 0, 0)
+                     .trimmed();
+    }
+    where.sort();
+    where.removeDuplicates();
+    EXPECT_EQ(where,
+        QStringList({ "sur un écran de 1024×768", "sur un écran de 2048×1536 à l'échelle 2" }));
     EXPECT_EQ(fixed.screen(), screens[0]); // put back
 
     // Too wide too, but its content scrolls there; back on the larger screen, all shows.

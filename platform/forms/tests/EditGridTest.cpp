@@ -183,6 +183,33 @@ TEST_F(EditGridTest, TheProgramMayRefuseToEndAnEditOrChangeItsText)
     EXPECT_EQ(grid->currentCol(), 3); // Tab went on to the next cell
 }
 
+// A headcount typed too long, refused with the box on the screen as a user sees it: one box
+// (the editor losing the focus to it does not refuse the text again), and the editor keeps the
+// focus with its text selected, for the next key to replace it.
+TEST_F(EditGridTest, ACellRefusedShowsOneBoxAndKeepsItsTextSelected)
+{
+    typeInCell(QStringLiteral("99999999999"));
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Tab }) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Return");
+        forms::ModalScript script;
+        script.onScreen([] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        QTest::keyClick(grid->cellEditor(), key);
+        EXPECT_EQ(
+            script.texts(), QStringList { forms::notAValueText(QStringLiteral("99999999999")) });
+        ASSERT_TRUE(grid->isEditing());
+        // The window active again, as the box gives it back.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&window);
+        EXPECT_EQ(QApplication::focusWidget(), grid->cellEditor());
+        EXPECT_EQ(grid->cellEditor()->selectedText(), QStringLiteral("99999999999"));
+        EXPECT_EQ(grid->currentCol(), 2);
+    }
+    grid->cancelEdit();
+}
+
 TEST_F(EditGridTest, TheProgramMayRefuseARowChange)
 {
     std::vector<std::pair<int, int>> rows;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Messages.h"
@@ -170,6 +173,32 @@ TEST(Form, TheQuestionFollowsTheDialogsConditionAndText)
         script.dialog([&](QDialog&) { f.close(); });
         EXPECT_EQ(f.showModal(), forms::mrCancel);
         EXPECT_EQ(f.abandons, 1);
+    }
+}
+
+// Return with the focus on a choice (a radio button, a check box) is answered by the default
+// button, the choice kept as it is.
+TEST(Form, ReturnOnAChoiceIsAnsweredByTheDefaultButton)
+{
+    for (const bool radio : { true, false }) {
+        SCOPED_TRACE(radio ? "radio button" : "check box");
+        TestForm f;
+        QAbstractButton* choice
+            = radio ? static_cast<QAbstractButton*>(new QRadioButton(&f)) : new QCheckBox(&f);
+        choice->setChecked(true);
+        ModalScript script;
+        bool stillOpen = false;
+        script.dialog(QStringLiteral("fmTest"), [&](QDialog&) {
+            choice->setFocus();
+            QTest::keyClick(choice, Qt::Key_Return);
+            stillOpen = f.isVisible();
+            if (stillOpen)
+                f.btnAnnuler->click();
+        });
+        EXPECT_EQ(forms::showIfReady(f), forms::mrOk);
+        EXPECT_FALSE(stillOpen);
+        EXPECT_EQ(f.lastButtonName(), QStringLiteral("btnOK"));
+        EXPECT_TRUE(choice->isChecked());
     }
 }
 

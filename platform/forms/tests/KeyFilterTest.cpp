@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "platform/forms/FieldCheck.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/testing/ModalScript.h"
 #include "platform/forms/tests/Printers.h"
 
 namespace
@@ -135,6 +138,36 @@ TEST(KeyFilter, ANumberTypedTooLongIsKeptWholeToBeRefusedWhole)
         EXPECT_EQ(forms::fieldProblem(&edit), std::nullopt);
         EXPECT_EQ(edit.maxLength(), c.maxLength);
     }
+}
+
+// Tab does not leave a field whose number is refused: the message says why, and the field keeps
+// the focus with its whole text selected, for the next key to replace it.
+TEST(KeyFilter, TabStaysOnARefusedNumberWithItsTextSelected)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    edit->setMaxLength(5);
+    forms::installKeyRule(edit, forms::digitKeys());
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("1234567"));
+    for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+        forms::ModalScript script;
+        script.answer(QMessageBox::Ok);
+        QTest::keyClick(edit, key);
+        EXPECT_EQ(script.texts(), QStringList { forms::notAValueText(QStringLiteral("1234567")) });
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("1234567"));
+    }
+    // Right again, it is left.
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 TEST(KeyFilter, RulesChainAndUpperCaseFollowsTyping)

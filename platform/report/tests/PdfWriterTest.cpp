@@ -12,6 +12,7 @@
 #include "platform/report/PdfOutput.h"
 #include "platform/report/Report.h"
 #include "platform/report/testing/ReportTesting.h"
+#include "platform/testing/DesktopNumbers.h"
 
 using namespace report;
 
@@ -215,6 +216,26 @@ TEST(PdfWriter, WrappedTextsBreakBetweenWordsWithinTheirBox)
         << images.toStdString();
     EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("smask\\s+8\\s+4\\s+gray"))))
         << images.toStdString();
+}
+
+// A French desktop's C library writes "0,502": the colours keep a point, and the texts after the
+// first coloured one still show.
+TEST(PdfWriter, ColoursAreWrittenWithAPointWhateverTheLocale)
+{
+    const testing_locale::FrenchCNumbers french;
+    ASSERT_TRUE(french.set()) << "no fr_FR.UTF-8 locale: tools/setup installs locales-all";
+    const QStringList texts = { "Un", "Deux", "Trois", "Quatre bleu", "Cinq après" };
+    Sample sample(texts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("couleurs.pdf"));
+    ASSERT_TRUE(sample.r.exportPdf(path));
+    const QList<QByteArray> streams = textStreams(path);
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_TRUE(streams[0].contains("0.000 0.000 0.502 rg\n")) << streams[0].toStdString();
+    const QStringList pages = report_testing::pdfPages(path);
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString& text : texts)
+        EXPECT_TRUE(pages[0].contains(text)) << text.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    core::keepCNumbers();
     const QStringList a = app.arguments();
     if (a.size() != 5) {
         std::fprintf(stderr, "usage: movement_worker <database> <article id> <count> <quantity>\n");
