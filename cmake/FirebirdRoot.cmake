@@ -21,7 +21,7 @@ add_custom_command(
 add_custom_target(firebird_root DEPENDS ${TORVEL_FIREBIRD_ROOT}/firebird.conf
                   ${TORVEL_FIREBIRD_ROOT}/intl/libfbintl.so)
 
-# The same root beside the installed programs (winappli/torvel/firebird).
+# The root beside the installed programs (winappli/torvel/firebird), where they look first.
 install(FILES ${CMAKE_SOURCE_DIR}/platform/db/firebird.conf
         DESTINATION ${TORVEL_INSTALL_PROGRAMS}/firebird)
 install(FILES ${FIREBIRD_INTL_LIB} ${FIREBIRD_INTL_CONF}
