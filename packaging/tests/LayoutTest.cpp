@@ -46,12 +46,12 @@ QString inRoot(const QString& path)
 const QString installed = inRoot(QStringLiteral(TORVEL_PROGRAMS_IN_ROOT));
 const QString kit = inRoot(QStringLiteral(TORVEL_DATA_IN_ROOT "/kit"));
 
-class PackagedLayout : public setupdesk_testing::NewMachine
+class PackagedLayout : public setupdesk_testing::FirstRunMachine
 {
 protected:
     void SetUp() override
     {
-        NewMachine::SetUp();
+        FirstRunMachine::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(QFile::exists(kit + "/catalog.inf")) << "the fixture installs the layout";

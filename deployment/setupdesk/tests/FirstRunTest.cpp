@@ -33,7 +33,7 @@ namespace
 using namespace deploy;
 using testing_files::readFile;
 
-class FirstRun : public setupdesk_testing::NewMachine
+class FirstRun : public setupdesk_testing::FirstRunMachine
 {
 protected:
     static forms::ModalScript::DialogStep code(const QString& typed)

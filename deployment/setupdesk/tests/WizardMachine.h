@@ -56,7 +56,7 @@ protected:
 
 // A machine where setupdesk runs for the first time: no parameter file, no drive recorded for
 // the single-user kind.
-class NewMachine : public WizardMachine
+class FirstRunMachine : public WizardMachine
 {
 protected:
     void SetUp() override
