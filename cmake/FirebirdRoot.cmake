@@ -21,9 +21,8 @@ add_custom_command(
 add_custom_target(firebird_root DEPENDS ${TORVEL_FIREBIRD_ROOT}/firebird.conf
                   ${TORVEL_FIREBIRD_ROOT}/intl/libfbintl.so)
 
-install(FILES ${CMAKE_SOURCE_DIR}/platform/db/firebird.conf DESTINATION share/torvel/firebird)
-install(FILES ${FIREBIRD_INTL_LIB} ${FIREBIRD_INTL_CONF} DESTINATION share/torvel/firebird/intl)
-# The same root beside the installed programs (winappli/torvel/firebird).
-install(FILES ${CMAKE_SOURCE_DIR}/platform/db/firebird.conf DESTINATION winappli/torvel/firebird)
+# The root beside the installed programs (winappli/torvel/firebird), where they look first.
+install(FILES ${CMAKE_SOURCE_DIR}/platform/db/firebird.conf
+        DESTINATION ${TORVEL_INSTALL_PROGRAMS}/firebird)
 install(FILES ${FIREBIRD_INTL_LIB} ${FIREBIRD_INTL_CONF}
-        DESTINATION winappli/torvel/firebird/intl)
+        DESTINATION ${TORVEL_INSTALL_PROGRAMS}/firebird/intl)

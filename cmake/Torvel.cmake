@@ -1,3 +1,12 @@
+# The installed layout, under the installation's prefix (/usr for the package): the
+# programs in lib/torvel/winappli/torvel (with their Firebird root in firebird/ there), their
+# help reached through lib/torvel/wintmp/torvel/aide, a link to share/torvel/aide (the path
+# rule of the programs: "winappli/torvel" becomes "wintmp/torvel/aide").
+set(TORVEL_INSTALL_PROGRAMS lib/torvel/winappli/torvel)
+set(TORVEL_INSTALL_HELP_LINK lib/torvel/wintmp/torvel/aide)
+set(TORVEL_INSTALL_DATA share/torvel)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME torvel)
+
 # Template databases made from sql/ (see sql/CMakeLists.txt); tests copy them.
 set(TORVEL_TEMPLATE_DIR ${CMAKE_BINARY_DIR}/templates)
 
@@ -48,19 +57,28 @@ function(torvel_program name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   add_dependencies(${name} firebird_root)
   # The installed programs keep the layout their code relies on: startdesk finds the help in
-  # wintmp/torvel/aide beside winappli/torvel, and the Firebird root in its own folder.
+  # wintmp/torvel/aide beside winappli/torvel, and the Firebird root in its own folder. The
+  # developer's and the demo's tools (torvel-*) go to the install component "demo", which the
+  # package leaves out; the suite's programs to the component "torvel", the package's.
   if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/(tests|bench)$" AND NOT name MATCHES "_fuzz$")
-    install(TARGETS ${name} RUNTIME DESTINATION winappli/torvel)
+    if(name MATCHES "^torvel-")
+      set(_component demo)
+    else()
+      set(_component torvel)
+      set_property(GLOBAL APPEND PROPERTY TORVEL_INSTALLED_PROGRAMS ${name})
+    endif()
+    install(TARGETS ${name} RUNTIME DESTINATION ${TORVEL_INSTALL_PROGRAMS} COMPONENT ${_component})
   endif()
 endfunction()
 
-# torvel_test(name SOURCES ... [LIBS ...] [DB] [TIMEOUT s])
+# torvel_test(name SOURCES ... [LIBS ...] [DB] [TIMEOUT s] [FIXTURE name])
 # DB marks a test that uses databases: it gets the label "db", runs again against a
-# Firebird server in CI, and waits for the template databases.
+# Firebird server in CI, and waits for the template databases. FIXTURE names a ctest fixture
+# its tests need (set up first, and held by one test at a time).
 # TORVEL_TEST_REFERENCE_DIR names the test folder's references/ (reference renderings), relative to
 # the tree; a test's other files and programs are named the same way (platform/testing/Paths.h).
 function(torvel_test name)
-  cmake_parse_arguments(A "DB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DB" "TIMEOUT;FIXTURE" "SOURCES;LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -79,12 +97,16 @@ function(torvel_test name)
     target_link_libraries(${name} PRIVATE torvel_testdb)
     add_dependencies(${name} template_databases)
   endif()
+  set(_fixture)
+  if(A_FIXTURE)
+    set(_fixture FIXTURES_REQUIRED ${A_FIXTURE} RESOURCE_LOCK ${A_FIXTURE})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     # Listing the tests starts the program: under the sanitizers on a busy machine that takes
     # more than the default five seconds.
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${_labels}"
+    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${_labels}" ${_fixture}
     ENVIRONMENT "TORVEL_TEMPLATES=${TORVEL_TEMPLATE_DIR};TORVEL_SQL_DIR=${CMAKE_SOURCE_DIR}/sql;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -100,4 +122,17 @@ function(torvel_benchmark name)
            COMMAND ${name} --benchmark_filter=/0$|_Smallest --benchmark_min_time=0)
   set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300
     ENVIRONMENT "TORVEL_TEMPLATES=${TORVEL_TEMPLATE_DIR};QT_QPA_PLATFORM=offscreen;TORVEL_BENCH_SMOKE=1")
+endfunction()
+
+# torvel_install_link(LINK TARGET): installs LINK, a relative symbolic link to TARGET, both
+# paths under the installation's prefix (a staging folder, DESTDIR, honoured).
+function(torvel_install_link link target)
+  get_filename_component(_dir "/${link}" DIRECTORY)
+  file(RELATIVE_PATH _relative "${_dir}" "/${target}")
+  install(CODE "
+    set(_link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${link}\")
+    get_filename_component(_folder \"\${_link}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${_folder}\")
+    message(STATUS \"Installing: \${_link} -> ${_relative}\")
+    file(CREATE_LINK \"${_relative}\" \"\${_link}\" SYMBOLIC)")
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "platform/system/Settings.h"
 
+#include "platform/testing/Paths.h"
 #include <QFile>
 
 namespace appgate::test
@@ -13,7 +14,7 @@ namespace
 
 using appgate_Limits = ScriptTest;
 
-const QString kHelper = QStringLiteral(APPGATE_HELPER);
+const QString kHelper = testing_paths::program(QStringLiteral(APPGATE_HELPER));
 
 // A comparison, a search or a version comparison of two long texts costs as many steps as
 // the characters it reads: a loop of them stops within the step limit after as many passes

@@ -265,9 +265,10 @@ void TFormMain::BitBtnRestorClick()
     auto* layout = new QGridLayout(&choice);
     auto* lbRst = new QListWidget(&choice);
     lbRst->setObjectName(QStringLiteral("lbRst"));
+    // The archive's name tells apart two backups of the same minute.
     for (const ArchiveInfo& a : found)
         lbRst->addItem(a.date.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" - ")
-            + a.comment);
+            + QFileInfo(a.zip).fileName() + QStringLiteral(" - ") + a.comment);
     lbRst->setCurrentRow(0);
     layout->addWidget(lbRst, 0, 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &choice);

@@ -144,10 +144,13 @@ QString backupUnattended(const CommandLine& line, const std::vector<deploy::Para
             "En mode local, la sauvegarde se fait dans un dossier choisi depuis la fenêtre de "
             "safekeep ou indiqué par DOSSIER= : l'emplacement par défaut n'est pas disponible"));
     const QString folder = line.folder;
-    return onModule(setOf(line, sets), line.appli, [&folder](Engine& engine, const Module& module) {
+    // An unattended backup is a scheduled one (the timer's, a crontab line's): its history
+    // and its archive say so, where a backup from the window has the typed description.
+    const QString comment = QStringLiteral("Sauvegarde programmée");
+    return onModule(setOf(line, sets), line.appli, [&](Engine& engine, const Module& module) {
         return folder.isEmpty()
-            ? engine.backup(module, defaultBackupFolder(module.appli), QString(), true)
-            : engine.backup(module, folder, QString(), false);
+            ? engine.backup(module, defaultBackupFolder(module.appli), comment, true)
+            : engine.backup(module, folder, comment, false);
     });
 }
 

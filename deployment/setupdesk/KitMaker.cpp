@@ -28,6 +28,8 @@ void writeText(const QString& path, const QString& text)
 void makeKit(const QString& folder, const KitSource& source)
 {
     const QDir kit(folder);
+    // The paths the catalogue and the scripts name: where the kit is read from.
+    const QDir at(source.location.isEmpty() ? folder : source.location);
     if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner))
         throw core::Failure(QStringLiteral("Impossible de créer le répertoire %1").arg(folder));
     ServerTools tools(source.host);
@@ -52,7 +54,7 @@ void makeKit(const QString& folder, const KitSource& source)
                          "Action: RESTAUREDB %1 {Unite}\\WinData\\safekeep\\safekeep.fdb\n"
                          "[Serveur]\nComposants=BASE\n[Monoposte]\nComposants=BASE\n"
                          "[Administrateur]\nComposants=BASE\n")
-              .arg(kit.filePath(QStringLiteral("safekeep.gbk")));
+              .arg(at.filePath(QStringLiteral("safekeep.gbk")));
     QString gal = QStringLiteral(
         "[Variables]\nNom: KIT; Valeur: %1\nNom: MOTDEPASSE; Valeur: %2; Register: O\n"
         "[Application]\nNom=GAL\nNomLong=Stock alimentaire\nVersion=5.0\nSupprLibre=O\n"
@@ -67,7 +69,7 @@ void makeKit(const QString& folder, const KitSource& source)
         "[Monoposte]\nComposants=BASE,PROG\nTaille=40 Mo\nAvantUnst=appgate depose.vnt\n"
         "[Administrateur]\nComposants=BASE,PROG\nTaille=40 Mo\nAvantUnst=appgate depose.vnt\n"
         "[Client]\nComposants=PROG\nTaille=20 Mo\nAvantUnst=appgate depose.vnt\n")
-                      .arg(folder, source.kitPassword);
+                      .arg(at.path(), source.kitPassword);
     if (!source.profilesDatabase.isEmpty()) {
         // The profiles database goes with the application's base, on the same kinds.
         gal.replace(
@@ -97,7 +99,7 @@ void makeKit(const QString& folder, const KitSource& source)
         "R = SETINISTRING(GETTEMPPATH() + \"setupdesk/pose.ini\", \"Pose\", \"Dossier\", "
         "DOSSIER + \"/WinAppli/GAL\")\n"
         "R = COPYFILE(\"%1\", GETTEMPPATH() + \"setupdesk/depose.vnt\", 1)\n")
-                               .arg(kit.filePath(QStringLiteral("depose.vnt")));
+                               .arg(at.filePath(QStringLiteral("depose.vnt")));
     // The removal's script, run from the uninstall folder, takes the programs away again.
     const QString removal
         = QStringLiteral("// Retrait des programmes du stock alimentaire\n"

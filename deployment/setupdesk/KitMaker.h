@@ -21,6 +21,9 @@ struct KitSource {
     // settings entry TORVEL); none when empty.
     QString profilesDatabase;
     QString host; // the server that reads the database files; empty: embedded
+    // The folder the kit is read from once installed, when it is written elsewhere (the
+    // staging folder of a package); empty: the folder it is written in.
+    QString location;
     // A password of the kit, given to its script through the temporary values (the tests'
     // kits keep this one; torvel-demo-kit draws one for each kit).
     QString kitPassword = QStringLiteral("Kit-Secret-9");

@@ -45,4 +45,14 @@ QString program(const QString& name)
     return QDir(programDir()).filePath(name);
 }
 
+QString buildDir()
+{
+    return QDir::cleanPath(QDir(programDir()).filePath(QStringLiteral("..")));
+}
+
+QString inBuild(const QString& relative)
+{
+    return QDir::cleanPath(QDir(buildDir()).filePath(relative));
+}
+
 } // namespace testing_paths

@@ -23,4 +23,8 @@ QString inSource(const QString& relative);
 // The program `name` built beside the running one.
 QString program(const QString& name);
 
+// The build folder (the one above the running program's bin/), and `relative` inside it.
+QString buildDir();
+QString inBuild(const QString& relative);
+
 } // namespace testing_paths

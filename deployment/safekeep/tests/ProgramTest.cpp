@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -276,6 +277,13 @@ TEST_F(Installation, WithoutADisplayALocalBackupGoesToItsFolderAndAWindowedRunSa
     EXPECT_TRUE(safekeep::needsADisplay("XYZ").startsWith("Tâche \"XYZ\" inconnue"));
     ASSERT_EQ(history().backups.size(), 3u);
     EXPECT_FALSE(history().backups.front().defaultPlace);
+    // A scheduled backup says so in its history and in its archive.
+    for (const safekeep::Operation& b : history().backups)
+        EXPECT_EQ(b.comment, QStringLiteral("Sauvegarde programmée"));
+    safekeep::SafekeepDb none;
+    deploy::ServerTools tools;
+    for (const safekeep::ArchiveInfo& a : safekeep::Engine(none, tools).archives("GAL", folder))
+        EXPECT_EQ(a.comment, QStringLiteral("Sauvegarde programmée")) << a.zip.toStdString();
 }
 
 // A restore killed part-way whose first database's folder is away at the next start: the
@@ -573,7 +581,18 @@ TEST_F(Installation, TheWindowBacksUpAndRestoresBehindTheExpertLock)
                 d.findChild<QPushButton*>("BitBtnOk")->click();
             })
         .answer(QMessageBox::Ok)
-        .dialog("TFormRestaurer", [](QDialog& d) { d.accept(); })
+        .dialog("TFormRestaurer",
+            [](QDialog& d) {
+                // The archive's name beside its date and description.
+                auto* list = d.findChild<QListWidget*>("lbRst");
+                ASSERT_EQ(list->count(), 1);
+                EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d - "
+                                               "\\d{6}01\\.zip - avant la clôture$")
+                                .match(list->item(0)->text())
+                                .hasMatch())
+                    << list->item(0)->text().toStdString();
+                d.accept();
+            })
         .dialog("TFormSelectBases",
             [](QDialog& d) {
                 auto* list = d.findChild<QListWidget*>("CheckListBoxBases");

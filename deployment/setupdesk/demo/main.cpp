@@ -1,7 +1,8 @@
-// torvel-demo-kit KIT STOCK SAFEKEEP [PROFILES]: the demo's single-user kit, made in the
+// torvel-demo-kit [--at FOLDER] KIT STOCK SAFEKEEP [PROFILES]: a single-user kit, made in the
 // folder KIT from the stock and safekeep database files (and the profiles database, which its
 // session then registers the establishment in); its script runs the appgate installed beside
-// setupdesk.
+// setupdesk. With --at, the kit names FOLDER, where it is read from once installed (the
+// install step writes the site's kit into the package's staging folder).
 // torvel-demo-kit --machine PREFIX [CODE]: a new single-user machine in PREFIX (its drive
 // X: is PREFIX/x, with the parameter file naming the establishment CODE).
 #include <QCoreApplication>
@@ -50,15 +51,21 @@ int main(int argc, char** argv)
         QTextStream(stdout) << drive << Qt::endl;
         return 0;
     }
-    if (args.size() != 3 && args.size() != 4) {
-        err << "usage: torvel-demo-kit KIT STOCK SAFEKEEP [PROFILES] | --machine PREFIX [CODE]"
+    deploy::KitSource source;
+    QStringList kitArgs = args;
+    if (kitArgs.size() >= 2 && kitArgs[0] == QLatin1String("--at")) {
+        source.location = kitArgs[1];
+        kitArgs = kitArgs.mid(2);
+    }
+    if (kitArgs.size() != 3 && kitArgs.size() != 4) {
+        err << "usage: torvel-demo-kit [--at FOLDER] KIT STOCK SAFEKEEP [PROFILES] | --machine "
+               "PREFIX [CODE]"
             << Qt::endl;
         return 2;
     }
-    deploy::KitSource source;
-    source.stockDatabase = args[1];
-    source.safekeepDatabase = args[2];
-    source.profilesDatabase = args.value(3);
+    source.stockDatabase = kitArgs[1];
+    source.safekeepDatabase = kitArgs[2];
+    source.profilesDatabase = kitArgs.value(3);
     // Each kit its own password, never one written in the sources.
     source.kitPassword.clear();
     const QString alphabet
@@ -67,7 +74,7 @@ int main(int argc, char** argv)
         source.kitPassword
             += alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size())));
     try {
-        deploy::makeKit(args[0], source);
+        deploy::makeKit(kitArgs[0], source);
     } catch (const core::Failure& f) {
         err << f.text() << Qt::endl;
         return 1;

@@ -36,28 +36,9 @@ using namespace deploy;
 using testing_files::readFile;
 using testing_files::writeFile;
 
-class FirstRun : public setupdesk_testing::WizardMachine
+class FirstRun : public setupdesk_testing::FirstRunMachine
 {
 protected:
-    void SetUp() override
-    {
-        SingleUserMachine::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // A new machine: no parameter file, no drive recorded for the kind.
-        QFile::remove(params.file);
-        sys::Settings::remove(SetupKey, "Local", sys::Settings::Layer::Machine);
-    }
-
-    // Types a folder in the disk dialog.
-    static forms::ModalScript::DialogStep folder(const QString& path)
-    {
-        return [path](QDialog& d) {
-            d.findChild<QLineEdit*>("EditDossier")->setText(path);
-            ok(d);
-        };
-    }
-
     static forms::ModalScript::DialogStep code(const QString& typed)
     {
         return [typed](QDialog& d) {
@@ -102,14 +83,7 @@ TEST_F(FirstRun, TheWizardMakesTheParameterFileAsksTheCodeAndInstallsOnTheChosen
     EXPECT_TRUE(written.host.isEmpty());
     EXPECT_EQ(written.group("GESTION")->drive, drive);
 
-    auto* list = wizard.findChild<QListWidget*>("CheckListBoxAppli");
-    ASSERT_EQ(list->count(), 1);
-    list->item(0)->setCheckState(Qt::Checked);
-    click(wizard, "BTNsuivant");
-    ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
-    script.answer(QMessageBox::No).answer(QMessageBox::No); // no backup, no other session
-    click(wizard, "BTNInstaller");
-    EXPECT_TRUE(script.done()) << script.texts().join("\n").toStdString();
+    installTheOnlyApplication(wizard, script);
     EXPECT_TRUE(QFile::exists(site + "/WinData/GAL/gal.fdb"));
 
     // The run installed: what its first steps wrote stays.

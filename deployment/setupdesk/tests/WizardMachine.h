@@ -5,10 +5,15 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "deployment/setupdesk/TFormMain.h"
 #include "deployment/setupdesk/tests/SingleUserMachine.h"
+#include "platform/forms/testing/ModalScript.h"
+#include "platform/system/Settings.h"
 
 namespace setupdesk_testing
 {
@@ -46,6 +51,44 @@ protected:
         QPushButton* button = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         ASSERT_TRUE(button->isEnabled()) << d.objectName().toStdString();
         button->click();
+    }
+};
+
+// A machine where setupdesk runs for the first time: no parameter file, no drive recorded for
+// the single-user kind.
+class FirstRunMachine : public WizardMachine
+{
+protected:
+    void SetUp() override
+    {
+        WizardMachine::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QFile::remove(params.file);
+        sys::Settings::remove(deploy::SetupKey, "Local", sys::Settings::Layer::Machine);
+    }
+
+    // From the list page: ticks the kit's only application and installs it, without the
+    // backup nor another session.
+    static void installTheOnlyApplication(setupdesk::TFormMain& wizard, forms::ModalScript& script)
+    {
+        auto* list = wizard.findChild<QListWidget*>("CheckListBoxAppli");
+        ASSERT_EQ(list->count(), 1);
+        list->item(0)->setCheckState(Qt::Checked);
+        click(wizard, "BTNsuivant");
+        ASSERT_EQ(wizard.currentPage(), setupdesk::TFormMain::Summary);
+        script.answer(QMessageBox::No).answer(QMessageBox::No);
+        click(wizard, "BTNInstaller");
+        EXPECT_TRUE(script.done()) << script.texts().join("\n").toStdString();
+    }
+
+    // Types a folder in the disk dialog.
+    static forms::ModalScript::DialogStep folder(const QString& path)
+    {
+        return [path](QDialog& d) {
+            d.findChild<QLineEdit*>("EditDossier")->setText(path);
+            ok(d);
+        };
     }
 };
 
