@@ -4,7 +4,6 @@
 
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
-#include "purchasing/engine/MovementRecord.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MovementValues.h"
 #include "stockcore/base/TdmMain.h"
@@ -72,10 +71,12 @@ bool TrbListeEntrees::totalsPerSupplier(int edition)
 
 QString TrbListeEntrees::statement(const DatedChoice& choice)
 {
-    // Movements without supplier are listed, with an empty supplier name.
-    return QStringLiteral("select ") + purchasing::MovementRecord::columns(QStringLiteral("m"))
-        + QStringLiteral(", a.art_code, a.art_libelle, a.uni_id, a.loc_id, u.uni_libelle, "
-                         "f.fou_libelle, r.mar_code, r.mar_type, ")
+    // The columns printed and those the handlers read, nothing else: a long list reads
+    // 20 000 rows. Movements without supplier are listed, with an empty supplier name.
+    return QStringLiteral("select m.mvt_id, m.mvt_date, m.fou_id, m.mvt_type, m.mvt_quantite, "
+                          "m.mvt_pu, m.mvt_rrr, m.mvt_escompte, m.mvt_sanstaxe, m.mvt_stockini, "
+                          "m.mvt_observation, a.art_code, a.art_libelle, u.uni_libelle, "
+                          "f.fou_libelle, r.mar_code, r.mar_type, ")
         + entryValueColumns()
         + QStringLiteral(" from mouvement m inner join article a on (m.art_id = a.art_id) "
                          "left outer join fournisseur f on (m.fou_id = f.fou_id) "

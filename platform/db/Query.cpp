@@ -112,8 +112,8 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
         unsigned y, mo, d, h, mi, s, frac;
         fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
         fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
-        return Value(QDateTime(
-            QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10))));
+        return Value(LocalTimestamp {
+            QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10)) });
     }
     case SQL_TYPE_DATE: {
         unsigned y, mo, d;
@@ -537,15 +537,15 @@ void* Query::inputMessage()
             *p = v.toInt64() != 0 ? 1 : 0;
             break;
         case SQL_TIMESTAMP: {
-            const QDateTime dt = v.toDateTime();
-            if (!dt.isValid())
+            const LocalTimestamp dt = v.toTimestamp();
+            if (!dt.date.isValid())
                 fail(Error::BadValue, QStringLiteral("Date invalide : %1").arg(v.toString()));
             auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
             ts->timestamp_date = fb::util()->encodeDate(
-                unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
+                unsigned(dt.date.year()), unsigned(dt.date.month()), unsigned(dt.date.day()));
             ts->timestamp_time
-                = fb::util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
-                    unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
+                = fb::util()->encodeTime(unsigned(dt.time.hour()), unsigned(dt.time.minute()),
+                    unsigned(dt.time.second()), unsigned(dt.time.msec() * 10));
             break;
         }
         case SQL_TYPE_DATE: {
