@@ -26,14 +26,6 @@ bool isTextType(unsigned t)
     return t == SQL_TEXT || t == SQL_VARYING;
 }
 
-QString trimRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
 QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)
 {
     fb::Status st;
@@ -88,8 +80,14 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
         return Value(v);
     };
     switch (type) {
-    case SQL_TEXT:
-        return Value(trimRight(QString::fromUtf8(reinterpret_cast<const char*>(p), length)));
+    case SQL_TEXT: {
+        // The padding is trimmed off the bytes: one string built, of the right size.
+        const char* text = reinterpret_cast<const char*>(p);
+        unsigned n = length;
+        while (n > 0 && text[n - 1] == ' ')
+            --n;
+        return Value(QString::fromUtf8(text, n));
+    }
     case SQL_VARYING: {
         const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
         return Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
