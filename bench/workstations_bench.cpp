@@ -251,39 +251,49 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// Argument 0: N; argument 1: 1 when every workstation posts on one article.
+// Argument 0: N; argument 1: 1 when every workstation posts on one article. Each iteration
+// is a pair of runs, the suite's and the floor's, the side run first alternating; the
+// figures printed are the medians over the iterations (the save times over every save).
 void ManyWorkstations(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const bool shared = state.range(1) != 0;
-    Outcome suite, floor;
+    bench::PairedRatios perExit;
+    std::vector<double> exitsPerSecond, floorExitsPerSecond, saveSeconds, floorSaveSeconds;
+    int conflicts = 0, retries = 0;
     bool exact = true;
+    const auto run = [&](bool suiteSide) {
+        Fixture db;
+        const Outcome o = suiteSide ? suiteRun(db, n, shared) : floorRun(db, n, shared);
+        exact = exact && stocksExact(db, n, shared, o);
+        (suiteSide ? exitsPerSecond : floorExitsPerSecond)
+            .push_back(o.wallSeconds > 0 ? o.exits / o.wallSeconds : 0);
+        auto& times = suiteSide ? saveSeconds : floorSaveSeconds;
+        times.insert(times.end(), o.saveSeconds.begin(), o.saveSeconds.end());
+        (suiteSide ? conflicts : retries) += suiteSide ? o.conflicts : o.retries;
+        // The time per exit: the run's wall time over the exits saved.
+        return o.exits > 0 ? o.wallSeconds / o.exits : 0;
+    };
     for (auto _ : state) {
-        Fixture suiteDb;
-        suite = suiteRun(suiteDb, n, shared);
-        exact = exact && stocksExact(suiteDb, n, shared, suite);
-        Fixture floorDb;
-        floor = floorRun(floorDb, n, shared);
-        exact = exact && stocksExact(floorDb, n, shared, floor);
-        state.SetIterationTime(suite.wallSeconds);
+        const double suitePerExit
+            = perExit.runPair([&] { return run(true); }, [&] { return run(false); }).first;
+        state.SetIterationTime(suitePerExit * n * kExitsEach);
     }
     if (!exact)
         state.SkipWithError("a final stock is not exact: an update was lost");
-    const double saves = double(suite.saveSeconds.size());
+    using bench::PairedRatios;
     state.counters["N"] = n;
-    state.counters["exits_per_s"] = suite.wallSeconds > 0 ? suite.exits / suite.wallSeconds : 0;
-    state.counters["save_median_ms"] = bench::PairedRatios::medianOf(suite.saveSeconds) * 1e3;
-    state.counters["save_p99_ms"] = percentile(suite.saveSeconds, 0.99) * 1e3;
-    state.counters["floor_exits_per_s"]
-        = floor.wallSeconds > 0 ? floor.exits / floor.wallSeconds : 0;
-    state.counters["floor_median_ms"] = bench::PairedRatios::medianOf(floor.saveSeconds) * 1e3;
-    // Time per exit: the run's wall time over the exits saved.
-    const double suitePerExit = suite.exits > 0 ? suite.wallSeconds / suite.exits : 0;
-    const double floorPerExit = floor.exits > 0 ? floor.wallSeconds / floor.exits : 0;
-    state.counters["ratio"] = floorPerExit > 0 ? suitePerExit / floorPerExit : 0;
-    state.counters["conflicts"] = suite.conflicts;
-    state.counters["floor_retries"] = floor.retries;
-    state.counters["saves"] = saves;
+    state.counters["exits_per_s"] = PairedRatios::medianOf(exitsPerSecond);
+    state.counters["save_median_ms"] = PairedRatios::medianOf(saveSeconds) * 1e3;
+    state.counters["save_p99_ms"] = percentile(saveSeconds, 0.99) * 1e3;
+    state.counters["floor_exits_per_s"] = PairedRatios::medianOf(floorExitsPerSecond);
+    state.counters["floor_median_ms"] = PairedRatios::medianOf(floorSaveSeconds) * 1e3;
+    state.counters["ratio"] = perExit.median();
+    state.counters["ratio_min"] = perExit.lowest();
+    state.counters["ratio_max"] = perExit.highest();
+    state.counters["conflicts"] = conflicts;
+    state.counters["floor_retries"] = retries;
+    state.counters["saves"] = double(saveSeconds.size());
     state.counters["exact"] = exact ? 1 : 0;
 }
 
@@ -296,7 +306,7 @@ BENCHMARK(ManyWorkstations)
     ->Args({ 16, 1 })
     ->Args({ 4, 0 })
     ->Args({ 16, 0 })
-    ->Iterations(1)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // CI's run: two workstations on one article, a few exits each.
