@@ -5,7 +5,6 @@
 // rate does not fall as the file grows.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <firebird/Interface.h>
@@ -14,7 +13,7 @@
 
 #include "bench/BareAttachment.h"
 #include "bench/CpuTime.h"
-#include "platform/core/NumberFormat.h"
+#include "bench/PairedRatios.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Save.h"
 #include "platform/system/Settings.h"
@@ -161,7 +160,8 @@ private:
 };
 
 // The dataset's fetch and the bare API's fetch of the same rows in alternating pairs: the
-// ratio of their CPU times, so that a loaded machine weighs on both alike.
+// median ratio of their CPU times with its spread, so that a loaded machine weighs on both
+// alike.
 void FetchPairs(benchmark::State& state)
 {
     DataSetFetch dataSet(state.range(0));
@@ -169,22 +169,18 @@ void FetchPairs(benchmark::State& state)
     // A first pair, not counted, warms both sides up.
     dataSet.run();
     bare.run();
-    double dataSetTotal = 0, bareTotal = 0;
+    bench::PairedRatios pairs;
+    const auto timed = [](auto& side) {
+        const double start = cpuSeconds();
+        side.run();
+        return cpuSeconds() - start;
+    };
     for (auto _ : state) {
-        double start = cpuSeconds();
-        dataSet.run();
-        const double viaDataSet = cpuSeconds() - start;
-        start = cpuSeconds();
-        bare.run();
-        const double viaApi = cpuSeconds() - start;
-        dataSetTotal += viaDataSet;
-        bareTotal += viaApi;
+        const auto [viaDataSet, viaApi]
+            = pairs.runPair([&] { return timed(dataSet); }, [&] { return timed(bare); });
         state.SetIterationTime(viaDataSet + viaApi);
     }
-    const double n = double(state.iterations());
-    state.counters["dataset_ms"] = dataSetTotal / n * 1e3;
-    state.counters["bare_ms"] = bareTotal / n * 1e3;
-    state.counters["ratio"] = bareTotal > 0 ? dataSetTotal / bareTotal : 0;
+    pairs.report(state, "dataset_ms", "bare_ms");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -254,13 +250,3 @@ BENCHMARK(FetchPairs)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveWithSettingsKeys)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    core::keepCNumbers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,10 +1,9 @@
 // The movement engine: modifying an early entry of an article that has k later movements,
 // against the floor of the same updates made by one server-side block through Firebird's
-// own interfaces, run in pairs in one process; their ratio is the figure to watch. Both
-// sides prepare their statements outside the timed part; the commit is not timed either.
+// own interfaces, run in alternating pairs in one process; the median of the pairs' ratios
+// (with its spread) is the figure to watch. Both sides prepare their statements outside the
+// timed part; the commit is not timed either.
 #include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 
 #include <firebird/Interface.h>
 
@@ -14,7 +13,8 @@
 
 #include "bench/BareAttachment.h"
 #include "bench/CpuTime.h"
-#include "platform/core/NumberFormat.h"
+#include "bench/EngineMovements.h"
+#include "bench/PairedRatios.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
 #include "platform/testing/TestDatabases.h"
@@ -24,30 +24,6 @@ namespace
 {
 
 constexpr double EarlyQuantity = 100000;
-
-purchasing::EngineState workingState()
-{
-    purchasing::EngineState s;
-    s.nbDecimales = 2;
-    s.domain = QStringLiteral("GAL");
-    s.activity = 1;
-    return s;
-}
-
-purchasing::Movement earlyEntry(qint64 id, qint64 article, qint64 supplier, double quantity)
-{
-    purchasing::Movement m;
-    m.id = id;
-    m.date = QDate(2024, 1, 8);
-    m.articleId = article;
-    m.supplierId = supplier;
-    m.quantity = quantity;
-    m.unitPrice = 2;
-    m.vatRate = 5.5;
-    m.free = QStringLiteral("N");
-    m.withTaxes = QStringLiteral("N");
-    return m;
-}
 
 // A database whose article has an early entry followed by k exits of 1, made once per k.
 struct Fixture {
@@ -63,27 +39,14 @@ struct Fixture {
         d.attach(name, db::Credentials::suite());
         {
             db::Save save(d);
-            db::Query f(save.transaction(),
-                QStringLiteral("INSERT INTO FOURNISSEUR (FOU_LIBELLE, FOU_CAHT, FOU_CATTC) "
-                               "VALUES ('Primeurs', 0, 0) RETURNING FOU_ID"));
-            f.execute();
-            supplier = f.field(0).toInt64();
-            db::Query a(save.transaction(),
-                QStringLiteral(
-                    "INSERT INTO ARTICLE (ART_CODE, ART_LIBELLE, UNI_ID, TVA_ID, FOU_ID, ART_PMP, "
-                    "ART_DP, "
-                    "ART_STOCKQTE, ART_QTEGC, ART_QTEAM, ART_QTEAUTRE, ART_QTELAIT, ART_QTEENTREE, "
-                    "ART_QTESORTIE) VALUES ('TOM', 'Tomates', 1, 1, :F, 0, 0, 0, 0, 0, 0, 0, 0, 0) "
-                    "RETURNING ART_ID"));
-            a.setParam(QStringLiteral("F"), supplier);
-            a.execute();
-            article = a.field(0).toInt64();
+            supplier = bench::insertSupplier(save.transaction());
+            article = bench::insertArticles(save.transaction(), supplier, 1).front();
             save.commit();
         }
         {
             db::Save save(d);
-            purchasing::MovementEngine engine(save, workingState());
-            entry = engine.addEntry(earlyEntry(0, article, supplier, EarlyQuantity));
+            purchasing::MovementEngine engine(save, bench::engineState());
+            entry = engine.addEntry(bench::earlyEntry(0, article, supplier, EarlyQuantity));
             save.commit();
         }
         // The later movements are written as history: the engine's figures for them do not
@@ -184,41 +147,72 @@ private:
     unsigned stockAt_ = 0;
 };
 
-// The engine's modification of the early entry (its replay over the k later movements) and
-// the floor pass, in pairs: the ratio of their CPU times, so that a loaded machine weighs
-// on both alike. The engine's statements are prepared and the commits made outside the
-// times.
+// The engine's modification of the early entry (its replay over the k later movements),
+// prepared in a save of its own, then timed; the commit is not.
+class ReplayPass
+{
+public:
+    explicit ReplayPass(Fixture& f)
+        : f_(f)
+    {
+        d_.attach(f.name, db::Credentials::suite());
+    }
+    double run()
+    {
+        db::Save save(d_);
+        purchasing::MovementEngine engine(save, bench::engineState());
+        engine.prepare();
+        // One unit more or less each time: every later stock before changes.
+        f_.toggled = !f_.toggled;
+        const purchasing::Movement e = bench::earlyEntry(
+            f_.entry, f_.article, f_.supplier, EarlyQuantity + (f_.toggled ? 1 : 0));
+        const double start = cpuSeconds();
+        engine.modifyEntry(e);
+        const double spent = cpuSeconds() - start;
+        save.commit();
+        return spent;
+    }
+
+private:
+    Fixture& f_;
+    db::Database d_;
+};
+
+// The replay and the floor pass in pairs, the median ratio of their CPU times with its
+// spread. What a pass costs depends on the pass before it: a replay that follows a replay
+// costs about twice one that follows a floor pass (it collects the back versions the last
+// replay left), while the floor pass costs the same after either. Within a pair both passes
+// stand in the same place, the side run first alternating from pair to pair (a pair that
+// starts with the replay follows one that ended with it, and the other way round), and the
+// median ratio of each place is printed beside the overall one. A first pair, not counted,
+// warms both attachments up.
 void ReplayAgainstFloor(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
     FloorPass floor(f);
-    db::Database d;
-    d.attach(f.name, db::Credentials::suite());
-    double replayTotal = 0, floorTotal = 0;
+    ReplayPass replay(f);
+    // Ended by the replay: the first pair, which starts with it, has both passes after it.
+    floor.run();
+    replay.run();
+    bench::PairedRatios pairs, bothAfterReplay, bothAfterFloor;
+    // Seven pairs at least, for a median (CI's run at k = 0: one).
+    const int pairsPerIteration = state.range(0) == 0 ? 1 : 7;
     for (auto _ : state) {
-        auto save = std::make_unique<db::Save>(d);
-        auto engine = std::make_unique<purchasing::MovementEngine>(*save, workingState());
-        engine->prepare();
-        // One unit more or less each time: every later stock before changes.
-        f.toggled = !f.toggled;
-        const purchasing::Movement e
-            = earlyEntry(f.entry, f.article, f.supplier, EarlyQuantity + (f.toggled ? 1 : 0));
-        const double start = cpuSeconds();
-        engine->modifyEntry(e);
-        const double replay = cpuSeconds() - start;
-        save->commit();
-        engine.reset();
-        save.reset();
-        const double pass = floor.run();
-        replayTotal += replay;
-        floorTotal += pass;
-        state.SetIterationTime(replay + pass);
+        double spent = 0;
+        for (int i = 0; i < pairsPerIteration; ++i) {
+            const bool afterReplay = pairs.first();
+            const auto [replayed, pass]
+                = pairs.runPair([&] { return replay.run(); }, [&] { return floor.run(); });
+            (afterReplay ? bothAfterReplay : bothAfterFloor).add(replayed, pass);
+            spent += replayed + pass;
+        }
+        state.SetIterationTime(spent);
     }
-    const double n = double(state.iterations());
     state.counters["k"] = double(state.range(0));
-    state.counters["replay_ms"] = replayTotal / n * 1e3;
-    state.counters["floor_ms"] = floorTotal / n * 1e3;
-    state.counters["ratio"] = floorTotal > 0 ? replayTotal / floorTotal : 0;
+    pairs.report(state, "replay_ms", "floor_ms");
+    // The two places apart: a pass after a replay, a pass after a floor pass.
+    state.counters["ratio_after_replay"] = bothAfterReplay.median();
+    state.counters["ratio_after_floor"] = bothAfterFloor.median();
 }
 
 } // namespace
@@ -230,13 +224,3 @@ BENCHMARK(ReplayAgainstFloor)
     ->Arg(50000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    core::keepCNumbers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

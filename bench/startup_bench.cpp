@@ -2,9 +2,10 @@
 // display, each timed from its launch to its ready window: the stock program on its launch
 // line through its whole start-up (the launch check, the profiles read, the rights pass, the
 // stock database, the welcome dialog answered OK) on a demo installation, and a bare main
-// window that attaches the same stock database once. Both inherit the benchmark's
-// environment, so both run on the same Qt platform plugin. Reports the median of each side
-// and their ratio. Argument: the number of pairs (0: one pair, for CI).
+// window that makes the two attaches the program must make (the profiles and the stock
+// databases). Both inherit the benchmark's environment, so both run on the same Qt platform
+// plugin. Reports the median of each side and the median of the pairs' ratios with its
+// spread. Argument: the number of pairs (0: one pair, for CI).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <vector>
 
+#include "bench/PairedRatios.h"
 #include "platform/core/Clock.h"
 #include "platform/system/Settings.h"
 #include "platform/testing/SqlHelpers.h"
@@ -73,13 +74,6 @@ struct Installation {
     }
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The milliseconds from a worker's launch to its "ready" line; -1 if it ends without it.
 double launchToReady(const QString& worker, const QStringList& arguments,
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
@@ -119,29 +113,26 @@ double stockStart(const Installation& installation)
 
 double floorStart(const Installation& installation)
 {
-    return launchToReady(QStringLiteral("startup_floor_worker"), { installation.stockName });
+    return launchToReady(
+        QStringLiteral("startup_floor_worker"), { installation.profiles, installation.stockName });
 }
 
 void StartUp(benchmark::State& state)
 {
     static Installation installation;
-    const int pairs = std::max<int>(1, int(state.range(0)));
-    std::vector<double> stockMs, floorMs;
+    const int count = std::max<int>(1, int(state.range(0)));
+    bench::PairedRatios pairs;
     for (auto _ : state) {
-        for (int i = 0; i < pairs; ++i) {
-            const double s = stockStart(installation), f = floorStart(installation);
+        for (int i = 0; i < count; ++i) {
+            const auto [s, f] = pairs.runPair(
+                [] { return stockStart(installation); }, [] { return floorStart(installation); });
             if (s < 0 || f < 0) {
                 state.SkipWithError("a start-up ended before its window was ready");
                 return;
             }
-            stockMs.push_back(s);
-            floorMs.push_back(f);
         }
     }
-    const double s = median(stockMs), f = median(floorMs);
-    state.counters["stock_ms"] = s;
-    state.counters["floor_ms"] = f;
-    state.counters["ratio"] = f > 0 ? s / f : 0;
+    pairs.report(state, "stock_ms", "floor_ms", 1);
 }
 
 } // namespace

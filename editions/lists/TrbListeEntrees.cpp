@@ -4,7 +4,6 @@
 
 #include "platform/core/Rounding.h"
 #include "platform/db/Query.h"
-#include "purchasing/engine/MovementRecord.h"
 #include "stockcore/base/DatasetRoutines.h"
 #include "stockcore/base/MovementValues.h"
 #include "stockcore/base/TdmMain.h"
@@ -72,19 +71,22 @@ bool TrbListeEntrees::totalsPerSupplier(int edition)
 
 QString TrbListeEntrees::statement(const DatedChoice& choice)
 {
-    // Movements without supplier are listed, with an empty supplier name.
-    return QStringLiteral("select ") + purchasing::MovementRecord::columns(QStringLiteral("m"))
-        + QStringLiteral(", a.art_code, a.art_libelle, a.uni_id, a.loc_id, u.uni_libelle, "
-                         "f.fou_libelle, r.mar_code, r.mar_type, ")
-        + entryValueColumns()
-        + QStringLiteral(" from mouvement m inner join article a on (m.art_id = a.art_id) "
-                         "left outer join fournisseur f on (m.fou_id = f.fou_id) "
-                         "left outer join unite u on (a.uni_id = u.uni_id) "
-                         "left outer join marche r on (m.mar_id = r.mar_id) "
-                         "where m.mvt_date >= :datedebut and m.mvt_date <= :datefin "
-                         "and ((m.mvt_type = 'E') or ((m.mvt_type = 'C') and "
-                         "(m.mvt_typecorr = 'E')) or ((m.mvt_type = 'C') and "
-                         "(m.mvt_typecorr = 'P'))) ")
+    // The columns printed and those the handlers read, nothing else: a long list reads
+    // 20 000 rows; its amounts are computed from the figures as the rows are read (see
+    // FormCreate). Movements without supplier are listed, with an empty supplier name.
+    return QStringLiteral("select m.mvt_id, m.mvt_date, m.fou_id, m.mvt_type, m.mvt_quantite, "
+                          "m.mvt_pu, m.mvt_rrr, m.mvt_escompte, m.mvt_taxep, m.mvt_taxem, "
+                          "m.mvt_tva, m.mvt_puttc, m.mvt_sanstaxe, m.mvt_stockini, "
+                          "m.mvt_observation, a.art_code, a.art_libelle, u.uni_libelle, "
+                          "f.fou_libelle, r.mar_code, r.mar_type "
+                          "from mouvement m inner join article a on (m.art_id = a.art_id) "
+                          "left outer join fournisseur f on (m.fou_id = f.fou_id) "
+                          "left outer join unite u on (a.uni_id = u.uni_id) "
+                          "left outer join marche r on (m.mar_id = r.mar_id) "
+                          "where m.mvt_date >= :datedebut and m.mvt_date <= :datefin "
+                          "and ((m.mvt_type = 'E') or ((m.mvt_type = 'C') and "
+                          "(m.mvt_typecorr = 'E')) or ((m.mvt_type = 'C') and "
+                          "(m.mvt_typecorr = 'P'))) ")
         + locationCondition(choice) + QLatin1Char(' ')
         + QString::fromLatin1(editionOf(choice.edition).order);
 }
@@ -104,6 +106,21 @@ TrbListeEntrees::TrbListeEntrees(WorkingState& state, TdmMain& dm, const DatedCh
 void TrbListeEntrees::FormCreate()
 {
     ibdsArticles.close();
+    // The amounts of the entry form, from each row's figures: the definitions the other
+    // lists' statements have the server evaluate, here computed once per row as it is read,
+    // which costs the engine's reading of a long list far less.
+    for (const char* amount : { "TOTAL", "TOTALHT", "TTC" })
+        ibdsArticles.addCalculatedField(QLatin1String(amount));
+    ibdsArticles.onCalcFields = [](db::DataSet& ds) {
+        const auto figure
+            = [&ds](const char* field) { return ds.value(QLatin1String(field)).toDouble(); };
+        const EntryValues v = entryValues(
+            { figure("MVT_QUANTITE"), figure("MVT_PU"), figure("MVT_RRR"), figure("MVT_ESCOMPTE"),
+                figure("MVT_TAXEP"), figure("MVT_TAXEM"), figure("MVT_TVA"), figure("MVT_PUTTC") });
+        ds.setValue(QStringLiteral("TOTAL"), v.total);
+        ds.setValue(QStringLiteral("TOTALHT"), v.totalht);
+        ds.setValue(QStringLiteral("TTC"), v.ttc);
+    };
     ibdsArticles.setSelectSql(statement(choice_));
     ibdsArticles.setParam(QStringLiteral("datedebut"), choice_.start);
     ibdsArticles.setParam(QStringLiteral("datefin"), choice_.end);

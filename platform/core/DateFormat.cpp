@@ -37,8 +37,17 @@ QString formatDate(const QDate& date)
 {
     if (!date.isValid())
         return {};
-    return twoDigits(date.day()) + u'/' + twoDigits(date.month()) + u'/'
-        + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    const int year = date.year();
+    if (year < 0 || year > 9999)
+        return twoDigits(date.day()) + u'/' + twoDigits(date.month()) + u'/'
+            + QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    // Written digit by digit: a long list prints a date on each of its thousands of lines.
+    const int day = date.day(), month = date.month();
+    const char16_t text[10] = { char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'/',
+        char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'/',
+        char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+        char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10) };
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString formatShortDate(const QDate& date)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,7 @@ QString render(const Layout& layout, const detail::DecimalDigits& d, bool minus)
 
     const int n = static_cast<int>(integer.size());
     QString out;
+    out.reserve(n + n / 3 + static_cast<int>(layout.items.size()) + 2);
     if (minus)
         out += u'-';
     // Writes the integer digit of weight 10^p.
@@ -221,6 +223,32 @@ QString render(const Layout& layout, const detail::DecimalDigits& d, bool minus)
     return out;
 }
 
+// A pattern's sections read into their layouts (none where a section is empty).
+struct ReadPattern {
+    QString pattern;
+    std::optional<Layout> sections[3];
+};
+
+// The patterns last read on this thread: a long list formats each of its few patterns
+// thousands of times.
+const ReadPattern& readPattern(const QString& pattern)
+{
+    thread_local std::vector<ReadPattern> cache;
+    for (const ReadPattern& r : cache)
+        if (r.pattern == pattern)
+            return r;
+    if (cache.size() == 16)
+        cache.erase(cache.begin());
+    ReadPattern r;
+    r.pattern = pattern;
+    const std::vector<QStringView> sections = splitSections(pattern);
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (!sections[i].isEmpty())
+            r.sections[i] = readSection(sections[i]);
+    cache.push_back(std::move(r));
+    return cache.back();
+}
+
 QString sectionPattern(const QString& body)
 {
     return body + u';' + u'-' + body;
@@ -248,31 +276,30 @@ QString formatFloat(const QString& pattern, double v)
     if (pattern.isEmpty())
         return generalText(v);
 
-    const std::vector<QStringView> sections = splitSections(pattern);
-    const auto section
-        = [&](std::size_t i) { return i < sections.size() ? sections[i] : QStringView(); };
+    const ReadPattern& read = readPattern(pattern);
+    const auto present = [&](std::size_t i) { return read.sections[i].has_value(); };
 
     std::size_t chosen = 0;
-    if (v < 0 && !section(1).isEmpty())
+    if (v < 0 && present(1))
         chosen = 1;
-    else if (v == 0 && !section(2).isEmpty())
+    else if (v == 0 && present(2))
         chosen = 2;
-    if (section(chosen).isEmpty())
+    if (!present(chosen))
         return generalText(v);
 
-    Layout layout = readSection(section(chosen));
+    const Layout* layout = &*read.sections[chosen];
     const detail::DecimalDigits d
-        = detail::decimalDigits(std::fabs(v), kPrecision, layout.fractionPlaceholders);
+        = detail::decimalDigits(std::fabs(v), kPrecision, layout->fractionPlaceholders);
     bool minus = v < 0 && chosen == 0;
     if (d.isZero() && v != 0) {
         // Rounded to zero: written as zero, never "-0,00".
         minus = false;
-        if (!section(2).isEmpty())
-            layout = readSection(section(2));
+        if (present(2))
+            layout = &*read.sections[2];
         else if (chosen != 0)
-            layout = readSection(section(0));
+            layout = &*read.sections[0];
     }
-    return render(layout, d, minus);
+    return render(*layout, d, minus);
 }
 
 QString formatFixed(double v, int decimals, int precision)

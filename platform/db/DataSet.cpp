@@ -161,6 +161,7 @@ void DataSet::open()
         fields.push_back(f);
     }
     fields_ = std::move(fields);
+    ++openings_;
     for (Lookup& l : lookups_) {
         l.field = indexOf(lookupNames_[size_t(&l - lookups_.data())]);
         l.keyField = requireIndex(l.keyFieldName);
@@ -376,12 +377,16 @@ Value DataSet::value(const QString& name) const
 
 Value DataSet::valueAt(int row, const QString& name) const
 {
-    const int i = requireIndex(name);
-    if (row < 0 || row >= int(rows_.size()))
+    return valueAt(row, requireIndex(name));
+}
+
+Value DataSet::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fields_.size()))
         return {};
     if (row == current_ && (state_ == DataSetState::Edit || state_ == DataSetState::Insert))
-        return editCells()[i];
-    return rowAt(row)[i];
+        return editCells()[field];
+    return rowAt(row)[field];
 }
 
 Value DataSet::oldValue(const QString& name) const

@@ -131,6 +131,12 @@ public:
     const FieldInfo& fieldInfo(const QString& name) const;
     Value value(const QString& name) const;
     Value valueAt(int row, const QString& name) const;
+    // A field's place among fieldNames() (-1 when absent) and a row's value by that place,
+    // for readers of many rows (a report). A place holds until the next open: openings()
+    // tells when to look again.
+    int fieldIndex(const QString& name) const { return indexOf(name); }
+    Value valueAt(int row, int field) const;
+    int openings() const { return openings_; }
     Value oldValue(const QString& name) const; // as read from the database
     // Sets a value; the dataset must be in edit or insert (or computing its
     // calculated fields). Tells the listeners.
@@ -234,6 +240,7 @@ private:
     // The values read of the rows changed since (inserted rows have none).
     std::unordered_map<int, std::vector<Value>> originals_;
     int current_ = -1;
+    int openings_ = 0;
     bool bof_ = true, eof_ = true;
     DataSetState state_ = DataSetState::Inactive;
     std::vector<Value> editBuffer_; // the edited row's values until post

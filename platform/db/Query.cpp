@@ -26,14 +26,6 @@ bool isTextType(unsigned t)
     return t == SQL_TEXT || t == SQL_VARYING;
 }
 
-QString trimRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
 QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)
 {
     fb::Status st;
@@ -88,8 +80,14 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
         return Value(v);
     };
     switch (type) {
-    case SQL_TEXT:
-        return Value(trimRight(QString::fromUtf8(reinterpret_cast<const char*>(p), length)));
+    case SQL_TEXT: {
+        // The padding is trimmed off the bytes: one string built, of the right size.
+        const char* text = reinterpret_cast<const char*>(p);
+        unsigned n = length;
+        while (n > 0 && text[n - 1] == ' ')
+            --n;
+        return Value(QString::fromUtf8(text, n));
+    }
     case SQL_VARYING: {
         const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
         return Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
@@ -112,8 +110,8 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
         unsigned y, mo, d, h, mi, s, frac;
         fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
         fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
-        return Value(QDateTime(
-            QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10))));
+        return Value(LocalTimestamp {
+            QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10)) });
     }
     case SQL_TYPE_DATE: {
         unsigned y, mo, d;
@@ -537,15 +535,15 @@ void* Query::inputMessage()
             *p = v.toInt64() != 0 ? 1 : 0;
             break;
         case SQL_TIMESTAMP: {
-            const QDateTime dt = v.toDateTime();
-            if (!dt.isValid())
+            const LocalTimestamp dt = v.toTimestamp();
+            if (!dt.date.isValid())
                 fail(Error::BadValue, QStringLiteral("Date invalide : %1").arg(v.toString()));
             auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(p);
             ts->timestamp_date = fb::util()->encodeDate(
-                unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
+                unsigned(dt.date.year()), unsigned(dt.date.month()), unsigned(dt.date.day()));
             ts->timestamp_time
-                = fb::util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
-                    unsigned(dt.time().second()), unsigned(dt.time().msec() * 10));
+                = fb::util()->encodeTime(unsigned(dt.time.hour()), unsigned(dt.time.minute()),
+                    unsigned(dt.time.second()), unsigned(dt.time.msec() * 10));
             break;
         }
         case SQL_TYPE_DATE: {

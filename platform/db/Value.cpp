@@ -99,6 +99,12 @@ Value::Value(const QDate& v)
 Value::Value(const QDateTime& v)
 {
     if (v.isValid())
+        v_ = LocalTimestamp { v.date(), v.time() };
+}
+
+Value::Value(const LocalTimestamp& v)
+{
+    if (v.date.isValid() && v.time.isValid())
         v_ = v;
 }
 
@@ -178,9 +184,11 @@ QString Value::toString() const
     case Kind::Date:
         return std::get<QDate>(v_).toString(QStringLiteral("dd/MM/yyyy"));
     case Kind::Timestamp: {
-        const QDateTime& t = std::get<QDateTime>(v_);
-        return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                       : t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        const LocalTimestamp& t = std::get<LocalTimestamp>(v_);
+        const QString day = t.date.toString(QStringLiteral("dd/MM/yyyy"));
+        return t.time == QTime(0, 0)
+            ? day
+            : day + QLatin1Char(' ') + t.time.toString(QStringLiteral("HH:mm:ss"));
     }
     case Kind::Blob:
         return QString::fromUtf8(std::get<QByteArray>(v_));
@@ -194,7 +202,7 @@ QDate Value::toDate() const
     case Kind::Date:
         return std::get<QDate>(v_);
     case Kind::Timestamp:
-        return std::get<QDateTime>(v_).date();
+        return std::get<LocalTimestamp>(v_).date;
     case Kind::Text:
         if (const auto d = parseDate(std::get<QString>(v_)))
             return *d;
@@ -208,10 +216,16 @@ QDate Value::toDate() const
 
 QDateTime Value::toDateTime() const
 {
+    const LocalTimestamp t = toTimestamp();
+    return t.date.isValid() ? QDateTime(t.date, t.time) : QDateTime();
+}
+
+LocalTimestamp Value::toTimestamp() const
+{
     if (kind() == Kind::Timestamp)
-        return std::get<QDateTime>(v_);
+        return std::get<LocalTimestamp>(v_);
     const QDate d = toDate();
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    return { d, d.isValid() ? QTime(0, 0) : QTime() };
 }
 
 QByteArray Value::toBytes() const
@@ -237,7 +251,7 @@ QVariant Value::toVariant() const
     case Kind::Date:
         return QVariant(std::get<QDate>(v_));
     case Kind::Timestamp:
-        return QVariant(std::get<QDateTime>(v_));
+        return QVariant(toDateTime());
     case Kind::Blob:
         return QVariant(std::get<QByteArray>(v_));
     }
@@ -288,7 +302,7 @@ bool Value::operator==(const Value& o) const
     }
     if ((kind() == Kind::Date || kind() == Kind::Timestamp)
         && (o.kind() == Kind::Date || o.kind() == Kind::Timestamp))
-        return toDateTime() == o.toDateTime();
+        return toTimestamp() == o.toTimestamp();
     if (kind() == Kind::Blob || o.kind() == Kind::Blob)
         return toBytes() == o.toBytes();
     return toString() == o.toString();

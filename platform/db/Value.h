@@ -25,6 +25,15 @@ struct Numeric {
     bool operator==(const Numeric& o) const;
 };
 
+// A timestamp as the engine holds it: a date and a time of day, in no time zone. Kept apart
+// from QDateTime, whose local times ask the C library for the zone's offset at each
+// construction: a list of 20 000 dated rows would ask 20 000 times.
+struct LocalTimestamp {
+    QDate date;
+    QTime time;
+    bool operator==(const LocalTimestamp& o) const { return date == o.date && time == o.time; }
+};
+
 // One value crossing the data layer. NULL is the empty value.
 class Value
 {
@@ -53,12 +62,17 @@ public:
         : v_(v)
     {
     }
+    Value(QString&& v)
+        : v_(std::move(v))
+    {
+    }
     Value(const char* v)
         : v_(QString::fromUtf8(v))
     {
     }
     Value(const QDate& v);
     Value(const QDateTime& v);
+    Value(const LocalTimestamp& v);
     Value(const QByteArray& blob)
         : v_(blob)
     {
@@ -79,7 +93,9 @@ public:
     Numeric toNumeric(int scale) const;
     QString toString() const; // dates as "dd/MM/yyyy", numbers in C notation
     QDate toDate() const;
-    QDateTime toDateTime() const;
+    QDateTime toDateTime() const; // a local time
+    // A date or timestamp's day and time of day (00:00 for a date), without a QDateTime.
+    LocalTimestamp toTimestamp() const;
     QByteArray toBytes() const;
 
     QVariant toVariant() const;
@@ -89,7 +105,9 @@ public:
     bool operator!=(const Value& o) const { return !(*this == o); }
 
 private:
-    std::variant<std::monostate, qint64, Numeric, double, QString, QDate, QDateTime, QByteArray> v_;
+    std::variant<std::monostate, qint64, Numeric, double, QString, QDate, LocalTimestamp,
+        QByteArray>
+        v_;
 };
 
 } // namespace db

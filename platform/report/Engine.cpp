@@ -18,11 +18,8 @@ bool sameKey(const db::Value& a, const db::Value& b)
     using K = db::Value::Kind;
     if (a.kind() == K::Date && b.kind() == K::Date)
         return a.toDate() == b.toDate();
-    if (a.kind() == K::Timestamp && b.kind() == K::Timestamp) {
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
-        return x.date() == y.date() && x.time() == y.time();
-    }
+    if (a.kind() == K::Timestamp && b.kind() == K::Timestamp)
+        return a.toTimestamp() == b.toTimestamp();
     if (a.kind() == K::Text && b.kind() == K::Text)
         return a.toString() == b.toString();
     return a == b;

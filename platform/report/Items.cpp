@@ -113,12 +113,12 @@ QString formatValue(const db::Value& value, const QString& displayFormat)
             ? core::formatDate(value.toDate())
             : formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), displayFormat);
     case K::Timestamp: {
-        const QDateTime at = value.toDateTime();
-        if (!displayFormat.isEmpty())
-            return formatDateTime(at, displayFormat);
-        if (at.time() == QTime(0, 0))
-            return core::formatDate(at.date());
-        return formatDateTime(at, QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+        // A day alone is printed without building a local date-time.
+        const db::LocalTimestamp at = value.toTimestamp();
+        if (displayFormat.isEmpty() && at.time == QTime(0, 0))
+            return core::formatDate(at.date);
+        return formatDateTime(QDateTime(at.date, at.time),
+            displayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : displayFormat);
     }
     }
     return {};

@@ -18,8 +18,9 @@ struct PageSetup;
 QPageLayout pageLayoutOf(const PageSetup& setup);
 
 // Readies the process for writing many pages: Qt's PDF engine takes and frees a large
-// compression buffer for every page, which the C library would hand back to the system and
-// fault in again each time; keeping freed memory spares that. Called by the outputs.
+// compression buffer for every page, and a long report's layout and PDF file grow large
+// buffers, which the C library would hand back to the system and fault in again each time;
+// keeping freed memory spares that. Called by the printer and the PDF outputs.
 void prepareForManyPages();
 
 // Draws laid-out pages on a painter whose device has the paper's size; shared by the PDF

@@ -71,7 +71,16 @@ db::Value DataSetPipeline::valueAt(int row, int field) const
 {
     if (row < 0 || field < 0 || field >= fields_.size())
         return {};
-    return dataSet_->valueAt(row, fields_[field]);
+    if (openings_ != dataSet_->openings() || size_t(field) >= places_.size()) {
+        places_.clear();
+        for (const QString& name : std::as_const(fields_))
+            places_.push_back(dataSet_->fieldIndex(name));
+        openings_ = dataSet_->openings();
+    }
+    // A field the dataset lost on a new open is asked by name, which says so.
+    if (places_[size_t(field)] < 0)
+        return dataSet_->valueAt(row, fields_[field]);
+    return dataSet_->valueAt(row, places_[size_t(field)]);
 }
 
 MemoryPipeline::MemoryPipeline(const QString& name, const QStringList& fields)

@@ -55,6 +55,9 @@ private:
     db::DataSet* dataSet_;
     QString name_;
     mutable QStringList fields_; // names handed out, by index
+    // Their places in the dataset as last opened (openings_ tells which opening).
+    mutable std::vector<int> places_;
+    mutable int openings_ = -1;
 };
 
 // Rows held in memory: values computed by a report holder, and tests.

@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/report/Engine.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/Preview.h"
 #include "platform/report/TextOutput.h"
@@ -241,6 +242,7 @@ PrintOutcome Report::run(Device device, QWidget* parent)
 
 bool Report::exportPdf(const QString& path)
 {
+    prepareForManyPages();
     outcome_ = {};
     const Document doc = layout();
     outcome_.pageCount = doc.pageCount();

@@ -59,6 +59,7 @@ std::optional<PrintJob> SystemPrinter::printDialog(
 
 bool SystemPrinter::print(const Document& document, const PrintJob& job)
 {
+    prepareForManyPages();
     if (!job.setup.outputFile.isEmpty()) {
         const QString file = outputFileOf(job.setup);
         if (writePdf(document, file, job.fromPage, job.toPage))
@@ -67,7 +68,6 @@ bool SystemPrinter::print(const Document& document, const PrintJob& job)
                          .arg(QDir::toNativeSeparators(file)));
         return false;
     }
-    prepareForManyPages();
     QPrinter printer(QPrinter::HighResolution);
     applySetup(printer, job.setup);
     printer.setDocName(job.title);

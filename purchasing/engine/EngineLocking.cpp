@@ -104,6 +104,12 @@ void MovementEngine::Impl::begin()
     activities.clear();
     firstMovement = false;
     ownRows.clear();
+    // The statements of every operation are prepared before the establishment's row is
+    // locked: the saves of other workstations, which queue on that row, then never wait
+    // for the round trips of a prepare.
+    for (const Stmt s : { LockEstablishment, ExerciseYear, AnyMovement, LockArticle, UpdateArticle,
+             UpdateEstablishment, InsertMovement })
+        query(s).prepare();
     ask(Stage::Establishment);
     db::Query& q = query(LockEstablishment);
     q.open();

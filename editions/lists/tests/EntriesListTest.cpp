@@ -63,6 +63,9 @@ TEST_F(ListsTest, EachOfTheNineOrdersListsTheEntriesOfThePeriodWithTheSameTotals
         { 8, ids({ 2, 5, 4, 1, 3, 7 }), true },
     };
     ASSERT_EQ(TrbListeEntrees::editions().size(), 9);
+    // Each edition runs every handler of the list over rows of every kind (a price keyed with
+    // taxes, corrections, contracts of both kinds): a field its statement does not read
+    // fails the layout here.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition);
         TrbListeEntrees holder(state, *dm, march(c.edition));

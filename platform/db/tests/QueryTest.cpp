@@ -125,6 +125,28 @@ TEST_F(QueryTest, DialectOneDatesAndScaledNumericsAreExact)
     EXPECT_EQ(sel.field(0).toDate(), QDate(2024, 3, 12));
     EXPECT_EQ(sel.field(0).toDateTime(), QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
     EXPECT_EQ(sel.field(0).toString(), QStringLiteral("12/03/2024"));
+    EXPECT_EQ(sel.field(0), Value(QDate(2024, 3, 12)));
+    sel.close();
+
+    // A time of day crosses both ways to the millisecond, on a day whose local clock moves
+    // (the last Sunday of March) as on any other, and a date-time given in UTC keeps its
+    // clock reading, as the engine stores no zone.
+    const QDateTime times[] = { QDateTime(QDate(2024, 3, 31), QTime(2, 30, 15, 250)),
+        QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2024, 6, 1), QTime(8, 0), Qt::UTC) };
+    for (const QDateTime& t : times) {
+        upd.setParam(QStringLiteral("D"), t);
+        upd.execute();
+        sel.open();
+        const Value read = sel.field(0);
+        EXPECT_EQ(read.kind(), Value::Kind::Timestamp);
+        EXPECT_EQ(read.toTimestamp(), (LocalTimestamp { t.date(), t.time() }));
+        EXPECT_EQ(read, Value(t));
+        EXPECT_EQ(read.toString(),
+            t.date().toString(QStringLiteral("dd/MM/yyyy "))
+                + t.time().toString(QStringLiteral("HH:mm:ss")));
+        sel.close();
+    }
 }
 
 TEST_F(QueryTest, AValueTooLargeForItsColumnIsAnErrorNotATruncation)

@@ -232,3 +232,19 @@ TEST_F(StockReportTest, ThePdfCarriesEveryTextOfTheRenderingOnTheSamePage)
 }
 
 } // namespace
+
+TEST_F(StockReportTest, ADataSetReopenedWithItsColumnsInAnotherOrderPrintsTheSame)
+{
+    EntriesList list(entries);
+    const QString before = list.r.renderText();
+    entries.close();
+    entries.setSelectSql(
+        QStringLiteral("SELECT F.FOU_LIBELLE, A.ART_LIBELLE, "
+                       "M.MVT_QUANTITE * M.MVT_PU * (1 + M.MVT_TVA / 100) AS TOTAL, M.MVT_PU, "
+                       "M.MVT_QUANTITE, M.MVT_DATE, M.MVT_ID "
+                       "FROM MOUVEMENT M JOIN ARTICLE A ON A.ART_ID = M.ART_ID JOIN "
+                       "FOURNISSEUR F ON F.FOU_ID = M.FOU_ID "
+                       "ORDER BY F.FOU_LIBELLE, M.MVT_DATE, A.ART_LIBELLE, M.MVT_ID"));
+    entries.open();
+    EXPECT_EQ(list.r.renderText(), before);
+}
