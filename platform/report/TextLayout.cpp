@@ -1,0 +1,278 @@
+#include "platform/report/TextLayout.h"
+
+#include <QDebug>
+#include <QFont>
+#include <QSet>
+
+#include <mutex>
+
+#include "platform/report/Document.h"
+
+namespace report
+{
+
+namespace
+{
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+// Says once per character and process which character no face could draw.
+void noteMissing(char32_t c)
+{
+    static std::mutex lock;
+    static QSet<char32_t> said;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (said.contains(c))
+        return;
+    said.insert(c);
+    qWarning().noquote() << QStringLiteral(
+        "Impression : le caractère U+%1 manque aux polices de l'édition ; « \uFFFD » le remplace")
+                                .arg(quint32(c), 4, 16, QLatin1Char('0'))
+                                .toUpper();
+}
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000);
+}
+
+// A line may break between `at - 1` and `at`: after a space followed by something else, or
+// after a hyphen between a character and a letter.
+bool breakBefore(QStringView line, qsizetype at)
+{
+    const QChar before = line[at - 1];
+    const QChar after = line[at];
+    if (isSpace(before))
+        return !isSpace(after);
+    if (before == QLatin1Char('-') || before == QChar(0x2010))
+        return at >= 2 && !isSpace(line[at - 2]) && after.isLetter();
+    return false;
+}
+
+QStringView withoutTrailingSpaces(QStringView s)
+{
+    while (!s.isEmpty() && isSpace(s.back()))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+QString fallbackFamily()
+{
+    return QStringLiteral("DejaVu Sans");
+}
+
+Font fallbackOf(const Font& font)
+{
+    Font f = font;
+    f.family = fallbackFamily();
+    return f;
+}
+
+std::vector<TextRun> runsOf(QStringView line, TextMeasure& measure)
+{
+    std::vector<TextRun> runs;
+    const auto add = [&runs](int face, QStringView part) {
+        if (runs.empty() || runs.back().face != face)
+            runs.push_back({ QString(), face });
+        runs.back().text += part;
+    };
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = line[i].unicode();
+        qsizetype length = 1;
+        if (line[i].isHighSurrogate() && i + 1 < n && line[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(line[i], line[i + 1]);
+            length = 2;
+        }
+        if (c == u'\t') {
+            add(0, u" ");
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            i += length - 1;
+            continue;
+        }
+        if (measure.hasCharacter(0, c)) {
+            add(0, line.mid(i, length));
+        } else if (measure.hasCharacter(1, c)) {
+            add(1, line.mid(i, length));
+        } else {
+            noteMissing(c);
+            add(1, QStringView(u"\uFFFD"));
+        }
+        i += length - 1;
+    }
+    return runs;
+}
+
+double widthOf(QStringView line, TextMeasure& measure)
+{
+    double width = 0;
+    for (const TextRun& run : runsOf(line, measure))
+        width += measure.widthOf(run.face, run.text);
+    return width;
+}
+
+std::vector<QString> linesOf(QStringView text, bool wrap, double limit, TextMeasure& measure)
+{
+    std::vector<QString> lines;
+    if (!wrap) {
+        QString one = text.toString();
+        one.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        one.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        one.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines.push_back(one);
+        return lines;
+    }
+    for (QStringView line : text.split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && line.back() == QLatin1Char('\r'))
+            line.chop(1);
+        if (line.isEmpty()) {
+            lines.emplace_back();
+            continue;
+        }
+        while (!line.isEmpty()) {
+            if (widthOf(line, measure) <= limit) {
+                lines.push_back(line.toString());
+                break;
+            }
+            qsizetype fits = -1; // the last break whose line fits
+            qsizetype first = -1; // the first break of all
+            for (qsizetype at = 1; at < line.size(); ++at) {
+                if (!breakBefore(line, at))
+                    continue;
+                if (first < 0)
+                    first = at;
+                if (widthOf(withoutTrailingSpaces(line.left(at)), measure) > limit)
+                    break;
+                fits = at;
+            }
+            const qsizetype at = fits > 0 ? fits : first; // a word wider than the box overflows
+            if (at <= 0) {
+                lines.push_back(line.toString());
+                break;
+            }
+            lines.push_back(withoutTrailingSpaces(line.left(at)).toString());
+            line = line.mid(at);
+        }
+    }
+    return lines;
+}
+
+std::vector<PlacedLine> placeLines(
+    const Element& e, QStringView text, double size, const LineMetrics& m, TextMeasure& measure)
+{
+    const double perUnit = size / 1000 * kMmPerPoint; // mm per thousandth of the size
+    const std::vector<QString> lines = linesOf(text, e.wordWrap, e.rect.width / perUnit, measure);
+    std::vector<PlacedLine> placed;
+    placed.reserve(lines.size());
+    const double spacing = (m.ascent + m.descent + m.leading) * perUnit;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        PlacedLine p;
+        p.text = lines[i];
+        p.width = widthOf(p.text, measure) * perUnit;
+        p.left = e.rect.left;
+        if (e.align == Align::Right)
+            p.left += e.rect.width - p.width;
+        else if (e.align == Align::Center)
+            p.left += (e.rect.width - p.width) / 2;
+        p.baseline = e.rect.top + m.ascent * perUnit + double(i) * spacing;
+        const QStringView ink = withoutTrailingSpaces(p.text);
+        qsizetype lead = 0;
+        while (lead < ink.size() && isSpace(ink[lead]))
+            ++lead;
+        p.inkLeft = p.left + widthOf(ink.left(lead), measure) * perUnit;
+        p.inkRight = p.left + widthOf(ink, measure) * perUnit;
+        p.top = p.baseline - m.ascent * perUnit;
+        p.bottom = p.baseline + m.descent * perUnit;
+        placed.push_back(std::move(p));
+    }
+    return placed;
+}
+
+} // namespace report
+
+namespace report
+{
+
+class RawFaces::Measure : public TextMeasure
+{
+public:
+    Measure(RawFaces& faces, int font)
+        : faces_(faces)
+        , font_(font)
+    {
+    }
+    bool hasCharacter(int which, char32_t c) override
+    {
+        const QRawFont& raw = faces_.face(font_, which);
+        return raw.isValid() && raw.supportsCharacter(c);
+    }
+    double widthOf(int which, QStringView text) override
+    {
+        const QRawFont& raw = faces_.face(font_, which);
+        if (!raw.isValid() || raw.pixelSize() <= 0)
+            return 0;
+        double width = 0;
+        for (const QPointF& a : advancesOf(raw, text))
+            width += a.x();
+        return width * 1000 / raw.pixelSize();
+    }
+
+private:
+    RawFaces& faces_;
+    int font_;
+};
+
+RawFaces::RawFaces(const Document& document, double pixelsPerPoint)
+    : doc_(document)
+    , pixelsPerPoint_(pixelsPerPoint)
+{
+    for (auto& faces : faces_)
+        faces.resize(document.fonts.size());
+}
+
+RawFaces::~RawFaces() = default;
+
+const QRawFont& RawFaces::face(int font, int which)
+{
+    QRawFont& raw = faces_[which][size_t(font)];
+    if (!raw.isValid()) {
+        const Font& own = doc_.fonts[size_t(font)];
+        const Font f = which == 0 ? own : fallbackOf(own);
+        QFont qfont(resolvedFamily(f.family));
+        qfont.setBold(f.bold);
+        qfont.setItalic(f.italic);
+        qfont.setHintingPreference(QFont::PreferNoHinting);
+        raw = QRawFont::fromFont(qfont);
+        raw.setPixelSize(f.size * pixelsPerPoint_);
+    }
+    return raw;
+}
+
+QList<QPointF> RawFaces::advancesOf(const QRawFont& raw, QStringView text)
+{
+    return raw.advancesForGlyphIndexes(
+        raw.glyphIndexesForString(text.toString()), QRawFont::UseDesignMetrics);
+}
+
+std::vector<TextRun> RawFaces::runsOf(int font, QStringView line)
+{
+    Measure measure(*this, font);
+    return report::runsOf(line, measure);
+}
+
+std::vector<PlacedLine> RawFaces::place(const Element& e)
+{
+    const QRawFont& own = face(e.font, 0);
+    if (!own.isValid() || own.pixelSize() <= 0)
+        return {};
+    const double perPixel = 1000 / own.pixelSize(); // thousandths of the size per pixel
+    Measure measure(*this, e.font);
+    return placeLines(e, doc_.textOf(e), doc_.fonts[size_t(e.font)].size,
+        { own.ascent() * perPixel, own.descent() * perPixel, own.leading() * perPixel }, measure);
+}
+
+} // namespace report
