@@ -1,5 +1,7 @@
 #include "editions/lists/TrbListeArticles.h"
 
+#include <tuple>
+
 #include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
@@ -109,9 +111,10 @@ void TrbListeArticles::buildReport()
     heading(h, QStringLiteral("lblArticle"), Rect { 0, top, 60, 4 }, QStringLiteral("ARTICLE"));
     heading(h, QStringLiteral("lblMesure"), Rect { 62, top, 14, 4 }, QStringLiteral("MESURE"));
     h.addLine(QStringLiteral("linEntete"),
-        Rect { 0, top + (kind_ == Kind::Yearly ? 7.5 : 4.5), width, 0 });
+        Rect { 0, top + (kind_ == Kind::Minimum ? 4.5 : 7.5), width, 0 });
 
-    const double lineHeight = kind_ == Kind::Yearly ? 9 : 5;
+    // The list of all articles gives its contract and supplier two lines of a smaller size.
+    const double lineHeight = kind_ == Kind::Yearly ? 9 : kind_ == Kind::All ? 7 : 5;
     auto& d = r.detail(lineHeight);
     field(d, QStringLiteral("ppDBTxtCode"), Rect { 0, 0.5, 16, 4 }, QStringLiteral("ART_CODE"));
     field(d, QStringLiteral("ppDBTxtLibelle"), Rect { 16, 0.5, 46, 4 },
@@ -119,38 +122,50 @@ void TrbListeArticles::buildReport()
     field(d, QStringLiteral("UNILIBELLE"), Rect { 62, 0.5, 14, 4 }, QStringLiteral("UNI_LIBELLE"));
 
     if (kind_ == Kind::All) {
+        // Headings too wide for their column take two lines.
         struct Column {
             const char* name;
             const char* head;
+            const char* under;
             const char* field;
             double left, widthMm;
             QString format;
         };
         const Column columns[] = {
-            { "ppDBTxtStockMini", "STOCK MIN", "ART_STOCKMINI", 77, 16, kRate },
-            { "TVA", "TVA (%)", "TVA", 94, 12, kRate },
-            { "TAXE", "TAXE (%)", "TAXE", 107, 12, kRate },
-            { "TXM", "TAXE (montant)", "TXM", 120, 18, QStringLiteral("#,0.0000;-#,0.0000") },
+            { "ppDBTxtStockMini", "STOCK", "MIN", "ART_STOCKMINI", 77, 14, kRate },
+            { "TVA", "TVA", "(%)", "TVA", 92, 10, kRate },
+            { "TAXE", "TAXE", "(%)", "TAXE", 103, 10, kRate },
+            { "TXM", "TAXE", "(montant)", "TXM", 114, 14, QStringLiteral("#,0.0000;-#,0.0000") },
         };
         for (const Column& c : columns) {
             heading(h, QStringLiteral("lbl") + QLatin1String(c.name),
                 Rect { c.left, top, c.widthMm, 4 }, QString::fromLatin1(c.head), Align::Right);
+            heading(h, QStringLiteral("lbl") + QLatin1String(c.name) + QStringLiteral("2"),
+                Rect { c.left, top + 3.5, c.widthMm, 4 }, QString::fromLatin1(c.under),
+                Align::Right);
             field(d, QLatin1String(c.name), Rect { c.left, 0.5, c.widthMm, 4 },
                 QLatin1String(c.field), c.format, Align::Right);
         }
         heading(
-            h, QStringLiteral("lblOnilait"), Rect { 139, top, 12, 4 }, QStringLiteral("ONILAIT"))
+            h, QStringLiteral("lblOnilait"), Rect { 129, top, 12, 4 }, QStringLiteral("ONILAIT"))
             .visible
             = food;
-        field(d, QStringLiteral("LAICOD"), Rect { 139, 0.5, 12, 4 }, QStringLiteral("LAI_CODE"))
+        field(d, QStringLiteral("LAICOD"), Rect { 129, 0.5, 12, 4 }, QStringLiteral("LAI_CODE"))
             .visible
             = food;
-        heading(h, QStringLiteral("lblMarche"), Rect { 152, top, 22, 4 }, QStringLiteral("MARCHE"));
-        field(d, QStringLiteral("ppDBTxtMarche"), Rect { 152, 0.5, 22, 4 },
-            QStringLiteral("MAR_LIBELLE"));
-        heading(h, QStringLiteral("lblFournisseur"), Rect { 175, top, 22, 4 },
-            QStringLiteral("Dernier FOURNISSEUR"));
-        field(d, QStringLiteral("FOULIB"), Rect { 175, 0.5, 22, 4 }, QStringLiteral("FOU_LIBELLE"));
+        heading(h, QStringLiteral("lblMarche"), Rect { 142, top, 27, 4 }, QStringLiteral("MARCHE"));
+        heading(h, QStringLiteral("lblFournisseur"), Rect { 170, top, 27, 4 },
+            QStringLiteral("Dernier"));
+        heading(h, QStringLiteral("lblFournisseur2"), Rect { 170, top + 3.5, 27, 4 },
+            QStringLiteral("FOURNISSEUR"));
+        for (const auto& [name, fieldName, left] :
+            { std::tuple { "ppDBTxtMarche", "MAR_LIBELLE", 142.0 },
+                std::tuple { "FOULIB", "FOU_LIBELLE", 170.0 } }) {
+            auto& t = field(
+                d, QLatin1String(name), Rect { left, 0.3, 27, 6.5 }, QLatin1String(fieldName));
+            t.font.size = 7;
+            t.wordWrap = true;
+        }
     } else if (kind_ == Kind::Yearly) {
         const char* const heads[] = { "Groupements de Cde", "Autres marchés", "Autres", "Onilait" };
         const char* const now[] = { "ART_QTEGC", "ART_QTEAM", "ART_QTEAUTRE", "ART_QTELAIT" };

@@ -58,13 +58,8 @@ void PagePainter::drawText(const Element& e, int pageIndex)
         double x = line.left * s;
         for (const TextRun& run : faces_->runsOf(e.font, line.text)) {
             const QRawFont& raw = faces_->face(e.font, run.face);
-            QList<QPointF> positions = RawFaces::advancesOf(raw, run.text);
             double width = 0;
-            for (QPointF& p : positions) {
-                const double advance = p.x();
-                p = QPointF(width, 0);
-                width += advance;
-            }
+            const QList<QPointF> positions = faces_->positionsOf(e.font, run, width);
             QGlyphRun glyphRun;
             glyphRun.setRawFont(raw);
             glyphRun.setGlyphIndexes(raw.glyphIndexesForString(run.text));

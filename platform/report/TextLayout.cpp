@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QSet>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/report/Document.h"
@@ -197,6 +198,18 @@ std::vector<PlacedLine> placeLines(
 namespace report
 {
 
+namespace
+{
+
+// The design advances of a text in a face made at one pixel per design unit.
+QList<QPointF> designAdvances(const QRawFont& raw, QStringView text)
+{
+    return raw.advancesForGlyphIndexes(
+        raw.glyphIndexesForString(text.toString()), QRawFont::UseDesignMetrics);
+}
+
+} // namespace
+
 class RawFaces::Measure : public TextMeasure
 {
 public:
@@ -207,16 +220,16 @@ public:
     }
     bool hasCharacter(int which, char32_t c) override
     {
-        const QRawFont& raw = faces_.face(font_, which);
+        const QRawFont& raw = faces_.faces(font_, which).design;
         return raw.isValid() && raw.supportsCharacter(c);
     }
     double widthOf(int which, QStringView text) override
     {
-        const QRawFont& raw = faces_.face(font_, which);
-        if (!raw.isValid() || raw.pixelSize() <= 0)
+        const QRawFont& raw = faces_.faces(font_, which).design;
+        if (!raw.isValid())
             return 0;
         double width = 0;
-        for (const QPointF& a : advancesOf(raw, text))
+        for (const QPointF& a : designAdvances(raw, text))
             width += a.x();
         return width * 1000 / raw.pixelSize();
     }
@@ -236,26 +249,45 @@ RawFaces::RawFaces(const Document& document, double pixelsPerPoint)
 
 RawFaces::~RawFaces() = default;
 
-const QRawFont& RawFaces::face(int font, int which)
+RawFaces::Faces& RawFaces::faces(int font, int which)
 {
-    QRawFont& raw = faces_[which][size_t(font)];
-    if (!raw.isValid()) {
+    Faces& f = faces_[which][size_t(font)];
+    if (!f.draw.isValid()) {
         const Font& own = doc_.fonts[size_t(font)];
-        const Font f = which == 0 ? own : fallbackOf(own);
-        QFont qfont(resolvedFamily(f.family));
-        qfont.setBold(f.bold);
-        qfont.setItalic(f.italic);
+        const Font wanted = which == 0 ? own : fallbackOf(own);
+        QFont qfont(resolvedFamily(wanted.family));
+        qfont.setBold(wanted.bold);
+        qfont.setItalic(wanted.italic);
         qfont.setHintingPreference(QFont::PreferNoHinting);
-        raw = QRawFont::fromFont(qfont);
-        raw.setPixelSize(f.size * pixelsPerPoint_);
+        f.draw = QRawFont::fromFont(qfont);
+        f.design = f.draw;
+        const QByteArray head = f.design.fontTable("head");
+        const int unitsPerEm = head.size() >= 20
+            ? std::max(16, int(uchar(head[18])) << 8 | int(uchar(head[19])))
+            : 2048;
+        f.design.setPixelSize(unitsPerEm);
+        f.draw.setPixelSize(wanted.size * pixelsPerPoint_);
     }
-    return raw;
+    return f;
 }
 
-QList<QPointF> RawFaces::advancesOf(const QRawFont& raw, QStringView text)
+const QRawFont& RawFaces::face(int font, int which)
 {
-    return raw.advancesForGlyphIndexes(
-        raw.glyphIndexesForString(text.toString()), QRawFont::UseDesignMetrics);
+    return faces(font, which).draw;
+}
+
+QList<QPointF> RawFaces::positionsOf(int font, const TextRun& run, double& width)
+{
+    const Faces& f = faces(font, run.face);
+    QList<QPointF> positions = designAdvances(f.design, run.text);
+    const double scale = f.draw.pixelSize() / f.design.pixelSize();
+    width = 0;
+    for (QPointF& p : positions) {
+        const double advance = p.x() * scale;
+        p = QPointF(width, 0);
+        width += advance;
+    }
+    return positions;
 }
 
 std::vector<TextRun> RawFaces::runsOf(int font, QStringView line)
@@ -266,10 +298,10 @@ std::vector<TextRun> RawFaces::runsOf(int font, QStringView line)
 
 std::vector<PlacedLine> RawFaces::place(const Element& e)
 {
-    const QRawFont& own = face(e.font, 0);
+    const QRawFont& own = faces(e.font, 0).design;
     if (!own.isValid() || own.pixelSize() <= 0)
         return {};
-    const double perPixel = 1000 / own.pixelSize(); // thousandths of the size per pixel
+    const double perPixel = 1000 / own.pixelSize(); // thousandths of the size per unit
     Measure measure(*this, e.font);
     return placeLines(e, doc_.textOf(e), doc_.fonts[size_t(e.font)].size,
         { own.ascent() * perPixel, own.descent() * perPixel, own.leading() * perPixel }, measure);

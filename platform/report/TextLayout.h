@@ -91,7 +91,8 @@ struct PlacedText {
 };
 
 // The faces of a document's fonts as the screen and the printer draw them, at `pixelsPerPoint`
-// pixels per point, measured by their design advances.
+// pixels per point. Texts are measured and their glyphs placed by the faces' design advances,
+// exact whatever the pixel size, as the PDF writer measures them.
 class RawFaces
 {
 public:
@@ -100,20 +101,27 @@ public:
     RawFaces(const RawFaces&) = delete;
     RawFaces& operator=(const RawFaces&) = delete;
 
-    // The face of font `font` of the document (which 0) or its fallback (which 1).
+    // The face of font `font` of the document (which 0) or its fallback (which 1), at the
+    // drawing size.
     const QRawFont& face(int font, int which);
     // The runs of a line of font `font`.
     std::vector<TextRun> runsOf(int font, QStringView line);
     // Where the lines of a text element go.
     std::vector<PlacedLine> place(const Element& e);
-    // The design advances of a text in a face, in pixels.
-    static QList<QPointF> advancesOf(const QRawFont& raw, QStringView text);
+    // The glyphs of a run and their places from its start, in pixels of the drawing size.
+    QList<QPointF> positionsOf(int font, const TextRun& run, double& width);
 
 private:
     class Measure;
+    struct Faces {
+        QRawFont draw;
+        QRawFont design; // at one pixel per design unit
+    };
+    Faces& faces(int font, int which);
+
     const Document& doc_;
     double pixelsPerPoint_;
-    std::vector<QRawFont> faces_[2];
+    std::vector<Faces> faces_[2];
 };
 
 } // namespace report
