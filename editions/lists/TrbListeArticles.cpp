@@ -135,7 +135,7 @@ void TrbListeArticles::buildReport()
             { "ppDBTxtStockMini", "STOCK", "MIN", "ART_STOCKMINI", 77, 14, kRate },
             { "TVA", "TVA", "(%)", "TVA", 92, 10, kRate },
             { "TAXE", "TAXE", "(%)", "TAXE", 103, 10, kRate },
-            { "TXM", "TAXE", "(montant)", "TXM", 114, 14, QStringLiteral("#,0.0000;-#,0.0000") },
+            { "TXM", "TAXE", "(montant)", "TXM", 114, 13, QStringLiteral("#,0.0000;-#,0.0000") },
         };
         for (const Column& c : columns) {
             heading(h, QStringLiteral("lbl") + QLatin1String(c.name),
@@ -146,11 +146,12 @@ void TrbListeArticles::buildReport()
             field(d, QLatin1String(c.name), Rect { c.left, 0.5, c.widthMm, 4 },
                 QLatin1String(c.field), c.format, Align::Right);
         }
-        heading(
-            h, QStringLiteral("lblOnilait"), Rect { 129, top, 12, 4 }, QStringLiteral("ONILAIT"))
+        heading(h, QStringLiteral("lblOnilait"), Rect { 129, top, 12, 4 },
+            QStringLiteral("ONILAIT"), Align::Center)
             .visible
             = food;
-        field(d, QStringLiteral("LAICOD"), Rect { 129, 0.5, 12, 4 }, QStringLiteral("LAI_CODE"))
+        field(d, QStringLiteral("LAICOD"), Rect { 129, 0.5, 12, 4 }, QStringLiteral("LAI_CODE"),
+            QString(), Align::Center)
             .visible
             = food;
         heading(h, QStringLiteral("lblMarche"), Rect { 142, top, 27, 4 }, QStringLiteral("MARCHE"));
