@@ -95,7 +95,7 @@ void TrbListeArticles::buildReport()
     const double width = printableWidth(r);
     const bool food = globale::domaineAlimentaire();
 
-    auto& h = r.pageHeader(kind_ == Kind::Minimum ? 44 : 40);
+    auto& h = r.pageHeader(kind_ == Kind::All ? 40 : 44);
     addEstablishmentHeader(h, state_, width);
     const QString title = kind_ == Kind::All ? QStringLiteral("LISTE DES ARTICLES")
         : kind_ == Kind::Yearly
@@ -111,7 +111,12 @@ void TrbListeArticles::buildReport()
     heading(h, QStringLiteral("lblArticle"), Rect { 0, top, 60, 4 }, QStringLiteral("ARTICLE"));
     heading(h, QStringLiteral("lblMesure"), Rect { 62, top, 14, 4 }, QStringLiteral("MESURE"));
     h.addLine(QStringLiteral("linEntete"),
-        Rect { 0, top + (kind_ == Kind::Minimum ? 4.5 : 7.5), width, 0 });
+        Rect { 0,
+            top
+                + (kind_ == Kind::All           ? 7.5
+                        : kind_ == Kind::Yearly ? 10.5
+                                                : 4.5),
+            width, 0 });
 
     // The list of all articles gives its contract and supplier two lines of a smaller size.
     const double lineHeight = kind_ == Kind::Yearly ? 9 : kind_ == Kind::All ? 7 : 5;
@@ -179,8 +184,13 @@ void TrbListeArticles::buildReport()
                 QString::fromUtf8(heads[i]), Align::Right)
                 .visible
                 = shown;
+            // The two years' lines of the column, as its two quantities print.
             label(h, QStringLiteral("lblAnnee%1").arg(i + 1), Rect { left, top + 3.5, 29, 3.5 },
-                QStringLiteral("Année en cours / précédente"), Align::Right)
+                QStringLiteral("Année en cours"), Align::Right)
+                .visible
+                = shown;
+            label(h, QStringLiteral("lblAnneePrec%1").arg(i + 1), Rect { left, top + 6.5, 29, 3.5 },
+                QStringLiteral("Année précédente"), Align::Right)
                 .visible
                 = shown;
             field(d, QLatin1String(now[i]), Rect { left, 0.5, 29, 4 }, QLatin1String(now[i]), kRate,
@@ -193,21 +203,22 @@ void TrbListeArticles::buildReport()
                 = shown;
         }
     } else {
-        heading(h, QStringLiteral("lblStockMin"), Rect { 77, top, 22, 4 },
+        // The supplier's name takes what the figures leave: 58 mm hold the longest.
+        heading(h, QStringLiteral("lblStockMin"), Rect { 77, top, 18, 4 },
             QStringLiteral("STOCK MIN"), Align::Right);
-        field(d, QStringLiteral("ppDBTxtStockMini"), Rect { 77, 0.5, 22, 4 },
+        field(d, QStringLiteral("ppDBTxtStockMini"), Rect { 77, 0.5, 18, 4 },
             QStringLiteral("ART_STOCKMINI"), kRate, Align::Right);
-        heading(h, QStringLiteral("lblStockReel"), Rect { 100, top, 22, 4 },
+        heading(h, QStringLiteral("lblStockReel"), Rect { 96, top, 18, 4 },
             QStringLiteral("STOCK REEL"), Align::Right);
-        field(d, QStringLiteral("ppDBTxtStockQte"), Rect { 100, 0.5, 22, 4 },
+        field(d, QStringLiteral("ppDBTxtStockQte"), Rect { 96, 0.5, 18, 4 },
             QStringLiteral("ART_STOCKQTE"), state_.FFormatQuantite, Align::Right);
-        heading(h, QStringLiteral("lblDernierPU"), Rect { 123, top, 24, 4 },
+        heading(h, QStringLiteral("lblDernierPU"), Rect { 115, top, 22, 4 },
             QStringLiteral("Dernier PU HT"), Align::Right);
-        field(d, QStringLiteral("ppDBTxtDP"), Rect { 123, 0.5, 24, 4 }, QStringLiteral("ART_DP"),
+        field(d, QStringLiteral("ppDBTxtDP"), Rect { 115, 0.5, 22, 4 }, QStringLiteral("ART_DP"),
             state_.FFormatPUMilliers, Align::Right);
-        heading(h, QStringLiteral("lblFournisseur"), Rect { 150, top, 47, 4 },
+        heading(h, QStringLiteral("lblFournisseur"), Rect { 139, top, 58, 4 },
             QStringLiteral("Dernier FOURNISSEUR"));
-        field(d, QStringLiteral("FOULIB"), Rect { 150, 0.5, 47, 4 }, QStringLiteral("FOU_LIBELLE"));
+        field(d, QStringLiteral("FOULIB"), Rect { 139, 0.5, 58, 4 }, QStringLiteral("FOU_LIBELLE"));
     }
 }
 
