@@ -14,10 +14,13 @@
 #include "budget/reports/TrbCreditNourriture.h"
 #include "budget/reports/TrbRecette.h"
 #include "editions/lists/TrbListeAchatsMarche.h"
+#include "editions/lists/TrbListeAjustements.h"
 #include "editions/lists/TrbListeArticles.h"
 #include "editions/lists/TrbListeEntrees.h"
 #include "editions/lists/TrbListeFournisseurs.h"
 #include "editions/lists/TrbListeSorties.h"
+#include "editions/sheets/TrbFCA.h"
+#include "editions/sheets/TrbFCorrE.h"
 #include "editions/sheets/TrbFicheArticle.h"
 #include "editions/sheets/TrbFicheFournisseur.h"
 #include "platform/db/ShortRead.h"
@@ -29,6 +32,13 @@
 #include "stock/demo/DemoRevenue.h"
 #include "stock/demo/tests/DemoTest.h"
 #include "stockcore/base/TdmMain.h"
+#include "stockcore/onilait/OnilaitPeriods.h"
+#include "stockcore/onilait/TrbListeArticlesOnilait.h"
+#include "stockcore/onilait/TrbListeEntreesOnilaitD.h"
+#include "stockcore/onilait/TrbListeEntreesOnilaitF.h"
+#include "stockcore/onilait/TrbListeEntreesOnilaitO.h"
+#include "stockcore/onilait/TrbListeeffectifs.h"
+#include "stockcore/onilait/TrbTableauOnilait.h"
 
 namespace
 {
@@ -97,9 +107,20 @@ std::vector<Edition> editions()
         c.start = from;
         c.end = to;
         out.push_back({ QStringLiteral("sorties %1").arg(i), [c](WorkingState& state, TdmMain& dm) {
-                           TrbListeSorties holder(state, dm, c, TrbListeSorties::Domain::Food);
+                           DatedChoice chosen = c;
+                           chosen.nature = db::firstValue(dm.STOCKDatabase,
+                               QStringLiteral("SELECT MIN(MVT_NATURESORTIE) FROM MOUVEMENT"))
+                                               .toString();
+                           TrbListeSorties holder(state, dm, chosen, TrbListeSorties::Domain::Food);
                            return faultsOf(holder, { &holder.report() });
                        } });
+    }
+    for (int i = 0; i < TrbListeAjustements::editions().size(); ++i) {
+        DatedChoice c;
+        c.edition = i;
+        c.start = from;
+        c.end = to;
+        out.push_back(edition<TrbListeAjustements>(QStringLiteral("ajustements %1").arg(i), c));
     }
     for (const bool days : { false, true })
         out.push_back(edition<TrbListeFournisseurs>(
@@ -178,6 +199,22 @@ protected:
         // have rows: the order validated by its printed purchase order (its lines still to
         // deliver), the article at its minimum stock, the entries not yet on a supplier sheet,
         // the food credit of the last sheet, on the demo's working date.
+        // Besides, an adjustment and an exit of another nature than food, which the demo
+        // does not make, each of the demo's article.
+        const QString article = QStringLiteral("(SELECT MIN(ART_ID) FROM ARTICLE)");
+        exec({ QStringLiteral(
+                   "INSERT INTO NATURESORTIE (NAT_LIBELLE) VALUES ('REPAS DU PERSONNEL')"),
+            QStringLiteral("INSERT INTO MOUVEMENT (MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, "
+                           "MVT_TYPESORTIE, MVT_NATURESORTIE, MVT_QUANTITE, MVT_PU, MVT_TVA, "
+                           "MVT_STOCKINI) SELECT '2026-10-06', ART_ID, 1, 'S', '2', "
+                           "'REPAS DU PERSONNEL', 2, ART_PMP, 5.5, ART_STOCKQTE FROM ARTICLE "
+                           "WHERE ART_ID = %1")
+                .arg(article),
+            QStringLiteral("INSERT INTO MOUVEMENT (MVT_DATE, ART_ID, ACT_ID, MVT_TYPE, "
+                           "MVT_TYPECORR, MVT_QUANTITE, MVT_PU, MVT_TVA, MVT_STOCKINI, "
+                           "MVT_OBSERVATION) SELECT '2026-10-06', ART_ID, 1, 'C', 'M', 1, "
+                           "ART_PMP, 5.5, ART_STOCKQTE, 'CASSE' FROM ARTICLE WHERE ART_ID = %1")
+                .arg(article) });
         exec({ QStringLiteral("UPDATE LIGNECDE SET LIG_ETAT = 'V'"),
             QStringLiteral("UPDATE COMMANDE SET CDE_ETAT = 'V'"),
             QStringLiteral("UPDATE ARTICLE SET ART_STOCKMINI = ART_STOCKQTE"),
@@ -194,9 +231,8 @@ protected:
     // Each edition in turn: what it prints wrong.
     QStringList faults()
     {
-        // The demo has no exits but food ones, and no contract but a grouped purchase.
-        const QStringList withoutRows { QStringLiteral("sorties 3"), QStringLiteral("sorties 4"),
-            QStringLiteral("sorties 5"), QStringLiteral("achats 2") };
+        // The demo has no contract but a grouped purchase.
+        const QStringList withoutRows { QStringLiteral("achats 2") };
         QStringList out;
         for (const Edition& e : editions()) {
             forms::ModalScript script;
@@ -214,32 +250,45 @@ protected:
         return out;
     }
 
-    // Every text column of the stock tables that no key holds, longer than a flag or a kind,
-    // at its declared length: words of capitals, as the users type them.
-    void fillTextColumnsToTheirLength()
+    // Every column of the stock tables that no key holds at the longest value it can hold:
+    // a text longer than a flag or a kind at its declared length, in words of capitals as
+    // the users type them; a rate (a number of declared precision below 100) at its largest.
+    // Amounts and quantities are kept: they are floating-point columns, of no declared
+    // precision, and the columns of larger precision hold amounts (discounts, purchase
+    // thresholds) whose largest value no edition's column is drawn for.
+    void fillColumnsToTheirLongest()
     {
         const auto columns = testing_db::rows(*stock,
             QStringLiteral(
                 "SELECT TRIM(rf.RDB$RELATION_NAME) || '|' || TRIM(rf.RDB$FIELD_NAME) || '|' "
-                "|| f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf "
+                "|| f.RDB$FIELD_TYPE || '|' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) || '|' "
+                "|| COALESCE(f.RDB$FIELD_PRECISION, 0) || '|' || COALESCE(-f.RDB$FIELD_SCALE, 0) "
+                "FROM RDB$RELATION_FIELDS rf "
                 "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
                 "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
                 "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND r.RDB$VIEW_BLR IS NULL "
-                "AND f.RDB$FIELD_TYPE IN (14, 37) AND f.RDB$COMPUTED_BLR IS NULL "
+                "AND f.RDB$COMPUTED_BLR IS NULL "
                 "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c "
                 "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
                 "WHERE c.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
                 "AND s.RDB$FIELD_NAME = rf.RDB$FIELD_NAME) ORDER BY 1"));
         for (const QString& column : columns) {
             const QStringList parts = column.split(QLatin1Char('|'));
-            const int length = parts[2].toInt();
-            if (length <= 3)
-                continue; // flags and kinds ("O", "GC"...), which choose the rows
-
-            exec({ QStringLiteral("UPDATE %1 SET %2 = RPAD('', %3, 'ABCDEFG HIJKLMN OPQRSTU "
-                                  "VWXYZ ') WHERE %2 IS NOT NULL")
-                       .arg(parts[0], parts[1])
-                       .arg(length) });
+            const int type = parts[2].toInt();
+            const int length = parts[3].toInt();
+            const int precision = parts[4].toInt();
+            const int scale = parts[5].toInt();
+            QString value;
+            if ((type == 14 || type == 37) && length > 3)
+                value
+                    = QStringLiteral("RPAD('', %1, 'ABCDEFG HIJKLMN OPQRSTU VWXYZ ')").arg(length);
+            else if (precision > 0 && scale > 0 && precision - scale <= 2)
+                value = QString(precision - scale, QLatin1Char('9')) + QLatin1Char('.')
+                    + QString(scale, QLatin1Char('9'));
+            if (value.isEmpty())
+                continue;
+            exec({ QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT NULL")
+                       .arg(parts[0], parts[1], value) });
         }
     }
 
@@ -249,7 +298,7 @@ protected:
 TEST_F(DemoEditionsTest, EveryEditionPrintsClearOfItsNeighboursAndWithinThePage)
 {
     EXPECT_EQ(faults().join('\n').toStdString(), "");
-    fillTextColumnsToTheirLength();
+    fillColumnsToTheirLongest();
     EXPECT_EQ(faults().join('\n').toStdString(), "");
 }
 
