@@ -1,6 +1,8 @@
 // Every edition of the food stock program, laid out from the demo's rows and again from the
 // same rows with each printed text column at its declared length: no text overprints another
-// or passes the printable area, and the screen and the PDF file place every text alike.
+// or passes the printable area, and the screen and the PDF file place every text alike. The
+// editions of an activity other than food (its daily sheet, the one-amount forecast) have no
+// rows in the demo, which installs the food domain alone: their own tests print them.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@
 #include "budget/reports/TrbBudget.h"
 #include "budget/reports/TrbCreditNourriture.h"
 #include "budget/reports/TrbRecette.h"
+#include "editions/closing/HistoryWrites.h"
+#include "editions/closing/TrbHistorique.h"
 #include "editions/lists/TrbListeAchatsMarche.h"
 #include "editions/lists/TrbListeAjustements.h"
 #include "editions/lists/TrbListeArticles.h"
@@ -215,6 +219,19 @@ protected:
                            "MVT_OBSERVATION) SELECT '2026-10-06', ART_ID, 1, 'C', 'M', 1, "
                            "ART_PMP, 5.5, ART_STOCKQTE, 'CASSE' FROM ARTICLE WHERE ART_ID = %1")
                 .arg(article) });
+        // The movements archived, as a closing of their year would.
+        exec({ QStringLiteral(
+            "INSERT INTO HISTORIQUE (HIS_DATE, HIS_NUMMVT, HIS_ANNEE, HIS_ARTCODE, "
+            "HIS_ARTLIBELLE, ACT_ID, HIS_FOU, HIS_MARCODE, HIS_MARLIBELLE, HIS_TYPE, "
+            "HIS_TYPECORR, HIS_TYPESORTIE, HIS_NATURESORTIE, HIS_QUANTITE, HIS_UNITE, HIS_PU, "
+            "HIS_TVA, HIS_TAXEP, HIS_TAXEM, HIS_RRR, HIS_ESCOMPTE, HIS_STOCKINI, HIS_OBSERVATION, "
+            "HIS_ONILAIT, HIS_COPIE) SELECT m.MVT_DATE, m.MVT_ID, 2026, a.ART_CODE, a.ART_LIBELLE, "
+            "m.ACT_ID, f.FOU_LIBELLE, 'FRU', 'FRUITS ET LEGUMES', m.MVT_TYPE, m.MVT_TYPECORR, "
+            "m.MVT_TYPESORTIE, m.MVT_NATURESORTIE, m.MVT_QUANTITE, u.UNI_LIBELLE, m.MVT_PU, "
+            "m.MVT_TVA, 5.5, 0.12, 0, 0, m.MVT_STOCKINI, 'LIVRAISON PARTIELLE', 'N', 'N' "
+            "FROM MOUVEMENT m JOIN ARTICLE a ON a.ART_ID = m.ART_ID "
+            "JOIN UNITE u ON u.UNI_ID = a.UNI_ID LEFT JOIN FOURNISSEUR f ON f.FOU_ID = "
+            "m.FOU_ID") });
         exec({ QStringLiteral("UPDATE LIGNECDE SET LIG_ETAT = 'V'"),
             QStringLiteral("UPDATE COMMANDE SET CDE_ETAT = 'V'"),
             QStringLiteral("UPDATE ARTICLE SET ART_STOCKMINI = ART_STOCKQTE"),
