@@ -258,16 +258,10 @@ double PdfFonts::advanceOf(Face& face, quint32 glyph)
 bool PdfFonts::hasCharacter(int index, char32_t c)
 {
     Face& face = *faces_[size_t(index)];
-    QChar pair[2];
-    const QStringView text(pair, QChar::fromUcs4(c).size());
-    if (QChar::requiresSurrogates(c)) {
-        pair[0] = QChar(QChar::highSurrogate(c));
-        pair[1] = QChar(QChar::lowSurrogate(c));
-    } else {
-        pair[0] = QChar(char16_t(c));
-    }
+    const auto units = QChar::fromUcs4(c);
     bool found = false;
-    glyphsOf(face, text, false, [&found](quint32 g) { found = g != 0; });
+    glyphsOf(face, QStringView(units.chars, units.size()), false,
+        [&found](quint32 g) { found = g != 0; });
     return found;
 }
 

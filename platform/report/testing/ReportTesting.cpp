@@ -2,11 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QRawFont>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -42,23 +40,14 @@ QStringList texts(const Document& doc)
 QStringList textsWiderThanTheirBox(const Document& doc, const QString& band)
 {
     QStringList out;
+    report::RawFaces faces(doc, 10);
     for (const Page& page : doc.pages)
         for (const Element& e : page.elements) {
             if (e.kind != Element::Kind::Text || e.wordWrap || doc.textOf(e).isEmpty()
                 || doc.bandOf(e) != band)
                 continue;
-            const report::Font& f = doc.fonts[size_t(e.font)];
-            QFont font(report::resolvedFamily(f.family));
-            font.setBold(f.bold);
-            font.setItalic(f.italic);
-            font.setHintingPreference(QFont::PreferNoHinting);
-            QRawFont raw = QRawFont::fromFont(font);
-            raw.setPixelSize(f.size); // a pixel per point
-            double points = 0;
-            for (const QPointF& a :
-                raw.advancesForGlyphIndexes(raw.glyphIndexesForString(doc.textOf(e).toString())))
-                points += a.x();
-            const double mm = points * 25.4 / 72.0;
+            const std::vector<report::PlacedLine> lines = faces.place(e);
+            const double mm = lines.empty() ? 0 : lines.front().width;
             if (mm > e.rect.width + 0.05)
                 out << QStringLiteral("%1 « %2 » : %3 mm pour %4 mm")
                            .arg(doc.itemOf(e), doc.textOf(e).toString())
