@@ -74,37 +74,48 @@ Font fallbackOf(const Font& font)
 std::vector<TextRun> runsOf(QStringView line, TextMeasure& measure)
 {
     std::vector<TextRun> runs;
-    const auto add = [&runs](int face, QStringView part) {
-        if (runs.empty() || runs.back().face != face)
-            runs.push_back({ QString(), face });
+    // The characters from `start` on that `face` draws as they stand, not added yet.
+    qsizetype start = 0;
+    int face = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > start) {
+            if (runs.empty() || runs.back().face != face)
+                runs.push_back({ QString(), face });
+            runs.back().text += line.mid(start, end - start);
+        }
+    };
+    const auto add = [&](int which, QStringView part) {
+        if (runs.empty() || runs.back().face != which)
+            runs.push_back({ QString(), which });
         runs.back().text += part;
     };
     const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n;) {
         char32_t c = line[i].unicode();
         qsizetype length = 1;
         if (line[i].isHighSurrogate() && i + 1 < n && line[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(line[i], line[i + 1]);
             length = 2;
         }
-        if (c == u'\t') {
-            add(0, u" ");
-            continue;
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        const int which = control        ? -1
+            : measure.hasCharacter(0, c) ? 0
+            : measure.hasCharacter(1, c) ? 1
+                                         : -2;
+        if (which != face || which < 0) {
+            flush(i);
+            if (c == u'\t')
+                add(0, u" "); // a tab prints as a space
+            else if (which == -2) {
+                noteMissing(c);
+                add(1, QStringView(u"\uFFFD"));
+            }
+            face = which;
+            start = which >= 0 ? i : i + length;
         }
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            i += length - 1;
-            continue;
-        }
-        if (measure.hasCharacter(0, c)) {
-            add(0, line.mid(i, length));
-        } else if (measure.hasCharacter(1, c)) {
-            add(1, line.mid(i, length));
-        } else {
-            noteMissing(c);
-            add(1, QStringView(u"\uFFFD"));
-        }
-        i += length - 1;
+        i += length;
     }
+    flush(n);
     return runs;
 }
 
@@ -180,12 +191,16 @@ std::vector<PlacedLine> placeLines(
         else if (e.align == Align::Center)
             p.left += (e.rect.width - p.width) / 2;
         p.baseline = e.rect.top + m.ascent * perUnit + double(i) * spacing;
-        const QStringView ink = withoutTrailingSpaces(p.text);
+        // Spaces at either end ink nothing; most lines have none.
+        const QStringView text(p.text);
+        const qsizetype trail = text.size() - withoutTrailingSpaces(text).size();
         qsizetype lead = 0;
-        while (lead < ink.size() && isSpace(ink[lead]))
+        while (lead < text.size() - trail && isSpace(text[lead]))
             ++lead;
-        p.inkLeft = p.left + widthOf(ink.left(lead), measure) * perUnit;
-        p.inkRight = p.left + widthOf(ink, measure) * perUnit;
+        p.inkLeft = p.left + (lead ? widthOf(text.left(lead), measure) * perUnit : 0);
+        p.inkRight = p.left + p.width - (trail ? widthOf(text.right(trail), measure) * perUnit : 0);
+        if (lead + trail == text.size())
+            p.inkRight = p.inkLeft;
         p.top = p.baseline - m.ascent * perUnit;
         p.bottom = p.baseline + m.descent * perUnit;
         placed.push_back(std::move(p));

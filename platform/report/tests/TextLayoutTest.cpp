@@ -60,6 +60,51 @@ struct OneLabel {
     QTemporaryDir dir;
 };
 
+// Every character 500 thousandths wide; the report's font lacks "✓" and "€", the fallback
+// "€" alone.
+class FixedMeasure : public TextMeasure
+{
+public:
+    bool hasCharacter(int face, char32_t c) override
+    {
+        return face == 0 ? c != U'\u2713' && c != U'\u20AC' : c == U'\u20AC';
+    }
+    double widthOf(int, QStringView text) override { return 500.0 * double(text.size()); }
+};
+
+TEST(TextLayout, OneRuleBreaksTheLinesAndChoosesTheFaces)
+{
+    FixedMeasure m;
+    struct Case {
+        const char* text;
+        bool wrap;
+        double limit; // characters
+        const char* lines;
+    } cases[] = {
+        { "ABC DEF GHI", true, 7, "ABC DEF|GHI" },
+        { "RESTAURATION-SCOLAIRE", true, 14, "RESTAURATION-|SCOLAIRE" },
+        { "PRE-2026 A", true, 6, "PRE-2026|A" }, // no break before a figure
+        { "TRESLONGMOT COURT", true, 5, "TRESLONGMOT|COURT" }, // a longer word overflows
+        { "UN\nDEUX TROIS", true, 6, "UN|DEUX|TROIS" },
+        { "UN\r\nDEUX\nTROIS", false, 3, "UN DEUX TROIS" },
+    };
+    for (const Case& c : cases) {
+        QStringList lines;
+        for (const QString& l : linesOf(QString::fromUtf8(c.text), c.wrap, c.limit * 500, m))
+            lines << l;
+        EXPECT_EQ(lines.join('|').toStdString(), c.lines) << c.text;
+    }
+    const auto runs = [&m](const char* text) {
+        QStringList out;
+        for (const TextRun& r : runsOf(QString::fromUtf8(text), m))
+            out << QStringLiteral("%1:%2").arg(r.face).arg(r.text);
+        return out.join('|').toStdString();
+    };
+    EXPECT_EQ(runs("A\tB"), "0:A B");
+    EXPECT_EQ(runs("A\u20ACB"), "0:A|1:\u20AC|0:B");
+    EXPECT_EQ(runs("A\u2713\u2713B\x01"), "0:A|1:\uFFFD\uFFFD|0:B");
+}
+
 TEST(TextLayout, ACharacterTheFontLacksPrintsInTheFallbackFaceOrAsAVisibleReplacement)
 {
     warnings.clear();
