@@ -27,6 +27,9 @@ bool amountItem(report::Item* item)
 
 using report::Rect;
 
+// The box of a gap's "AVANCE" or "RETARD", in bold, and a space.
+constexpr double kGapWidth = 14;
+
 const QString kSheetTitle = QStringLiteral("FEUILLE DE CONSOMMATION JOURNALIERE ");
 
 // The title of the sheet with its day and its activity under the establishment block; returns
@@ -202,7 +205,7 @@ void TrbFCJ::buildPage2()
     auto& d = r.detail(0);
     double top = 1;
     const auto line = [&](const char* name, const QString& text, const char* field,
-                          const char* variable, bool bold = false) {
+                          const char* variable, bool bold = false) -> report::Label& {
         auto& l = d.addLabel(QString::fromLatin1(name), Rect { 0, top, 120, 4 }, text);
         l.font.bold = bold;
         const Rect value { 140, top, 40, 4 };
@@ -216,6 +219,12 @@ void TrbFCJ::buildPage2()
             v.align = Align::Right;
         }
         top += 3.4;
+        return l;
+    };
+    // The caption that follows the gap's "AVANCE" or "RETARD" starts after it.
+    const auto afterGap = [](report::Label& l) {
+        l.rect.left = kGapWidth;
+        l.rect.width -= kGapWidth;
     };
     auto& situation = d.addLabel(QStringLiteral("lblSituation"), Rect { 0, top, 80, 4 },
         QStringLiteral("SITUATION DU CREDIT NOURRITURE AU   "));
@@ -257,9 +266,9 @@ void TrbFCJ::buildPage2()
     line("lblCumulConso", QStringLiteral("CUMUL CONSOMMATIONS (**)   "), "FCJ_CONSO", nullptr);
     line("lblActiviteGA", QStringLiteral("(Activité G. A. (sorties alim.+Autres)  "), nullptr,
         nullptr);
-    d.addLabel(QStringLiteral("pplblAvance1"), Rect { 0, top, 20, 4 }).font.bold = true;
-    line("lblCumulDesConso", QStringLiteral("         / CUMUL DES CONSOMMATIONS   "), nullptr,
-        "ppvarcumulconso", true);
+    d.addLabel(QStringLiteral("pplblAvance1"), Rect { 0, top, kGapWidth, 4 }).font.bold = true;
+    afterGap(line("lblCumulDesConso", QStringLiteral("/ CUMUL DES CONSOMMATIONS   "), nullptr,
+        "ppvarcumulconso", true));
     top += 1.5;
     line("lblStockInitial", QStringLiteral("STOCK INITIAL  "), nullptr, "ppStockInitial");
     line("lblStockDate", QStringLiteral("STOCK A LA DATE DU  "), "FCJ_STOCK", nullptr);
@@ -276,9 +285,9 @@ void TrbFCJ::buildPage2()
     line("lblCumulEntrees",
         QStringLiteral("CUMUL DES ENTREES (**) (à vérifier avec R2 6011 de Dovren)"), nullptr,
         "ppdbtxtCumulentrees");
-    d.addLabel(QStringLiteral("pplblAvance2"), Rect { 0, top, 20, 4 }).font.bold = true;
-    line("lblCumulDesEntrees", QStringLiteral("         / CUMUL DES ENTREES   "), nullptr,
-        "ppvarCumulentrees", true);
+    d.addLabel(QStringLiteral("pplblAvance2"), Rect { 0, top, kGapWidth, 4 }).font.bold = true;
+    afterGap(line("lblCumulDesEntrees", QStringLiteral("/ CUMUL DES ENTREES   "), nullptr,
+        "ppvarCumulentrees", true));
     top += 2;
     for (const auto& [name, text] :
         { std::pair { "lblNote1", QStringLiteral("(*) Hors comptes à déduire        ") },

@@ -1,5 +1,7 @@
 #include "editions/lists/TrbListeArticles.h"
 
+#include <tuple>
+
 #include "stockcore/base/ArticleRecord.h"
 #include "stockcore/base/Globale.h"
 #include "stockcore/base/TdmMain.h"
@@ -93,7 +95,7 @@ void TrbListeArticles::buildReport()
     const double width = printableWidth(r);
     const bool food = globale::domaineAlimentaire();
 
-    auto& h = r.pageHeader(kind_ == Kind::Minimum ? 44 : 40);
+    auto& h = r.pageHeader(kind_ == Kind::All ? 40 : 44);
     addEstablishmentHeader(h, state_, width);
     const QString title = kind_ == Kind::All ? QStringLiteral("LISTE DES ARTICLES")
         : kind_ == Kind::Yearly
@@ -109,9 +111,15 @@ void TrbListeArticles::buildReport()
     heading(h, QStringLiteral("lblArticle"), Rect { 0, top, 60, 4 }, QStringLiteral("ARTICLE"));
     heading(h, QStringLiteral("lblMesure"), Rect { 62, top, 14, 4 }, QStringLiteral("MESURE"));
     h.addLine(QStringLiteral("linEntete"),
-        Rect { 0, top + (kind_ == Kind::Yearly ? 7.5 : 4.5), width, 0 });
+        Rect { 0,
+            top
+                + (kind_ == Kind::All           ? 7.5
+                        : kind_ == Kind::Yearly ? 10.5
+                                                : 4.5),
+            width, 0 });
 
-    const double lineHeight = kind_ == Kind::Yearly ? 9 : 5;
+    // The list of all articles gives its contract and supplier two lines of a smaller size.
+    const double lineHeight = kind_ == Kind::Yearly ? 9 : kind_ == Kind::All ? 7 : 5;
     auto& d = r.detail(lineHeight);
     field(d, QStringLiteral("ppDBTxtCode"), Rect { 0, 0.5, 16, 4 }, QStringLiteral("ART_CODE"));
     field(d, QStringLiteral("ppDBTxtLibelle"), Rect { 16, 0.5, 46, 4 },
@@ -119,38 +127,51 @@ void TrbListeArticles::buildReport()
     field(d, QStringLiteral("UNILIBELLE"), Rect { 62, 0.5, 14, 4 }, QStringLiteral("UNI_LIBELLE"));
 
     if (kind_ == Kind::All) {
+        // Headings too wide for their column take two lines.
         struct Column {
             const char* name;
             const char* head;
+            const char* under;
             const char* field;
             double left, widthMm;
             QString format;
         };
         const Column columns[] = {
-            { "ppDBTxtStockMini", "STOCK MIN", "ART_STOCKMINI", 77, 16, kRate },
-            { "TVA", "TVA (%)", "TVA", 94, 12, kRate },
-            { "TAXE", "TAXE (%)", "TAXE", 107, 12, kRate },
-            { "TXM", "TAXE (montant)", "TXM", 120, 18, QStringLiteral("#,0.0000;-#,0.0000") },
+            { "ppDBTxtStockMini", "STOCK", "MIN", "ART_STOCKMINI", 77, 14, kRate },
+            { "TVA", "TVA", "(%)", "TVA", 92, 10, kRate },
+            { "TAXE", "TAXE", "(%)", "TAXE", 103, 10, kRate },
+            { "TXM", "TAXE", "(montant)", "TXM", 114, 13, QStringLiteral("#,0.0000;-#,0.0000") },
         };
         for (const Column& c : columns) {
             heading(h, QStringLiteral("lbl") + QLatin1String(c.name),
                 Rect { c.left, top, c.widthMm, 4 }, QString::fromLatin1(c.head), Align::Right);
+            heading(h, QStringLiteral("lbl") + QLatin1String(c.name) + QStringLiteral("2"),
+                Rect { c.left, top + 3.5, c.widthMm, 4 }, QString::fromLatin1(c.under),
+                Align::Right);
             field(d, QLatin1String(c.name), Rect { c.left, 0.5, c.widthMm, 4 },
                 QLatin1String(c.field), c.format, Align::Right);
         }
-        heading(
-            h, QStringLiteral("lblOnilait"), Rect { 139, top, 12, 4 }, QStringLiteral("ONILAIT"))
+        heading(h, QStringLiteral("lblOnilait"), Rect { 129, top, 12, 4 },
+            QStringLiteral("ONILAIT"), Align::Center)
             .visible
             = food;
-        field(d, QStringLiteral("LAICOD"), Rect { 139, 0.5, 12, 4 }, QStringLiteral("LAI_CODE"))
+        field(d, QStringLiteral("LAICOD"), Rect { 129, 0.5, 12, 4 }, QStringLiteral("LAI_CODE"),
+            QString(), Align::Center)
             .visible
             = food;
-        heading(h, QStringLiteral("lblMarche"), Rect { 152, top, 22, 4 }, QStringLiteral("MARCHE"));
-        field(d, QStringLiteral("ppDBTxtMarche"), Rect { 152, 0.5, 22, 4 },
-            QStringLiteral("MAR_LIBELLE"));
-        heading(h, QStringLiteral("lblFournisseur"), Rect { 175, top, 22, 4 },
-            QStringLiteral("Dernier FOURNISSEUR"));
-        field(d, QStringLiteral("FOULIB"), Rect { 175, 0.5, 22, 4 }, QStringLiteral("FOU_LIBELLE"));
+        heading(h, QStringLiteral("lblMarche"), Rect { 142, top, 27, 4 }, QStringLiteral("MARCHE"));
+        heading(h, QStringLiteral("lblFournisseur"), Rect { 170, top, 27, 4 },
+            QStringLiteral("Dernier"));
+        heading(h, QStringLiteral("lblFournisseur2"), Rect { 170, top + 3.5, 27, 4 },
+            QStringLiteral("FOURNISSEUR"));
+        for (const auto& [name, fieldName, left] :
+            { std::tuple { "ppDBTxtMarche", "MAR_LIBELLE", 142.0 },
+                std::tuple { "FOULIB", "FOU_LIBELLE", 170.0 } }) {
+            auto& t = field(
+                d, QLatin1String(name), Rect { left, 0.3, 27, 6.5 }, QLatin1String(fieldName));
+            t.font.size = 7;
+            t.wordWrap = true;
+        }
     } else if (kind_ == Kind::Yearly) {
         const char* const heads[] = { "Groupements de Cde", "Autres marchés", "Autres", "Onilait" };
         const char* const now[] = { "ART_QTEGC", "ART_QTEAM", "ART_QTEAUTRE", "ART_QTELAIT" };
@@ -163,8 +184,13 @@ void TrbListeArticles::buildReport()
                 QString::fromUtf8(heads[i]), Align::Right)
                 .visible
                 = shown;
+            // The two years' lines of the column, as its two quantities print.
             label(h, QStringLiteral("lblAnnee%1").arg(i + 1), Rect { left, top + 3.5, 29, 3.5 },
-                QStringLiteral("Année en cours / précédente"), Align::Right)
+                QStringLiteral("Année en cours"), Align::Right)
+                .visible
+                = shown;
+            label(h, QStringLiteral("lblAnneePrec%1").arg(i + 1), Rect { left, top + 6.5, 29, 3.5 },
+                QStringLiteral("Année précédente"), Align::Right)
                 .visible
                 = shown;
             field(d, QLatin1String(now[i]), Rect { left, 0.5, 29, 4 }, QLatin1String(now[i]), kRate,
@@ -177,21 +203,22 @@ void TrbListeArticles::buildReport()
                 = shown;
         }
     } else {
-        heading(h, QStringLiteral("lblStockMin"), Rect { 77, top, 22, 4 },
+        // The supplier's name takes what the figures leave: 58 mm hold the longest.
+        heading(h, QStringLiteral("lblStockMin"), Rect { 77, top, 18, 4 },
             QStringLiteral("STOCK MIN"), Align::Right);
-        field(d, QStringLiteral("ppDBTxtStockMini"), Rect { 77, 0.5, 22, 4 },
+        field(d, QStringLiteral("ppDBTxtStockMini"), Rect { 77, 0.5, 18, 4 },
             QStringLiteral("ART_STOCKMINI"), kRate, Align::Right);
-        heading(h, QStringLiteral("lblStockReel"), Rect { 100, top, 22, 4 },
+        heading(h, QStringLiteral("lblStockReel"), Rect { 96, top, 18, 4 },
             QStringLiteral("STOCK REEL"), Align::Right);
-        field(d, QStringLiteral("ppDBTxtStockQte"), Rect { 100, 0.5, 22, 4 },
+        field(d, QStringLiteral("ppDBTxtStockQte"), Rect { 96, 0.5, 18, 4 },
             QStringLiteral("ART_STOCKQTE"), state_.FFormatQuantite, Align::Right);
-        heading(h, QStringLiteral("lblDernierPU"), Rect { 123, top, 24, 4 },
+        heading(h, QStringLiteral("lblDernierPU"), Rect { 115, top, 22, 4 },
             QStringLiteral("Dernier PU HT"), Align::Right);
-        field(d, QStringLiteral("ppDBTxtDP"), Rect { 123, 0.5, 24, 4 }, QStringLiteral("ART_DP"),
+        field(d, QStringLiteral("ppDBTxtDP"), Rect { 115, 0.5, 22, 4 }, QStringLiteral("ART_DP"),
             state_.FFormatPUMilliers, Align::Right);
-        heading(h, QStringLiteral("lblFournisseur"), Rect { 150, top, 47, 4 },
+        heading(h, QStringLiteral("lblFournisseur"), Rect { 139, top, 58, 4 },
             QStringLiteral("Dernier FOURNISSEUR"));
-        field(d, QStringLiteral("FOULIB"), Rect { 150, 0.5, 47, 4 }, QStringLiteral("FOU_LIBELLE"));
+        field(d, QStringLiteral("FOULIB"), Rect { 139, 0.5, 58, 4 }, QStringLiteral("FOU_LIBELLE"));
     }
 }
 

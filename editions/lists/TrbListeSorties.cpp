@@ -174,16 +174,16 @@ void TrbListeSorties::headings(report::Band& h, double top, bool stockColumns)
     using report::Rect;
     heading(h, QStringLiteral("lblDate"), Rect { 3, top, 18, 4 }, QStringLiteral("DATE"));
     heading(h, QStringLiteral("lblCode"), Rect { 22, top, 16, 4 }, QStringLiteral("CODE "));
-    heading(h, QStringLiteral("lblDesignation"), Rect { 39, top, 55, 4 },
+    heading(h, QStringLiteral("lblDesignation"), Rect { 39, top, 50, 4 },
         QStringLiteral("DESIGNATION ARTICLE"));
-    heading(h, QStringLiteral("lblMesure"), Rect { 95, top, 14, 4 }, QStringLiteral("MESURE"));
-    heading(h, QStringLiteral("lblQuantite"), Rect { 110, top, 20, 4 }, QStringLiteral("QUANTITE"),
+    heading(h, QStringLiteral("lblMesure"), Rect { 90, top, 14, 4 }, QStringLiteral("MESURE"));
+    heading(h, QStringLiteral("lblQuantite"), Rect { 105, top, 20, 4 }, QStringLiteral("QUANTITE"),
         Align::Right);
-    heading(h, QStringLiteral("lblPUHT"), Rect { 131, top, 20, 4 }, QStringLiteral("PU HT"),
+    heading(h, QStringLiteral("lblPUHT"), Rect { 126, top, 20, 4 }, QStringLiteral("PU HT"),
         Align::Right);
-    heading(h, QStringLiteral("lblMontantTTC"), Rect { 152, top, 22, 4 },
+    heading(h, QStringLiteral("lblMontantTTC"), Rect { 147, top, 22, 4 },
         QStringLiteral("Montant TTC"), Align::Right);
-    heading(h, QStringLiteral("lblObservations"), Rect { 176, top, 44, 4 },
+    heading(h, QStringLiteral("lblObservations"), Rect { 171, top, 49, 4 },
         QStringLiteral("OBSERVATIONS"));
     heading(h, QStringLiteral("lblNumMvt"), Rect { 221, top, 13, 4 }, QStringLiteral("N° MVT"));
     if (stockColumns) {
@@ -206,19 +206,19 @@ TrbListeSorties::Line TrbListeSorties::detail(report::Band& d, bool stockColumns
         QStringLiteral("MVT_DATE"));
     field(d, QStringLiteral("ppDBTxtCode") + suffix, Rect { 22, 0.5, 16, 4 },
         QStringLiteral("ART_CODE"));
-    field(d, QStringLiteral("ppDBTxtLibelle") + suffix, Rect { 39, 0.5, 55, 4 },
+    field(d, QStringLiteral("ppDBTxtLibelle") + suffix, Rect { 39, 0.5, 50, 4 },
         QStringLiteral("ART_LIBELLE"));
-    field(d, QStringLiteral("UNICOD") + suffix, Rect { 95, 0.5, 14, 4 },
+    field(d, QStringLiteral("UNICOD") + suffix, Rect { 90, 0.5, 14, 4 },
         QStringLiteral("UNI_LIBELLE"));
-    field(d, QStringLiteral("ppDBTxtQuantite") + suffix, Rect { 110, 0.5, 20, 4 },
+    field(d, QStringLiteral("ppDBTxtQuantite") + suffix, Rect { 105, 0.5, 20, 4 },
         QStringLiteral("MVT_QUANTITE"), state_.FFormatQuantite, Align::Right);
-    field(d, QStringLiteral("ppDBTxtPU") + suffix, Rect { 131, 0.5, 20, 4 },
+    field(d, QStringLiteral("ppDBTxtPU") + suffix, Rect { 126, 0.5, 20, 4 },
         QStringLiteral("MVT_PU"), pu, Align::Right);
-    field(d, QStringLiteral("ppDBTxtTotal") + suffix, Rect { 152, 0.5, 22, 4 },
+    field(d, QStringLiteral("ppDBTxtTotal") + suffix, Rect { 147, 0.5, 22, 4 },
         QStringLiteral("TOTAL"), pu, Align::Right);
-    // Wide enough for the 30 characters of an observation.
+    // Wide enough for the 30 characters of an observation, as for the article's label.
     line.observation
-        = &label(d, QStringLiteral("ppLblObservation") + suffix, Rect { 176, 0.5, 44, 4 });
+        = &label(d, QStringLiteral("ppLblObservation") + suffix, Rect { 171, 0.5, 49, 4 });
     field(d, QStringLiteral("ppDBTxtMvtId") + suffix, Rect { 221, 0.5, 13, 4 },
         QStringLiteral("MVT_ID"));
     if (stockColumns) {
@@ -402,9 +402,9 @@ void TrbListeSorties::buildNatureReport()
 
     auto& f = group.footer();
     f.height = 7;
-    heading(f, QStringLiteral("lblTotalNature"), Rect { 90, 1, 60, 4 },
+    heading(f, QStringLiteral("lblTotalNature"), Rect { 85, 1, 60, 4 },
         QStringLiteral("TOTAL POUR LA NATURE :"));
-    auto* natureTotal = &number(f, QStringLiteral("ppTotalNature"), Rect { 152, 1, 22, 4 }, pu);
+    auto* natureTotal = &number(f, QStringLiteral("ppTotalNature"), Rect { 147, 1, 22, 4 }, pu);
     f.beforePrint = [this, natureTotal] {
         natureTotal->value = natureTTC_;
         const int nb = state_.FNbDecimales;

@@ -1,5 +1,6 @@
 #include "platform/report/PagePainter.h"
 
+#include <QFont>
 #include <QGlyphRun>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -7,6 +8,7 @@
 #include <QPen>
 
 #include "platform/report/Document.h"
+#include "platform/report/TextLayout.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -36,56 +38,39 @@ QPageLayout pageLayoutOf(const PageSetup& setup)
         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-PagePainter::PagePainter(const Document& document, QPainter& painter)
+PagePainter::PagePainter(
+    const Document& document, QPainter& painter, std::vector<PlacedText>* placed)
     : doc_(document)
     , painter_(painter)
+    , placed_(placed)
     , dotsPerMm_(painter.device()->logicalDpiY() / 25.4)
+    , faces_(std::make_unique<RawFaces>(document, painter.device()->logicalDpiY() / 72.0))
 {
-    fonts_.reserve(document.fonts.size());
-    for (const Font& f : document.fonts) {
-        QFont font(resolvedFamily(f.family));
-        font.setPointSizeF(f.size);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-        font.setUnderline(f.underline);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        QRawFont raw = QRawFont::fromFont(font);
-        raw.setPixelSize(f.size * painter.device()->logicalDpiY() / 72.0);
-        fonts_.push_back(font);
-        rawFonts_.push_back(raw);
-    }
 }
 
-bool PagePainter::drawLine(const Element& e, const QString& text, int font)
+PagePainter::~PagePainter() = default;
+
+void PagePainter::drawText(const Element& e, int pageIndex)
 {
-    const QRawFont& raw = rawFonts_[size_t(font)];
-    if (!raw.isValid())
-        return false;
-    QList<quint32> glyphs = raw.glyphIndexesForString(text);
-    for (quint32 g : glyphs)
-        if (g == 0)
-            return false;
-    QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    double width = 0;
-    for (QPointF& a : advances) {
-        const double x = a.x();
-        a.setX(width);
-        a.setY(0);
-        width += x;
-    }
+    const bool underline = doc_.fonts[size_t(e.font)].underline;
     const double s = dotsPerMm_;
-    double x = e.rect.left * s;
-    if (e.align == Align::Right)
-        x += e.rect.width * s - width;
-    else if (e.align == Align::Center)
-        x += (e.rect.width * s - width) / 2;
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(advances);
-    run.setUnderline(doc_.fonts[size_t(font)].underline);
-    painter_.drawGlyphRun(QPointF(x, e.rect.top * s + raw.ascent()), run);
-    return true;
+    for (PlacedLine& line : faces_->place(e)) {
+        double x = line.left * s;
+        for (const TextRun& run : faces_->runsOf(e.font, line.text)) {
+            const QRawFont& raw = faces_->face(e.font, run.face);
+            double width = 0;
+            const QList<QPointF> positions = faces_->positionsOf(e.font, run, width);
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(raw);
+            glyphRun.setGlyphIndexes(raw.glyphIndexesForString(run.text));
+            glyphRun.setPositions(positions);
+            glyphRun.setUnderline(underline);
+            painter_.drawGlyphRun(QPointF(x, line.baseline * s), glyphRun);
+            x += width;
+        }
+        if (placed_)
+            placed_->push_back({ pageIndex, doc_.bandOf(e), doc_.itemOf(e), std::move(line) });
+    }
 }
 
 void PagePainter::paint(int pageIndex)
@@ -98,7 +83,6 @@ void PagePainter::paint(int pageIndex)
         pen.setWidthF(points / 72.0 * 25.4 * s);
         return pen;
     };
-    int currentFont = -1;
     QColor currentColor;
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -107,26 +91,12 @@ void PagePainter::paint(int pageIndex)
         case Element::Kind::Text: {
             if (e.textLength == 0)
                 break;
-            // The document's own characters, not copied.
-            const QString text
-                = QString::fromRawData(doc_.texts.constData() + e.textAt, e.textLength);
             const Font& f = doc_.fonts[size_t(e.font)];
-            if (e.font != currentFont) {
-                painter_.setFont(fonts_[size_t(e.font)]);
-                currentFont = e.font;
-            }
             if (f.color != currentColor || painter_.pen().style() != Qt::SolidLine) {
                 painter_.setPen(f.color);
                 currentColor = f.color;
             }
-            if (!e.wordWrap && !text.contains(QLatin1Char('\n')) && drawLine(e, text, e.font))
-                break;
-            int flags = Qt::AlignTop | Qt::TextDontClip;
-            flags |= e.align == Align::Right ? Qt::AlignRight
-                : e.align == Align::Center   ? Qt::AlignHCenter
-                                             : Qt::AlignLeft;
-            flags |= e.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-            painter_.drawText(rectOf(e.rect), flags, text);
+            drawText(e, pageIndex);
             break;
         }
         case Element::Kind::Line: {

@@ -1,8 +1,6 @@
 #pragma once
-#include <QFont>
 #include <QPageLayout>
-#include <QRawFont>
-
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -12,6 +10,8 @@ namespace report
 
 struct Document;
 struct PageSetup;
+struct PlacedText;
+class RawFaces;
 
 // The paper of a report as Qt's printers and PDF writer take it, without margins: the pages
 // are drawn from the paper's corner.
@@ -23,25 +23,30 @@ QPageLayout pageLayoutOf(const PageSetup& setup);
 // keeping freed memory spares that. Called by the printer and the PDF outputs.
 void prepareForManyPages();
 
-// Draws laid-out pages on a painter whose device has the paper's size; shared by the PDF
-// writer, the printer and the preview. Lengths follow the device's resolution.
+// Draws laid-out pages on a painter whose device has the paper's size; shared by the printer
+// and the preview. Lengths follow the device's resolution.
+//
+// Texts are laid out by the rule every output shares (TextLayout.h) and drawn from their
+// glyphs, placed by the faces' design advances, as the PDF writer places them.
 class PagePainter
 {
 public:
-    PagePainter(const Document& document, QPainter& painter);
+    // `placed`, when given, receives each line of text as it was placed.
+    PagePainter(
+        const Document& document, QPainter& painter, std::vector<PlacedText>* placed = nullptr);
+    ~PagePainter();
+    PagePainter(const PagePainter&) = delete;
+    PagePainter& operator=(const PagePainter&) = delete;
     void paint(int pageIndex);
 
 private:
-    // Draws a single line of text from its glyphs, placed by the font's advances; false
-    // when the font lacks a character (the painter's own text layout then falls back on
-    // another font).
-    bool drawLine(const struct Element& e, const QString& text, int font);
+    void drawText(const struct Element& e, int pageIndex);
 
     const Document& doc_;
     QPainter& painter_;
+    std::vector<PlacedText>* placed_;
     double dotsPerMm_;
-    std::vector<QFont> fonts_;
-    std::vector<QRawFont> rawFonts_;
+    std::unique_ptr<RawFaces> faces_;
 };
 
 } // namespace report

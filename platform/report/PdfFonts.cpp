@@ -255,6 +255,16 @@ double PdfFonts::advanceOf(Face& face, quint32 glyph)
     return a;
 }
 
+bool PdfFonts::hasCharacter(int index, char32_t c)
+{
+    Face& face = *faces_[size_t(index)];
+    const auto units = QChar::fromUcs4(c);
+    bool found = false;
+    glyphsOf(face, QStringView(units.chars, units.size()), false,
+        [&found](quint32 g) { found = g != 0; });
+    return found;
+}
+
 double PdfFonts::widthOf(int index, QStringView text)
 {
     Face& face = *faces_[size_t(index)];

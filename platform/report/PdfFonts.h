@@ -41,6 +41,8 @@ public:
     int objectOf(int face) const;
     int faceCount() const;
 
+    // Whether the face has a glyph for the character.
+    bool hasCharacter(int face, char32_t c);
     // The width of a text in thousandths of the font size.
     double widthOf(int face, QStringView text);
     // Appends the text as a string of the face's two-byte glyph codes and returns its width

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "platform/report/Document.h"
 #include "platform/report/PdfFile.h"
 #include "platform/report/PdfFonts.h"
+#include "platform/report/Printer.h"
+#include "platform/report/TextLayout.h"
 
 namespace report
 {
@@ -24,48 +27,57 @@ double rounded(double v)
     return std::round(v * 100) / 100;
 }
 
-// The lines a text prints on: its own lines, each broken between words where it would be
-// wider than `limit` (thousandths of the font size) when it wraps.
-std::vector<QStringView> linesOf(
-    QStringView text, bool wrap, double limit, PdfFonts& fonts, int face)
+// The faces of one report font in the file: its own, and the fallback, embedded only once a
+// text needs it.
+class PdfMeasure : public TextMeasure
 {
-    std::vector<QStringView> lines;
-    for (QStringView line : text.split(QLatin1Char('\n'))) {
-        if (!line.isEmpty() && line.back() == QLatin1Char('\r'))
-            line.chop(1);
-        if (!wrap || line.isEmpty()) {
-            lines.push_back(line);
-            continue;
-        }
-        while (!line.isEmpty()) {
-            qsizetype end = line.size();
-            while (fonts.widthOf(face, line.left(end)) > limit) {
-                const qsizetype space = line.left(end).lastIndexOf(QLatin1Char(' '));
-                if (space <= 0)
-                    break; // a word wider than the box overflows it
-                end = space;
-            }
-            lines.push_back(line.left(end));
-            line = line.mid(end);
-            while (!line.isEmpty() && line.front() == QLatin1Char(' '))
-                line = line.mid(1);
-        }
+public:
+    PdfMeasure(PdfFonts& fonts, const Font& font, int face, int& fallback)
+        : fonts_(fonts)
+        , font_(font)
+        , face_(face)
+        , fallback_(fallback)
+    {
     }
-    return lines;
-}
+    int face(int which)
+    {
+        if (which == 0)
+            return face_;
+        if (fallback_ < 0)
+            fallback_ = fonts_.faceOf(fallbackOf(font_));
+        return fallback_;
+    }
+    bool hasCharacter(int which, char32_t c) override
+    {
+        return fonts_.hasCharacter(face(which), c);
+    }
+    double widthOf(int which, QStringView text) override
+    {
+        return fonts_.widthOf(face(which), text);
+    }
+
+private:
+    PdfFonts& fonts_;
+    const Font& font_;
+    int face_;
+    int& fallback_;
+};
 
 // Writes the pages of a document: one content stream per page, written when the page is
 // done; fonts and images are shared by every page through one resource dictionary.
 class PageWriter
 {
 public:
-    PageWriter(const Document& doc, PdfFile& file, PdfFonts& fonts, int parent, int resources)
+    PageWriter(const Document& doc, PdfFile& file, PdfFonts& fonts, int parent, int resources,
+        std::vector<PlacedText>* placed)
         : doc_(doc)
         , file_(file)
         , fonts_(fonts)
         , parent_(parent)
         , resources_(resources)
+        , placed_(placed)
         , faceOfFont_(doc.fonts.size(), -1)
+        , fallbackOfFont_(doc.fonts.size(), -1)
         , width_(doc.page.width() * kPointsPerMm)
         , height_(doc.page.height() * kPointsPerMm)
     {
@@ -82,6 +94,7 @@ private:
     void line(const Element& e);
     void frame(const Element& e);
     void image(const Element& e);
+    void setFace(int face, double size);
     void beginText();
     void endText();
     void setFill(const QColor& color);
@@ -101,7 +114,9 @@ private:
     PdfFonts& fonts_;
     int parent_;
     int resources_;
+    std::vector<PlacedText>* placed_;
     std::vector<int> faceOfFont_;
+    std::vector<int> fallbackOfFont_;
     QHash<qint64, int> imageOfKey_; // image resource by the image's cache key
     std::vector<int> images_; // objects of the image resources
     double width_;
@@ -109,6 +124,7 @@ private:
     std::string out_;
 
     // The state of the page being written.
+    int page_ = 0;
     bool inText_ = false;
     double textX_ = 0; // where the current text line starts
     double textY_ = 0;
@@ -122,6 +138,7 @@ private:
 int PageWriter::write(size_t index)
 {
     out_.clear();
+    page_ = int(index);
     inText_ = false;
     face_ = -1;
     fill_ = Qt::black;
@@ -211,6 +228,17 @@ void PageWriter::setStroke(const QColor& c, double weight)
     }
 }
 
+void PageWriter::setFace(int face, double size)
+{
+    if (face == face_ && size == size_)
+        return;
+    out_ += "/F" + std::to_string(face) + ' ';
+    number(size);
+    out_ += "Tf\n";
+    face_ = face;
+    size_ = size;
+}
+
 void PageWriter::text(const Element& e)
 {
     const QStringView text = doc_.textOf(e);
@@ -218,45 +246,27 @@ void PageWriter::text(const Element& e)
         return;
     const Font& f = doc_.fonts[size_t(e.font)];
     int& face = faceOfFont_[size_t(e.font)];
+    int& fallback = fallbackOfFont_[size_t(e.font)];
     if (face < 0)
         face = fonts_.faceOf(f);
     const PdfFonts::Metrics& m = fonts_.metrics(face);
     const double size = f.size;
     const double perUnit = size / 1000; // points per thousandth of the size
-
-    std::vector<QStringView> several;
-    const bool single = !e.wordWrap && !text.contains(QLatin1Char('\n'));
-    if (!single)
-        several = linesOf(text, e.wordWrap, x(e.rect.width) / perUnit, fonts_, face);
-    const size_t count = single ? 1 : several.size();
+    PdfMeasure measure(fonts_, f, face, fallback);
+    const std::vector<PlacedLine> lines
+        = placeLines(e, text, size, { m.ascent, m.descent, m.leading }, measure);
 
     beginText();
     setFill(f.color);
-    if (face != face_ || size != size_) {
-        out_ += "/F" + std::to_string(face) + ' ';
-        number(size);
-        out_ += "Tf\n";
-        face_ = face;
-        size_ = size;
-    }
-    const double boxWidth = x(e.rect.width);
-    const double lineSpacing = (m.ascent + m.descent + m.leading) * perUnit;
     struct Underline {
         double x, y, width;
     };
     std::vector<Underline> underlines;
-    for (size_t i = 0; i < count; ++i) {
-        const QStringView line = single ? text : several[i];
-        const double baseline = y(e.rect.top) - m.ascent * perUnit - double(i) * lineSpacing;
-        double left = x(e.rect.left);
-        double width = 0;
-        if (e.align != Align::Left || f.underline) {
-            width = fonts_.widthOf(face, line) * perUnit;
-            if (e.align == Align::Right)
-                left += boxWidth - width;
-            else if (e.align == Align::Center)
-                left += (boxWidth - width) / 2;
-        }
+    for (const PlacedLine& line : lines) {
+        if (placed_)
+            placed_->push_back({ page_, doc_.bandOf(e), doc_.itemOf(e), line });
+        const double baseline = y(line.baseline);
+        const double left = x(line.left);
         const double dx = rounded(left - textX_);
         const double dy = rounded(baseline - textY_);
         number(dx);
@@ -264,10 +274,18 @@ void PageWriter::text(const Element& e)
         out_ += "Td ";
         textX_ += dx;
         textY_ += dy;
-        fonts_.appendText(face, line, out_);
-        out_ += "Tj\n";
+        const std::vector<TextRun> runs = runsOf(line.text, measure);
+        for (const TextRun& run : runs) {
+            setFace(measure.face(run.face), size);
+            fonts_.appendText(face_, run.text, out_);
+            out_ += "Tj\n";
+        }
+        if (runs.empty()) {
+            setFace(face, size);
+            out_ += "()Tj\n";
+        }
         if (f.underline)
-            underlines.push_back({ left, baseline - m.underlinePosition * perUnit, width });
+            underlines.push_back({ left, baseline - m.underlinePosition * perUnit, x(line.width) });
     }
     if (!underlines.empty()) {
         endText();
@@ -422,10 +440,10 @@ std::string PageWriter::resources() const
 
 } // namespace
 
-bool writePdf(const Document& document, const QString& path, int first, int last)
+bool writePdf(const Document& document, const QString& path, int first, int last,
+    std::vector<PlacedText>* placed)
 {
-    first = std::max(1, first);
-    last = last > 0 ? std::min(last, document.pageCount()) : document.pageCount();
+    std::tie(first, last) = pagesToPrint(document, first, last);
     PdfFile file;
     if (!file.open(path))
         return false;
@@ -434,7 +452,7 @@ bool writePdf(const Document& document, const QString& path, int first, int last
     const int resources = file.reserve();
     const int info = file.reserve();
     PdfFonts fonts(file);
-    PageWriter writer(document, file, fonts, pages, resources);
+    PageWriter writer(document, file, fonts, pages, resources, placed);
     std::string kids;
     for (int i = first; i <= last; ++i)
         kids += std::to_string(writer.write(size_t(i - 1))) + " 0 R ";
@@ -442,8 +460,7 @@ bool writePdf(const Document& document, const QString& path, int first, int last
         return false;
     file.object(resources, writer.resources());
     file.object(pages,
-        "<< /Type /Pages /Kids [" + kids + "] /Count "
-            + std::to_string(std::max(0, last - first + 1)) + " >>");
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(last - first + 1) + " >>");
     file.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
     std::string about = "<< /Creator (Torvel) /Producer (Torvel) /Title ";
     appendPdfTextString(about, document.title);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Failure.h"
+#include "platform/report/Document.h"
 #include "platform/report/SystemPrinter.h"
 
 namespace report
@@ -87,6 +89,22 @@ PrinterSetup dialogProposal(const PrinterSetup& setup, const QString& title)
     proposal.outputFile = outputFileOf(next);
     proposal.filesWritten = 0;
     return proposal;
+}
+
+std::pair<int, int> pagesToPrint(const Document& document, int from, int to)
+{
+    const int count = document.pageCount();
+    const int first = std::max(1, from);
+    const int last = to > 0 ? std::min(to, count) : count;
+    if (first > last)
+        throw core::Failure(count == 0
+                ? QStringLiteral("L'édition n'a aucune page à imprimer.")
+                : QStringLiteral("Les pages %1 à %2 ne sont pas dans l'édition, qui en a %3 : "
+                                 "rien n'a été imprimé.")
+                      .arg(first)
+                      .arg(to > 0 ? to : count)
+                      .arg(count));
+    return { first, last };
 }
 
 Printer& printer()

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -39,6 +40,11 @@ QString defaultPdfFile(const QString& title);
 // but the next free one of the series beside it ("name-2.pdf"…), so that confirming the
 // dialog does not replace a printed edition.
 PrinterSetup dialogProposal(const PrinterSetup& setup, const QString& title);
+
+// The pages of `document` that the range `from`..`to` (1-based, inclusive; 0 for `to`: the
+// last page) holds, as a pair of 1-based page numbers; throws core::Failure, whose text says
+// so, when it holds none.
+std::pair<int, int> pagesToPrint(const Document& document, int from, int to);
 
 // One request to print a report.
 struct PrintJob {

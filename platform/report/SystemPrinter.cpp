@@ -6,6 +6,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <tuple>
+
+#include "platform/core/Failure.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "platform/report/Document.h"
@@ -60,9 +63,17 @@ std::optional<PrintJob> SystemPrinter::printDialog(
 bool SystemPrinter::print(const Document& document, const PrintJob& job)
 {
     prepareForManyPages();
+    int first = 0;
+    int last = 0;
+    try {
+        std::tie(first, last) = pagesToPrint(document, job.fromPage, job.toPage);
+    } catch (const core::Failure& refused) {
+        forms::error(refused.text());
+        return false;
+    }
     if (!job.setup.outputFile.isEmpty()) {
         const QString file = outputFileOf(job.setup);
-        if (writePdf(document, file, job.fromPage, job.toPage))
+        if (writePdf(document, file, first, last))
             return true;
         forms::error(QStringLiteral("Le fichier %1 n'a pas pu être écrit.")
                          .arg(QDir::toNativeSeparators(file)));
@@ -74,11 +85,8 @@ bool SystemPrinter::print(const Document& document, const PrintJob& job)
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutOf(document.page));
     printer.setOutputFormat(QPrinter::NativeFormat);
-    const int first = std::max(1, job.fromPage);
-    const int last
-        = job.toPage > 0 ? std::min(job.toPage, document.pageCount()) : document.pageCount();
     QPainter painter;
-    if (first > last || !painter.begin(&printer)) {
+    if (!painter.begin(&printer)) {
         forms::error(QStringLiteral("L'impression n'a pas pu être lancée sur l'imprimante."));
         return false;
     }

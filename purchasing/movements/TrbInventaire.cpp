@@ -90,55 +90,70 @@ void TrbInventaire::build()
                 + pipeline_.value(QStringLiteral("LOC_LIBELLE")).toString();
         };
     }
+    // Headings too wide for their column take two lines, the second under the first.
     struct Column {
         const char* name;
         const char* title;
+        const char* under;
         const char* field;
         double left, width;
         QString format;
     };
     std::vector<Column> columns {
-        { "Code", "ARTICLE", "ART_CODE", 0, 18, {} },
-        { "Libelle", "", "ART_LIBELLE", 19, 60, {} },
-        { "Unite", "UNITE MESURE", "UNI_LIBELLE", 80, 22, {} },
+        { "Code", "ARTICLE", "", "ART_CODE", 0, 18, {} },
+        { "Libelle", "", "", "ART_LIBELLE", 19, 60, {} },
+        { "Unite", "UNITE", "MESURE", "UNI_LIBELLE", 80, 17, {} },
     };
-    double x = 103;
+    double x = 98;
     if (choice_.kind != u'C') {
         columns.push_back(
-            { "Entrees", "Cumul Entrées", "ART_QTEENTREE", x, 20, state_.FFormatQuantite });
+            { "Entrees", "Cumul", "Entrées", "ART_QTEENTREE", x, 18, state_.FFormatQuantite });
         columns.push_back(
-            { "Sorties", "Cumul Sorties", "ART_QTESORTIE", x + 21, 20, state_.FFormatQuantite });
-        x += 42;
+            { "Sorties", "Cumul", "Sorties", "ART_QTESORTIE", x + 19, 18, state_.FFormatQuantite });
+        x += 38;
     }
-    columns.push_back({ "Stock", "STOCK REEL", "ART_STOCKQTE", x, 20, state_.FFormatQuantite });
-    columns.push_back({ "PU", "PU HT", "PRIX", x + 21, 20, state_.FFormatPUMilliers });
-    columns.push_back({ "TVA", "TVA (%)", "TVA", x + 42, 12, kTaux });
-    columns.push_back({ "Taxe", "TAXE (%)", "TAXE", x + 55, 12, kTaux });
-    columns.push_back({ "TaxeM", "TAXE (montant)", "TXM", x + 68, 16, kTaxeM });
+    columns.push_back({ "Stock", "STOCK REEL", "", "ART_STOCKQTE", x, 20, state_.FFormatQuantite });
+    columns.push_back({ "PU", "PU HT", "", "PRIX", x + 21, 20, state_.FFormatPUMilliers });
+    columns.push_back({ "TVA", "TVA", "(%)", "TVA", x + 42, 12, kTaux });
+    columns.push_back({ "Taxe", "TAXE", "(%)", "TAXE", x + 55, 12, kTaux });
+    columns.push_back({ "TaxeM", "TAXE", "(montant)", "TXM", x + 68, 16, kTaxeM });
     columns.push_back(
-        { "Total", "Montant TTC", "ART_TOTAL", x + 85, 24, state_.FFormatPUMilliers });
-    columns.push_back({ "DP", "Dernier PUHT", "ART_DP", x + 110, 20, state_.FFormatPUMilliers });
-    columns.push_back({ "Mini", "Stock MINI", "ART_STOCKMINI", x + 131, 16, kTaux });
+        { "Total", "Montant TTC", "", "ART_TOTAL", x + 85, 24, state_.FFormatPUMilliers });
+    columns.push_back(
+        { "DP", "Dernier PUHT", "", "ART_DP", x + 110, 20, state_.FFormatPUMilliers });
+    columns.push_back({ "Mini", "Stock MINI", "", "ART_STOCKMINI", x + 131, 16, kTaux });
     const double columnsTop = top + 16;
-    head.height = columnsTop + 6;
+    head.height = columnsTop + 8.5;
     report::Band& detail = r.detail(5);
+    const report::Align left = report::Align::Left;
     for (const Column& c : columns) {
+        const report::Align align = c.format.isEmpty() ? left : report::Align::Right;
         report::Label& t = head.addLabel(QStringLiteral("pplbl") + QLatin1String(c.name),
             { c.left, columnsTop, c.width, 4 }, QString::fromUtf8(c.title));
         t.font.bold = true;
+        t.align = align;
+        if (*c.under) {
+            report::Label& u = head.addLabel(
+                QStringLiteral("pplbl") + QLatin1String(c.name) + QStringLiteral("2"),
+                { c.left, columnsTop + 3.5, c.width, 4 }, QString::fromUtf8(c.under));
+            u.font.bold = true;
+            u.align = align;
+        }
         report::DBText& d = detail.addDBText(QStringLiteral("ppDBTxt") + QLatin1String(c.name),
             { c.left, 0.5, c.width, 4 }, QLatin1String(c.field));
         d.displayFormat = c.format;
-        if (!c.format.isEmpty()) {
-            d.align = report::Align::Right;
-            t.align = report::Align::Right;
-        }
+        d.align = align;
     }
-    if (choice_.kind == u'C')
+    if (choice_.kind == u'C') {
         head.addLabel(QStringLiteral("pplblConstate"), { x + 148, columnsTop, 22, 4 },
-                QStringLiteral("STOCK CONSTATE"))
+                QStringLiteral("STOCK"))
             .font.bold
             = true;
+        head.addLabel(QStringLiteral("pplblConstate2"), { x + 148, columnsTop + 3.5, 22, 4 },
+                QStringLiteral("CONSTATE"))
+            .font.bold
+            = true;
+    }
     const double totalLeft = x + 85;
     if (byLocation) {
         report::Group& g

@@ -269,11 +269,17 @@ TEST_F(DailySheetDialog, ThePagesOfTheSheetReadAsTheirReferences)
     } pages[] = { { "daily_sheet_page1.txt", holder.ppReportFCJ },
         { "daily_sheet_page2.txt", holder.ppReportFCJ2 },
         { "daily_sheet_page3.txt", holder.ppReportFCJ3 } };
-    for (const auto& p : pages)
+    for (const auto& p : pages) {
         EXPECT_EQ(report_testing::compareWithReference(QStringLiteral(TORVEL_TEST_REFERENCE_DIR),
                       QString::fromLatin1(p.file), p.report.renderText()),
             QString())
             << p.file;
+        // Nothing overprints ("AVANCE" and its caption) nor passes the page, and the screen
+        // and the PDF file place every text alike.
+        const report::Document doc = p.report.layout();
+        EXPECT_EQ(report_testing::layoutFaults(doc).join('\n').toStdString(), "");
+        EXPECT_EQ(report_testing::outputsPlaceAlike(doc).join('\n').toStdString(), "");
+    }
     EXPECT_EQ(holder.ppReportFCJ2.layout().pages.size(), 1u);
     holder.annule();
 }

@@ -58,6 +58,19 @@ TEST_F(ListsTest, TheArticleListMatchesItsReferenceAndHidesTheMilkColumnsOutside
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     EXPECT_TRUE(values(holder.report(), { "LAICOD" }).contains("LAICOD: IA"));
     holder.annule();
+    // The contract's label and the supplier's name, each at the longest it can be, keep to
+    // their columns; nothing passes the page.
+    exec({ "UPDATE MARCHE SET MAR_LIBELLE = 'RESTAURATION COLLECTIVE ANNUEL' WHERE MAR_ID = 1",
+        "UPDATE FOURNISSEUR SET FOU_LIBELLE = 'GROUPEMENT DES PRODUCTEURS LAITI' WHERE FOU_ID = "
+        "1" });
+    {
+        TrbListeArticles longest(state, *dm, Kind::All, true);
+        ASSERT_EQ(longest.modalResult(), forms::mrOk);
+        const report::Document doc = longest.report().layout();
+        EXPECT_EQ(report_testing::layoutFaults(doc).join('\n').toStdString(), "");
+        EXPECT_EQ(report_testing::outputsPlaceAlike(doc).join('\n').toStdString(), "");
+        longest.annule();
+    }
 
     globale::gCodeDomaine = QStringLiteral("ECO");
     for (Kind kind : { Kind::All, Kind::Yearly }) {

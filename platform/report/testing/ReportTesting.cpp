@@ -2,11 +2,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
-#include <QRawFont>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/report/Document.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/TextLayout.h"
 #include "platform/testing/Paths.h"
 
 using report::Document;
@@ -34,29 +41,128 @@ QStringList texts(const Document& doc)
 QStringList textsWiderThanTheirBox(const Document& doc, const QString& band)
 {
     QStringList out;
+    report::RawFaces faces(doc, 10);
     for (const Page& page : doc.pages)
         for (const Element& e : page.elements) {
             if (e.kind != Element::Kind::Text || e.wordWrap || doc.textOf(e).isEmpty()
                 || doc.bandOf(e) != band)
                 continue;
-            const report::Font& f = doc.fonts[size_t(e.font)];
-            QFont font(report::resolvedFamily(f.family));
-            font.setBold(f.bold);
-            font.setItalic(f.italic);
-            font.setHintingPreference(QFont::PreferNoHinting);
-            QRawFont raw = QRawFont::fromFont(font);
-            raw.setPixelSize(f.size); // a pixel per point
-            double points = 0;
-            for (const QPointF& a :
-                raw.advancesForGlyphIndexes(raw.glyphIndexesForString(doc.textOf(e).toString())))
-                points += a.x();
-            const double mm = points * 25.4 / 72.0;
+            const std::vector<report::PlacedLine> lines = faces.place(e);
+            const double mm = lines.empty() ? 0 : lines.front().width;
             if (mm > e.rect.width + 0.05)
                 out << QStringLiteral("%1 « %2 » : %3 mm pour %4 mm")
                            .arg(doc.itemOf(e), doc.textOf(e).toString())
                            .arg(mm, 0, 'f', 1)
                            .arg(e.rect.width, 0, 'f', 1);
         }
+    return out;
+}
+
+namespace
+{
+
+constexpr double kTolerance = 0.05; // mm: what a touch between neighbours may share
+
+struct Ink {
+    report::PlacedText placed;
+    QString text; // the whole text of its element
+    size_t element; // index in its page
+};
+
+QString describe(const Ink& ink)
+{
+    return QStringLiteral("%1: %2 « %3 »").arg(ink.placed.band, ink.placed.item, ink.text);
+}
+
+} // namespace
+
+QStringList layoutFaults(const Document& doc)
+{
+    QStringList out;
+    report::RawFaces faces(doc, 10);
+    const report::PageSetup& setup = doc.page;
+    const double left = setup.margins.left;
+    const double right = setup.width() - setup.margins.right;
+    const double top = setup.margins.top;
+    const double bottom = setup.height() - setup.margins.bottom;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        std::vector<Ink> inks;
+        const std::vector<Element>& elements = doc.pages[size_t(p)].elements;
+        for (size_t k = 0; k < elements.size(); ++k) {
+            const Element& e = elements[k];
+            if (e.kind != Element::Kind::Text || doc.textOf(e).trimmed().isEmpty())
+                continue;
+            for (report::PlacedLine& line : faces.place(e)) {
+                if (line.inkRight <= line.inkLeft)
+                    continue;
+                inks.push_back({ { p, doc.bandOf(e), doc.itemOf(e), std::move(line) },
+                    doc.textOf(e).toString(), k });
+            }
+        }
+        const QString where = QStringLiteral("%1, page %2, ").arg(doc.name).arg(p + 1);
+        for (size_t i = 0; i < inks.size(); ++i) {
+            const report::PlacedLine& a = inks[i].placed.line;
+            if (a.inkLeft < left - kTolerance || a.inkRight > right + kTolerance
+                || a.top < top - kTolerance || a.bottom > bottom + kTolerance)
+                out << where + describe(inks[i])
+                        + QStringLiteral(" passes the printable area (%1 to %2 mm across, %3 "
+                                         "to %4 mm down)")
+                              .arg(a.inkLeft, 0, 'f', 1)
+                              .arg(a.inkRight, 0, 'f', 1)
+                              .arg(a.top, 0, 'f', 1)
+                              .arg(a.bottom, 0, 'f', 1);
+            for (size_t j = i + 1; j < inks.size(); ++j) {
+                const report::PlacedLine& b = inks[j].placed.line;
+                if (inks[i].element == inks[j].element)
+                    continue;
+                const double across
+                    = std::min(a.inkRight, b.inkRight) - std::max(a.inkLeft, b.inkLeft);
+                const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                if (across > kTolerance && down > kTolerance)
+                    out << where + describe(inks[i]) + QStringLiteral(" overlaps ")
+                            + describe(inks[j]);
+            }
+        }
+    }
+    return out;
+}
+
+QStringList outputsPlaceAlike(const Document& doc)
+{
+    std::vector<report::PlacedText> screen;
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.setDotsPerMeterX(4000);
+        image.setDotsPerMeterY(4000);
+        QPainter painter(&image);
+        report::PagePainter pages(doc, painter, &screen);
+        for (int p = 0; p < doc.pageCount(); ++p)
+            pages.paint(p);
+    }
+    std::vector<report::PlacedText> pdf;
+    QTemporaryDir dir;
+    report::writePdf(doc, dir.filePath(QStringLiteral("layout.pdf")), 1, 0, &pdf);
+    QStringList out;
+    const size_t n = std::max(screen.size(), pdf.size());
+    auto text = [](const std::vector<report::PlacedText>& all, size_t i) {
+        if (i >= all.size())
+            return QStringLiteral("<none>");
+        const report::PlacedText& t = all[i];
+        return QStringLiteral("page %1 %2: %3 « %4 » at %5, %6 mm")
+            .arg(t.page + 1)
+            .arg(t.band, t.item, t.line.text)
+            .arg(t.line.left, 0, 'f', 2)
+            .arg(t.line.baseline, 0, 'f', 2);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const bool alike = i < screen.size() && i < pdf.size() && screen[i].page == pdf[i].page
+            && screen[i].item == pdf[i].item && screen[i].line.text == pdf[i].line.text
+            && std::abs(screen[i].line.left - pdf[i].line.left) < 0.05
+            && std::abs(screen[i].line.baseline - pdf[i].line.baseline) < 0.05;
+        if (!alike)
+            out << doc.name + QStringLiteral(": the screen places ") + text(screen, i)
+                    + QStringLiteral(", the PDF file ") + text(pdf, i);
+    }
     return out;
 }
 

@@ -29,6 +29,18 @@ QStringList only(const QStringList& lines, const QStringList& items);
 // mm for box mm" each.
 QStringList textsWiderThanTheirBox(const report::Document& doc, const QString& band);
 
+// What overprints or passes the page in a document: each text as it prints (the lines it
+// takes, from its first to its last inked character, over its face's height) against every
+// other text of its page, and against the printable area (the paper within its margins).
+// One line a fault: "edition, page n, band B: item « text » overlaps band C: item « text »"
+// or "... passes the printable area".
+QStringList layoutFaults(const report::Document& doc);
+
+// Where the PDF writer and the screen place the texts of a document, line by line, where
+// they differ by more than 0.05 mm (a dot at 600 dpi), or hold other lines: one line a
+// difference, naming the edition, the page, the band and the item.
+QStringList outputsPlaceAlike(const report::Document& doc);
+
 // Compares a rendering with the reference file `fileName` of `directory` (kept beside the
 // tests; a relative directory is taken inside the source tree): an empty string when they are
 // equal, else what differs. A missing reference is a failure; its rendering is then written to the

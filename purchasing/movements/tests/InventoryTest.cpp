@@ -159,6 +159,10 @@ TEST_F(InventoryTest, TheThreeEditions)
         EXPECT_EQ(report_testing::compareWithReference(TORVEL_TEST_REFERENCE_DIR,
                       QString::fromLatin1(e.reference), holder.report().renderText()),
             QString());
+        // Every column within the page, no heading over its neighbour.
+        const report::Document doc = holder.report().layout();
+        EXPECT_EQ(report_testing::layoutFaults(doc).join('\n').toStdString(), "");
+        EXPECT_EQ(report_testing::outputsPlaceAlike(doc).join('\n').toStdString(), "");
     }
 }
 
