@@ -53,12 +53,20 @@ void seedMovements(db::Database& d)
         { 7, { 2026, 2, 1 }, 4, "E", nullptr, 0, 6, 0, 1, "O", 0, 5.5, "T" },
     };
     auto text = [](const char* s) { return s ? db::Value(QString::fromLatin1(s)) : db::Value(); };
-    for (const Row& m : movements)
+    for (const Row& m : movements) {
+        // The optional values named first: built inside the list, GCC takes their moves for
+        // reads of an uninitialised variant.
+        const db::Value type = text(m.type);
+        const db::Value corr = text(m.corr);
+        const db::Value link = m.link ? db::Value(m.link) : db::Value();
+        const db::Value sansTaxe = text(m.sansTaxe);
+        const db::Value kind = text(m.kind);
         testing_db::exec(d, insert,
-            { { "ID", m.id }, { "DATE", m.date }, { "ART", m.art }, { "TYPE", text(m.type) },
-                { "CORR", text(m.corr) }, { "LINK", m.link ? db::Value(m.link) : db::Value() },
-                { "Q", m.q }, { "PU", m.pu }, { "PUTTC", m.puTtc }, { "ST", text(m.sansTaxe) },
-                { "RRR", m.rrr }, { "TVA", m.tva }, { "KIND", text(m.kind) } });
+            { { "ID", m.id }, { "DATE", m.date }, { "ART", m.art }, { "TYPE", type },
+                { "CORR", corr }, { "LINK", link }, { "Q", m.q }, { "PU", m.pu },
+                { "PUTTC", m.puTtc }, { "ST", sansTaxe }, { "RRR", m.rrr }, { "TVA", m.tva },
+                { "KIND", kind } });
+    }
 }
 
 int keyOf(db::Database& d, const QString& code)
