@@ -120,7 +120,7 @@ function(torvel_benchmark name)
   # CI runs every benchmark once, at its smallest size (argument 0, whatever its time unit says
   # after it).
   add_test(NAME bench.${name}
-           COMMAND ${name} --benchmark_filter=/0(/|$)|_Smallest --benchmark_min_time=0)
+           COMMAND ${name} "--benchmark_filter=/0(/|$)|_Smallest" --benchmark_min_time=0)
   set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300
     ENVIRONMENT "TORVEL_TEMPLATES=${TORVEL_TEMPLATE_DIR};QT_QPA_PLATFORM=offscreen;TORVEL_BENCH_SMOKE=1")
 endfunction()
