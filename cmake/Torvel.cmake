@@ -28,10 +28,16 @@ endif()
 add_compile_definitions(QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_PRINTSUPPORT_LIB
                         QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
 
+# A checkout in another folder (CI clones each submission anew) hits the compiler cache: the
+# compiler writes paths inside the tree relative to it (debug information, the precompiled
+# header's own record of its sources), and the precompiled header is included by its name in
+# the tree, so that the header CMake generates around it holds no absolute path either.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
 add_library(torvel_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(torvel_pch PUBLIC Qt6::Core)
 target_compile_options(torvel_pch PRIVATE ${TORVEL_WARNINGS})
-target_precompile_headers(torvel_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+target_include_directories(torvel_pch PRIVATE ${CMAKE_SOURCE_DIR})
+target_precompile_headers(torvel_pch PRIVATE <cmake/pch.h>)
 
 function(_torvel_policy target)
   target_compile_options(${target} PRIVATE ${TORVEL_WARNINGS})
