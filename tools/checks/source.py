@@ -297,22 +297,19 @@ class Directive:
 
 
 def _logical_lines(text):
-    """(first line, text) of each line of the text, comments blanked, with the lines that a
-    backslash continues joined: the line given is the one the text after the hash starts."""
-    uncommented = Includes(text).uncommented
-    lines = uncommented.split("\n")
-    result = []
-    i = 0
-    while i < len(lines):
-        first, joined = i + 1, lines[i]
-        starts = [(0, i + 1)]  # (offset in the joined text, physical line)
-        while joined.endswith("\\") and i + 1 < len(lines):
-            joined = joined[:-1]
-            i += 1
-            starts.append((len(joined), i + 1))
-            joined += lines[i]
-        result.append((first, joined, starts))
-        i += 1
+    """(line, text, line of each offset) of each line as the compiler reads its directives:
+    the lines a backslash continues joined first, then every comment blanked (one spread over
+    lines joins them too); the texts keep their lengths, so each offset has its line."""
+    spliced = re.sub(r"\\\r?\n", lambda m: " " * len(m.group(0)), text)
+    blanked = _COMMENT.sub(lambda m: m.group(0) if m.group(0).startswith('"') else
+                           " " * len(m.group(0)), spliced)
+    starts = [0] + [m.end() for m in re.finditer("\n", text)]
+    result, offset = [], 0
+    for piece in blanked.split("\n"):
+        line = bisect.bisect_right(starts, offset)
+        result.append((line, piece.rstrip("\r"),
+                       lambda at, base=offset: bisect.bisect_right(starts, base + at)))
+        offset += len(piece) + 1
     return result
 
 
@@ -342,13 +339,12 @@ def include_directives(text):
         return expand(chosen[0][2], line, depth + 1) if chosen else None
 
     result = []
-    for first, joined, starts in logical:
+    for first, joined, line_at in logical:
         m = _DIRECTIVE.match(joined)
         if not m:
             continue
-        at = m.end()
-        line = max(l for offset, l in starts if offset <= at)
-        operand = joined[at:].strip()
+        line = line_at(m.end())
+        operand = joined[m.end():].strip()
         read = expand(operand, first)
         result.append(Directive(line, read[0], read[1]) if read else
                       Directive(line, None, operand))
