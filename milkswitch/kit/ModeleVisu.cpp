@@ -24,7 +24,7 @@
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/MainFrame.h"
-#include "rights/specialpanel/SpecialPanel.h"
+#include "platform/forms/SpecialPanel.h"
 
 namespace milkswitch
 {
@@ -63,12 +63,12 @@ TfrmModeleVisu::TfrmModeleVisu(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     // The selection controls on a title panel that cannot be closed.
-    auto* titlePanel = new rights::TSpecialPanel(this);
+    auto* titlePanel = new forms::TSpecialPanel(this);
     titlePanel->setCanClose(false);
     pnSelection = titlePanel;
     pnSelection->setObjectName(QStringLiteral("pnSelection"));
     auto* selection = new QGridLayout(pnSelection);
-    selection->setContentsMargins(8, rights::kCollapsedHeight + 2, 8, 4);
+    selection->setContentsMargins(8, forms::kCollapsedHeight + 2, 8, 4);
     cbSelection = new QComboBox(pnSelection);
     cbSelection->setObjectName(QStringLiteral("cbSelection"));
     cbSelection->addItems({ "Tout", "Un chapitre", "Un compte", "Un Chapitre/Compte",

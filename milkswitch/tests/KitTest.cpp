@@ -14,9 +14,9 @@
 #include "milkswitch/kit/NumberEdit.h"
 #include "milkswitch/kit/Tools.h"
 #include "platform/forms/MainFrame.h"
+#include "platform/forms/SpecialPanel.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/testing/Printers.h"
-#include "rights/specialpanel/SpecialPanel.h"
 
 using namespace milkswitch;
 
@@ -300,7 +300,7 @@ TEST(ModeleVisu, anOpenListIsBroughtForwardInsteadOfOpenedTwice)
     EXPECT_EQ(created, 1);
     EXPECT_EQ(main.childCount(), 2);
     // The selection controls sit on a title panel that cannot be closed.
-    auto* panel = dynamic_cast<rights::TSpecialPanel*>(first->pnSelection);
+    auto* panel = dynamic_cast<forms::TSpecialPanel*>(first->pnSelection);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->CanClose());
     // Whatever the mode, only "Modifier" is offered.

@@ -18,13 +18,13 @@
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/ShowHelp.h"
+#include "platform/forms/SpecialPanel.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/rightsdesk/TFm_MAJUtil.h"
 #include "rights/rightsdesk/Tfm_Main.h"
 #include "rights/rightsdesk/UOutils.h"
 #include "rights/rightsdesk/UserWrites.h"
-#include "rights/specialpanel/SpecialPanel.h"
 #include "rights/toolbox/Grilles.h"
 
 namespace rightsdesk
@@ -36,7 +36,7 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     setObjectName(QStringLiteral("Fm_DroitAcces"));
     setWindowTitle(
         QStringLiteral("Gestion des droits d'accès des utilisateurs à l'application TORVEL"));
-    auto* panel = new rights::TSpecialPanel(this);
+    auto* panel = new forms::TSpecialPanel(this);
     panel->setObjectName(QStringLiteral("spTri"));
     panel->setCanClose(false);
     panel->setFixedHeight(60);
@@ -86,7 +86,7 @@ TFm_DroitAcces::TFm_DroitAcces(Tfm_Main& main)
     grids->addLayout(profileButtons, 1, 1);
     layout->addLayout(grids);
     piedDeFenetre(*layout);
-    panel->setAlign(rights::PanelAlign::Top);
+    panel->setAlign(forms::PanelAlign::Top);
 
     using F = TFm_DroitAcces;
     forms::connectHandler(this, btnCreer, &QPushButton::clicked, &F::btnCreerClick);

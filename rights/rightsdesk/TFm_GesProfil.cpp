@@ -16,6 +16,7 @@
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/ShowHelp.h"
+#include "platform/forms/SpecialPanel.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/ProfileWrites.h"
 #include "rights/rightsdesk/TDm_Main.h"
@@ -23,7 +24,6 @@
 #include "rights/rightsdesk/TFm_MAJProfil.h"
 #include "rights/rightsdesk/Tfm_Main.h"
 #include "rights/rightsdesk/UOutils.h"
-#include "rights/specialpanel/SpecialPanel.h"
 #include "rights/toolbox/Grilles.h"
 
 namespace rightsdesk
@@ -55,7 +55,7 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
 
     auto* selection = new QWidget;
     selection->setObjectName(QStringLiteral("tsSelection"));
-    auto* panel = new rights::TSpecialPanel(selection);
+    auto* panel = new forms::TSpecialPanel(selection);
     panel->setObjectName(QStringLiteral("spRecherche"));
     panel->setCanClose(false);
     panel->setFixedHeight(40);
@@ -123,7 +123,7 @@ TFm_GesProfil::TFm_GesProfil(Tfm_Main& main)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcProfils);
     piedDeFenetre(*layout);
-    panel->setAlign(rights::PanelAlign::Top);
+    panel->setAlign(forms::PanelAlign::Top);
 
     using F = TFm_GesProfil;
     forms::connectHandler(this, btnCreer, &QPushButton::clicked, &F::btnCreerClick);

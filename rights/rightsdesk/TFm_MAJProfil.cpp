@@ -13,12 +13,12 @@
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/SpecialPanel.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/ProfileWrites.h"
 #include "rights/rightsdesk/TDm_Main.h"
 #include "rights/rightsdesk/Tfm_Main.h"
 #include "rights/rightsdesk/UOutils.h"
-#include "rights/specialpanel/SpecialPanel.h"
 #include "rights/toolbox/Grilles.h"
 
 namespace rightsdesk
@@ -42,7 +42,7 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
         this);
     auto* groupe = new QGroupBox(QStringLiteral(" Sélection des domaines associés "), this);
     groupe->setObjectName(QStringLiteral("Sélection"));
-    auto* panel = new rights::TSpecialPanel(groupe);
+    auto* panel = new forms::TSpecialPanel(groupe);
     panel->setObjectName(QStringLiteral("spTri"));
     panel->setCanClose(false);
     panel->setFixedHeight(60);
@@ -81,7 +81,7 @@ TFm_MAJProfil::TFm_MAJProfil(TDm_Main& dm, int profil, const QString& nom, QWidg
     layout->addWidget(note);
     layout->addWidget(groupe);
     layout->addLayout(row);
-    panel->setAlign(rights::PanelAlign::Top);
+    panel->setAlign(forms::PanelAlign::Top);
 
     setCloseQuestion(dm_.texte(QStringLiteral("GENI0002XXXX")));
     on(edtNomProfil, &QLineEdit::textEdited, [this] { modifie_ = true; });

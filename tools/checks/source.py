@@ -4,6 +4,7 @@ the includes."""
 
 import bisect
 import os
+import posixpath
 import re
 import subprocess
 
@@ -14,6 +15,11 @@ _SKIPPED_DIRS = re.compile(r"^(build.*|\.git|\.cache)$")
 def tree_files(root):
     """Every C++ source of the tree: git's tracked and untracked files (ignored ones aside)
     when `root` is the top of a work tree, else every file outside the build folders."""
+    return sorted({f for f in listed_files(root) if f.endswith(CXX_SUFFIXES)})
+
+
+def listed_files(root):
+    """Every file of the tree, whatever its kind, chosen as tree_files chooses them."""
     files = None
     try:
         top = subprocess.run(["git", "-C", root, "rev-parse", "--show-toplevel"],
@@ -30,8 +36,7 @@ def tree_files(root):
             dirs[:] = [d for d in dirs if not _SKIPPED_DIRS.match(d)]
             rel = os.path.relpath(folder, root)
             files += [n if rel == "." else os.path.join(rel, n) for n in names]
-    return sorted({f for f in files
-                   if f.endswith(CXX_SUFFIXES) and os.path.isfile(os.path.join(root, f))})
+    return sorted({f for f in files if f and os.path.isfile(os.path.join(root, f))})
 
 
 class Literal:
@@ -47,7 +52,6 @@ _RAW_PREFIX = re.compile(r"(?:^|[^A-Za-z0-9_])(?:u8|u|U|L)?R$")
 _JOINER = re.compile(
     r"^(?:\s|\)|\(|\+|QStringLiteral|QLatin1String(?:View)?|QString(?:View)?|::|fromUtf8"
     r"|fromLatin1|QByteArrayLiteral|u8|[A-Z][A-Z0-9_]*)*$")
-_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]*)[>"]', re.M)
 
 
 class Source:
@@ -81,11 +85,6 @@ class Source:
                 return name, start, end
         return None
 
-    def includes(self):
-        """(line, bracket, path) of each include outside comments."""
-        return [(self.line_of(m.start()), m.group(1), m.group(2))
-                for m in _INCLUDE.finditer(self.uncommented)]
-
 
 class Includes:
     """A file read for its includes alone (comments dropped)."""
@@ -95,17 +94,8 @@ class Includes:
             lambda m: m.group(0) if m.group(0).startswith('"') else
             re.sub(r"[^\n]", " ", m.group(0)), text)
 
-    def includes(self):
-        return [(self.uncommented.count("\n", 0, m.start()) + 1, m.group(1), m.group(2))
-                for m in _INCLUDE.finditer(self.uncommented)]
-
 
 _COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
-
-
-def read_includes(root, rel):
-    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
-        return Includes(f.read())
 
 
 def read_source(root, rel):
@@ -288,3 +278,163 @@ def _scopes(code):
             header_start = pos + 1
             header_name = None
     return sorted(scopes)
+
+
+# Includes in every form they may take, the templates of generated headers, CMake commands.
+
+_DIRECTIVE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*(?:include_next|include|import)(?![\w])[ \t]*")
+_DEFINE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*define[ \t]+([A-Za-z_]\w*)(?![\w(])[ \t]*(.*?)[ \t]*$")
+_OPERAND = re.compile(r'"([^"\n]*)"|<([^>\n]*)>')
+
+
+class Directive:
+    """An include: `path` as the file names it (a macro resolved), `bracket` '"' or '<', or
+    None with `path` the operand as written where it is not read (a macro the file does not
+    define, a function-like one, a template's variable)."""
+
+    def __init__(self, line, bracket, path):
+        self.line, self.bracket, self.path = line, bracket, path
+
+
+def _logical_lines(text):
+    """(line, text, line of each offset) of each line as the compiler reads its directives:
+    the lines a backslash continues joined first, then every comment blanked (one spread over
+    lines joins them too); the texts keep their lengths, so each offset has its line."""
+    spliced = re.sub(r"\\\r?\n", lambda m: " " * len(m.group(0)), text)
+    blanked = _COMMENT.sub(lambda m: m.group(0) if m.group(0).startswith('"') else
+                           " " * len(m.group(0)), spliced)
+    starts = [0] + [m.end() for m in re.finditer("\n", text)]
+    result, offset = [], 0
+    for piece in blanked.split("\n"):
+        line = bisect.bisect_right(starts, offset)
+        result.append((line, piece.rstrip("\r"),
+                       lambda at, base=offset: bisect.bisect_right(starts, base + at)))
+        offset += len(piece) + 1
+    return result
+
+
+def include_directives(text):
+    """Every include of a C++ text outside comments: `#include`, `#include_next`, `#import`,
+    with spaces or comments around the hash, the digraph `%:`, continued over lines, and
+    `#include MACRO` resolved through the object-like macros the text defines (the last
+    definition before the include, else any), to a path or to another macro. The line of a
+    directive is the line where its operand starts."""
+    logical = _logical_lines(text)
+    defines = []  # (line, name, value)
+    for first, joined, _ in logical:
+        m = _DEFINE.match(joined)
+        if m:
+            defines.append((first, m.group(1), m.group(2)))
+
+    def expand(operand, line, depth=0):
+        m = _OPERAND.match(operand)
+        if m:
+            return ('"', m.group(1)) if m.group(1) is not None else ("<", m.group(2))
+        name = re.fullmatch(r"[A-Za-z_]\w*", operand)
+        if not name or depth > 16:
+            return None
+        found = [d for d in defines if d[1] == operand]
+        before = [d for d in found if d[0] < line]
+        chosen = (before or found)[-1:] if found else []
+        return expand(chosen[0][2], line, depth + 1) if chosen else None
+
+    result = []
+    for first, joined, line_at in logical:
+        m = _DIRECTIVE.match(joined)
+        if not m:
+            continue
+        line = line_at(m.end())
+        operand = joined[m.end():].strip()
+        read = expand(operand, first)
+        result.append(Directive(line, read[0], read[1]) if read else
+                      Directive(line, None, operand))
+    return result
+
+
+_CMAKE_TOKEN = re.compile(r'#\[(=*)\[.*?\]\1\]|#[^\n]*|"(?:\\.|[^"\\])*"|\[(=*)\[.*?\]\2\]'
+                          r'|[()]|[^\s()#"]+', re.S)
+
+
+class CMakeCommand:
+    """One command of a CMake file: its name (lower case) and its arguments, each (text,
+    line), quotes taken off."""
+
+    def __init__(self, path, name, args):
+        self.path, self.name, self.args = path, name, args
+
+
+def cmake_files(root):
+    return [f for f in listed_files(root)
+            if os.path.basename(f) == "CMakeLists.txt" or f.endswith(".cmake")]
+
+
+def cmake_commands(root, rel):
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    tokens = [(m.group(0), text.count("\n", 0, m.start()) + 1)
+              for m in _CMAKE_TOKEN.finditer(text) if not m.group(0).startswith("#")]
+    commands = []
+    i = 0
+    while i < len(tokens):
+        word, _ = tokens[i]
+        if re.fullmatch(r"[A-Za-z_]\w*", word) and i + 1 < len(tokens) and tokens[i + 1][0] == "(":
+            depth, k, args = 1, i + 2, []
+            while k < len(tokens) and depth:
+                value, line = tokens[k]
+                depth += value == "("
+                depth -= value == ")"
+                if depth and value not in "()":
+                    args.append((value[1:-1] if value.startswith('"') else value, line))
+                k += 1
+            commands.append(CMakeCommand(rel, word.lower(), args))
+            i = k
+        else:
+            i += 1
+    return commands
+
+
+def cmake_path(folder, value, binary=False):
+    """A path a CMake file names, as a path from the tree's root (a generated file: where its
+    template's tree would hold it); None for one this does not read (another variable, a
+    generator expression)."""
+    here = "CMAKE_CURRENT_BINARY_DIR" if binary else "CMAKE_CURRENT_SOURCE_DIR"
+    top = ("CMAKE_BINARY_DIR", "PROJECT_BINARY_DIR") if binary else \
+        ("CMAKE_SOURCE_DIR", "PROJECT_SOURCE_DIR")
+    for var in (here, "CMAKE_CURRENT_LIST_DIR"):
+        value = value.replace("${%s}/" % var, "./")
+    for var in top:
+        if value.startswith("${%s}/" % var):
+            value = "/" + value[len(var) + 4:]
+    if "${" in value or "$<" in value or "@" in value:
+        return None
+    path = posixpath.normpath(value[1:] if value.startswith("/") else
+                              posixpath.join(folder, value))
+    return None if path.startswith("..") else path
+
+
+def generated_headers(root):
+    """{generated file: its template}: the C++ files the build makes from a template of the
+    tree (configure_file, file(GENERATE ... INPUT), or a C++ name followed by .in)."""
+    found = {}
+    for rel in listed_files(root):
+        if rel.endswith(".in") and rel[:-3].endswith(CXX_SUFFIXES):
+            found[rel[:-3]] = rel
+    for rel in cmake_files(root):
+        folder = posixpath.dirname(rel)
+        for c in cmake_commands(root, rel):
+            args = [a for a, _ in c.args]
+            pair = None
+            if c.name == "configure_file" and len(args) >= 2:
+                pair = args[0], args[1]
+            elif c.name == "file" and args[:1] == ["GENERATE"] and "OUTPUT" in args and \
+                    "INPUT" in args:
+                out, inp = args.index("OUTPUT") + 1, args.index("INPUT") + 1
+                if out < len(args) and inp < len(args):
+                    pair = args[inp], args[out]
+            if not pair:
+                continue
+            template, output = cmake_path(folder, pair[0]), cmake_path(folder, pair[1], True)
+            if template and output and output.endswith(CXX_SUFFIXES) and \
+                    os.path.isfile(os.path.join(root, template)):
+                found[output] = template
+    return found

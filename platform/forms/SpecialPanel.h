@@ -13,7 +13,7 @@
 
 class QPainter;
 
-namespace rights
+namespace forms
 {
 
 enum TExpandState { esExpand = 0, esCollapse = 1 };
@@ -173,4 +173,4 @@ private:
     bool applying_ = false;
 };
 
-} // namespace rights
+} // namespace forms

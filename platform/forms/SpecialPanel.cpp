@@ -1,4 +1,4 @@
-#include "rights/specialpanel/SpecialPanel.h"
+#include "platform/forms/SpecialPanel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace rights
+namespace forms
 {
 namespace
 {
@@ -415,4 +415,4 @@ void TSpecialPanel::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT mouseReleased(event);
 }
 
-} // namespace rights
+} // namespace forms

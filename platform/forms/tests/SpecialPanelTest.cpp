@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "rights/specialpanel/SpecialPanel.h"
+#include "platform/forms/SpecialPanel.h"
 
-using namespace rights;
+using namespace forms;
 
 namespace
 {
