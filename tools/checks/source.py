@@ -337,4 +337,3 @@ def _scopes(code):
             header_start = pos + 1
             header_name = None
     return sorted(scopes)
-
