@@ -238,7 +238,8 @@ def sql_words(value):
 
 def arguments(code, open_paren):
     """The arguments of the call whose parenthesis (or brace) opens at `open_paren`:
-    [(start, text)], split at the commas outside brackets; [] when it does not close."""
+    [(start, text)], split at the commas outside brackets (a literal's argument blank, as the
+    code holds it); [] without an argument or when it does not close."""
     end = closing(code, open_paren)
     args, start, depth = [], open_paren + 1, 0
     for k in range(open_paren + 1, end + 1 if end >= 0 else 0):
@@ -247,7 +248,7 @@ def arguments(code, open_paren):
         if k == end or c == "," and depth == 0:
             args.append((start, code[start:k]))
             start = k + 1
-    return [(s, t) for s, t in args if t.strip()]
+    return [] if len(args) == 1 and not args[0][1].strip() else args
 
 
 def closing(code, opening):
