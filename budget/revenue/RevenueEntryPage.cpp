@@ -14,6 +14,7 @@
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/FieldCheck.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/KeyFilter.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
@@ -442,7 +443,8 @@ bool RevenueEntryPage::accountRowEnd(int row)
     }
     // An added row left with neither number nor amount goes, once the grid has left it.
     if (sansNumero && nul && row > loadedAccounts_ && row == tsgrdComptes->rowCount())
-        QTimer::singleShot(0, tsgrdComptes, [this, row] { dropEmptyRow(row); });
+        QTimer::singleShot(0, tsgrdComptes,
+            [this, row] { forms::runHandler([this, row] { dropEmptyRow(row); }, form_); });
     return true;
 }
 

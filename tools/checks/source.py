@@ -207,6 +207,56 @@ def _join(pieces, code):
     return literals
 
 
+def directive_code(src):
+    """The preprocessor lines of `src` (a macro's body among them) as code, everything else
+    blanked: comments and literals blanked as in `code`, same length and lines."""
+    out = [" " if c != "\n" else "\n" for c in src.uncommented]
+    for m in re.finditer(r"(?m)^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", src.uncommented):
+        body = re.sub(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                      lambda q: " " * len(q.group(0)), m.group(0))
+        out[m.start():m.end()] = body
+    return "".join(out)
+
+
+def sql_words(value):
+    """A statement text as the server reads its words: its SQL comments (/* */, -- to the end
+    of the line) and escaped line ends and tabs turned into spaces."""
+    value = re.sub(r"/\*.*?(?:\*/|$)", " ", value, flags=re.S)
+    value = re.sub(r"--.*?(?=\\n|\\r|\n|$)", " ", value)
+    return re.sub(r"\\[nrtvf]", " ", value)
+
+
+def arguments(code, open_paren):
+    """The arguments of the call whose parenthesis (or brace) opens at `open_paren`:
+    [(start, text)], split at the commas outside brackets (a literal's argument blank, as the
+    code holds it); [] without an argument or when it does not close."""
+    end = closing(code, open_paren)
+    args, start, depth = [], open_paren + 1, 0
+    for k in range(open_paren + 1, end + 1 if end >= 0 else 0):
+        c = code[k]
+        depth += (c in "([{") - (c in ")]}")
+        if k == end or c == "," and depth == 0:
+            args.append((start, code[start:k]))
+            start = k + 1
+    return [] if len(args) == 1 and not args[0][1].strip() else args
+
+
+def closing(code, opening):
+    """The position of the bracket that closes the one at `opening`, or -1."""
+    pairs = {"(": ")", "[": "]", "{": "}"}
+    stack = []
+    for k in range(opening, len(code)):
+        c = code[k]
+        if c in pairs:
+            stack.append(pairs[c])
+        elif c in ")]}":
+            if not stack or stack.pop() != c:
+                return -1
+            if not stack:
+                return k
+    return -1
+
+
 _NAMESPACE = re.compile(r"(^|[\s;])(namespace|extern)\b")
 _CLASS = re.compile(r"^(?:template\s*<.*>\s*)?(class|struct|union)\b([^(]*)$", re.S)
 _NAME = re.compile(
