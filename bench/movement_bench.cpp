@@ -3,6 +3,14 @@
 // own interfaces, run in alternating pairs in one process; the median of the pairs' ratios
 // (with its spread) is the figure to watch. Both sides prepare their statements outside the
 // timed part; the commit is not timed either.
+//
+// Both sides stand in the same place: one attachment, a transaction of the save's kind
+// (read committed) each. A read-committed transaction of the embedded engine (classic mode)
+// collects the back versions of the transactions its own attachment has seen end: after a
+// pass of another attachment it leaves them, and the next pass of its own attachment
+// collects two versions a row, at about twice the cost. On two attachments a pass would cost
+// what the pass before it left, whichever side ran it; on one, each pass collects the one
+// version the pass before it left.
 #include <benchmark/benchmark.h>
 
 #include <firebird/Interface.h>
@@ -11,12 +19,12 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BareAttachment.h"
 #include "bench/CpuTime.h"
 #include "bench/EngineMovements.h"
 #include "bench/PairedRatios.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/Transaction.h"
 #include "platform/testing/TestDatabases.h"
 #include "purchasing/engine/MovementEngine.h"
 
@@ -86,18 +94,20 @@ Fixture& fixture(int k)
 using bench::cpuSeconds;
 
 // The floor: the cheapest server-side pass doing the replay's updates, one block walking the
-// k later rows through its cursor, prepared once, through Firebird's own interfaces.
+// k later rows through its cursor, prepared once, through Firebird's own interfaces on the
+// replay's attachment, in a save's transaction.
 class FloorPass
 {
 public:
-    explicit FloorPass(Fixture& f)
+    FloorPass(Fixture& f, db::Database& d)
         : f_(f)
-        , att_(f.name)
+        , d_(d)
     {
         using namespace Firebird;
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-        ITransaction* tra = att_.get()->startTransaction(&st, 0, nullptr);
-        stmt_ = att_.get()->prepare(&st, tra, 0,
+        db::Transaction prepared(d);
+        prepared.ensureActive();
+        stmt_ = d.handle()->prepare(&st, prepared.handle(), 0,
             "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) "
             "AS DECLARE RUNNING DOUBLE PRECISION; DECLARE M_BEFORE DOUBLE PRECISION; "
             "BEGIN RUNNING = P_STOCK; "
@@ -106,7 +116,7 @@ public:
             "UPDATE MOUVEMENT SET MVT_STOCKINI = :RUNNING WHERE CURRENT OF LATER; "
             "RUNNING = RUNNING - 1; END END",
             1, 0);
-        tra->commit(&st);
+        prepared.commit();
         in_ = stmt_->getInputMetadata(&st);
         buf_.assign(in_->getMessageLength(&st), 0);
         for (unsigned i = 0; i < 3; ++i)
@@ -128,19 +138,20 @@ public:
     {
         using namespace Firebird;
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-        ITransaction* tra = att_.get()->startTransaction(&st, 0, nullptr);
+        db::Save save(d_);
+        save.transaction().ensureActive();
         f_.toggled = !f_.toggled;
         *reinterpret_cast<double*>(buf_.data() + stockAt_) = EarlyQuantity + (f_.toggled ? 1 : 0);
         const double start = cpuSeconds();
-        stmt_->execute(&st, tra, in_, buf_.data(), nullptr, nullptr);
+        stmt_->execute(&st, save.transaction().handle(), in_, buf_.data(), nullptr, nullptr);
         const double spent = cpuSeconds() - start;
-        tra->commit(&st);
+        save.commit();
         return spent;
     }
 
 private:
     Fixture& f_;
-    bench::BareAttachment att_;
+    db::Database& d_;
     Firebird::IStatement* stmt_ = nullptr;
     Firebird::IMessageMetadata* in_ = nullptr;
     std::vector<unsigned char> buf_;
@@ -152,10 +163,10 @@ private:
 class ReplayPass
 {
 public:
-    explicit ReplayPass(Fixture& f)
+    ReplayPass(Fixture& f, db::Database& d)
         : f_(f)
+        , d_(d)
     {
-        d_.attach(f.name, db::Credentials::suite());
     }
     double run()
     {
@@ -175,22 +186,21 @@ public:
 
 private:
     Fixture& f_;
-    db::Database d_;
+    db::Database& d_;
 };
 
 // The replay and the floor pass in pairs, the median ratio of their CPU times with its
-// spread. What a pass costs depends on the pass before it: a replay that follows a replay
-// costs about twice one that follows a floor pass (it collects the back versions the last
-// replay left), while the floor pass costs the same after either. Within a pair both passes
-// stand in the same place, the side run first alternating from pair to pair (a pair that
-// starts with the replay follows one that ended with it, and the other way round), and the
-// median ratio of each place is printed beside the overall one. A first pair, not counted,
-// warms both attachments up.
+// spread. Within a pair both passes stand in the same place, the side run first alternating
+// from pair to pair (a pair that starts with the replay follows one that ended with it, and
+// the other way round), and the median ratio of each place is printed beside the overall
+// one. A first pair, not counted, warms the attachment up.
 void ReplayAgainstFloor(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
-    FloorPass floor(f);
-    ReplayPass replay(f);
+    db::Database d;
+    d.attach(f.name, db::Credentials::suite());
+    FloorPass floor(f, d);
+    ReplayPass replay(f, d);
     // Ended by the replay: the first pair, which starts with it, has both passes after it.
     floor.run();
     replay.run();

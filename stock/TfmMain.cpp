@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 
 #include <utility>
@@ -131,7 +132,8 @@ void TfmMain::demarrageProfils()
     profils.LitIdentite();
     if (profils.IBTrnProfils.active())
         profils.IBTrnProfils.rollback(); // a read: nothing to keep
-    // Leaving the scope frees the module and closes the profiles database.
+    // Closing the profiles database waits until the main window has been drawn (event).
+    profilsLancement_ = std::move(module);
 }
 
 void TfmMain::LoadDisplayOptions(TdmProfils& profils)
@@ -414,6 +416,9 @@ void TfmMain::closeEvent(QCloseEvent* event)
 bool TfmMain::event(QEvent* event)
 {
     const bool handled = MainFrame::event(event);
+    // Drawn: the profiles module that the start-up read goes, off the start-up's path.
+    if (event->type() == QEvent::UpdateRequest && profilsLancement_)
+        QTimer::singleShot(0, this, [this] { profilsLancement_.reset(); });
     if (event->type() == QEvent::StatusTip)
         ShowApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
     return handled;

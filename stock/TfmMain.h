@@ -44,7 +44,7 @@ public:
     // The start-up (see above); false: end of run.
     bool FormCreate();
     // The profiles module that the launch check connected: the start-up reads through it
-    // instead of connecting again, then frees it.
+    // instead of connecting again; it goes once the window has been drawn.
     void adopteProfils(std::unique_ptr<TdmProfils> profils);
     // Caption, status bar and the Dotations items (also run when the window is shown).
     void FormShow();

@@ -111,25 +111,24 @@ const char* const Sql[StmtCount] = {
 };
 
 // The replay in one round trip: the block walks the article's movements from P_FIRST on, in
-// movement order, carries the running stock from P_STOCK by the sign of each row's kind, and
-// writes each stock before that changed through its cursor (the rows written are behind the
-// cursor, and their pages still in the cache).
+// movement order, carries the running stock from P_STOCK by each row's signed quantity
+// (worked out by the cursor's statement, which reads the row anyway), and writes each stock
+// before that changed through its cursor (the rows written are behind the cursor, and their
+// pages still in the cache).
 QString replayBlockSql()
 {
     return QStringLiteral(
         "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) AS "
-        "DECLARE RUNNING DOUBLE PRECISION; DECLARE M_TYPE TYPE OF COLUMN MOUVEMENT.MVT_TYPE; "
-        "DECLARE M_CORR TYPE OF COLUMN MOUVEMENT.MVT_TYPECORR; "
-        "DECLARE M_QTY TYPE OF COLUMN MOUVEMENT.MVT_QUANTITE; "
+        "DECLARE RUNNING DOUBLE PRECISION; DECLARE M_CHANGE DOUBLE PRECISION; "
         "DECLARE M_BEFORE TYPE OF COLUMN MOUVEMENT.MVT_STOCKINI; "
         "BEGIN RUNNING = P_STOCK; "
-        "FOR SELECT MVT_TYPE, MVT_TYPECORR, MVT_QUANTITE, MVT_STOCKINI FROM MOUVEMENT "
+        "FOR SELECT MVT_STOCKINI, (%1) * MVT_QUANTITE AS M_CHANGE FROM MOUVEMENT "
         "WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST ORDER BY MVT_ID "
-        "INTO :M_TYPE, :M_CORR, :M_QTY, :M_BEFORE AS CURSOR LATER DO BEGIN "
-        "IF (M_BEFORE IS NULL OR M_BEFORE <> RUNNING) THEN "
+        "INTO :M_BEFORE, :M_CHANGE AS CURSOR LATER DO BEGIN "
+        "IF (M_BEFORE IS DISTINCT FROM RUNNING) THEN "
         "UPDATE MOUVEMENT SET MVT_STOCKINI = :RUNNING WHERE CURRENT OF LATER; "
-        "RUNNING = RUNNING + (%1) * M_QTY; END END")
-        .arg(runningStockSignSql(QStringLiteral("M_TYPE"), QStringLiteral("M_CORR")));
+        "RUNNING = RUNNING + M_CHANGE; END END")
+        .arg(runningStockSignSql(QStringLiteral("MVT_TYPE"), QStringLiteral("MVT_TYPECORR")));
 }
 
 } // namespace

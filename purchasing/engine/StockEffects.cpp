@@ -188,9 +188,12 @@ const std::array<EffectRule, EffectCount>& effectTable()
 namespace
 {
 
+// Exits first, then entries: the SQL expression tests the rows in this order, and a replay
+// walks mostly exits (each comparison of a kind costs about as much as the rest of a row's
+// arithmetic).
 constexpr std::array<RunningStockRule, RunningStockRuleCount> RunningStock = { {
-    { "E", nullptr, +1 },
     { "S", nullptr, -1 },
+    { "E", nullptr, +1 },
     { "C", "E", +1 },
     { "C", "P", +1 },
     { "C", "S", -1 },

@@ -174,7 +174,7 @@ struct RunningStockRule {
 constexpr int RunningStockRuleCount = 6;
 const std::array<RunningStockRule, RunningStockRuleCount>& runningStockTable();
 
-// +1 for "E", "C"/"E", "C"/"P"; −1 for "S", "C"/"S", "C"/"M"; 0 otherwise.
+// −1 for "S", "C"/"S", "C"/"M"; +1 for "E", "C"/"E", "C"/"P"; 0 otherwise.
 int runningStockSign(const QString& type, const QString& correctionType);
 // The same rule as an SQL expression over the columns or PSQL variables `type` and
 // `correctionType`, giving +1, −1 or 0.
