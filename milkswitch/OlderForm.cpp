@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "milkswitch/Statements.h"
+#include "milkswitch/TdmStructureBD.h"
 #include "milkswitch/VersionStates.h"
-#include "platform/db/Query.h"
 #include "platform/db/Save.h"
 
 namespace milkswitch
@@ -73,14 +73,8 @@ bool makeOlderDemoDatabase(db::Database& d)
 {
     if (LitVersion(d) != kVersionFinished)
         return false;
-    {
-        db::Transaction read(d, db::TransactionOptions::freshReadNoWait());
-        db::Query q(
-            read, QStringLiteral("select first 1 art_id from article where lai_id is not null"));
-        q.open();
-        if (!q.eof())
-            return false;
-    }
+    if (TdmStructureBD(d).ExisteArticleOnilait())
+        return false;
     makeOlderOnilaitForm(d);
     db::runRecovering({ &d }, [](db::Save& s) {
         run(s,

@@ -1,7 +1,7 @@
 #include "milkswitch/TdmProfils.h"
 
 #include "milkswitch/Globale.h"
-#include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Help.h"
 #include "rights/toolbox/UBOTorvel.h"
@@ -32,23 +32,20 @@ bool TdmProfils::LitInstallation()
         return false;
     };
     try {
-        db::Transaction read(
-            PROFILSDatabase, db::TransactionOptions::stableRead(), QStringLiteral("IBTrnProfils"));
-        db::Query q(read,
+        const bool found = db::readFirstRow(
+            PROFILSDatabase,
             QStringLiteral("select distinct installation.version, installation.fic_base, "
                            "installation.fic_exe, installation.fic_aide, domaine.domaine_id, "
                            "domaine.nom_domaine, installation.etab_id from installation, domaine "
                            "where domaine.cod_domaine = :PCOD_DOMAINE and installation.etab_id = "
                            ":PETAB_ID and installation.domaine_id = domaine.domaine_id"),
-            QStringLiteral("ibqryInstallation"));
-        q.setParams(
-            { { "PCOD_DOMAINE", globale::gCodeDomaine }, { "PETAB_ID", globale::gEtabId } });
-        q.open();
-        if (q.eof())
-            return refuse();
-        globale::gCheminBase = q.field(QStringLiteral("FIC_BASE")).toString();
-        sys::Help::setFile(fichierAide(q.field(QStringLiteral("FIC_AIDE")).toString()));
-        return true;
+            { { "PCOD_DOMAINE", globale::gCodeDomaine }, { "PETAB_ID", globale::gEtabId } },
+            [](const db::Query& q) {
+                globale::gCheminBase = q.field(QStringLiteral("FIC_BASE")).toString();
+                sys::Help::setFile(fichierAide(q.field(QStringLiteral("FIC_AIDE")).toString()));
+            },
+            db::TransactionOptions::stableRead());
+        return found || refuse();
     } catch (const std::exception&) {
         return refuse();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 
 namespace milkswitch
 {
@@ -44,11 +45,10 @@ TdmStructureBD::TdmStructureBD(db::Database& database, SchemaGuard guard)
 
 bool TdmStructureBD::ExisteArticleOnilait()
 {
-    db::Transaction read(database_, db::TransactionOptions::freshReadNoWait(), "trLecture");
-    db::Query q(read, QStringLiteral("select first 1 art_id from article where lai_id is not null"),
-        QStringLiteral("qrTravail"));
-    q.open();
-    return !q.eof();
+    return !db::firstValue(database_,
+        QStringLiteral("select first 1 art_id from article where lai_id is not null"), {},
+        db::TransactionOptions::freshReadNoWait())
+                .isNull();
 }
 
 void TdmStructureBD::group(const std::function<void(db::Save&)>& statements)

@@ -4,6 +4,7 @@
 #include "milkswitch/VersionStates.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 
 namespace milkswitch
 {
@@ -11,23 +12,21 @@ namespace milkswitch
 TdmValidation::TdmValidation(db::Database& database)
     : database_(database)
 {
-    db::Transaction read(database_, db::TransactionOptions::freshReadNoWait(), "trLecture");
-    db::Query q(
-        read, QStringLiteral("select par_nbdec from parametre"), QStringLiteral("qrTravail"));
-    q.open();
-    nbDec_ = q.eof() ? 0 : q.field(0).toInt();
+    db::readFirstRow(
+        database_, QStringLiteral("select par_nbdec from parametre"), {},
+        [this](const db::Query& q) { nbDec_ = q.field(0).toInt(); },
+        db::TransactionOptions::freshReadNoWait());
 }
 
 QStringList TdmValidation::AnciennesCategoriesRestantes()
 {
-    db::Transaction read(database_, db::TransactionOptions::freshReadNoWait(), "trLecture");
-    db::Query q(read,
+    QStringList codes;
+    db::readEachRow(
+        database_,
         QStringLiteral("select distinct O.lai_code from old_onilait O "
                        "join article A on A.new_lai_id = O.lai_id order by 1"),
-        QStringLiteral("qrOldCategories"));
-    QStringList codes;
-    for (q.open(); !q.eof(); q.next())
-        codes << q.field(0).toString().trimmed();
+        {}, [&](const db::Query& q) { codes << q.field(0).toString().trimmed(); },
+        db::TransactionOptions::freshReadNoWait());
     return codes;
 }
 

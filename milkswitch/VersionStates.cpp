@@ -4,6 +4,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 
 namespace milkswitch
 {
@@ -11,16 +12,18 @@ namespace milkswitch
 QString LitVersion(db::Database& d)
 {
     try {
-        db::Transaction read(d, db::TransactionOptions::freshReadNoWait(), "trLecture");
-        db::Query q(read, QStringLiteral("select version from versions_base"), "qrTravail");
-        q.open();
-        if (q.eof())
-            return kVersionEmpty;
-        const QString version = q.field(0).toString();
-        int end = version.size();
-        while (end > 0 && version.at(end - 1).isSpace())
-            --end;
-        return version.left(end);
+        QString version = kVersionEmpty;
+        db::readFirstRow(
+            d, QStringLiteral("select version from versions_base"), {},
+            [&](const db::Query& q) {
+                version = q.field(0).toString();
+                int end = version.size();
+                while (end > 0 && version.at(end - 1).isSpace())
+                    --end;
+                version.truncate(end);
+            },
+            db::TransactionOptions::freshReadNoWait());
+        return version;
     } catch (const std::exception&) {
         return kVersionMissing;
     }

@@ -2,11 +2,11 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +22,7 @@
 #include "deployment/common/MachineChanges.h"
 #include "deployment/common/ParamInstall.h"
 #include "platform/core/Failure.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -48,19 +49,13 @@ template <typename L> L* setUp(QDialog& dialog, const char* name, const QString&
     return new L(&dialog);
 }
 
-// OK and Cancel; `ok`, when given, receives OK, disabled until the dialog's fields allow it.
-QDialogButtonBox* okCancel(QDialog& dialog, QPushButton** ok = nullptr)
+// The OK / Annuler row; `ok` receives OK, disabled until the dialog's fields allow it.
+QHBoxLayout* okCancel(QDialog& dialog, QPushButton** ok)
 {
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    forms::connectHandler(
-        &dialog, box, &QDialogButtonBox::accepted, [&dialog] { dialog.accept(); });
-    forms::connectHandler(
-        &dialog, box, &QDialogButtonBox::rejected, [&dialog] { dialog.reject(); });
-    if (ok) {
-        *ok = box->button(QDialogButtonBox::Ok);
-        (*ok)->setEnabled(false);
-    }
-    return box;
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* row = forms::okCancelRow(&dialog, { .ok = { ok }, .cancel = { &cancel } });
+    (*ok)->setEnabled(false);
+    return row;
 }
 
 QStringList knownDrives()
@@ -87,12 +82,12 @@ int chooseLine(const char* name, const QString& caption, const QString& prompt,
     list->addItems(lines);
     layout->addWidget(list);
     QPushButton* ok = nullptr;
-    auto* box = okCancel(dialog, &ok);
+    QHBoxLayout* buttons = okCancel(dialog, &ok);
     forms::connectHandler(&dialog, list, &QListWidget::currentRowChanged,
         [ok](int row) { ok->setEnabled(row >= 0); });
     if (lines.size() == 1)
         list->setCurrentRow(0);
-    layout->addWidget(box);
+    layout->addLayout(buttons);
     if (forms::execModal(dialog) != QDialog::Accepted)
         return -1;
     return list->currentRow();
@@ -328,7 +323,7 @@ QString networkDrive(
     correct->setEnabled(false);
     layout->addWidget(correct);
     QPushButton* ok = nullptr;
-    auto* box = okCancel(dialog, &ok);
+    QHBoxLayout* buttons = okCancel(dialog, &ok);
     forms::connectHandler(&dialog, list, &QListWidget::currentRowChanged, [ok, correct](int row) {
         ok->setEnabled(row >= 0);
         correct->setEnabled(row >= 0);
@@ -363,7 +358,7 @@ QString networkDrive(
         if (!recorded.isEmpty() && sets[i].parametersDrive() == recorded)
             preselected = int(i);
     list->setCurrentRow(preselected);
-    layout->addWidget(box);
+    layout->addLayout(buttons);
     if (forms::execModal(dialog) != QDialog::Accepted || list->currentRow() < 0)
         return {};
     return sets[size_t(list->currentRow())].parametersDrive();
@@ -430,14 +425,14 @@ QString DemandeCodeEts(QWidget* parent)
     layout->addWidget(edit);
     layout->addWidget(invalid);
     QPushButton* ok = nullptr;
-    auto* box = okCancel(dialog, &ok);
+    QHBoxLayout* buttons = okCancel(dialog, &ok);
     forms::connectHandler(
         &dialog, edit, &QLineEdit::textChanged, [ok, invalid](const QString& text) {
             const QString code = text.trimmed().toUpper();
             ok->setEnabled(validCode(code));
             invalid->setVisible(code.size() == 8 && !validCode(code));
         });
-    layout->addWidget(box);
+    layout->addLayout(buttons);
     if (forms::execModal(dialog) != QDialog::Accepted)
         return {};
     // A click reaches OK even when the code was refused: check it again.
@@ -492,9 +487,8 @@ QString DemandeUnite(const QStringList& drives, const QString& prompt, bool netw
         pathOnServer = named(new QLineEdit(*serverPath, &dialog), "EditCheminLocal");
         layout->addWidget(pathOnServer, 3, 1, 1, 2);
     }
-    auto* box = okCancel(dialog);
-    layout->addWidget(box, 4, 0, 1, 3);
-    QPushButton* ok = box->button(QDialogButtonBox::Ok);
+    QPushButton* ok = nullptr;
+    layout->addLayout(okCancel(dialog, &ok), 4, 0, 1, 3);
     const auto refresh = [=] {
         where->setText(mountPoint(combo->currentText()));
         combo->setEnabled(folder->text().trimmed().isEmpty() && combo->count() > 0);
@@ -561,11 +555,11 @@ bool DemandeServeur(QString* server, QString* platform, QWidget* parent, const Q
     layout->addWidget(linuxButton);
     layout->addWidget(windowsButton);
     QPushButton* ok = nullptr;
-    auto* box = okCancel(dialog, &ok);
+    QHBoxLayout* buttons = okCancel(dialog, &ok);
     ok->setEnabled(!host->text().trimmed().isEmpty());
     forms::connectHandler(&dialog, host, &QLineEdit::textChanged,
         [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
-    layout->addWidget(box);
+    layout->addLayout(buttons);
     while (forms::execModal(dialog) == QDialog::Accepted) {
         const QString name = host->text().trimmed();
         const QString kind

@@ -18,6 +18,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Process.h"
 #include "platform/system/Settings.h"
@@ -273,11 +274,9 @@ bool ServerTools::isShutDown(const QString& database) const
             db::Database d;
             d.attach(nameForTools(database), db::Credentials::suite());
             // The owner gets into a database shut down for everybody else.
-            db::Transaction t(d, {}, QStringLiteral("IBTransaction"));
-            db::Query q(t, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"),
-                QStringLiteral("IBQuery"));
-            q.open();
-            return q.field(QStringLiteral("MON$SHUTDOWN_MODE")).toInt() != 0;
+            return db::firstValue(d, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"))
+                       .toInt()
+                != 0;
         } catch (const db::Error& e) {
             if (e.gdsCode() != isc_shutinprog || tries == 100)
                 return e.isShutDown();

@@ -21,8 +21,10 @@ class Database;
 namespace deploy
 {
 
-// Runs one statement in a save of its own. Without `paramCheck`, a
-// ":" in the text is no parameter (a quoted literal of a statement that takes none).
+// Runs one statement of an installation tool (setupdesk, removaldesk) in a save of its own,
+// through the data layer's runner. Several writes of one step go into one db::runRecovering;
+// a window's user action saves through forms::runSave. Without `paramCheck`, a ":" in the
+// text is no parameter (a quoted literal of a statement that takes none).
 void runAlone(db::Database& database, const QString& sql, const db::Query::Params& params = {},
     bool paramCheck = true);
 

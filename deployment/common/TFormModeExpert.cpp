@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 
 #include "deployment/common/Cipher.h"
 #include "deployment/common/ParamInstall.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -41,13 +43,11 @@ TFormModeExpert::TFormModeExpert(QWidget* parent)
     EditMDP->setObjectName(QStringLiteral("EditMDP"));
     EditMDP->setEchoMode(QLineEdit::Password);
     grid->addWidget(EditMDP, 3, 1);
-    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
+    grid->addLayout(
+        forms::okCancelHelpRow(
+            this, { .ok = { &BitBtnOk, "BitBtnOk" }, .cancel = { &BitBtnCancel, "BitBtnCancel" } }),
+        4, 0, 1, 2);
     BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    grid->addWidget(BitBtnOk, 4, 0);
-    grid->addWidget(BitBtnCancel, 4, 1);
     forms::connectHandler(this, BitBtnOk, &QPushButton::clicked, [this] { BitBtnOkClick(); });
     forms::connectHandler(this, BitBtnCancel, &QPushButton::clicked, [this] { reject(); });
 

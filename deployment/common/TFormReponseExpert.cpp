@@ -1,13 +1,14 @@
 #include "deployment/common/TFormReponseExpert.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "deployment/common/Cipher.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
@@ -39,11 +40,9 @@ int showExpertAnswer(const QString& challenge, QWidget* parent)
     big.setBold(true);
     answer->setFont(big);
     layout->addWidget(answer);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    box->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("BitBtnFermer"));
-    forms::connectHandler(
-        &dialog, box, &QDialogButtonBox::rejected, [&dialog] { dialog.reject(); });
-    layout->addWidget(box);
+    QPushButton* close = nullptr;
+    layout->addLayout(forms::okCancelRow(
+        &dialog, { .cancel = { &close, "BitBtnFermer", QStringLiteral("Fermer") } }));
     forms::execModal(dialog);
     return 0;
 }

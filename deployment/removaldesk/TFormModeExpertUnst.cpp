@@ -24,7 +24,9 @@ TFormModeExpertUnst::TFormModeExpertUnst(QWidget* parent)
     cancel->setText(QStringLiteral("Désinstallation des applications locales"));
     // Its long caption keeps the button's margins clear on each side.
     cancel->setMinimumWidth(cancel->fontMetrics().horizontalAdvance(cancel->text()) + 48);
-    grid->removeWidget(cancel);
+    // It leaves the foot row for a line of its own.
+    for (QLayout* l : findChildren<QLayout*>())
+        l->removeWidget(cancel);
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     auto* limited = new QLabel(QStringLiteral("ou accédez au module limité pour désinstaller "

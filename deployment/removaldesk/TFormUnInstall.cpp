@@ -1,7 +1,7 @@
 #include "deployment/removaldesk/TFormUnInstall.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,12 +70,9 @@ int ChoisitTypeDesinstallation(bool expert, const QString& description)
     full->setObjectName(QStringLiteral("RadioButtonFull"));
     layout->addWidget(custom);
     layout->addWidget(full);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    forms::connectHandler(
-        &dialog, buttons, &QDialogButtonBox::accepted, [&dialog] { dialog.accept(); });
-    forms::connectHandler(
-        &dialog, buttons, &QDialogButtonBox::rejected, [&dialog] { dialog.reject(); });
-    layout->addWidget(buttons);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    layout->addLayout(forms::okCancelRow(&dialog, { .ok = { &ok }, .cancel = { &cancel } }));
     if (forms::execModal(dialog) != QDialog::Accepted)
         return 0;
     return custom->isChecked() ? 2 : 1;

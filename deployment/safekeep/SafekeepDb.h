@@ -10,6 +10,7 @@
 namespace db
 {
 class Database;
+class Save;
 class Transaction;
 } // namespace db
 
@@ -92,11 +93,25 @@ public:
     void addHistory(const QString& appli, QChar kind, bool defaultPlace, const QString& comment,
         const QString& zip);
     // The history, newest first; rows of backups at the default place made here whose
-    // archive is gone are deleted first.
+    // archive is gone are deleted first, in a save of its own.
     History history();
-    // The applications none of whose databases is still active and that have history;
-    // with `confirm` answering true for their names, their history goes (and the archives
-    // this workstation made). True when rows were deleted.
+    // The same in the save given (a window's, which tells its failure).
+    History history(db::Save& save);
+
+    // The history of the applications none of whose databases is still active: its rows,
+    // the applications' names, and the archives this workstation made.
+    struct Purge {
+        std::vector<qint64> ids;
+        QStringList names;
+        QStringList archives;
+    };
+    Purge purgeable();
+    // Deletes the rows of `purge` in the save; once it is committed, removeArchives.
+    static void purge(db::Save& save, const Purge& purge);
+    static void removeArchives(const Purge& purge);
+    // The whole purge in a save of its own: with `confirm` answering true for the names of
+    // the purgeable applications, their history goes (and the archives this workstation
+    // made). True when rows were deleted.
     bool purgeHistory(const std::function<bool(const QStringList&)>& confirm);
 
 private:

@@ -5,12 +5,12 @@
 #include <iterator>
 
 #include "deployment/common/InstallWrites.h"
-#include "deployment/common/ServerTools.h"
 #include "deployment/safekeep/SafekeepDb.h"
 #include "platform/core/Failure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 
 namespace safekeep
@@ -44,11 +44,10 @@ void SafekeepDb::upgrade(int from)
     for (int i = from; i < PatchCount; ++i) {
         try {
             if (i == 0) {
-                db::Transaction t(*db_, db::TransactionOptions::freshRead());
-                const bool made = hasLevelTable(t);
-                t.rollback();
-                if (!made)
-                    deploy::runAlone(*db_, QString::fromUtf8(Patches[0]));
+                if (!db::inShortRead(*db_, hasLevelTable))
+                    db::runRecovering({ db_.get() }, [](db::Save& save) {
+                        db::Query(save.transaction(), QString::fromUtf8(Patches[0])).execute();
+                    });
             }
             db::runRecovering({ db_.get() }, [&](db::Save& save) {
                 const auto run = [&](const QString& sql, const db::Query::Params& params) {

@@ -1,9 +1,9 @@
 #include "deployment/safekeep/TFormHistorique.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,10 +14,12 @@
 #include <stdexcept>
 
 #include "deployment/common/Routines.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/Saves.h"
 
 namespace safekeep
 {
@@ -62,6 +64,12 @@ private:
     QDateTime minute_;
 };
 
+// A failed save of the window shows the failure's own text.
+void tellWhat(const std::exception& e)
+{
+    forms::error(QString::fromUtf8(e.what()));
+}
+
 } // namespace
 
 TFormHistorique::TFormHistorique(const std::vector<deploy::ParamInstall>& sets, QWidget* parent)
@@ -93,15 +101,15 @@ TFormHistorique::TFormHistorique(const std::vector<deploy::ParamInstall>& sets, 
             [this](QTreeWidgetItem* row) { showDetail(row); });
         PageControlHisto->addTab(list, titles[i]);
     }
-    auto* BitBtnPurger = new QPushButton(QStringLiteral("Epuration"), this);
-    BitBtnPurger->setObjectName(QStringLiteral("BitBtnPurger"));
-    auto* bntOk = new QPushButton(QStringLiteral("OK"), this);
-    bntOk->setObjectName(QStringLiteral("bntOk"));
-    layout->addWidget(BitBtnPurger, 1, 0);
-    layout->addWidget(bntOk, 1, 2);
+    QPushButton* bntOk = nullptr;
+    QHBoxLayout* row = forms::okCancelRow(this, { .ok = { &bntOk, "bntOk" } });
+    // Epuration stands apart, at the left end of the row.
+    QPushButton* BitBtnPurger
+        = forms::namedButton(this, "BitBtnPurger", QStringLiteral("Epuration"));
+    row->insertWidget(0, BitBtnPurger);
+    layout->addLayout(row, 1, 0, 1, 3);
     forms::connectHandler(
         this, BitBtnPurger, &QPushButton::clicked, [this] { BitBtnPurgerClick(); });
-    forms::connectHandler(this, bntOk, &QPushButton::clicked, [this] { accept(); });
     Recharge();
 }
 
@@ -114,7 +122,12 @@ void TFormHistorique::Recharge()
         try {
             SafekeepDb safekeep;
             safekeep.connect(set.safekeepDatabase());
-            const History h = safekeep.history();
+            History h;
+            if (forms::runSave(
+                    { &safekeep.database() }, [&](db::Save& save) { h = safekeep.history(save); },
+                    tellWhat)
+                != forms::SaveOutcome::Saved)
+                continue;
             const std::vector<Operation>* kinds[3] = { &h.backups, &h.restores, &h.optimisations };
             const QString place = set.host.isEmpty() ? QStringLiteral("Poste local") : set.host;
             for (int i = 0; i < 3; ++i)
@@ -176,7 +189,8 @@ void TFormHistorique::BitBtnPurgerClick()
         try {
             SafekeepDb safekeep;
             safekeep.connect(set.safekeepDatabase());
-            deleted |= safekeep.purgeHistory([&](const QStringList& names) {
+            const SafekeepDb::Purge purge = safekeep.purgeable();
+            const auto confirmed = [&](const QStringList& names) {
                 asked = true;
                 QString text;
                 if (names.size() == 1)
@@ -193,7 +207,15 @@ void TFormHistorique::BitBtnPurgerClick()
                                            "opérations qui leur font référence ?");
                 }
                 return forms::ask(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-            });
+            };
+            if (!purge.ids.empty() && confirmed(purge.names)
+                && forms::runSave(
+                       { &safekeep.database() },
+                       [&](db::Save& save) { SafekeepDb::purge(save, purge); }, tellWhat)
+                    == forms::SaveOutcome::Saved) {
+                SafekeepDb::removeArchives(purge);
+                deleted = true;
+            }
         } catch (const std::exception& e) {
             forms::error(QString::fromUtf8(e.what()));
             continue;
@@ -239,9 +261,8 @@ TFormDetailOperation::TFormDetailOperation(
         edit->setObjectName(QString::fromUtf8(label).remove(QLatin1Char(':')).trimmed());
         form->addRow(QString::fromUtf8(label), edit);
     }
-    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    forms::connectHandler(this, ok, &QDialogButtonBox::accepted, [this] { accept(); });
-    form->addRow(ok);
+    QPushButton* ok = nullptr;
+    form->addRow(forms::okCancelRow(this, { .ok = { &ok } }));
 }
 
 } // namespace safekeep

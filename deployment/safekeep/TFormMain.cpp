@@ -1,8 +1,8 @@
 #include "deployment/safekeep/TFormMain.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,12 +271,9 @@ void TFormMain::BitBtnRestorClick()
             + QFileInfo(a.zip).fileName() + QStringLiteral(" - ") + a.comment);
     lbRst->setCurrentRow(0);
     layout->addWidget(lbRst, 0, 0);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &choice);
-    forms::connectHandler(
-        &choice, buttons, &QDialogButtonBox::accepted, [&choice] { choice.accept(); });
-    forms::connectHandler(
-        &choice, buttons, &QDialogButtonBox::rejected, [&choice] { choice.reject(); });
-    layout->addWidget(buttons, 1, 0);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    layout->addLayout(forms::okCancelRow(&choice, { .ok = { &ok }, .cancel = { &cancel } }), 1, 0);
     if (forms::execModal(choice) != QDialog::Accepted || lbRst->currentRow() < 0)
         return;
     const ArchiveInfo archive = found[size_t(lbRst->currentRow())];
@@ -311,9 +308,8 @@ void TFormMain::BitBtnRestorClick()
             item->setCheckState(Qt::Unchecked);
         }
         box->addWidget(list, 1, 0);
-        auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &pick);
-        forms::connectHandler(&pick, ok, &QDialogButtonBox::accepted, [&pick] { pick.accept(); });
-        box->addWidget(ok, 2, 0);
+        QPushButton* ok = nullptr;
+        box->addLayout(forms::okCancelRow(&pick, { .ok = { &ok } }), 2, 0);
         forms::execModal(pick);
         selection.clear();
         for (int i = 0; i < list->count(); ++i)

@@ -1,10 +1,10 @@
 #include "deployment/setupdesk/TFormParamInstall.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,10 +324,8 @@ bool DemandeUniteGroupe(
         auto* combo = named(new QComboBox(&dialog), "ComboBoxUnite");
         combo->addItems(drives);
         layout->addWidget(combo);
-        auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-        forms::connectHandler(
-            &dialog, ok, &QDialogButtonBox::accepted, [&dialog] { dialog.accept(); });
-        layout->addWidget(ok);
+        QPushButton* ok = nullptr;
+        layout->addLayout(forms::okCancelRow(&dialog, { .ok = { &ok } }));
         forms::execModal(dialog);
         chosen = combo->currentText();
     }

@@ -1,8 +1,6 @@
 #include "platform/db/Attachments.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ShortRead.h"
 
 namespace db
 {
@@ -11,18 +9,19 @@ std::vector<Attachment> otherAttachments(Database& database)
 {
     // The monitoring tables are a snapshot taken at a transaction's first look at them:
     // a transaction of its own sees the attachments of now.
-    Transaction t(database, TransactionOptions::stableRead(), QStringLiteral("trAttachments"));
-    Query q(t,
+    std::vector<Attachment> result;
+    readEachRow(
+        database,
         QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$USER, MON$REMOTE_ADDRESS, "
                        "MON$REMOTE_PROCESS FROM MON$ATTACHMENTS "
                        "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                        "AND COALESCE(MON$SYSTEM_FLAG, 0) = 0 ORDER BY MON$ATTACHMENT_ID"),
-        QStringLiteral("qryAttachments"));
-    std::vector<Attachment> result;
-    for (q.open(); !q.eof(); q.next())
-        result.push_back({ q.field(0).toInt64(), q.field(1).toString().trimmed(),
-            q.field(2).toString().trimmed(), q.field(3).toString().trimmed() });
-    t.commit();
+        {},
+        [&](const Query& q) {
+            result.push_back({ q.field(0).toInt64(), q.field(1).toString().trimmed(),
+                q.field(2).toString().trimmed(), q.field(3).toString().trimmed() });
+        },
+        TransactionOptions::stableRead());
     return result;
 }
 

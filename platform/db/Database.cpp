@@ -10,6 +10,7 @@
 #include "platform/db/Fb.h"
 #include "platform/db/Limbo.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/Settings.h"
 
@@ -211,14 +212,10 @@ Transaction& Database::defaultTransaction()
 
 qint64 Database::generatorValue(const QString& generator)
 {
-    Transaction t(*this, TransactionOptions::freshReadNoWait());
-    Query q(t,
-        QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(checkedIdentifier(generator)));
-    q.open();
-    const qint64 v = q.field(0).toInt64();
-    q.close();
-    t.commit();
-    return v;
+    return firstValue(*this,
+        QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(checkedIdentifier(generator)),
+        {}, TransactionOptions::freshReadNoWait())
+        .toInt64();
 }
 
 void Database::setGenerator(const QString& generator, qint64 value)

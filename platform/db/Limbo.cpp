@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Fb.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShortRead.h"
 
 namespace db
 {
@@ -17,15 +18,13 @@ const QByteArray Tag = QByteArrayLiteral("TORVEL-2PC");
 std::vector<std::pair<qint64, QByteArray>> described(Database& db)
 {
     std::vector<std::pair<qint64, QByteArray>> out;
-    Transaction t(db, TransactionOptions::freshReadNoWait());
-    Query q(t,
+    readEachRow(
+        db,
         QStringLiteral(
             "SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_DESCRIPTION FROM RDB$TRANSACTIONS "
-            "WHERE RDB$TRANSACTION_STATE = 1"));
-    for (q.open(); !q.eof(); q.next())
-        out.emplace_back(q.field(0).toInt64(), q.field(1).toBytes());
-    q.close();
-    t.commit();
+            "WHERE RDB$TRANSACTION_STATE = 1"),
+        {}, [&](const Query& q) { out.emplace_back(q.field(0).toInt64(), q.field(1).toBytes()); },
+        TransactionOptions::freshReadNoWait());
     return out;
 }
 

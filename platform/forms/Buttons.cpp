@@ -2,12 +2,14 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Layouts.h"
 
 namespace forms
@@ -104,6 +106,20 @@ QHBoxLayout* okCancelHelpRow(
     }
     if (buttons.cancel.button)
         form->setCancelButton(*buttons.cancel.button);
+    return row;
+}
+
+QHBoxLayout* okCancelRow(QDialog* dialog, const RowButtons& buttons)
+{
+    QHBoxLayout* row = okCancelHelpRow(static_cast<QWidget*>(dialog), buttons);
+    if (buttons.ok.button) {
+        QPushButton* ok = *buttons.ok.button;
+        ok->setDefault(true);
+        connectHandler(dialog, ok, &QPushButton::clicked, [dialog] { dialog->accept(); });
+    }
+    if (buttons.cancel.button)
+        connectHandler(
+            dialog, *buttons.cancel.button, &QPushButton::clicked, [dialog] { dialog->reject(); });
     return row;
 }
 

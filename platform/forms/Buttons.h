@@ -7,6 +7,7 @@
 
 class QAbstractScrollArea;
 class QAction;
+class QDialog;
 class QHBoxLayout;
 class QMenu;
 class QPushButton;
@@ -89,5 +90,8 @@ QHBoxLayout* okCancelHelpRow(
 // a form): neither Enter nor Escape is given to its buttons.
 QHBoxLayout* okCancelHelpRow(
     QWidget* parent, const RowButtons& buttons, std::initializer_list<ExtraButton> extras = {});
+// The same row on a plain dialog (no Form, no handler of its own behind the buttons): OK is
+// the default button and accepts the dialog, Annuler rejects it.
+QHBoxLayout* okCancelRow(QDialog* dialog, const RowButtons& buttons);
 
 } // namespace forms

@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Save.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ShortRead.h"
 
 namespace rights
 {
@@ -26,16 +26,11 @@ const Step kSteps[] = {
 
 bool tableExists(db::Database& profiles, const QString& table)
 {
-    db::Transaction t(
-        profiles, db::TransactionOptions::freshRead(), QStringLiteral("ibtStructure"));
-    db::Query q(
-        t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOM"));
-    q.setParam(QStringLiteral("NOM"), table);
-    q.open();
-    const bool found = q.field(0).toInt() > 0;
-    q.close();
-    t.rollback(); // a read: nothing to keep
-    return found;
+    return db::firstValue(profiles,
+               QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOM"),
+               { { QStringLiteral("NOM"), table } })
+               .toInt()
+        > 0;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/Saves.h"
 #include "rights/startdesk/Globale.h"
 #include "rights/startdesk/Lancement.h"
 #include "rights/startdesk/TDm_Chargement.h"
@@ -413,11 +414,20 @@ void TFm_Module::LanceModule(int icone)
         gLogin = q.field(QStringLiteral("LOGIN")).toString();
         q.close();
         dm.ValideTransaction();
-        jeton = rights::issueLaunchToken(dm.IBDtbTorvel, gUtilisateurId, gEtabId);
     } catch (const std::exception&) {
         forms::error(introuvable);
         gIgnoreClic = true;
         dm.AnnuleTransaction(u'G');
+        return;
+    }
+    if (forms::runSave(
+            { &dm.IBDtbTorvel },
+            [&](db::Save& save) {
+                jeton = rights::recordLaunchToken(save, gUtilisateurId, gEtabId);
+            },
+            [&](const std::exception&) { forms::error(introuvable); })
+        != forms::SaveOutcome::Saved) {
+        gIgnoreClic = true;
         return;
     }
     const TIcone& i = gIcones[icone];

@@ -9,6 +9,7 @@
 namespace db
 {
 class Database;
+class Save;
 class Transaction;
 } // namespace db
 
@@ -27,8 +28,10 @@ QString newLaunchToken();
 // The stored form of a token (BLAKE2b, hexadecimal).
 QString launchTokenHash(const QString& token);
 
-// Draws a token for a user in an establishment and records it, in a save of its own
-// (expired tokens of every user are purged in it). Throws on a database failure.
+// Draws a token for a user in an establishment and records it in the save (expired tokens
+// of every user are purged in it): a new token each time the save runs.
+QString recordLaunchToken(db::Save& save, int utilisateurId, int etabId);
+// The same in a save of its own. Throws on a database failure.
 QString issueLaunchToken(db::Database& profiles, int utilisateurId, int etabId);
 
 // Deletes the token's row in `t` and tells whether it was live and given to that user in

@@ -8,25 +8,29 @@
 namespace rights
 {
 
-QString issueLaunchToken(db::Database& profiles, int utilisateurId, int etabId)
+QString recordLaunchToken(db::Save& save, int utilisateurId, int etabId)
 {
     const QString token = newLaunchToken();
+    db::Query purge(save.transaction(),
+        QStringLiteral("DELETE FROM JETON_LANCEMENT WHERE EXPIRATION < CURRENT_TIMESTAMP"));
+    purge.execute();
+    db::Query insert(save.transaction(),
+        QStringLiteral("INSERT INTO JETON_LANCEMENT (EMPREINTE, UTILISATEUR_ID, ETAB_ID, "
+                       "EXPIRATION) VALUES (:EMPREINTE, :UTILISATEUR_ID, :ETAB_ID, "
+                       "DATEADD(:DUREE SECOND TO CURRENT_TIMESTAMP))"));
+    insert.setParams({ { QStringLiteral("EMPREINTE"), launchTokenHash(token) },
+        { QStringLiteral("UTILISATEUR_ID"), utilisateurId }, { QStringLiteral("ETAB_ID"), etabId },
+        { QStringLiteral("DUREE"), kLaunchTokenLifetime } });
+    insert.execute();
+    return token;
+}
+
+QString issueLaunchToken(db::Database& profiles, int utilisateurId, int etabId)
+{
+    QString token;
     db::runRecovering(
         { &profiles },
-        [&](db::Save& save) {
-            db::Query purge(save.transaction(),
-                QStringLiteral("DELETE FROM JETON_LANCEMENT WHERE EXPIRATION < CURRENT_TIMESTAMP"));
-            purge.execute();
-            db::Query insert(save.transaction(),
-                QStringLiteral("INSERT INTO JETON_LANCEMENT (EMPREINTE, UTILISATEUR_ID, ETAB_ID, "
-                               "EXPIRATION) VALUES (:EMPREINTE, :UTILISATEUR_ID, :ETAB_ID, "
-                               "DATEADD(:DUREE SECOND TO CURRENT_TIMESTAMP))"));
-            insert.setParams({ { QStringLiteral("EMPREINTE"), launchTokenHash(token) },
-                { QStringLiteral("UTILISATEUR_ID"), utilisateurId },
-                { QStringLiteral("ETAB_ID"), etabId },
-                { QStringLiteral("DUREE"), kLaunchTokenLifetime } });
-            insert.execute();
-        },
+        [&](db::Save& save) { token = recordLaunchToken(save, utilisateurId, etabId); },
         QStringLiteral("IBTrnJeton"));
     return token;
 }

@@ -4,7 +4,6 @@
 #include "platform/testing/TextFiles.h"
 
 #include <QDeadlineTimer>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,7 +82,7 @@ TEST(RemovaldeskKind, AKindWithoutItsParameterFileAsksItsDiskOrSaysWhichStepFail
                 if (c.typed.isEmpty())
                     return d.reject();
                 d.findChild<QLineEdit*>("EditDossier")->setText(c.typed);
-                d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                d.findChild<QPushButton*>("btnOK")->click();
             });
         script.answer(QMessageBox::Ok);
         removaldesk::TFormUnInstall window(true);

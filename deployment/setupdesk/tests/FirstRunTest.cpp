@@ -6,7 +6,6 @@
 #include "platform/testing/TextFiles.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -47,8 +46,7 @@ protected:
             // A wrong check letter is said and keeps OK disabled.
             edit->setText(typed.left(7) + QLatin1Char(typed.endsWith('Z') ? 'Y' : 'Z'));
             EXPECT_TRUE(invalid->isVisibleTo(&d));
-            EXPECT_FALSE(
-                d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+            EXPECT_FALSE(d.findChild<QPushButton*>("btnOK")->isEnabled());
             edit->setText(typed);
             EXPECT_FALSE(invalid->isVisibleTo(&d));
             ok(d);

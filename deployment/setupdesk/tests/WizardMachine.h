@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,7 +47,7 @@ protected:
     // OK of a dialog's button box, which must be enabled.
     static void ok(QDialog& d)
     {
-        QPushButton* button = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QPushButton* button = d.findChild<QPushButton*>("btnOK");
         ASSERT_TRUE(button->isEnabled()) << d.objectName().toStdString();
         button->click();
     }

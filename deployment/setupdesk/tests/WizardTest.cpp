@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -272,9 +271,8 @@ forms::ModalScript::DialogStep typeCode(const QString& typed)
 {
     return [typed](QDialog& d) {
         d.findChild<QLineEdit*>("MaskEditCodeEts")->setText(typed);
-        auto* box = d.findChild<QDialogButtonBox*>();
-        QPushButton* ok = box->button(QDialogButtonBox::Ok);
-        (ok->isEnabled() ? ok : box->button(QDialogButtonBox::Cancel))->click();
+        auto* ok = d.findChild<QPushButton*>("btnOK");
+        (ok->isEnabled() ? ok : d.findChild<QPushButton*>("btnAnnuler"))->click();
     };
 }
 
@@ -327,7 +325,7 @@ TEST_F(NewMachine, TheParameterFileMovesToAnotherDriveOnlyBeforeAnyInstallation)
     const auto chooseY = [](QDialog& d) {
         auto* combo = d.findChild<QComboBox*>("ComboBoxDrive");
         combo->setCurrentIndex(combo->findText("Y:"));
-        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        d.findChild<QPushButton*>("btnOK")->click();
     };
 
     // An uninstall archive of an earlier installation holds the file where it is.

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 #include "platform/db/Error.h"
 #include "platform/db/Save.h"
 #include "platform/db/ShortRead.h"
@@ -86,6 +88,35 @@ TEST_F(ReadTransactionTest, AFreshReadSeesWhatIsCommittedAfterItStartedAStableRe
         // A new read sees the commit, whatever its kind.
         Transaction again(*stock, r.options);
         EXPECT_EQ(articles(again), before + 1);
+    }
+}
+
+TEST_F(ReadTransactionTest, AShortReadRunsInTheReadItIsGiven)
+{
+    const std::unique_ptr<Database> other = attached(name, QStringLiteral("other"));
+    for (const ReadKind& r : kReads) {
+        SCOPED_TRACE(r.name);
+        const auto [before, after] = inShortRead(
+            *stock,
+            [&](Transaction& read) {
+                EXPECT_THROW(insertArticle(read, QStringLiteral("Refusé")), Error);
+                const qint64 first = articles(read);
+                Save save(*other);
+                insertArticle(save.transaction(), QStringLiteral("Ajouté par ") + r.name);
+                save.commit();
+                return std::pair { first, articles(read) };
+            },
+            r.options);
+        EXPECT_EQ(after, r.seesLaterCommits ? before + 1 : before);
+        // The rows and the first value read with the options given.
+        qint64 rows = 0;
+        readEachRow(
+            *stock, QStringLiteral("SELECT ART_ID FROM ARTICLE"), {}, [&](const Query&) { ++rows; },
+            r.options);
+        EXPECT_EQ(rows, before + 1);
+        EXPECT_EQ(firstValue(*stock, QStringLiteral("SELECT COUNT(*) FROM ARTICLE"), {}, r.options)
+                      .toInt64(),
+            before + 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,6 +271,42 @@ TEST(ButtonColumn, TheListButtonsStandTopDownInOrderAboveAStretchAndNoneTakesEnt
     EXPECT_EQ(t.form.defaultButton(), nullptr);
     EXPECT_EQ(t.form.cancelButton(), nullptr);
     EXPECT_EQ(t.clickedBy({ Qt::Key_Return, Qt::Key_Escape }), QStringList {});
+}
+
+TEST(ButtonRow, OnAPlainDialogOkIsTheDefaultAndAcceptsAnnulerRejects)
+{
+    struct Case {
+        const char* press; // the button clicked, or null for Enter in the edit
+        int result;
+    };
+    const Case cases[] = {
+        { "btnOK", QDialog::Accepted },
+        { "BitBtnFermer", QDialog::Rejected },
+        { nullptr, QDialog::Accepted },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press ? c.press : "Enter");
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* edit = new QLineEdit(&dialog);
+        layout->addWidget(edit);
+        Members m;
+        QHBoxLayout* row = forms::okCancelRow(&dialog,
+            { .ok = { &m.ok }, .cancel = { &m.cancel, "BitBtnFermer", QStringLiteral("Fermer") } });
+        layout->addLayout(row);
+        EXPECT_EQ(shown(row), (QStringList { "|", "btnOK", "BitBtnFermer" }));
+        EXPECT_EQ(m.cancel->text(), QStringLiteral("Fermer"));
+        EXPECT_TRUE(m.ok->isDefault());
+        dialog.setResult(-1);
+        dialog.show();
+        edit->setFocus();
+        if (c.press)
+            dialog.findChild<QPushButton*>(QString::fromLatin1(c.press))->click();
+        else
+            QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }
 
 } // namespace
