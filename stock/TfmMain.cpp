@@ -22,6 +22,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Quiet.h"
 #include "platform/db/Save.h"
+#include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
 #include "platform/forms/Modal.h"
 #include "rights/toolbox/UBOTorvel.h"
@@ -418,7 +419,8 @@ bool TfmMain::event(QEvent* event)
     const bool handled = MainFrame::event(event);
     // Drawn: the profiles module that the start-up read goes, off the start-up's path.
     if (event->type() == QEvent::UpdateRequest && profilsLancement_)
-        QTimer::singleShot(0, this, [this] { profilsLancement_.reset(); });
+        QTimer::singleShot(
+            0, this, [this] { forms::runHandler([this] { profilsLancement_.reset(); }, this); });
     if (event->type() == QEvent::StatusTip)
         ShowApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
     return handled;
