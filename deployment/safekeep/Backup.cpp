@@ -344,8 +344,13 @@ std::vector<ArchiveInfo> Engine::archives(
         }
         const sys::IniFile ini(infoFile);
         const auto read = [&](const char* key) {
-            return ini.value(QStringLiteral("PARAMS_INSTALL"), QString::fromLatin1(key), {})
-                .value_or(QString());
+            try {
+                return ini.value(QStringLiteral("PARAMS_INSTALL"), QString::fromLatin1(key), {});
+            } catch (const core::Failure&) {
+                // An information file that cannot be read gives no values: the archive goes
+                // to the notes below, its date unreadable.
+                return QString();
+            }
         };
         ArchiveInfo a;
         a.appli = read("NOMAPP");

@@ -16,17 +16,17 @@
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
-#include "deployment/common/tests/FailureText.h"
 #include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/FailureText.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 
 namespace
 {
 
-using testing_deploy::failureText;
+using testing_failures::failureText;
 using testing_files::writeFile;
 
 TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
