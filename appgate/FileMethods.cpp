@@ -1,6 +1,7 @@
 // The built-in methods on files, folders and settings files.
 #include "appgate/MethodCall.h"
 
+#include "platform/core/Failure.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Files.h"
 #include "platform/system/IniFile.h"
@@ -20,6 +21,18 @@ namespace appgate
 
 namespace
 {
+
+// Whether a file helper's work went through. A script reads a failed file operation as its
+// false or error value, not as a stop of the script: the helper's reason is not shown.
+template <typename Work> bool succeeded(Work work)
+{
+    try {
+        work();
+        return true;
+    } catch (const core::Failure&) {
+        return false;
+    }
+}
 
 // The extension of a file name as the deletion in a tree compares it: from the last point,
 // in capitals; empty without a point.
@@ -95,7 +108,7 @@ Value Interpreter::fileMethod(int number, Call& call)
         const std::optional<QString> b = localPath(to);
         if (!a || !b)
             return text(kError);
-        return truth(sys::movePath(*a, *b));
+        return truth(succeeded([&] { sys::movePath(*a, *b); }));
     }
     case Method::DeleteFile: {
         const QString file = call.text();
@@ -161,7 +174,9 @@ Value Interpreter::fileMethod(int number, Call& call)
         const std::optional<QString> path = localPath(file);
         if (!path)
             return text(kError);
-        Value read = text(sys::IniFile(*path).value(section, key, fallback).value_or(kError));
+        QString value = kError;
+        succeeded([&] { value = sys::IniFile(*path).value(section, key, fallback); });
+        Value read = text(value);
         read.secret = sys::Settings::isPasswordName(key)
             || secretPlace(iniPlace(*path, section, key)) || keptFromOthers(*path);
         return read;
@@ -182,7 +197,7 @@ Value Interpreter::fileMethod(int number, Call& call)
             note(call, QStringLiteral("le fichier ne peut être réservé à son propriétaire"));
             return text(kError);
         }
-        if (!sys::IniFile(*path).setValue(section, key, value))
+        if (!succeeded([&] { sys::IniFile(*path).setValue(section, key, value); }))
             return text(kError);
         notePlace(iniPlace(*path, section, key), secret);
         return text(kTrue);
@@ -206,7 +221,7 @@ Value Interpreter::copyFile(Call& call)
     if (!a || !b)
         return text(kError);
     for (qint32 attempt = 1;; ++attempt) {
-        if (sys::copyFile(*a, *b))
+        if (succeeded([&] { sys::copyFile(*a, *b); }))
             return text(kTrue);
         if (attempt >= tries)
             return text(kFalse);

@@ -2,6 +2,7 @@
 
 #include "appgate/Session.h"
 #include "appgate/WindowHost.h"
+#include "platform/core/Failure.h"
 
 #include <QDir>
 #include <cstdio>
@@ -14,8 +15,11 @@ int runProgram(Options options)
     WindowHost host;
     Session session(host, std::move(options));
     const int status = session.run();
-    if (!session.finish()) {
-        // Nobody is left to show a box to: say it where a caller can read it.
+    try {
+        session.finish();
+    } catch (const core::Failure&) {
+        // Nobody is left to show a box to: say it where a caller can read it. The script's
+        // own status stands.
         std::fprintf(stderr, "Vantor : le journal %s n'a pas pu être écrit\n",
             qUtf8Printable(QDir::toNativeSeparators(session.logFile())));
     }

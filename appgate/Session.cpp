@@ -107,12 +107,11 @@ int Session::run()
     return 0;
 }
 
-bool Session::finish()
+void Session::finish()
 {
     log_.add(QStringLiteral("FormDestroy"));
-    if (!interpreter_->traceOn())
-        return true;
-    return log_.save(logFile());
+    if (interpreter_->traceOn())
+        log_.save(logFile());
 }
 
 } // namespace appgate

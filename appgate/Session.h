@@ -20,8 +20,8 @@ public:
     // error stopped it.
     int run();
     // The end of the program: writes "FormDestroy", then the log file when TRACE is on.
-    // False when the log file could not be written.
-    bool finish();
+    // Throws core::Failure when the log file could not be written.
+    void finish();
 
     QString logFile() const;
     const TraceLog& log() const { return log_; }

@@ -2,6 +2,7 @@
 // registry, network drives and shortcuts.
 #include "appgate/MethodCall.h"
 
+#include "platform/core/Failure.h"
 #include "platform/system/Process.h"
 #include "platform/system/Settings.h"
 #include "platform/system/Shortcut.h"
@@ -194,7 +195,13 @@ Value Interpreter::execute(Call& call)
         return text(r.started ? QString::number(r.exitCode) : kError);
     }
     // Scripts test the start with a value of 32 or more for success.
-    return text(sys::Process::startDetached(command) ? QStringLiteral("33") : kError);
+    try {
+        sys::Process::startDetached(command);
+    } catch (const core::Failure&) {
+        // The script reads the error value and goes on.
+        return text(kError);
+    }
+    return text(QStringLiteral("33"));
 }
 
 Value Interpreter::messageDlg(Call& call)
@@ -349,10 +356,17 @@ Value Interpreter::network(int number, Call& call)
     bool ok = false;
     if (!options_.sandbox.isEmpty()) {
         why = QStringLiteral("aucun montage n'est fait dans ce mode");
-    } else if (method == Method::NetAddConnection) {
-        ok = drives.connect(first, second, isTrue(third), &why);
     } else {
-        ok = drives.disconnect(first, isTrue(second), isTrue(third), &why);
+        try {
+            if (method == Method::NetAddConnection)
+                drives.connect(first, second, isTrue(third));
+            else
+                drives.disconnect(first, isTrue(second), isTrue(third));
+            ok = true;
+        } catch (const core::Failure& f) {
+            // The script reads the error value and goes on; the reason goes to its trace.
+            why = f.text();
+        }
     }
     if (method == Method::NetAddConnection) {
         call.reshow(2, upper(third));
@@ -383,9 +397,11 @@ Value Interpreter::createLink(Call& call)
     const std::optional<QString> path = localPath(linkFile);
     if (!path)
         return text(kFalse);
-    QString why;
-    if (!link.save(*path, &why)) {
-        note(call, why);
+    try {
+        link.save(*path);
+    } catch (const core::Failure& f) {
+        // The script reads false and goes on; the reason goes to its trace.
+        note(call, f.text());
         return text(kFalse);
     }
     const QString written = sys::Shortcut::desktopFilePath(*path);

@@ -1,5 +1,7 @@
 #include "appgate/TraceLog.h"
 
+#include "platform/core/Failure.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -39,7 +41,7 @@ QStringList TraceLog::lines() const
     return all;
 }
 
-bool TraceLog::save(const QString& path, QString* error) const
+void TraceLog::save(const QString& path) const
 {
     // The trace tells what a run did on this machine: for its owner's eyes only.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -53,9 +55,9 @@ bool TraceLog::save(const QString& path, QString* error) const
         ok = file.write(bytes) == bytes.size();
     }
     ok = ok && file.commit() && QFile::setPermissions(path, ownerOnly);
-    if (!ok && error)
-        *error = QStringLiteral("%1 : écriture impossible (%2)").arg(path, file.errorString());
-    return ok;
+    if (!ok)
+        throw core::Failure(
+            QStringLiteral("%1 : écriture impossible (%2)").arg(path, file.errorString()));
 }
 
 } // namespace appgate

@@ -18,8 +18,8 @@ public:
     void add(const QString& line);
     QStringList lines() const;
     // Replaces the file with the lines, one per line of text, in UTF-8; only its owner may
-    // read it.
-    bool save(const QString& path, QString* error = nullptr) const;
+    // read it. Throws core::Failure when it cannot be written.
+    void save(const QString& path) const;
 
 private:
     static constexpr qsizetype kHeadLines = 16;

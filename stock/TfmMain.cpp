@@ -277,6 +277,7 @@ void TfmMain::accueilEtDateTravail()
             try {
                 p.cancelUpdates();
             } catch (...) {
+                // The save's failure is told already and the run ends: the dataset goes with it.
             }
             db::rollbackQuietly(dm_->ibtParam);
             throw EndOfRun();

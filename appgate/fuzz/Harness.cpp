@@ -1,6 +1,7 @@
 #include "appgate/fuzz/Harness.h"
 
 #include "appgate/Session.h"
+#include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
 
 #include <QDir>
@@ -65,7 +66,11 @@ Outcome runSandboxed(const QByteArray& script, const QString& sandbox)
     Session session(host, options);
     Outcome outcome;
     outcome.status = session.run();
-    session.finish();
+    try {
+        session.finish();
+    } catch (const core::Failure&) {
+        // A log file that cannot be written in the box is no finding: the lines are kept.
+    }
     outcome.log = session.log().lines();
     return outcome;
 }

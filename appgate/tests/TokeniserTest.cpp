@@ -1,6 +1,10 @@
 #include "appgate/Tokeniser.h"
 #include "appgate/TraceLog.h"
 #include "appgate/tests/ScriptRunner.h"
+#include "platform/testing/FailureText.h"
+#include "platform/testing/TextFiles.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,32 @@ TEST(appgate_TraceLog, KeepsItsFirstLinesAndTheLatestOnesWithinItsBound)
     TraceLog small(2048);
     small.add(QString(10000, QLatin1Char('x')));
     EXPECT_EQ(small.lines().first().size(), 256 + 6);
+}
+
+// Saved, the trace is its owner's only; a file that cannot be written says so.
+TEST(appgate_TraceLog, IsSavedForItsOwnerOnlyOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("journaux"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Vantor.log");
+    TraceLog log;
+    log.add(QStringLiteral("Début interprétation"));
+    log.add(QStringLiteral("Fin interprétation"));
+    log.save(path);
+    EXPECT_EQ(
+        testing_files::readFile(path), QByteArray("Début interprétation\nFin interprétation\n"));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther;
+    EXPECT_EQ(
+        QFile::permissions(path) & (others | QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const testing_files::BlockedFolder blocked(folder);
+    ASSERT_TRUE(blocked.blocked());
+    const QString failure = testing_failures::failureText([&] { log.save(path); });
+    EXPECT_TRUE(failure.startsWith(path + QStringLiteral(" : écriture impossible (")))
+        << failure.toStdString();
 }
 
 } // namespace

@@ -111,7 +111,7 @@ void TfmRecupBudgetTALVO::btnTXTClick()
         table = dbase::DbfTable::read(chosen);
     } catch (const dbase::DbfError& e) {
         progress->close();
-        forms::showMessage(e.text);
+        forms::showMessage(e.text());
         return;
     }
     forms::showStep(progress.get(), QStringLiteral("Contrôles..."), 1);
@@ -142,7 +142,7 @@ void TfmRecupBudgetTALVO::btnTXTClick()
         }
         values_ = recupValues(mode_, *table, forecastFile);
     } catch (const dbase::DbfError& e) {
-        forms::showMessage(e.text);
+        forms::showMessage(e.text());
         return;
     }
     faite_ = true;

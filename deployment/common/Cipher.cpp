@@ -91,7 +91,14 @@ void drawExpertSecret(QString* note)
     }
     const QString group
         = sys::Settings::value(sys::keys::Security, sys::keys::AdminGroup).toString();
-    sys::shareWithGroup(file, group, note);
+    try {
+        sys::shareWithGroup(file, group);
+    } catch (const core::Failure& f) {
+        // The secret is drawn and kept to its owner: the installation goes on and tells why
+        // the group was not given it.
+        if (note)
+            *note = f.text();
+    }
 }
 
 QString expertModeRefusal()

@@ -262,6 +262,8 @@ void ServerTools::bringOnlineIfAble(const QString& database) noexcept
     try {
         bringOnline(database);
     } catch (const std::exception&) {
+        // Cleaning up after a failure or a kill: a database left shut down is brought back
+        // at the next start (recoverKilledRestore), and the first failure is the one told.
     }
 }
 

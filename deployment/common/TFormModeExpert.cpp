@@ -56,8 +56,14 @@ TFormModeExpert::TFormModeExpert(QWidget* parent)
     LabelInput->setText(defi_);
     // The tool answers only an account that may read the secret.
     const QString tool = expertModeRefusal().isEmpty() ? answerToolCommand(defi_) : QString();
-    if (!tool.isEmpty())
-        sys::Process::startDetached(tool); // a tool that does not start is no matter
+    if (!tool.isEmpty()) {
+        try {
+            sys::Process::startDetached(tool);
+        } catch (const core::Failure&) {
+            // The tool only helps: without it the user types the answer the administrator
+            // gives, as the window asks.
+        }
+    }
 }
 
 QString TFormModeExpert::answerToolCommand(const QString& challenge)

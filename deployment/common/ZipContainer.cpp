@@ -48,7 +48,10 @@ void ZipContainer::open(const QString& path)
     if (!QFileInfo::exists(path))
         return;
     archive::ZipReader reader;
-    if (!reader.open(path)) {
+    try {
+        reader.open(path);
+    } catch (const core::Failure&) {
+        // The installer tells this one failure in its own words; the reason is in the log.
         path_.clear();
         throw core::Failure(QStringLiteral("Fichier ZIP non valide"));
     }
@@ -83,7 +86,14 @@ QString ZipContainer::extractEntry(const QString& name)
     archive::ZipReader reader;
     const QString target = QDir(workFolder()).filePath(name);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    if (!reader.open(path_) || !reader.extract(name, target) || !QFileInfo::exists(target))
+    try {
+        reader.open(path_);
+        reader.extract(name, target);
+    } catch (const core::Failure&) {
+        // The uninstaller tells this one failure in its own words; the reason is in the log.
+        throw core::Failure(failed);
+    }
+    if (!QFileInfo::exists(target))
         throw core::Failure(failed);
     return target;
 }
@@ -102,16 +112,13 @@ void ZipContainer::extractFolder(const QString& target, const QString& folder)
     if (taken.isEmpty())
         return;
     archive::ZipReader reader;
-    QString why;
-    if (!reader.open(path_, &why))
-        throw core::Failure(why);
+    reader.open(path_);
     for (const QString& entry : std::as_const(taken)) {
         if (!archive::safeEntryName(entry))
             throw core::Failure(QStringLiteral("Echec de l'extraction du fichier %1").arg(entry));
         const QString file = QDir(target).filePath(entry.mid(prefix.size()));
         QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!reader.extract(entry, file, &why))
-            throw core::Failure(why);
+        reader.extract(entry, file);
     }
 }
 
@@ -122,20 +129,28 @@ void ZipContainer::storeFile(const QString& file, const QString& folder)
     const QString prefix = folderPrefix(folder);
     const QString name = QFileInfo(file).fileName();
     archive::ZipWriter writer;
-    QString why;
-    bool ok = writer.open(path_, archive::ZipWriter::Mode::Update, &why);
-    if (ok && entries_.contains(prefix + name))
-        ok = writer.remove(prefix + name, &why);
-    if (ok && !prefix.isEmpty() && entries_.contains(name))
-        ok = writer.remove(name, &why);
-    ok = ok && writer.addFile(prefix + name, file, &why) && writer.commit(&why);
-    if (!ok)
+    try {
+        writer.open(path_, archive::ZipWriter::Mode::Update);
+        if (entries_.contains(prefix + name))
+            writer.remove(prefix + name);
+        if (!prefix.isEmpty() && entries_.contains(name))
+            writer.remove(name);
+        writer.addFile(prefix + name, file);
+        writer.commit();
+    } catch (const core::Failure&) {
+        // The installer tells this one failure in its own words; the reason is in the log.
         throw core::Failure(QStringLiteral("Echec stockage du fichier %1").arg(file));
+    }
     // The archive may hold the kit's secrets: its owner alone reads it.
     QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     archive::ZipReader reader;
-    if (reader.open(path_))
+    try {
+        reader.open(path_);
         entries_ = reader.entries();
+    } catch (const core::Failure&) {
+        // The file is stored; an archive that cannot be read back keeps the list it had,
+        // and the next store or extraction tells the user.
+    }
 }
 
 void ZipContainer::storeList(const QStringList& files, const QString& folder)

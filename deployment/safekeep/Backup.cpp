@@ -293,18 +293,18 @@ QString Engine::backupNow(const Module& module, const QString& folder, const QSt
         raise(QStringLiteral("Impossible de créer le répertoire \"%1\"").arg(folder));
     const QString zip = archiveName(folder, started.date());
     archive::ZipWriter writer;
-    QString error;
-    bool ok = writer.open(zip, archive::ZipWriter::Mode::Create, &error);
-    for (const auto& [entry, file] : images)
-        ok = ok && writer.addFile(entry, file, &error);
-    ok = ok
-        && writer.addData(QStringLiteral("iNFO.TXT"),
-            infoText(module.appli, common, started, comment, programVersion()), &error);
-    ok = ok && writer.commit(&error, [this](double) { return !keepGoing || keepGoing(); });
-    if (!ok) {
+    try {
+        writer.open(zip, archive::ZipWriter::Mode::Create);
+        for (const auto& [entry, file] : images)
+            writer.addFile(entry, file);
+        writer.addData(QStringLiteral("iNFO.TXT"),
+            infoText(module.appli, common, started, comment, programVersion()));
+        writer.commit([this](double) { return !keepGoing || keepGoing(); });
+    } catch (const core::Failure& e) {
+        // A stop asked meanwhile is told as the user's; any other failure as the backup's.
         writer.discard();
         check();
-        raise(error);
+        raise(e.text());
     }
     // The archive holds the databases' content: it is its owner's only, as they are.
     QFile::setPermissions(zip, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -332,9 +332,15 @@ std::vector<ArchiveInfo> Engine::archives(
         archive::ZipReader reader;
         QString error;
         std::optional<QByteArray> info;
-        const bool opened = reader.open(zip, &error);
-        if (opened)
-            info = reader.read(QStringLiteral("iNFO.TXT"), &error);
+        bool opened = false;
+        try {
+            reader.open(zip);
+            opened = true;
+            info = reader.read(QStringLiteral("iNFO.TXT"));
+        } catch (const core::Failure& f) {
+            // An archive that cannot be read is not refused: it goes to the notes below.
+            error = f.text();
+        }
         QTemporaryDir tmp(QDir(QDir::tempPath()).filePath(QStringLiteral("RST-XXXXXX")));
         const QString infoFile = tmp.filePath(QStringLiteral("iNFO.TXT"));
         if (info) {
@@ -344,8 +350,13 @@ std::vector<ArchiveInfo> Engine::archives(
         }
         const sys::IniFile ini(infoFile);
         const auto read = [&](const char* key) {
-            return ini.value(QStringLiteral("PARAMS_INSTALL"), QString::fromLatin1(key), {})
-                .value_or(QString());
+            try {
+                return ini.value(QStringLiteral("PARAMS_INSTALL"), QString::fromLatin1(key), {});
+            } catch (const core::Failure&) {
+                // An information file that cannot be read gives no values: the archive goes
+                // to the notes below, its date unreadable.
+                return QString();
+            }
         };
         ArchiveInfo a;
         a.appli = read("NOMAPP");
@@ -397,9 +408,7 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
         paths << b.path;
     const QString common = commonFolder(paths);
     archive::ZipReader reader;
-    QString error;
-    if (!reader.open(zip, &error))
-        raise(error);
+    reader.open(zip);
     QStringList wanted = selection;
     if (wanted.isEmpty())
         wanted = imagesOf(reader.entries());
@@ -443,12 +452,14 @@ void Engine::restoreNow(const Module& module, const QString& zip, const QStringL
         const QString file = QDir(work.path()).filePath(entry);
         QDir().mkpath(QFileInfo(file).absolutePath());
         step(QStringLiteral("Extraction de %1").arg(entry));
-        if (!reader.extract(entry, file, &error, [this] { return !keepGoing || keepGoing(); })) {
+        try {
+            reader.extract(entry, file, [this] { return !keepGoing || keepGoing(); });
+        } catch (const core::Failure& e) {
             check();
             // The archive's own reason (an unreadable entry, a full disk) on a line of its own.
             raise(QStringLiteral("Image de sauvegarde non valide, \r\nEchec de l'extraction du "
                                  "fichier %1\r\n%2")
-                      .arg(entry, error));
+                      .arg(entry, e.text()));
         }
         if (!QFileInfo(file).isFile())
             raise(noValidImage(zip));

@@ -1,5 +1,7 @@
 #include "platform/archive/Zip.h"
 
+#include "platform/core/Failure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +17,9 @@ namespace archive
 namespace
 {
 
-bool fail(QString* error, const QString& text)
+[[noreturn]] void fail(const QString& text)
 {
-    if (error)
-        *error = text;
-    return false;
+    throw core::Failure(text);
 }
 
 // libzip's own English text goes to the log; the user reads the French reason.
@@ -152,7 +152,7 @@ ZipWriter::~ZipWriter()
     discard();
 }
 
-bool ZipWriter::open(const QString& path, Mode mode, QString* error)
+void ZipWriter::open(const QString& path, Mode mode)
 {
     discard();
     int code = 0;
@@ -161,71 +161,67 @@ bool ZipWriter::open(const QString& path, Mode mode, QString* error)
     zip_ = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!zip_) {
         const int systemCode = errno;
-        return fail(error,
-            QStringLiteral("%1 : ouverture de l'archive impossible (%2)")
-                .arg(path, openError(code, systemCode)));
+        fail(QStringLiteral("%1 : ouverture de l'archive impossible (%2)")
+                 .arg(path, openError(code, systemCode)));
     }
     path_ = path;
-    return true;
 }
 
 namespace
 {
 
-bool addSource(zip_t* z, const QString& entryName, zip_source_t* source, QString* error)
+void addSource(zip_t* z, const QString& entryName, zip_source_t* source)
 {
     if (!source)
-        return fail(error, zipError(z));
+        fail(zipError(z));
     const zip_int64_t index = zip_file_add(
         z, entryBytes(entryName).constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        return fail(error, QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
+        fail(QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
     }
     if (zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0)
-        return fail(error, QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
-    return true;
+        fail(QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
 }
 
 } // namespace
 
-bool ZipWriter::addFile(const QString& entryName, const QString& sourceFile, QString* error)
+void ZipWriter::addFile(const QString& entryName, const QString& sourceFile)
 {
     if (!zip_)
-        return fail(error, QStringLiteral("archive non ouverte"));
+        fail(QStringLiteral("archive non ouverte"));
     if (!QFileInfo(sourceFile).isFile())
-        return fail(error, QStringLiteral("%1 : fichier introuvable").arg(sourceFile));
-    return addSource(zip_, entryName,
-        zip_source_file(zip_, QFile::encodeName(sourceFile).constData(), 0, -1), error);
+        fail(QStringLiteral("%1 : fichier introuvable").arg(sourceFile));
+    addSource(
+        zip_, entryName, zip_source_file(zip_, QFile::encodeName(sourceFile).constData(), 0, -1));
 }
 
-bool ZipWriter::addData(const QString& entryName, const QByteArray& data, QString* error)
+void ZipWriter::addData(const QString& entryName, const QByteArray& data)
 {
     if (!zip_)
-        return fail(error, QStringLiteral("archive non ouverte"));
+        fail(QStringLiteral("archive non ouverte"));
     // The source copies the bytes (freep = 1 on a buffer of its own).
     void* copy = malloc(size_t(std::max<qsizetype>(data.size(), 1)));
     memcpy(copy, data.constData(), size_t(data.size()));
     zip_source_t* source = zip_source_buffer(zip_, copy, zip_uint64_t(data.size()), 1);
     if (!source)
         free(copy);
-    return addSource(zip_, entryName, source, error);
+    addSource(zip_, entryName, source);
 }
 
-bool ZipWriter::remove(const QString& entryName, QString* error)
+void ZipWriter::remove(const QString& entryName)
 {
     if (!zip_)
-        return fail(error, QStringLiteral("archive non ouverte"));
+        fail(QStringLiteral("archive non ouverte"));
     const zip_int64_t index = zip_name_locate(zip_, entryBytes(entryName).constData(), 0);
     if (index < 0 || zip_delete(zip_, zip_uint64_t(index)) != 0)
-        return fail(error, QStringLiteral("%1 : entrée introuvable").arg(entryName));
-    return true;
+        fail(QStringLiteral("%1 : entrée introuvable").arg(entryName));
 }
 
-bool ZipWriter::commit(QString* error, const std::function<bool(double)>& progress)
+void ZipWriter::commit(const std::function<bool(double)>& progress)
 {
     if (!zip_)
-        return fail(error, QStringLiteral("archive non ouverte"));
+        fail(QStringLiteral("archive non ouverte"));
     Progress state { &progress, false };
     if (progress) {
         zip_register_progress_callback_with_state(
@@ -243,10 +239,9 @@ bool ZipWriter::commit(QString* error, const std::function<bool(double)>& progre
     if (zip_close(zip_) != 0) {
         const QString text = state.stopped ? QStringLiteral("opération annulée") : zipError(zip_);
         discard();
-        return fail(error, QStringLiteral("%1 : %2").arg(path_, text));
+        fail(QStringLiteral("%1 : %2").arg(path_, text));
     }
     zip_ = nullptr;
-    return true;
 }
 
 void ZipWriter::discard()
@@ -263,7 +258,7 @@ ZipReader::~ZipReader()
     close();
 }
 
-bool ZipReader::open(const QString& path, QString* error)
+void ZipReader::open(const QString& path)
 {
     close();
     int code = 0;
@@ -271,11 +266,9 @@ bool ZipReader::open(const QString& path, QString* error)
     zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!zip_) {
         const int systemCode = errno;
-        return fail(error,
-            QStringLiteral("%1 : archive illisible (%2)").arg(path, openError(code, systemCode)));
+        fail(QStringLiteral("%1 : archive illisible (%2)").arg(path, openError(code, systemCode)));
     }
     path_ = path;
-    return true;
 }
 
 void ZipReader::close()
@@ -305,26 +298,25 @@ bool ZipReader::contains(const QString& entryName) const
 namespace
 {
 
-// Reads an entry in blocks, handing each to `sink`; false from `sink` stops.
-template <typename Sink>
-bool readEntry(zip_t* z, const QString& entryName, QString* error, Sink sink)
+// Reads an entry in blocks, handing each to `sink`; false from `sink` stops (and is returned).
+template <typename Sink> bool readEntry(zip_t* z, const QString& entryName, Sink sink)
 {
     const zip_int64_t index = z ? zip_name_locate(z, entryBytes(entryName).constData(), 0) : -1;
     if (index < 0)
-        return fail(error, QStringLiteral("%1 : entrée introuvable").arg(entryName));
+        fail(QStringLiteral("%1 : entrée introuvable").arg(entryName));
     // An entry there that cannot be opened says why (a compression method not supported).
     zip_file_t* f = zip_fopen_index(z, zip_uint64_t(index), 0);
     if (!f)
-        return fail(error, QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
+        fail(QStringLiteral("%1 : %2").arg(entryName, zipError(z)));
     QByteArray block(1 << 16, Qt::Uninitialized);
     bool ok = true;
+    QString error;
     for (;;) {
         const zip_int64_t n = zip_fread(f, block.data(), zip_uint64_t(block.size()));
         if (n < 0) {
             const zip_error_t* e = zip_file_get_error(f);
-            ok = fail(error,
-                QStringLiteral("%1 : %2").arg(
-                    entryName, logged(reasonOf(e), zip_file_strerror(f))));
+            error = QStringLiteral("%1 : %2").arg(
+                entryName, logged(reasonOf(e), zip_file_strerror(f)));
             break;
         }
         if (n == 0)
@@ -335,35 +327,35 @@ bool readEntry(zip_t* z, const QString& entryName, QString* error, Sink sink)
         }
     }
     zip_fclose(f);
+    if (!error.isEmpty())
+        fail(error);
     return ok;
 }
 
 } // namespace
 
-std::optional<QByteArray> ZipReader::read(const QString& entryName, QString* error) const
+QByteArray ZipReader::read(const QString& entryName) const
 {
     QByteArray data;
-    if (!readEntry(zip_, entryName, error, [&](const char* p, qsizetype n) {
-            data.append(p, n);
-            return true;
-        }))
-        return std::nullopt;
+    readEntry(zip_, entryName, [&](const char* p, qsizetype n) {
+        data.append(p, n);
+        return true;
+    });
     return data;
 }
 
-bool ZipReader::extract(const QString& entryName, const QString& destinationFile, QString* error,
+void ZipReader::extract(const QString& entryName, const QString& destinationFile,
     const std::function<bool()>& keepGoing) const
 {
     QSaveFile out(destinationFile);
     errno = 0;
     // Unbuffered: a failed write says why (errno) at once.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error,
-            QStringLiteral("%1 : écriture impossible (%2)")
-                .arg(destinationFile, fileError(out, errno)));
+        fail(QStringLiteral("%1 : écriture impossible (%2)")
+                 .arg(destinationFile, fileError(out, errno)));
     bool stopped = false;
     int writeError = 0;
-    const bool read = readEntry(zip_, entryName, error, [&](const char* p, qsizetype n) {
+    readEntry(zip_, entryName, [&](const char* p, qsizetype n) {
         if (keepGoing && !keepGoing()) {
             stopped = true;
             return false;
@@ -375,29 +367,23 @@ bool ZipReader::extract(const QString& entryName, const QString& destinationFile
         return false;
     });
     if (stopped)
-        return fail(error, QStringLiteral("opération annulée"));
+        fail(QStringLiteral("opération annulée"));
     if (writeError)
-        return fail(error,
-            QStringLiteral("%1 : écriture impossible (%2)")
-                .arg(destinationFile, fileError(out, writeError)));
-    if (!read)
-        return false;
+        fail(QStringLiteral("%1 : écriture impossible (%2)")
+                 .arg(destinationFile, fileError(out, writeError)));
     errno = 0;
     if (!out.commit())
-        return fail(error,
-            QStringLiteral("%1 : écriture impossible (%2)")
-                .arg(destinationFile, fileError(out, errno ? errno : EIO)));
-    return true;
+        fail(QStringLiteral("%1 : écriture impossible (%2)")
+                 .arg(destinationFile, fileError(out, errno ? errno : EIO)));
 }
 
-bool ZipReader::extractAll(const QString& folder, QString* error) const
+void ZipReader::extractAll(const QString& folder) const
 {
     const QStringList names = entries();
     for (const QString& name : names)
         if (!safeEntryName(name))
-            return fail(error,
-                QStringLiteral("%1 : l'entrée « %2 » sortirait du dossier de destination")
-                    .arg(path_, name));
+            fail(QStringLiteral("%1 : l'entrée « %2 » sortirait du dossier de destination")
+                     .arg(path_, name));
     const QDir dir(folder);
     for (const QString& name : names) {
         QString relative = name;
@@ -405,15 +391,13 @@ bool ZipReader::extractAll(const QString& folder, QString* error) const
         const QString target = dir.filePath(relative);
         if (relative.endsWith(QLatin1Char('/'))) {
             if (!QDir().mkpath(target))
-                return fail(error, QStringLiteral("%1 : création impossible").arg(target));
+                fail(QStringLiteral("%1 : création impossible").arg(target));
             continue;
         }
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return fail(error, QStringLiteral("%1 : création impossible").arg(target));
-        if (!extract(name, target, error))
-            return false;
+            fail(QStringLiteral("%1 : création impossible").arg(target));
+        extract(name, target);
     }
-    return true;
 }
 
 } // namespace archive

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 struct zip;
 
@@ -12,8 +11,9 @@ namespace archive
 {
 
 // Why an archive operation failed, in French for the user ("le disque est plein"), from
-// libzip's error code and the system's (errno, 0 when none). Every failure text of this
-// file ends with such a reason; libzip's own English text goes to the log only.
+// libzip's error code and the system's (errno, 0 when none). Every operation below that
+// fails throws a core::Failure whose text ends with such a reason; libzip's own English
+// text goes to the log only.
 QString errorReason(int zipCode, int systemCode);
 
 // Whether an entry name may be extracted under a folder: a relative path ("/" separated,
@@ -34,13 +34,13 @@ public:
     ZipWriter& operator=(const ZipWriter&) = delete;
 
     // Opens `path`: Create replaces any file there, Update adds to an existing archive.
-    bool open(const QString& path, Mode mode, QString* error = nullptr);
-    bool addFile(const QString& entryName, const QString& sourceFile, QString* error = nullptr);
-    bool addData(const QString& entryName, const QByteArray& data, QString* error = nullptr);
-    bool remove(const QString& entryName, QString* error = nullptr);
+    void open(const QString& path, Mode mode);
+    void addFile(const QString& entryName, const QString& sourceFile);
+    void addData(const QString& entryName, const QByteArray& data);
+    void remove(const QString& entryName);
     // Writes the archive. `progress` receives the share done (0 to 1) and answers false to
-    // stop: the archive is then not written.
-    bool commit(QString* error = nullptr, const std::function<bool(double)>& progress = {});
+    // stop: the archive is then not written ("opération annulée").
+    void commit(const std::function<bool(double)>& progress = {});
     void discard();
 
 private:
@@ -57,18 +57,18 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    bool open(const QString& path, QString* error = nullptr);
+    void open(const QString& path);
     void close();
     QStringList entries() const;
     bool contains(const QString& entryName) const;
-    std::optional<QByteArray> read(const QString& entryName, QString* error = nullptr) const;
+    QByteArray read(const QString& entryName) const;
     // Writes an entry into a file (replaced when it exists). `keepGoing` is asked between
     // blocks; false stops and removes the partial file.
-    bool extract(const QString& entryName, const QString& destinationFile, QString* error = nullptr,
+    void extract(const QString& entryName, const QString& destinationFile,
         const std::function<bool()>& keepGoing = {}) const;
     // Every entry under `folder`, after checking that every name is safe (safeEntryName):
     // an archive with one unsafe name extracts nothing.
-    bool extractAll(const QString& folder, QString* error = nullptr) const;
+    void extractAll(const QString& folder) const;
 
 private:
     zip* zip_ = nullptr;

@@ -224,6 +224,8 @@ Query::~Query()
     try {
         unprepare();
     } catch (...) {
+        // A destructor throws nothing: a statement the server cannot free goes with the
+        // attachment.
     }
     if (transaction_)
         transaction_->removeUser(this);

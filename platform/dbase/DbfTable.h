@@ -3,20 +3,18 @@
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 #include <vector>
+
+#include "platform/core/Failure.h"
 
 namespace dbase
 {
 
 // A dBASE file that cannot be read as one: its text says why, in French, for the user.
-struct DbfError : std::runtime_error {
-    explicit DbfError(QString text)
-        : std::runtime_error(text.toStdString())
-        , text(std::move(text))
-    {
-    }
-    QString text;
+class DbfError : public core::Failure
+{
+public:
+    using core::Failure::Failure;
 };
 
 // One column of a dBASE file: its name in capitals, its type letter ('C', 'N', 'F', 'D',

@@ -75,6 +75,8 @@ void runHandler(const std::function<void()>& handler, QObject* owner)
         try {
             showFailure(e);
         } catch (...) {
+            // The message box itself failed: nothing is left to tell the user with, and the
+            // event loop must go on.
         }
     }
 }

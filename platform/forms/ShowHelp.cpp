@@ -1,5 +1,6 @@
 #include "platform/forms/ShowHelp.h"
 
+#include "platform/core/Failure.h"
 #include "platform/forms/Messages.h"
 #include "platform/system/Help.h"
 
@@ -8,16 +9,23 @@ namespace forms
 
 void showHelp(int context)
 {
-    QString reason;
-    if (!sys::Help::showContext(context, &reason))
-        error(reason);
+    try {
+        sys::Help::showContext(context);
+    } catch (const core::Failure& f) {
+        // Help that cannot show is told here, wherever it was asked from (a key, a menu, a
+        // button), and the window goes on.
+        error(f.text());
+    }
 }
 
 void showHelpContents()
 {
-    QString reason;
-    if (!sys::Help::showContents(&reason))
-        error(reason);
+    try {
+        sys::Help::showContents();
+    } catch (const core::Failure& f) {
+        // As showHelp.
+        error(f.text());
+    }
 }
 
 } // namespace forms

@@ -1,5 +1,7 @@
 #include "platform/system/Files.h"
 
+#include "platform/core/Failure.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -16,11 +18,9 @@ namespace sys
 namespace
 {
 
-bool fail(QString* error, const QString& text)
+[[noreturn]] void fail(const QString& text)
 {
-    if (error)
-        *error = text;
-    return false;
+    throw core::Failure(text);
 }
 
 } // namespace
@@ -58,30 +58,28 @@ QString systemErrorText(int errorNumber)
     }
 }
 
-bool copyFile(const QString& source, const QString& target, QString* error)
+void copyFile(const QString& source, const QString& target)
 {
     const QByteArray src = QFile::encodeName(source);
     const QByteArray dst = QFile::encodeName(target);
     struct stat from {
     };
     if (source.isEmpty() || ::stat(src.constData(), &from) != 0)
-        return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(errno)));
+        fail(QStringLiteral("%1 : %2").arg(source, systemErrorText(errno)));
     if (!S_ISREG(from.st_mode))
-        return fail(error, QStringLiteral("%1 n'est pas un fichier").arg(source));
+        fail(QStringLiteral("%1 n'est pas un fichier").arg(source));
     struct stat to {
     };
     if (::stat(dst.constData(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
-        return fail(error, QStringLiteral("%1 et %2 sont le même fichier").arg(source, target));
+        fail(QStringLiteral("%1 et %2 sont le même fichier").arg(source, target));
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(
-            error, QStringLiteral("%1 : lecture impossible (%2)").arg(source, in.errorString()));
+        fail(QStringLiteral("%1 : lecture impossible (%2)").arg(source, in.errorString()));
     QSaveFile out(target);
     out.setDirectWriteFallback(true);
     if (target.isEmpty() || !out.open(QIODevice::WriteOnly))
-        return fail(
-            error, QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
+        fail(QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
 
     // The buffer holds the whole file when it is small, 60 KiB chunks otherwise.
     const qint64 chunk = std::clamp<qint64>(from.st_size, 1, 61440);
@@ -90,20 +88,17 @@ bool copyFile(const QString& source, const QString& target, QString* error)
         const qint64 n = in.read(buffer.data(), chunk);
         if (n < 0) {
             out.cancelWriting();
-            return fail(error,
-                QStringLiteral("%1 : lecture impossible (%2)").arg(source, in.errorString()));
+            fail(QStringLiteral("%1 : lecture impossible (%2)").arg(source, in.errorString()));
         }
         if (n == 0)
             break;
         if (out.write(buffer.constData(), n) != n) {
             out.cancelWriting();
-            return fail(error,
-                QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
+            fail(QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
         }
     }
     if (!out.commit())
-        return fail(
-            error, QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
+        fail(QStringLiteral("%1 : écriture impossible (%2)").arg(target, out.errorString()));
 
     struct timespec times[2];
     times[0].tv_sec = 0;
@@ -111,60 +106,56 @@ bool copyFile(const QString& source, const QString& target, QString* error)
     times[1] = from.st_mtim;
     ::utimensat(AT_FDCWD, dst.constData(), times, 0);
     ::chmod(dst.constData(), from.st_mode & 0777);
-    return true;
 }
 
-bool movePath(const QString& source, const QString& target, QString* error)
+void movePath(const QString& source, const QString& target)
 {
     const QByteArray src = QFile::encodeName(source);
     const QByteArray dst = QFile::encodeName(target);
     struct stat from {
     };
     if (source.isEmpty() || ::lstat(src.constData(), &from) != 0)
-        return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(errno)));
+        fail(QStringLiteral("%1 : %2").arg(source, systemErrorText(errno)));
     struct stat to {
     };
     if (target.isEmpty())
-        return fail(error, QStringLiteral("cible non renseignée"));
+        fail(QStringLiteral("cible non renseignée"));
     if (::lstat(dst.constData(), &to) == 0)
-        return fail(error, QStringLiteral("%1 : %2").arg(target, systemErrorText(EEXIST)));
+        fail(QStringLiteral("%1 : %2").arg(target, systemErrorText(EEXIST)));
 
     if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return true;
+        return;
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
         // A file system without the no-replace flag: the check above stands in for it.
         if (::rename(src.constData(), dst.constData()) == 0)
-            return true;
+            return;
         err = errno;
     }
     if (err == EXDEV && S_ISREG(from.st_mode)) {
-        if (!copyFile(source, target, error))
-            return false;
+        copyFile(source, target);
         if (::unlink(src.constData()) != 0) {
             const int unlinkError = errno;
             ::unlink(dst.constData());
-            return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(unlinkError)));
+            fail(QStringLiteral("%1 : %2").arg(source, systemErrorText(unlinkError)));
         }
-        return true;
+        return;
     }
-    return fail(error, QStringLiteral("%1 : %2").arg(source, systemErrorText(err)));
+    fail(QStringLiteral("%1 : %2").arg(source, systemErrorText(err)));
 }
 
-bool shareWithGroup(const QString& path, const QString& group, QString* error)
+void shareWithGroup(const QString& path, const QString& group)
 {
     const QByteArray name = QFile::encodeName(path);
     const struct group* g = group.isEmpty() ? nullptr : ::getgrnam(group.toLocal8Bit().constData());
     if (!g || ::chown(name.constData(), uid_t(-1), g->gr_gid) != 0) {
         const int why = g ? errno : ENOENT;
         ::chmod(name.constData(), S_IRUSR | S_IWUSR);
-        return fail(error,
-            QStringLiteral("Le fichier %1 n'a pas pu être confié au groupe %2 : %3")
-                .arg(path, group, g ? systemErrorText(why) : QStringLiteral("groupe inconnu")));
+        fail(QStringLiteral("Le fichier %1 n'a pas pu être confié au groupe %2 : %3")
+                 .arg(path, group, g ? systemErrorText(why) : QStringLiteral("groupe inconnu")));
     }
     if (::chmod(name.constData(), S_IRUSR | S_IWUSR | S_IRGRP) != 0)
-        return fail(error, systemErrorText(errno));
-    return true;
+        fail(systemErrorText(errno));
 }
 
 } // namespace sys

@@ -1,5 +1,7 @@
 #include "platform/system/Help.h"
 
+#include "platform/core/Failure.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -74,30 +76,24 @@ QUrl Help::contextUrl(const QString& file, int context)
     return url;
 }
 
-bool Help::showContext(int context, QString* error)
+void Help::showContext(int context)
 {
     const QString path = helpFile();
-    if (path.trimmed().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Aucun fichier d'aide n'est défini pour cette installation.");
-        return false;
-    }
-    if (!QFileInfo(path).isFile()) {
-        if (error)
-            *error = QStringLiteral("Le fichier d'aide « %1 » est introuvable.")
-                         .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
+    if (path.trimmed().isEmpty())
+        throw core::Failure(
+            QStringLiteral("Aucun fichier d'aide n'est défini pour cette installation."));
+    if (!QFileInfo(path).isFile())
+        throw core::Failure(QStringLiteral("Le fichier d'aide « %1 » est introuvable.")
+                                .arg(QDir::toNativeSeparators(path)));
     const QUrl url = contextUrl(path, context);
     const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
-    if (!opened && error)
-        *error = notOpened(path);
-    return opened;
+    if (!opened)
+        throw core::Failure(notOpened(path));
 }
 
-bool Help::showContents(QString* error)
+void Help::showContents()
 {
-    return showContext(0, error);
+    showContext(0);
 }
 
 void Help::setOpener(Opener o)

@@ -22,11 +22,11 @@ public:
     // The address that opens `file` at `context`; the file's own address for context 0.
     static QUrl contextUrl(const QString& file, int context);
 
-    // Opens the help file at a context, or at its beginning (the contents). False, with a
-    // French reason, when no help file is set, the file does not exist, or no viewer starts
-    // (when none is installed, the reason says so and where the file is).
-    static bool showContext(int context, QString* error = nullptr);
-    static bool showContents(QString* error = nullptr);
+    // Opens the help file at a context, or at its beginning (the contents). Throws
+    // core::Failure with a French reason when no help file is set, the file does not exist,
+    // or no viewer starts (when none is installed, the reason says so and where the file is).
+    static void showContext(int context);
+    static void showContents();
 
     // Where the addresses go: the desktop's viewer unless a test sets its own.
     using Opener = std::function<bool(const QUrl&)>;

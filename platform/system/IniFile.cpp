@@ -1,11 +1,14 @@
 #include "platform/system/IniFile.h"
 
+#include "platform/core/Failure.h"
 #include "platform/core/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace sys
 {
@@ -32,37 +35,35 @@ QString decodeText(const QByteArray& bytes, bool* utf8)
     return text;
 }
 
-bool fail(QString* error, const QString& text)
+[[noreturn]] void fail(const QString& text)
 {
-    if (error)
-        *error = text;
-    return false;
+    throw core::Failure(text);
 }
 
 // Reads the file; a missing file gives no lines.
-bool load(const QString& path, Content* content, QString* error)
+Content load(const QString& path)
 {
+    Content content;
     QFile file(path);
     if (!file.exists())
-        return true;
+        return content;
     if (!QFileInfo(path).isFile())
-        return fail(error, QStringLiteral("%1 n'est pas un fichier").arg(path));
+        fail(QStringLiteral("%1 n'est pas un fichier").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        return fail(
-            error, QStringLiteral("%1 : lecture impossible (%2)").arg(path, file.errorString()));
+        fail(QStringLiteral("%1 : lecture impossible (%2)").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
-    const QString text = decodeText(bytes, &content->utf8);
+    const QString text = decodeText(bytes, &content.utf8);
     if (text.contains(QLatin1String("\r\n")))
-        content->eol = QStringLiteral("\r\n");
+        content.eol = QStringLiteral("\r\n");
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    content->finalEol = normalised.isEmpty() || normalised.endsWith(QLatin1Char('\n'));
+    content.finalEol = normalised.isEmpty() || normalised.endsWith(QLatin1Char('\n'));
     if (normalised.endsWith(QLatin1Char('\n')))
         normalised.chop(1);
     if (!normalised.isEmpty() || !bytes.isEmpty())
-        content->lines = normalised.split(QLatin1Char('\n'));
-    return true;
+        content.lines = normalised.split(QLatin1Char('\n'));
+    return content;
 }
 
 // The section name of a "[name]" line, or nullopt.
@@ -140,12 +141,9 @@ IniFile::IniFile(QString path)
 {
 }
 
-std::optional<QString> IniFile::value(
-    const QString& section, const QString& key, const QString& fallback, QString* error) const
+QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const
 {
-    Content content;
-    if (!load(path_, &content, error))
-        return std::nullopt;
+    const Content content = load(path_);
     const Place place = locate(content.lines, section, key);
     if (place.key < 0)
         return fallback;
@@ -166,11 +164,9 @@ void addOnce(QStringList& names, const QString& name)
 
 } // namespace
 
-std::optional<QStringList> IniFile::sections(QString* error) const
+QStringList IniFile::sections() const
 {
-    Content content;
-    if (!load(path_, &content, error))
-        return std::nullopt;
+    const Content content = load(path_);
     QStringList names;
     for (const QString& line : std::as_const(content.lines))
         if (const std::optional<QString> s = sectionOf(line))
@@ -178,11 +174,9 @@ std::optional<QStringList> IniFile::sections(QString* error) const
     return names;
 }
 
-std::optional<QStringList> IniFile::keys(const QString& section, QString* error) const
+QStringList IniFile::keys(const QString& section) const
 {
-    Content content;
-    if (!load(path_, &content, error))
-        return std::nullopt;
+    const Content content = load(path_);
     const Place place = locate(content.lines, section, QString());
     QStringList names;
     if (place.header < 0)
@@ -197,17 +191,14 @@ std::optional<QStringList> IniFile::keys(const QString& section, QString* error)
     return names;
 }
 
-bool IniFile::setValue(
-    const QString& section, const QString& key, const QString& value, QString* error)
+void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
-        return fail(error, QStringLiteral("nom de section ou de clé vide"));
+        fail(QStringLiteral("nom de section ou de clé vide"));
     if (hasBreak(section) || hasBreak(key) || hasBreak(value) || key.contains(QLatin1Char('='))
         || section.contains(QLatin1Char(']')))
-        return fail(error, QStringLiteral("caractère interdit dans un fichier INI"));
-    Content content;
-    if (!load(path_, &content, error))
-        return false;
+        fail(QStringLiteral("caractère interdit dans un fichier INI"));
+    Content content = load(path_);
 
     const Place place = locate(content.lines, section, key);
     if (place.key >= 0) {
@@ -230,16 +221,13 @@ bool IniFile::setValue(
     } else {
         const std::optional<QByteArray> encoded = core::toWin1252(text);
         if (!encoded)
-            return fail(error,
-                QStringLiteral("%1 : caractère impossible à écrire dans ce fichier").arg(path_));
+            fail(QStringLiteral("%1 : caractère impossible à écrire dans ce fichier").arg(path_));
         bytes = *encoded;
     }
     QSaveFile file(path_);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(
-            error, QStringLiteral("%1 : écriture impossible (%2)").arg(path_, file.errorString()));
-    return true;
+        fail(QStringLiteral("%1 : écriture impossible (%2)").arg(path_, file.errorString()));
 }
 
 } // namespace sys

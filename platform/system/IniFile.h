@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace sys
 {
@@ -12,28 +11,26 @@ namespace sys
 // sections or keys is the one used. A write changes one line (or adds the key, or the
 // section and the key) and keeps every other line, the line ends and the encoding (UTF-8, or
 // Windows-1252 for a file that is not UTF-8). A relative path is taken from the current
-// folder.
+// folder. A failure throws core::Failure with a French reason.
 class IniFile
 {
 public:
     explicit IniFile(QString path);
 
-    // The value, or `fallback` when the file, the section or the key is absent; nullopt,
-    // with a French reason in `error`, when the file exists and cannot be read.
-    std::optional<QString> value(const QString& section, const QString& key,
-        const QString& fallback, QString* error = nullptr) const;
+    // The value, or `fallback` when the file, the section or the key is absent; fails when
+    // the file exists and cannot be read.
+    QString value(const QString& section, const QString& key, const QString& fallback) const;
 
     // The names of the sections, or of the keys of a section (the first section of that
     // name), in the order of the file, each once whatever its case; empty for a missing
-    // file or section. nullopt, with a French reason, when the file cannot be read.
-    std::optional<QStringList> sections(QString* error = nullptr) const;
-    std::optional<QStringList> keys(const QString& section, QString* error = nullptr) const;
+    // file or section. Fails when the file cannot be read.
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
 
     // Writes the value, creating the file, the section or the key as needed. Fails when the
     // file cannot be read or written, or when a name is empty or a name or the value holds a
     // line break (it would change the file's other entries).
-    bool setValue(
-        const QString& section, const QString& key, const QString& value, QString* error = nullptr);
+    void setValue(const QString& section, const QString& key, const QString& value);
 
 private:
     QString path_;

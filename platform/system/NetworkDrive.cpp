@@ -1,5 +1,7 @@
 #include "platform/system/NetworkDrive.h"
 
+#include "platform/core/Failure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +41,9 @@ QString cleanFolder(const QString& path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-bool fail(QString* error, const QString& text)
+[[noreturn]] void fail(const QString& text)
 {
-    if (error)
-        *error = text;
-    return false;
+    throw core::Failure(text);
 }
 
 const MountEntry* find(const QList<MountEntry>& table, const QString& folder)
@@ -141,83 +141,76 @@ QString NetworkDrives::connection(const QString& local) const
     return e->source;
 }
 
-bool NetworkDrives::run(
-    const QStringList& command, const QStringList& arguments, QString* error) const
+void NetworkDrives::run(const QStringList& command, const QStringList& arguments) const
 {
     if (command.isEmpty())
-        return fail(error, QStringLiteral("aucune commande de montage"));
+        fail(QStringLiteral("aucune commande de montage"));
     QProcess process;
     process.setProgram(command.first());
     process.setArguments(command.mid(1) + arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(config_.timeoutMs))
-        return fail(error,
-            QStringLiteral("%1 : lancement impossible (%2)")
-                .arg(command.first(), process.errorString()));
+        fail(QStringLiteral("%1 : lancement impossible (%2)")
+                 .arg(command.first(), process.errorString()));
     if (!process.waitForFinished(config_.timeoutMs)) {
         process.kill();
         process.waitForFinished(5000);
-        return fail(error, QStringLiteral("%1 : pas de réponse").arg(command.first()));
+        fail(QStringLiteral("%1 : pas de réponse").arg(command.first()));
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString why = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return fail(error,
-            QStringLiteral("%1 a échoué (code %2)%3")
-                .arg(command.first())
-                .arg(process.exitCode())
-                .arg(why.isEmpty() ? QString() : QStringLiteral(" : ") + why));
+        fail(QStringLiteral("%1 a échoué (code %2)%3")
+                 .arg(command.first())
+                 .arg(process.exitCode())
+                 .arg(why.isEmpty() ? QString() : QStringLiteral(" : ") + why));
     }
-    return true;
 }
 
-bool NetworkDrives::connect(
-    const QString& local, const QString& remote, bool persistent, QString* error)
+void NetworkDrives::connect(const QString& local, const QString& remote, bool persistent)
 {
     const QString source = remoteSource(remote);
     if (source.isEmpty())
-        return fail(error, QStringLiteral("nom de ressource réseau incorrect : %1").arg(remote));
+        fail(QStringLiteral("nom de ressource réseau incorrect : %1").arg(remote));
     if (local.trimmed().isEmpty() || !QFileInfo(local).isDir())
-        return fail(error, QStringLiteral("le dossier de montage %1 n'existe pas").arg(local));
+        fail(QStringLiteral("le dossier de montage %1 n'existe pas").arg(local));
     const QString folder = cleanFolder(local);
     const QList<MountEntry> mounted = readTable(config_.mountTable);
     if (const MountEntry* e = find(mounted, folder))
-        return fail(error, QStringLiteral("%1 est déjà utilisé par %2").arg(folder, e->source));
+        fail(QStringLiteral("%1 est déjà utilisé par %2").arg(folder, e->source));
 
     for (const MountEntry& e : readTable(config_.fstab)) {
         if (e.mountPoint != folder)
             continue;
         if (remoteSource(e.source) != source)
-            return fail(error, QStringLiteral("/etc/fstab réserve %1 à %2").arg(folder, e.source));
+            fail(QStringLiteral("/etc/fstab réserve %1 à %2").arg(folder, e.source));
         const bool allowed = config_.administrator || e.options.contains(QStringLiteral("user"))
             || e.options.contains(QStringLiteral("users"));
         if (!allowed)
-            return fail(error,
-                QStringLiteral("/etc/fstab ne permet pas aux utilisateurs de monter %1")
-                    .arg(folder));
-        return run(config_.mountCommand, { folder }, error);
+            fail(QStringLiteral("/etc/fstab ne permet pas aux utilisateurs de monter %1")
+                     .arg(folder));
+        run(config_.mountCommand, { folder });
+        return;
     }
     if (persistent)
-        return fail(error,
-            QStringLiteral("une connexion permanente doit être inscrite dans /etc/fstab par "
-                           "l'administrateur"));
+        fail(QStringLiteral("une connexion permanente doit être inscrite dans /etc/fstab par "
+                            "l'administrateur"));
     if (!config_.administrator)
-        return fail(error,
-            QStringLiteral(
-                "seul l'administrateur peut monter %1 sur ce poste (aucune entrée dans /etc/fstab)")
-                .arg(source));
+        fail(QStringLiteral(
+            "seul l'administrateur peut monter %1 sur ce poste (aucune entrée dans /etc/fstab)")
+                 .arg(source));
     const bool nfs = !source.startsWith(QLatin1String("//"));
     const QStringList arguments = nfs
         ? QStringList { QStringLiteral("-t"), QStringLiteral("nfs"), source, folder }
         : QStringList { QStringLiteral("-t"), QStringLiteral("cifs"), QStringLiteral("-o"),
               QStringLiteral("guest"), source, folder };
-    return run(config_.mountCommand, arguments, error);
+    run(config_.mountCommand, arguments);
 }
 
-bool NetworkDrives::disconnect(const QString& name, bool forget, bool force, QString* error)
+void NetworkDrives::disconnect(const QString& name, bool forget, bool force)
 {
     if (name.trimmed().isEmpty())
-        return fail(error, QStringLiteral("aucune connexion nommée"));
+        fail(QStringLiteral("aucune connexion nommée"));
     const QList<MountEntry> mounted = readTable(config_.mountTable);
     const MountEntry* entry = find(mounted, cleanFolder(name));
     const QString source = remoteSource(name);
@@ -226,22 +219,20 @@ bool NetworkDrives::disconnect(const QString& name, bool forget, bool force, QSt
             if (remoteSource(e.source) == source)
                 entry = &e;
     if (!entry)
-        return fail(error, QStringLiteral("aucune connexion réseau %1").arg(name));
+        fail(QStringLiteral("aucune connexion réseau %1").arg(name));
     if (!isNetworkType(entry->type))
-        return fail(
-            error, QStringLiteral("%1 n'est pas une connexion réseau").arg(entry->mountPoint));
+        fail(QStringLiteral("%1 n'est pas une connexion réseau").arg(entry->mountPoint));
     if (forget)
         for (const MountEntry& e : readTable(config_.fstab))
             if (e.mountPoint == entry->mountPoint)
-                return fail(error,
-                    QStringLiteral(
-                        "%1 est inscrit dans /etc/fstab : seul l'administrateur peut l'en retirer")
-                        .arg(entry->mountPoint));
+                fail(QStringLiteral(
+                    "%1 est inscrit dans /etc/fstab : seul l'administrateur peut l'en retirer")
+                         .arg(entry->mountPoint));
     QStringList arguments;
     if (force)
         arguments << QStringLiteral("-l");
     arguments << entry->mountPoint;
-    return run(config_.umountCommand, arguments, error);
+    run(config_.umountCommand, arguments);
 }
 
 NetworkDrives::DriveType NetworkDrives::driveType(const QString& path) const

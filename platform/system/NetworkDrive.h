@@ -48,18 +48,19 @@ public:
     // The share mounted on the folder `local`, or an empty string.
     QString connection(const QString& local) const;
 
-    // Mounts `remote` on the existing folder `local`.
-    bool connect(const QString& local, const QString& remote, bool persistent, QString* error);
+    // Mounts `remote` on the existing folder `local`. This and disconnect() throw
+    // core::Failure with the French reason of a refusal or of the system's failure.
+    void connect(const QString& local, const QString& remote, bool persistent);
 
     // Unmounts the network share mounted on `name` (a folder or a remote name); `force`
     // detaches it even while files are open; `forget` asks that it not come back.
-    bool disconnect(const QString& name, bool forget, bool force, QString* error);
+    void disconnect(const QString& name, bool forget, bool force);
 
     // The kind of the file system that holds `path` (an absolute path).
     DriveType driveType(const QString& path) const;
 
 private:
-    bool run(const QStringList& command, const QStringList& arguments, QString* error) const;
+    void run(const QStringList& command, const QStringList& arguments) const;
     Config config_;
 };
 

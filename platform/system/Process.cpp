@@ -1,5 +1,7 @@
 #include "platform/system/Process.h"
 
+#include "platform/core/Failure.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -107,24 +109,17 @@ Process::Result Process::run(const QString& program, const Options& options)
     return result;
 }
 
-bool Process::startDetached(const QString& commandLine, QString* error)
+void Process::startDetached(const QString& commandLine)
 {
     QStringList words = split(commandLine);
-    if (words.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("ligne de commande vide");
-        return false;
-    }
+    if (words.isEmpty())
+        throw core::Failure(QStringLiteral("ligne de commande vide"));
     QProcess process;
     process.setProgram(words.takeFirst());
     process.setArguments(words);
-    if (!process.startDetached()) {
-        if (error)
-            *error = QStringLiteral("%1 : lancement impossible (%2)")
-                         .arg(process.program(), process.errorString());
-        return false;
-    }
-    return true;
+    if (!process.startDetached())
+        throw core::Failure(QStringLiteral("%1 : lancement impossible (%2)")
+                                .arg(process.program(), process.errorString()));
 }
 
 } // namespace sys

@@ -44,8 +44,9 @@ public:
     // Runs `program` with no standard input and waits for its end or its cancel.
     static Result run(const QString& program, const Options& options);
 
-    // Starts the program in the current folder and returns at once; it outlives us.
-    static bool startDetached(const QString& commandLine, QString* error = nullptr);
+    // Starts the program in the current folder and returns at once; it outlives us. Throws
+    // core::Failure with a French reason when it cannot be started.
+    static void startDetached(const QString& commandLine);
 };
 
 } // namespace sys

@@ -1,5 +1,6 @@
 #include "platform/system/Shortcut.h"
 
+#include "platform/core/Failure.h"
 #include "platform/system/Process.h"
 
 #include <QFile>
@@ -90,24 +91,18 @@ QString Shortcut::entry(const QString& name) const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-bool Shortcut::save(const QString& linkFile, QString* error) const
+void Shortcut::save(const QString& linkFile) const
 {
-    if (target.trimmed().isEmpty() || linkFile.trimmed().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("raccourci sans cible ou sans nom");
-        return false;
-    }
+    if (target.trimmed().isEmpty() || linkFile.trimmed().isEmpty())
+        throw core::Failure(QStringLiteral("raccourci sans cible ou sans nom"));
     const QString path = desktopFilePath(linkFile);
     const QByteArray bytes = entry(QFileInfo(path).completeBaseName()).toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1 : écriture impossible (%2)").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw core::Failure(
+            QStringLiteral("%1 : écriture impossible (%2)").arg(path, file.errorString()));
     QFile::setPermissions(
         path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return true;
 }
 
 } // namespace sys

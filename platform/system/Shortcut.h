@@ -21,9 +21,9 @@ public:
     static QString desktopFilePath(const QString& linkFile);
 
     // Writes the entry (replacing the file) and makes it executable, as desktops ask of
-    // trusted launchers. False with a French reason when the target is empty or the file
-    // cannot be written.
-    bool save(const QString& linkFile, QString* error = nullptr) const;
+    // trusted launchers. Throws core::Failure with a French reason when the target is empty
+    // or the file cannot be written.
+    void save(const QString& linkFile) const;
 
     // The text of the entry.
     QString entry(const QString& name) const;

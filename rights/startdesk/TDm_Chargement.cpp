@@ -99,6 +99,7 @@ TDm_Chargement::~TDm_Chargement()
     try {
         ferme();
     } catch (...) {
+        // A destructor throws nothing: what the connection held goes with it.
     }
 }
 
@@ -162,6 +163,8 @@ void TDm_Chargement::AnnuleTransaction(QChar kind)
     try {
         gTransaction->rollback();
     } catch (const std::exception&) {
+        // The message below is shown whatever the rollback did: the engine ends an open
+        // transaction with its attachment.
     }
     QString code;
     switch (kind.unicode()) {

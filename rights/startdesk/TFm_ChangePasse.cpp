@@ -106,6 +106,7 @@ void TFm_ChangePasse::btbOKClick()
         try {
             dm_.ferme();
         } catch (const std::exception&) {
+            // The refusal is told already; the connection ends with the window.
         }
         return;
     }
@@ -129,6 +130,7 @@ void TFm_ChangePasse::btbOKClick()
     try {
         dm_.ferme();
     } catch (const std::exception&) {
+        // The outcome is told below; the connection ends with the window.
     }
     if (outcome != forms::SaveOutcome::Saved) {
         closeCancelled(forms::mrCancel);

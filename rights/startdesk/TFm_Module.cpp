@@ -504,6 +504,7 @@ void TFm_Module::FormClose()
             dm_->ValideTransaction();
             dm_->ferme();
         } catch (const std::exception&) {
+            // The window closes whatever the reading connection does; it ends with its module.
         }
         dm_.reset();
     }

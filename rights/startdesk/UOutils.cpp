@@ -104,6 +104,7 @@ bool VerifieMotPasse(TDm_Chargement& dm, const QString& login, const QString& pa
             try {
                 dm.IBTrnChangePasse.rollback();
             } catch (const std::exception&) {
+                // The failure is told just below; the transaction ends with its connection.
             }
         }
         forms::error(kVerificationImpossible);

@@ -61,6 +61,7 @@ void premiereUtilisation(TdmMain& dm, WorkingState& state, int annee)
         try {
             p.cancelUpdates();
         } catch (...) {
+            // The first failure is the one rethrown below; the dataset goes with the module.
         }
         db::rollbackQuietly(dm.ibtParam);
         throw;

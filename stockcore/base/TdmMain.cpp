@@ -227,6 +227,7 @@ void TdmMainAhead::prepareFirstRead() noexcept
         db::Query q(t, module_->ibdsparam.selectSql());
         q.prepare();
     } catch (const std::exception&) {
+        // The start-up's read meets the same failure and reports it (see above).
     }
 }
 

@@ -171,6 +171,7 @@ void TfmModifierMontantOnilait::abandon()
         if (ds.hasPendingChanges())
             ds.cancelUpdates();
     } catch (const db::Error&) {
+        // The edits are dropped either way: reopen() below reads the rows afresh.
     }
     reopen();
 }

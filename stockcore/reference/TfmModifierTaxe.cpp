@@ -127,6 +127,8 @@ void TfmModifierTaxe::btnOKClick()
         try {
             ds_.cancelUpdates();
         } catch (const std::exception&) {
+            // Nothing was typed and nothing is saved: a cached row left here is never
+            // written, since only a save applies cached changes.
         }
         setLastClosing(Closing::Completed, btnOK);
         done(forms::mrCancel);

@@ -6,14 +6,14 @@
 #include <QTemporaryDir>
 
 #include "deployment/common/InfFile.h"
-#include "deployment/common/tests/FailureText.h"
+#include "platform/testing/FailureText.h"
 #include "platform/testing/Paths.h"
 
 namespace
 {
 
 using deploy::InfFile;
-using testing_deploy::failureText;
+using testing_failures::failureText;
 
 TEST(InfFile, SectionsValuesAndFieldsAreFoundWithoutRegardToCaseOrAccents)
 {

@@ -13,15 +13,15 @@
 #include <functional>
 
 #include "deployment/common/ParamInstall.h"
-#include "deployment/common/tests/FailureText.h"
 #include "platform/core/Failure.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/FailureText.h"
 
 namespace
 {
 
 using deploy::ParamInstall;
-using testing_deploy::failureText;
+using testing_failures::failureText;
 using testing_files::readFile;
 using testing_files::writeFile;
 

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "deployment/common/ServerTools.h"
-#include "deployment/common/tests/FailureText.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/FailureText.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 #include "platform/testing/TextFiles.h"
@@ -23,7 +23,7 @@ namespace
 {
 
 using deploy::ServerTools;
-using testing_deploy::failureText;
+using testing_failures::failureText;
 
 TEST(ServerTools, ARunSucceedsOnExitCodeZeroAndAFinishedGbak)
 {

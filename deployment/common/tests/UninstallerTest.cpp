@@ -16,17 +16,17 @@
 #include "deployment/common/ServerTools.h"
 #include "deployment/common/Uninstaller.h"
 #include "deployment/common/ZipContainer.h"
-#include "deployment/common/tests/FailureText.h"
 #include "platform/archive/Zip.h"
 #include "platform/db/Database.h"
 #include "platform/system/Settings.h"
+#include "platform/testing/FailureText.h"
 #include "platform/testing/SqlHelpers.h"
 #include "platform/testing/TestDatabases.h"
 
 namespace
 {
 
-using testing_deploy::failureText;
+using testing_failures::failureText;
 using testing_files::writeFile;
 
 TEST(ZipContainer, StoresReplaceEntriesAndAnEmptyArchiveLeavesNoFile)
@@ -71,10 +71,10 @@ TEST(ZipContainer, ARefusalThrowsItsText)
     const QString unsafe = dir.filePath("dehors.zip");
     {
         archive::ZipWriter w;
-        ASSERT_TRUE(w.open(unsafe, archive::ZipWriter::Mode::Create));
-        ASSERT_TRUE(w.addData("../dehors.txt", "x"));
-        ASSERT_TRUE(w.addData("GAL/a.txt", "a"));
-        ASSERT_TRUE(w.commit());
+        w.open(unsafe, archive::ZipWriter::Mode::Create);
+        w.addData("../dehors.txt", "x");
+        w.addData("GAL/a.txt", "a");
+        w.commit();
     }
     const QString target = dir.filePath("cible");
     struct Case {

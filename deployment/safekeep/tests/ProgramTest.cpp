@@ -662,11 +662,11 @@ TEST_F(Installation, AnArchiveFromAnotherFolderIsRestoredOnlyOnceConfirmed)
         = engine.backup(*sk.module("GAL"), safekeep::defaultBackupFolder("GAL"), "", true);
     // The archive says it came from databases of another folder.
     archive::ZipWriter w;
-    ASSERT_TRUE(w.open(zip, archive::ZipWriter::Mode::Update));
-    ASSERT_TRUE(w.addData("iNFO.TXT",
+    w.open(zip, archive::ZipWriter::Mode::Update);
+    w.addData("iNFO.TXT",
         safekeep::infoText(
-            "GAL", "/ailleurs/WinData/GAL/", QDateTime::currentDateTime(), "", "1.0.0")));
-    ASSERT_TRUE(w.commit());
+            "GAL", "/ailleurs/WinData/GAL/", QDateTime::currentDateTime(), "", "1.0.0"));
+    w.commit();
 
     forms::ModalScript script;
     safekeep::TFormMain window(CommandLine::parse({}));

@@ -2,6 +2,7 @@
 // extracted only when every name stays inside the destination.
 #include <gtest/gtest.h>
 
+#include "platform/testing/FailureText.h"
 #include "platform/testing/TextFiles.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ namespace
 
 using archive::ZipReader;
 using archive::ZipWriter;
+using testing_failures::failureText;
 using testing_files::readFile;
 using testing_files::writeFile;
 
@@ -55,12 +57,11 @@ TEST(Zip, AnArchiveWrittenHereIsSoundForUnzipAndReadsBackTheSame)
     const QString source = writeFile(dir.filePath(QStringLiteral("GAL.GBK")), big);
     const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
     ZipWriter w;
-    QString error;
-    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create, &error)) << error.toStdString();
-    ASSERT_TRUE(w.addFile(QStringLiteral("BDD/GAL.GBK"), source, &error));
-    ASSERT_TRUE(w.addData(QStringLiteral("iNFO.TXT"), "Date=16/12/2026\r\nÉtab=é\r\n", &error));
+    w.open(zipPath, ZipWriter::Mode::Create);
+    w.addFile(QStringLiteral("BDD/GAL.GBK"), source);
+    w.addData(QStringLiteral("iNFO.TXT"), "Date=16/12/2026\r\nÉtab=é\r\n");
     EXPECT_FALSE(QFileInfo::exists(zipPath)); // nothing before the commit
-    ASSERT_TRUE(w.commit(&error)) << error.toStdString();
+    w.commit();
 
     const auto [code, output] = unzipTest(zipPath);
     EXPECT_EQ(code, 0) << output.toStdString();
@@ -68,19 +69,20 @@ TEST(Zip, AnArchiveWrittenHereIsSoundForUnzipAndReadsBackTheSame)
     EXPECT_LT(QFileInfo(zipPath).size(), big.size() / 50); // compressed
 
     ZipReader r;
-    ASSERT_TRUE(r.open(zipPath, &error));
+    r.open(zipPath);
     EXPECT_EQ(r.entries(), (QStringList { "BDD/GAL.GBK", "iNFO.TXT" }));
     EXPECT_EQ(r.read(QStringLiteral("iNFO.TXT")), QByteArray("Date=16/12/2026\r\nÉtab=é\r\n"));
-    EXPECT_FALSE(r.read(QStringLiteral("absent")).has_value());
-    ASSERT_TRUE(r.extractAll(dir.filePath(QStringLiteral("out")), &error)) << error.toStdString();
+    EXPECT_EQ(failureText([&] { r.read(QStringLiteral("absent")); }),
+        QStringLiteral("absent : entrée introuvable"));
+    r.extractAll(dir.filePath(QStringLiteral("out")));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("out/BDD/GAL.GBK"))), big);
 
     // Updated, an archive keeps its entries and takes the new one.
-    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Update, &error));
-    ASSERT_TRUE(w.addData(QStringLiteral("Param.txt"), "x", &error));
-    ASSERT_TRUE(w.remove(QStringLiteral("iNFO.TXT"), &error));
-    ASSERT_TRUE(w.commit(&error));
-    ASSERT_TRUE(r.open(zipPath, &error));
+    w.open(zipPath, ZipWriter::Mode::Update);
+    w.addData(QStringLiteral("Param.txt"), "x");
+    w.remove(QStringLiteral("iNFO.TXT"));
+    w.commit();
+    r.open(zipPath);
     EXPECT_EQ(r.entries(), (QStringList { "BDD/GAL.GBK", "Param.txt" }));
 }
 
@@ -91,22 +93,23 @@ TEST(Zip, AStoppedOrDiscardedArchiveLeavesNoFileAndAnUnreadableOneSaysSo)
         = writeFile(dir.filePath(QStringLiteral("a.gbk")), QByteArray(1 << 20, 'a'));
     const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
     ZipWriter w;
-    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create));
-    ASSERT_TRUE(w.addFile(QStringLiteral("a.gbk"), source));
-    QString error;
-    EXPECT_FALSE(w.commit(&error, [](double) { return false; }));
-    EXPECT_EQ(error, zipPath + QStringLiteral(" : opération annulée"));
+    w.open(zipPath, ZipWriter::Mode::Create);
+    w.addFile(QStringLiteral("a.gbk"), source);
+    EXPECT_EQ(failureText([&] { w.commit([](double) { return false; }); }),
+        zipPath + QStringLiteral(" : opération annulée"));
     EXPECT_FALSE(QFileInfo::exists(zipPath));
 
-    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create));
-    ASSERT_TRUE(w.addFile(QStringLiteral("a.gbk"), source));
+    w.open(zipPath, ZipWriter::Mode::Create);
+    w.addFile(QStringLiteral("a.gbk"), source);
     w.discard();
     EXPECT_FALSE(QFileInfo::exists(zipPath));
-    EXPECT_FALSE(w.addFile(QStringLiteral("b"), dir.filePath(QStringLiteral("absent")), &error));
+    EXPECT_EQ(failureText(
+                  [&] { w.addFile(QStringLiteral("b"), dir.filePath(QStringLiteral("absent"))); }),
+        QStringLiteral("archive non ouverte"));
 
     ZipReader r;
-    EXPECT_FALSE(
-        r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip"), &error));
+    const QString error = failureText(
+        [&] { r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip")); });
     EXPECT_TRUE(error.contains(QStringLiteral("archive illisible"))) << error.toStdString();
 }
 
@@ -137,10 +140,9 @@ TEST(Zip, FailuresSayWhyInFrench)
         EXPECT_EQ(archive::errorReason(c.zipCode, c.systemCode), c.reason) << c.zipCode;
 
     QTemporaryDir dir;
-    QString error;
     ZipReader r;
-    EXPECT_FALSE(
-        r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip"), &error));
+    QString error = failureText(
+        [&] { r.open(writeFile(dir.filePath(QStringLiteral("faux.zip")), "PK pas un zip")); });
     EXPECT_TRUE(error.endsWith(unreadable + QLatin1Char(')'))) << error.toStdString();
 
     // A folder nobody may write into (root may write anywhere but in /sys).
@@ -150,9 +152,11 @@ TEST(Zip, FailuresSayWhyInFrench)
     const QString folder = geteuid() == 0 ? QStringLiteral("/sys") : locked;
     const QString source = writeFile(dir.filePath(QStringLiteral("a.gbk")), randomBytes(1 << 20));
     ZipWriter w;
-    bool ok = w.open(folder + QStringLiteral("/svg.zip"), ZipWriter::Mode::Create, &error)
-        && w.addFile(QStringLiteral("a.gbk"), source, &error) && w.commit(&error);
-    EXPECT_FALSE(ok);
+    error = failureText([&] {
+        w.open(folder + QStringLiteral("/svg.zip"), ZipWriter::Mode::Create);
+        w.addFile(QStringLiteral("a.gbk"), source);
+        w.commit();
+    });
     EXPECT_TRUE(error.contains(refused)) << error.toStdString();
     QFile::setPermissions(
         locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -160,8 +164,10 @@ TEST(Zip, FailuresSayWhyInFrench)
     // A disk that fills up while an archive is written or extracted: the files of this
     // process may not grow beyond 64 KiB for a moment.
     const QString sound = dir.filePath(QStringLiteral("bon.zip"));
-    ASSERT_TRUE(w.open(sound, ZipWriter::Mode::Create) && w.addFile("a.gbk", source) && w.commit());
-    ASSERT_TRUE(r.open(sound));
+    w.open(sound, ZipWriter::Mode::Create);
+    w.addFile("a.gbk", source);
+    w.commit();
+    r.open(sound);
     rlimit before {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto previous = signal(SIGXFSZ, SIG_IGN);
@@ -169,16 +175,17 @@ TEST(Zip, FailuresSayWhyInFrench)
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString zipPath = dir.filePath(QStringLiteral("plein.zip"));
-    ok = w.open(zipPath, ZipWriter::Mode::Create, &error)
-        && w.addFile(QStringLiteral("a.gbk"), source, &error) && w.commit(&error);
-    QString extractError;
-    const bool extracted = r.extract("a.gbk", dir.filePath(QStringLiteral("a.out")), &extractError);
+    error = failureText([&] {
+        w.open(zipPath, ZipWriter::Mode::Create);
+        w.addFile(QStringLiteral("a.gbk"), source);
+        w.commit();
+    });
+    const QString extractError
+        = failureText([&] { r.extract("a.gbk", dir.filePath(QStringLiteral("a.out"))); });
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, previous);
-    EXPECT_FALSE(ok);
     EXPECT_TRUE(error.endsWith(full)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(zipPath));
-    EXPECT_FALSE(extracted);
     EXPECT_TRUE(extractError.endsWith(full + QLatin1Char(')'))) << extractError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.out"))));
 }
@@ -190,9 +197,9 @@ TEST(Zip, AnEntryCompressedWithAnUnsupportedMethodSaysSo)
     QTemporaryDir dir;
     const QString zipPath = dir.filePath(QStringLiteral("svg.zip"));
     ZipWriter w;
-    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create)
-        && w.addData(QStringLiteral("BDD/GAL.GBK"), QByteArray("image ").repeated(1000))
-        && w.commit());
+    w.open(zipPath, ZipWriter::Mode::Create);
+    w.addData(QStringLiteral("BDD/GAL.GBK"), QByteArray("image ").repeated(1000));
+    w.commit();
     // The method, in the entry's local header and in the central directory.
     QByteArray bytes = readFile(zipPath);
     const qsizetype local = bytes.indexOf(QByteArray("PK\x03\x04", 4));
@@ -208,18 +215,16 @@ TEST(Zip, AnEntryCompressedWithAnUnsupportedMethodSaysSo)
     const QString unsupported
         = QStringLiteral("BDD/GAL.GBK : la méthode de compression n'est pas prise en charge");
     ZipReader r;
-    QString error;
-    ASSERT_TRUE(r.open(zipPath, &error)) << error.toStdString();
+    r.open(zipPath);
     EXPECT_EQ(r.entries(), QStringList { QStringLiteral("BDD/GAL.GBK") });
-    EXPECT_FALSE(r.read(QStringLiteral("BDD/GAL.GBK"), &error));
-    EXPECT_EQ(error, unsupported);
-    error.clear();
-    EXPECT_FALSE(
-        r.extract(QStringLiteral("BDD/GAL.GBK"), dir.filePath(QStringLiteral("GAL.GBK")), &error));
-    EXPECT_EQ(error, unsupported);
+    EXPECT_EQ(failureText([&] { r.read(QStringLiteral("BDD/GAL.GBK")); }), unsupported);
+    EXPECT_EQ(failureText([&] {
+        r.extract(QStringLiteral("BDD/GAL.GBK"), dir.filePath(QStringLiteral("GAL.GBK")));
+    }),
+        unsupported);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("GAL.GBK"))));
-    EXPECT_FALSE(r.read(QStringLiteral("BDD/AUTRE.GBK"), &error));
-    EXPECT_EQ(error, QStringLiteral("BDD/AUTRE.GBK : entrée introuvable"));
+    EXPECT_EQ(failureText([&] { r.read(QStringLiteral("BDD/AUTRE.GBK")); }),
+        QStringLiteral("BDD/AUTRE.GBK : entrée introuvable"));
 }
 
 TEST(Zip, ExtractionRefusesNamesThatLeaveTheDestination)
@@ -249,16 +254,14 @@ TEST(Zip, ExtractionRefusesNamesThatLeaveTheDestination)
     // A crafted archive: one sound entry and one that climbs out. Nothing is extracted.
     const QString zipPath = dir.filePath(QStringLiteral("piege.zip"));
     ZipWriter w;
-    ASSERT_TRUE(w.open(zipPath, ZipWriter::Mode::Create));
-    ASSERT_TRUE(w.addData(QStringLiteral("sain.txt"), "ok"));
-    ASSERT_TRUE(w.addData(QStringLiteral("../evade.txt"), "non"));
-    ASSERT_TRUE(w.commit());
+    w.open(zipPath, ZipWriter::Mode::Create);
+    w.addData(QStringLiteral("sain.txt"), "ok");
+    w.addData(QStringLiteral("../evade.txt"), "non");
+    w.commit();
     ZipReader r;
-    ASSERT_TRUE(r.open(zipPath));
+    r.open(zipPath);
     const QString out = dir.filePath(QStringLiteral("sous/dest"));
-    QString error;
-    EXPECT_FALSE(r.extractAll(out, &error));
-    EXPECT_EQ(error,
+    EXPECT_EQ(failureText([&] { r.extractAll(out); }),
         zipPath
             + QStringLiteral(" : l'entrée « ../evade.txt » sortirait du dossier de destination"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sous/evade.txt"))));

@@ -16,6 +16,8 @@ int readAll(const QByteArray& bytes)
                 try {
                     (void)table.number(r, f.name);
                 } catch (const DbfError&) {
+                    // A value that is not a number is a refusal the reader is meant to give, no
+                    // finding.
                 }
                 ++values;
             }

@@ -8,6 +8,7 @@
 #include "platform/dbase/DbfWriter.h"
 #include "platform/dbase/fuzz/ReadAll.h"
 #include "platform/testing/DesktopNumbers.h"
+#include "platform/testing/FailureText.h"
 #include "platform/testing/Paths.h"
 
 namespace
@@ -50,7 +51,7 @@ protected:
         try {
             DbfTable::fromBytes(bytes, QStringLiteral("FTTORVEL.DBF"));
         } catch (const DbfError& e) {
-            return e.text;
+            return e.text();
         }
         return QStringLiteral("(read)");
     }
@@ -106,8 +107,8 @@ TEST_F(DbfTest, ColumnsAndValuesThatCannotBeReadAreNamed)
             table.number(r, QStringLiteral("ANEX"));
             ADD_FAILURE() << "read a number in record " << r;
         } catch (const DbfError& e) {
-            EXPECT_TRUE(e.text.startsWith(QStringLiteral("La valeur « ")));
-            EXPECT_TRUE(e.text.endsWith(
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("La valeur « ")));
+            EXPECT_TRUE(e.text().endsWith(
                 QStringLiteral(" du champ ANEX du fichier FTTORVEL.DBF n'est pas un nombre.")));
         }
     }
@@ -115,8 +116,11 @@ TEST_F(DbfTest, ColumnsAndValuesThatCannotBeReadAreNamed)
         table.number(0, QStringLiteral("CM_B"));
         ADD_FAILURE();
     } catch (const DbfError& e) {
-        EXPECT_EQ(e.text, QStringLiteral("Le champ CM_B est absent du fichier FTTORVEL.DBF."));
+        EXPECT_EQ(e.text(), QStringLiteral("Le champ CM_B est absent du fichier FTTORVEL.DBF."));
     }
+    // A handler's boundary, which catches core::Failure, shows the same text.
+    EXPECT_EQ(testing_failures::failureText([&] { table.text(0, QStringLiteral("CM_B")); }),
+        QStringLiteral("Le champ CM_B est absent du fichier FTTORVEL.DBF."));
 }
 
 TEST_F(DbfTest, DamagedFilesAreRefusedWithTheirReason)
@@ -184,7 +188,7 @@ TEST_F(DbfTest, AMissingFileSaysWhy)
         ADD_FAILURE();
     } catch (const DbfError& e) {
         EXPECT_TRUE(
-            e.text.startsWith(QStringLiteral("Le fichier CBTORVEL.DBF ne peut pas être lu : ")));
+            e.text().startsWith(QStringLiteral("Le fichier CBTORVEL.DBF ne peut pas être lu : ")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/system/IniFile.h"
+#include "platform/testing/FailureText.h"
 
 namespace
 {
@@ -41,10 +42,9 @@ TEST(IniFile, SectionsAndKeysAreListedInTheFileOrderEachOnce)
 
     sys::IniFile missing(dir.filePath(QStringLiteral("absent.inf")));
     EXPECT_EQ(missing.sections(), QStringList {});
-    QString error;
     sys::IniFile folder(dir.path());
-    EXPECT_FALSE(folder.sections(&error));
-    EXPECT_EQ(error, dir.path() + QStringLiteral(" n'est pas un fichier"));
+    EXPECT_EQ(testing_failures::failureText([&] { folder.sections(); }),
+        dir.path() + QStringLiteral(" n'est pas un fichier"));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/core/Failure.h"
 
-namespace testing_deploy
+namespace testing_failures
 {
 
 // The text of the core::Failure that `run` throws; "(no failure)" when it throws none.
@@ -17,4 +17,4 @@ template <typename Run> QString failureText(Run&& run)
     return QStringLiteral("(no failure)");
 }
 
-} // namespace testing_deploy
+} // namespace testing_failures
