@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -34,6 +35,10 @@ Form::~Form()
     // none of that may reach a handler of the form or a rule of its grids.
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
+    // So the application's own signals: a control that holds the focus as it goes tells the
+    // application (focusChanged), whose handlers of this form read what is gone.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::disconnect(app, nullptr, this, nullptr);
     for (EditGrid* grid : findChildren<EditGrid*>())
         grid->endWithWindow();
 }
