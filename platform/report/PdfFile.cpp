@@ -116,7 +116,9 @@ void PdfFile::stream(int number, std::string_view dictionary, std::string_view d
     std::string_view payload = data;
     if (compress) {
         if (!zipReady_) {
-            if (deflateInit(&zip_, 1) != Z_OK) {
+            // The fastest level, and a hash table the size of a page's content: it is
+            // cleared for every stream.
+            if (deflateInit2(&zip_, 1, Z_DEFLATED, 15, 6, Z_DEFAULT_STRATEGY) != Z_OK) {
                 failed_ = true;
                 return;
             }

@@ -151,6 +151,12 @@ struct PdfFonts::Face {
     std::vector<char32_t> characters; // by glyph: the character it stands for; 0: unused
 };
 
+inline quint32 PdfFonts::glyphOf(Face& face, char16_t u)
+{
+    const quint16 slot = face.bmp[u];
+    return slot != kUnknown ? slot : lookUpGlyph(face, u);
+}
+
 PdfFonts::PdfFonts(PdfFile& file)
     : file_(file)
 {
@@ -226,15 +232,7 @@ void PdfFonts::glyphsOf(Face& face, QStringView text, bool use, Visit visit)
             glyph = pair[0];
             ++i;
         } else {
-            quint16& slot = face.bmp[u];
-            if (slot == kUnknown) {
-                const QChar c(u);
-                int found = 1;
-                glyph = 0;
-                face.raw.glyphIndexesForChars(&c, 1, &glyph, &found);
-                slot = glyph < face.advances.size() ? quint16(glyph) : 0;
-            }
-            glyph = slot;
+            glyph = glyphOf(face, u);
         }
         if (glyph >= face.advances.size())
             glyph = 0;
@@ -242,6 +240,17 @@ void PdfFonts::glyphsOf(Face& face, QStringView text, bool use, Visit visit)
             face.characters[glyph] = character;
         visit(glyph);
     }
+}
+
+// Out of line: each character is looked up once per face.
+quint32 PdfFonts::lookUpGlyph(Face& face, char16_t u)
+{
+    const QChar c(u);
+    int found = 1;
+    quint32 glyph = 0;
+    face.raw.glyphIndexesForChars(&c, 1, &glyph, &found);
+    face.bmp[u] = glyph < face.advances.size() ? quint16(glyph) : 0;
+    return face.bmp[u];
 }
 
 double PdfFonts::advanceOf(Face& face, quint32 glyph)
@@ -265,6 +274,28 @@ bool PdfFonts::hasCharacter(int index, char32_t c)
     return found;
 }
 
+bool PdfFonts::drawsAsIs(int index, QStringView text)
+{
+    Face& face = *faces_[size_t(index)];
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return false;
+        if (!QChar::isSurrogate(u)) {
+            if (!glyphOf(face, u))
+                return false;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            if (!hasCharacter(index, QChar::surrogateToUcs4(u, text[i + 1].unicode())))
+                return false;
+            ++i;
+        } else if (!hasCharacter(index, u)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 double PdfFonts::widthOf(int index, QStringView text)
 {
     Face& face = *faces_[size_t(index)];
@@ -273,13 +304,11 @@ double PdfFonts::widthOf(int index, QStringView text)
     return width;
 }
 
-double PdfFonts::appendText(int index, QStringView text, std::string& out)
+void PdfFonts::appendText(int index, QStringView text, std::string& out)
 {
     Face& face = *faces_[size_t(index)];
-    double width = 0;
     out += '(';
     glyphsOf(face, text, true, [&](quint32 g) {
-        width += advanceOf(face, g);
         for (const char byte : { char(g >> 8), char(g & 0xFF) }) {
             if (byte == '(' || byte == ')' || byte == '\\')
                 out += '\\';
@@ -290,7 +319,6 @@ double PdfFonts::appendText(int index, QStringView text, std::string& out)
         }
     });
     out += ')';
-    return width;
 }
 
 bool PdfFonts::writeAll()
