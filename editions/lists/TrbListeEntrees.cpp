@@ -1,5 +1,6 @@
 #include "editions/lists/TrbListeEntrees.h"
 
+#include <array>
 #include <tuple>
 
 #include "platform/core/Rounding.h"
@@ -111,12 +112,22 @@ void TrbListeEntrees::FormCreate()
     // which costs the engine's reading of a long list far less.
     for (const char* amount : { "TOTAL", "TOTALHT", "TTC" })
         ibdsArticles.addCalculatedField(QLatin1String(amount));
-    ibdsArticles.onCalcFields = [](db::DataSet& ds) {
-        const auto figure
-            = [&ds](const char* field) { return ds.value(QLatin1String(field)).toDouble(); };
-        const EntryValues v = entryValues(
-            { figure("MVT_QUANTITE"), figure("MVT_PU"), figure("MVT_RRR"), figure("MVT_ESCOMPTE"),
-                figure("MVT_TAXEP"), figure("MVT_TAXEM"), figure("MVT_TVA"), figure("MVT_PUTTC") });
+    // The figures are read by their places, looked up once per opening.
+    static const char* const figures[] = { "MVT_QUANTITE", "MVT_PU", "MVT_RRR", "MVT_ESCOMPTE",
+        "MVT_TAXEP", "MVT_TAXEM", "MVT_TVA", "MVT_PUTTC" };
+    ibdsArticles.onCalcFields = [places = std::array<int, std::size(figures)> {}, opening = -1](
+                                    db::DataSet& ds) mutable {
+        if (opening != ds.openings()) {
+            for (size_t i = 0; i < places.size(); ++i)
+                places[i] = ds.fieldIndex(QLatin1String(figures[i]));
+            opening = ds.openings();
+        }
+        const auto figure = [&](size_t i) {
+            return (places[i] >= 0 ? ds.value(places[i]) : ds.value(QLatin1String(figures[i])))
+                .toDouble();
+        };
+        const EntryValues v = entryValues({ figure(0), figure(1), figure(2), figure(3), figure(4),
+            figure(5), figure(6), figure(7) });
         ds.setValue(QStringLiteral("TOTAL"), v.total);
         ds.setValue(QStringLiteral("TOTALHT"), v.totalht);
         ds.setValue(QStringLiteral("TTC"), v.ttc);

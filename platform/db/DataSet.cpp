@@ -364,7 +364,14 @@ const FieldInfo& DataSet::fieldInfo(const QString& name) const
 
 Value DataSet::value(const QString& name) const
 {
-    const int i = requireIndex(name);
+    return value(requireIndex(name));
+}
+
+Value DataSet::value(int i) const
+{
+    if (i < 0 || size_t(i) >= fields_.size())
+        fail(Error::UnknownField,
+            QStringLiteral("%1 : pas de champ n° %2").arg(componentName_).arg(i));
     // The calculated fields of a row are computed from that row, whichever is current.
     if (inCalc_ && calcRow_)
         return calcRow_[i];

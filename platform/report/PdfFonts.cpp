@@ -307,18 +307,20 @@ double PdfFonts::widthOf(int index, QStringView text)
 void PdfFonts::appendText(int index, QStringView text, std::string& out)
 {
     Face& face = *faces_[size_t(index)];
-    out += '(';
-    glyphsOf(face, text, true, [&](quint32 g) {
+    // Written in place: at most two escaped bytes a character, between the parentheses.
+    const size_t start = out.size();
+    out.resize(start + 2 + 4 * size_t(text.size()));
+    char* p = out.data() + start;
+    *p++ = '(';
+    glyphsOf(face, text, true, [&p](quint32 g) {
         for (const char byte : { char(g >> 8), char(g & 0xFF) }) {
-            if (byte == '(' || byte == ')' || byte == '\\')
-                out += '\\';
-            if (byte == '\r')
-                out += "\\r";
-            else
-                out += byte;
+            if (byte == '(' || byte == ')' || byte == '\\' || byte == '\r')
+                *p++ = '\\';
+            *p++ = byte == '\r' ? 'r' : byte;
         }
     });
-    out += ')';
+    *p++ = ')';
+    out.resize(size_t(p - out.data()));
 }
 
 bool PdfFonts::writeAll()
