@@ -175,13 +175,13 @@ void DataSet::open()
     pending_.clear();
     applied_.clear();
     lookupIndex_.clear();
-    // Each row's values are moved into the next slot: the values read are the row's own
-    // until it changes (see keepOriginal).
-    const size_t width = fields_.size();
+    // Each row's values are decoded into the next slot: the values read are the row's own
+    // until it changes (see keepOriginal). Its calculated and lookup fields follow, empty.
+    const size_t computed = fields_.size() - size_t(dbFieldCount_);
     for (; !select_->eof(); select_->next()) {
         const int slot = int(rows_.size());
-        cells_.resize(cells_.size() + width);
-        select_->moveRow(cellsOf(slot));
+        select_->appendRow(cells_);
+        cells_.resize(cells_.size() + computed);
         rows_.push_back(slot);
     }
     select_->close();
