@@ -253,15 +253,19 @@ quint32 PdfFonts::lookUpGlyph(Face& face, char16_t u)
     return face.bmp[u];
 }
 
-double PdfFonts::advanceOf(Face& face, quint32 glyph)
+inline double PdfFonts::advanceOf(Face& face, quint32 glyph)
 {
-    float& a = face.advances[glyph];
-    if (a < 0) {
-        QPointF advance;
-        face.raw.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::UseDesignMetrics);
-        a = float(advance.x() * face.scale);
-    }
-    return a;
+    const float a = face.advances[glyph];
+    return a >= 0 ? a : measureGlyph(face, glyph);
+}
+
+// Out of line: each glyph is measured once per face.
+double PdfFonts::measureGlyph(Face& face, quint32 glyph)
+{
+    QPointF advance;
+    face.raw.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::UseDesignMetrics);
+    face.advances[glyph] = float(advance.x() * face.scale);
+    return face.advances[glyph];
 }
 
 bool PdfFonts::hasCharacter(int index, char32_t c)
@@ -312,9 +316,21 @@ void PdfFonts::appendText(int index, QStringView text, std::string& out)
     out.resize(start + 2 + 4 * size_t(text.size()));
     char* p = out.data() + start;
     *p++ = '(';
-    glyphsOf(face, text, true, [&p](quint32 g) {
-        for (const char byte : { char(g >> 8), char(g & 0xFF) }) {
-            if (byte == '(' || byte == ')' || byte == '\\' || byte == '\r')
+    // The bytes a string escapes: "(", ")", "\\" and a carriage return, which a reader would
+    // take for a line end.
+    const auto escaped
+        = [](char byte) { return byte == '(' || byte == ')' || byte == '\\' || byte == '\r'; };
+    glyphsOf(face, text, true, [&](quint32 g) {
+        const char high = char(g >> 8);
+        const char low = char(g & 0xFF);
+        if (!escaped(high) && !escaped(low)) {
+            p[0] = high;
+            p[1] = low;
+            p += 2;
+            return;
+        }
+        for (const char byte : { high, low }) {
+            if (escaped(byte))
                 *p++ = '\\';
             *p++ = byte == '\r' ? 'r' : byte;
         }

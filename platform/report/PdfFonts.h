@@ -61,6 +61,7 @@ private:
     // `use` marks the glyphs used, with their character.
     template <typename Visit> void glyphsOf(Face& face, QStringView text, bool use, Visit visit);
     double advanceOf(Face& face, quint32 glyph);
+    static double measureGlyph(Face& face, quint32 glyph);
     // The glyph of a character of the basic plane (0 where the face lacks it).
     static quint32 glyphOf(Face& face, char16_t u);
     static quint32 lookUpGlyph(Face& face, char16_t u);
