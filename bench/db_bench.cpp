@@ -96,7 +96,12 @@ public:
     {
         using namespace Firebird;
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-        tra_ = att_.get()->startTransaction(&st, 0, nullptr);
+        // The data layer's default transaction (read committed, record versions, wait with
+        // the suite's lock timeout): the engine reads the rows alike on both sides.
+        static const unsigned char tpb[]
+            = { isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_write,
+                  isc_tpb_wait, isc_tpb_lock_timeout, 4, 10, 0, 0, 0 };
+        tra_ = att_.get()->startTransaction(&st, sizeof tpb, tpb);
         const QByteArray sql
             = QString(Select).replace(QStringLiteral(":N"), QStringLiteral("?")).toUtf8();
         stmt_ = att_.get()->prepare(

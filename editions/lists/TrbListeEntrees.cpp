@@ -1,5 +1,6 @@
 #include "editions/lists/TrbListeEntrees.h"
 
+#include <array>
 #include <tuple>
 
 #include "platform/core/Rounding.h"
@@ -72,17 +73,16 @@ bool TrbListeEntrees::totalsPerSupplier(int edition)
 QString TrbListeEntrees::statement(const DatedChoice& choice)
 {
     // The columns printed and those the handlers read, nothing else: a long list reads
-    // 20 000 rows; its amounts are computed from the figures as the rows are read (see
+    // 20 000 rows; its amounts are computed from the figures as the rows are read, and the
+    // unit's label and the contract's code and type are looked up by their keys (see
     // FormCreate). Movements without supplier are listed, with an empty supplier name.
     return QStringLiteral("select m.mvt_id, m.mvt_date, m.fou_id, m.mvt_type, m.mvt_quantite, "
                           "m.mvt_pu, m.mvt_rrr, m.mvt_escompte, m.mvt_taxep, m.mvt_taxem, "
                           "m.mvt_tva, m.mvt_puttc, m.mvt_sanstaxe, m.mvt_stockini, "
-                          "m.mvt_observation, a.art_code, a.art_libelle, u.uni_libelle, "
-                          "f.fou_libelle, r.mar_code, r.mar_type "
+                          "m.mvt_observation, a.art_code, a.art_libelle, a.uni_id, "
+                          "f.fou_libelle, m.mar_id "
                           "from mouvement m inner join article a on (m.art_id = a.art_id) "
                           "left outer join fournisseur f on (m.fou_id = f.fou_id) "
-                          "left outer join unite u on (a.uni_id = u.uni_id) "
-                          "left outer join marche r on (m.mar_id = r.mar_id) "
                           "where m.mvt_date >= :datedebut and m.mvt_date <= :datefin "
                           "and ((m.mvt_type = 'E') or ((m.mvt_type = 'C') and "
                           "(m.mvt_typecorr = 'E')) or ((m.mvt_type = 'C') and "
@@ -94,6 +94,8 @@ QString TrbListeEntrees::statement(const DatedChoice& choice)
 TrbListeEntrees::TrbListeEntrees(WorkingState& state, TdmMain& dm, const DatedChoice& choice)
     : ReportHolder(state, dm, { &dm.ibtArticles })
     , choice_(choice)
+    , ibdsUnites(dm.ibtArticles, QStringLiteral("ibdsUnites"))
+    , ibdsMarches(dm.ibtArticles, QStringLiteral("ibdsMarches"))
     , ibdsArticles(dm.ibtArticles, QStringLiteral("ibdsArticles"))
     , ppDBPipelineArticles(ibdsArticles, QStringLiteral("ppDBPipelineArticles"))
     , ppReportListeEntrees(QStringLiteral("ppReportListeEntrees"))
@@ -106,17 +108,38 @@ TrbListeEntrees::TrbListeEntrees(WorkingState& state, TdmMain& dm, const DatedCh
 void TrbListeEntrees::FormCreate()
 {
     ibdsArticles.close();
+    // The unit's label and the contract's code and type, found by key as each row is read:
+    // NULL where the movement has none, as an outer join gives.
+    ibdsUnites.setSelectSql(QStringLiteral("select uni_id, uni_libelle from unite"));
+    ibdsMarches.setSelectSql(QStringLiteral("select mar_id, mar_code, mar_type from marche"));
+    if (!openEditionData(ibdsUnites, false) || !openEditionData(ibdsMarches, false))
+        return;
+    ibdsArticles.addLookupField(QStringLiteral("UNI_LIBELLE"), QStringLiteral("UNI_ID"), ibdsUnites,
+        QStringLiteral("UNI_ID"), QStringLiteral("UNI_LIBELLE"));
+    for (const char* field : { "MAR_CODE", "MAR_TYPE" })
+        ibdsArticles.addLookupField(QLatin1String(field), QStringLiteral("MAR_ID"), ibdsMarches,
+            QStringLiteral("MAR_ID"), QLatin1String(field));
     // The amounts of the entry form, from each row's figures: the definitions the other
     // lists' statements have the server evaluate, here computed once per row as it is read,
     // which costs the engine's reading of a long list far less.
     for (const char* amount : { "TOTAL", "TOTALHT", "TTC" })
         ibdsArticles.addCalculatedField(QLatin1String(amount));
-    ibdsArticles.onCalcFields = [](db::DataSet& ds) {
-        const auto figure
-            = [&ds](const char* field) { return ds.value(QLatin1String(field)).toDouble(); };
-        const EntryValues v = entryValues(
-            { figure("MVT_QUANTITE"), figure("MVT_PU"), figure("MVT_RRR"), figure("MVT_ESCOMPTE"),
-                figure("MVT_TAXEP"), figure("MVT_TAXEM"), figure("MVT_TVA"), figure("MVT_PUTTC") });
+    // The figures are read by their places, looked up once per opening.
+    static const char* const figures[] = { "MVT_QUANTITE", "MVT_PU", "MVT_RRR", "MVT_ESCOMPTE",
+        "MVT_TAXEP", "MVT_TAXEM", "MVT_TVA", "MVT_PUTTC" };
+    ibdsArticles.onCalcFields = [places = std::array<int, std::size(figures)> {}, opening = -1](
+                                    db::DataSet& ds) mutable {
+        if (opening != ds.openings()) {
+            for (size_t i = 0; i < places.size(); ++i)
+                places[i] = ds.fieldIndex(QLatin1String(figures[i]));
+            opening = ds.openings();
+        }
+        const auto figure = [&](size_t i) {
+            return (places[i] >= 0 ? ds.value(places[i]) : ds.value(QLatin1String(figures[i])))
+                .toDouble();
+        };
+        const EntryValues v = entryValues({ figure(0), figure(1), figure(2), figure(3), figure(4),
+            figure(5), figure(6), figure(7) });
         ds.setValue(QStringLiteral("TOTAL"), v.total);
         ds.setValue(QStringLiteral("TOTALHT"), v.totalht);
         ds.setValue(QStringLiteral("TTC"), v.ttc);

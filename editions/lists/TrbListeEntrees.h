@@ -53,6 +53,10 @@ private:
     double lineAmount() const;
 
     DatedChoice choice_;
+    // The units and contracts, few: each movement's are found among them as its row is read,
+    // rather than joined by the engine to every row.
+    db::DataSet ibdsUnites;
+    db::DataSet ibdsMarches;
     db::DataSet ibdsArticles;
     report::DataSetPipeline ppDBPipelineArticles;
     report::Report ppReportListeEntrees;

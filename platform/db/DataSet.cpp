@@ -175,13 +175,13 @@ void DataSet::open()
     pending_.clear();
     applied_.clear();
     lookupIndex_.clear();
-    // Each row's values are moved into the next slot: the values read are the row's own
-    // until it changes (see keepOriginal).
-    const size_t width = fields_.size();
+    // Each row's values are decoded into the next slot: the values read are the row's own
+    // until it changes (see keepOriginal). Its calculated and lookup fields follow, empty.
+    const size_t computed = fields_.size() - size_t(dbFieldCount_);
     for (; !select_->eof(); select_->next()) {
         const int slot = int(rows_.size());
-        cells_.resize(cells_.size() + width);
-        select_->moveRow(cellsOf(slot));
+        select_->appendRow(cells_);
+        cells_.resize(cells_.size() + computed);
         rows_.push_back(slot);
     }
     select_->close();
@@ -364,7 +364,14 @@ const FieldInfo& DataSet::fieldInfo(const QString& name) const
 
 Value DataSet::value(const QString& name) const
 {
-    const int i = requireIndex(name);
+    return value(requireIndex(name));
+}
+
+Value DataSet::value(int i) const
+{
+    if (i < 0 || size_t(i) >= fields_.size())
+        fail(Error::UnknownField,
+            QStringLiteral("%1 : pas de champ n° %2").arg(componentName_).arg(i));
     // The calculated fields of a row are computed from that row, whichever is current.
     if (inCalc_ && calcRow_)
         return calcRow_[i];

@@ -136,6 +136,8 @@ public:
     // tells when to look again.
     int fieldIndex(const QString& name) const { return indexOf(name); }
     Value valueAt(int row, int field) const;
+    // The current row's value (the row being computed, in onCalcFields) by that place.
+    Value value(int field) const;
     int openings() const { return openings_; }
     Value oldValue(const QString& name) const; // as read from the database
     // Sets a value; the dataset must be in edit or insert (or computing its

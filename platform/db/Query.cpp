@@ -62,22 +62,27 @@ ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, cons
     return id;
 }
 
-Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const unsigned char* buf,
-    Firebird::IAttachment* att, Firebird::ITransaction* tra)
+// Decodes a column of the output message and appends its value to `out`, built in place.
+void appendValue(std::vector<Value>& out, const Column& col, unsigned offset, unsigned nullOffset,
+    const unsigned char* buf, Firebird::IAttachment* att, Firebird::ITransaction* tra)
 {
-    if (*reinterpret_cast<const short*>(buf + nullOffset))
-        return {};
+    if (*reinterpret_cast<const short*>(buf + nullOffset)) {
+        out.emplace_back();
+        return;
+    }
     const unsigned type = col.type;
     const int scale = col.scale;
     const unsigned length = col.length;
     const unsigned char* p = buf + offset;
-    auto scaled = [&](qint64 units) -> Value {
-        if (scale < 0)
-            return Value(Numeric { units, -scale });
+    auto scaled = [&](qint64 units) {
+        if (scale < 0) {
+            out.emplace_back(Numeric { units, -scale });
+            return;
+        }
         qint64 v = units;
         for (int k = 0; k < scale; ++k)
             v *= 10;
-        return Value(v);
+        out.emplace_back(v);
     };
     switch (type) {
     case SQL_TEXT: {
@@ -86,11 +91,13 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
         unsigned n = length;
         while (n > 0 && text[n - 1] == ' ')
             --n;
-        return Value(QString::fromUtf8(text, n));
+        out.emplace_back(QString::fromUtf8(text, n));
+        return;
     }
     case SQL_VARYING: {
         const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
-        return Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+        out.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+        return;
     }
     case SQL_SHORT:
         return scaled(*reinterpret_cast<const short*>(p));
@@ -99,34 +106,44 @@ Value readValue(const Column& col, unsigned offset, unsigned nullOffset, const u
     case SQL_INT64:
         return scaled(*reinterpret_cast<const qint64*>(p));
     case SQL_FLOAT:
-        return Value(double(*reinterpret_cast<const float*>(p)));
+        out.emplace_back(double(*reinterpret_cast<const float*>(p)));
+        return;
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return Value(*reinterpret_cast<const double*>(p));
+        out.emplace_back(*reinterpret_cast<const double*>(p));
+        return;
     case SQL_BOOLEAN:
-        return Value(qint64(*p ? 1 : 0));
+        out.emplace_back(qint64(*p ? 1 : 0));
+        return;
     case SQL_TIMESTAMP: {
         const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
         unsigned y, mo, d, h, mi, s, frac;
         fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
         fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
-        return Value(LocalTimestamp {
+        out.emplace_back(LocalTimestamp {
             QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10)) });
+        return;
     }
     case SQL_TYPE_DATE: {
         unsigned y, mo, d;
         fb::util()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &mo, &d);
-        return Value(QDate(int(y), int(mo), int(d)));
+        out.emplace_back(QDate(int(y), int(mo), int(d)));
+        return;
     }
     case SQL_TYPE_TIME: {
         unsigned h, mi, s, frac;
         fb::util()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &frac);
-        return Value(
+        out.emplace_back(
             QTime(int(h), int(mi), int(s), int(frac / 10)).toString(QStringLiteral("HH:mm:ss")));
+        return;
     }
     case SQL_BLOB: {
         const QByteArray data = readBlob(att, tra, *reinterpret_cast<const ISC_QUAD*>(p));
-        return col.subType == 1 ? Value(QString::fromUtf8(data)) : Value(data);
+        if (col.subType == 1)
+            out.emplace_back(QString::fromUtf8(data));
+        else
+            out.emplace_back(data);
+        return;
     }
     default:
         fail(Error::BadValue, QStringLiteral("Type de colonne non géré : %1").arg(type));
@@ -669,11 +686,11 @@ void Query::decodeRow() const
     row_.reserve(columns_.size());
     Firebird::ITransaction* tra = transaction_->handleFor(*database_);
     for (unsigned i = 0; i < columns_.size(); ++i)
-        row_.push_back(readValue(columns_[i], slots_[i].offset, slots_[i].nullOffset,
-            outBuffer_.data(), database_->handle(), tra));
+        appendValue(row_, columns_[i], slots_[i].offset, slots_[i].nullOffset, outBuffer_.data(),
+            database_->handle(), tra);
 }
 
-void Query::moveRow(Value* out)
+void Query::appendRow(std::vector<Value>& out)
 {
     if (eof_ || (!rowPending_ && row_.size() != columns_.size()))
         fail(Error::NoCurrentRow,
@@ -682,11 +699,12 @@ void Query::moveRow(Value* out)
         rowPending_ = false;
         Firebird::ITransaction* tra = transaction_->handleFor(*database_);
         for (unsigned i = 0; i < columns_.size(); ++i)
-            out[i] = readValue(columns_[i], slots_[i].offset, slots_[i].nullOffset,
-                outBuffer_.data(), database_->handle(), tra);
+            appendValue(out, columns_[i], slots_[i].offset, slots_[i].nullOffset, outBuffer_.data(),
+                database_->handle(), tra);
         return;
     }
-    std::move(row_.begin(), row_.end(), out);
+    out.insert(
+        out.end(), std::make_move_iterator(row_.begin()), std::make_move_iterator(row_.end()));
     row_.clear();
 }
 

@@ -107,17 +107,17 @@ public:
         decodeRow();
         return row_;
     }
-    // Moves the current row's values to out[0] .. out[fieldCount() - 1], leaving the
-    // query's row empty: for readers that keep every row.
-    void moveRow(Value* out);
+    // Appends the current row's values (fieldCount() of them) to `out`, leaving the query's
+    // row empty: for readers that keep every row.
+    void appendRow(std::vector<Value>& out);
 
     void transactionEnding() override;
     void transactionGone() override;
     void attachmentClosing() override;
 
 private:
-    // A fetched row is decoded when it is first read (field, row, moveRow), so that moveRow
-    // decodes straight into its reader's store.
+    // A fetched row is decoded when it is first read (field, row, appendRow), so that
+    // appendRow decodes straight into its reader's store.
     void readRow();
     void decodeRow() const;
     void run(bool keepCursor);

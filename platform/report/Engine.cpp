@@ -43,6 +43,7 @@ void Engine::fire(const std::function<void()>& handler)
 Document Engine::run()
 {
     doc_ = Document {};
+    lastFont_ = -1;
     doc_.name = r_.name();
     doc_.title = r_.caption.isEmpty() ? r_.name() : r_.caption;
     doc_.page = r_.page;
@@ -263,7 +264,7 @@ void Engine::addElements(Band& band)
             e.kind = Element::Kind::Text;
             e.align = text.align;
             e.wordWrap = text.wordWrap;
-            e.font = qint16(doc_.fontIndex(text.font));
+            e.font = qint16(fontIndex(text.font));
             const qsizetype at = doc_.texts.size();
             if (item.type() == Item::Type::SystemValue
                 && (static_cast<SystemValue&>(item).kind == SystemValue::Kind::PageNumber
@@ -341,6 +342,13 @@ void Engine::printBand(Band& band, bool content)
     if (content)
         content_ = true;
     fire(band.afterPrint);
+}
+
+int Engine::fontIndex(const Font& font)
+{
+    if (lastFont_ < 0 || !(doc_.fonts[size_t(lastFont_)] == font))
+        lastFont_ = doc_.fontIndex(font);
+    return lastFont_;
 }
 
 void Engine::settlePageFigures()

@@ -41,6 +41,8 @@ private:
     size_t breakLevel(int row, int nextRow) const;
     void settlePageFigures();
     void nameBands();
+    // The font's index in the document; most items print in the font of the one before.
+    int fontIndex(const Font& font);
 
     Report& r_;
     Document doc_;
@@ -53,6 +55,7 @@ private:
     std::vector<bool> open_;
     std::vector<DBCalc*> calcs_;
     std::vector<int> calcFields_;
+    int lastFont_ = -1;
 
     // The group kept together that started on the current page below its top.
     struct Keep {

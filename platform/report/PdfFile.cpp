@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <libdeflate.h>
+
 namespace report
 {
 
@@ -63,8 +65,8 @@ PdfFile::PdfFile()
 
 PdfFile::~PdfFile()
 {
-    if (zipReady_)
-        deflateEnd(&zip_);
+    if (zip_)
+        libdeflate_free_compressor(zip_);
 }
 
 bool PdfFile::open(const QString& path)
@@ -115,25 +117,19 @@ void PdfFile::stream(int number, std::string_view dictionary, std::string_view d
 {
     std::string_view payload = data;
     if (compress) {
-        if (!zipReady_) {
-            if (deflateInit(&zip_, 1) != Z_OK) {
-                failed_ = true;
-                return;
-            }
-            zipReady_ = true;
-        } else {
-            deflateReset(&zip_);
-        }
-        compressed_.resize(deflateBound(&zip_, uLong(data.size())));
-        zip_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        zip_.avail_in = uInt(data.size());
-        zip_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
-        zip_.avail_out = uInt(compressed_.size());
-        if (deflate(&zip_, Z_FINISH) != Z_STREAM_END) {
+        // The fastest level: a long list's pages are written as fast as they are laid out.
+        if (!zip_ && !(zip_ = libdeflate_alloc_compressor(1))) {
             failed_ = true;
             return;
         }
-        payload = std::string_view(compressed_.data(), zip_.total_out);
+        compressed_.resize(libdeflate_zlib_compress_bound(zip_, data.size()));
+        const size_t size = libdeflate_zlib_compress(
+            zip_, data.data(), data.size(), compressed_.data(), compressed_.size());
+        if (size == 0) {
+            failed_ = true;
+            return;
+        }
+        payload = std::string_view(compressed_.data(), size);
     }
     offsets_[size_t(number)] = written_;
     std::string head;

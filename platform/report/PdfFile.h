@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <zlib.h>
+struct libdeflate_compressor;
 
 namespace report
 {
@@ -51,8 +51,7 @@ private:
     std::vector<qint64> offsets_; // by object number; -1 until written
     qint64 written_ = 0;
     bool failed_ = false;
-    z_stream zip_ {};
-    bool zipReady_ = false;
+    libdeflate_compressor* zip_ = nullptr;
     std::string compressed_;
 };
 

@@ -151,6 +151,12 @@ struct PdfFonts::Face {
     std::vector<char32_t> characters; // by glyph: the character it stands for; 0: unused
 };
 
+inline quint32 PdfFonts::glyphOf(Face& face, char16_t u)
+{
+    const quint16 slot = face.bmp[u];
+    return slot != kUnknown ? slot : lookUpGlyph(face, u);
+}
+
 PdfFonts::PdfFonts(PdfFile& file)
     : file_(file)
 {
@@ -226,15 +232,7 @@ void PdfFonts::glyphsOf(Face& face, QStringView text, bool use, Visit visit)
             glyph = pair[0];
             ++i;
         } else {
-            quint16& slot = face.bmp[u];
-            if (slot == kUnknown) {
-                const QChar c(u);
-                int found = 1;
-                glyph = 0;
-                face.raw.glyphIndexesForChars(&c, 1, &glyph, &found);
-                slot = glyph < face.advances.size() ? quint16(glyph) : 0;
-            }
-            glyph = slot;
+            glyph = glyphOf(face, u);
         }
         if (glyph >= face.advances.size())
             glyph = 0;
@@ -244,15 +242,30 @@ void PdfFonts::glyphsOf(Face& face, QStringView text, bool use, Visit visit)
     }
 }
 
-double PdfFonts::advanceOf(Face& face, quint32 glyph)
+// Out of line: each character is looked up once per face.
+quint32 PdfFonts::lookUpGlyph(Face& face, char16_t u)
 {
-    float& a = face.advances[glyph];
-    if (a < 0) {
-        QPointF advance;
-        face.raw.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::UseDesignMetrics);
-        a = float(advance.x() * face.scale);
-    }
-    return a;
+    const QChar c(u);
+    int found = 1;
+    quint32 glyph = 0;
+    face.raw.glyphIndexesForChars(&c, 1, &glyph, &found);
+    face.bmp[u] = glyph < face.advances.size() ? quint16(glyph) : 0;
+    return face.bmp[u];
+}
+
+inline double PdfFonts::advanceOf(Face& face, quint32 glyph)
+{
+    const float a = face.advances[glyph];
+    return a >= 0 ? a : measureGlyph(face, glyph);
+}
+
+// Out of line: each glyph is measured once per face.
+double PdfFonts::measureGlyph(Face& face, quint32 glyph)
+{
+    QPointF advance;
+    face.raw.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::UseDesignMetrics);
+    face.advances[glyph] = float(advance.x() * face.scale);
+    return face.advances[glyph];
 }
 
 bool PdfFonts::hasCharacter(int index, char32_t c)
@@ -265,6 +278,28 @@ bool PdfFonts::hasCharacter(int index, char32_t c)
     return found;
 }
 
+bool PdfFonts::drawsAsIs(int index, QStringView text)
+{
+    Face& face = *faces_[size_t(index)];
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return false;
+        if (!QChar::isSurrogate(u)) {
+            if (!glyphOf(face, u))
+                return false;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            if (!hasCharacter(index, QChar::surrogateToUcs4(u, text[i + 1].unicode())))
+                return false;
+            ++i;
+        } else if (!hasCharacter(index, u)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 double PdfFonts::widthOf(int index, QStringView text)
 {
     Face& face = *faces_[size_t(index)];
@@ -273,24 +308,35 @@ double PdfFonts::widthOf(int index, QStringView text)
     return width;
 }
 
-double PdfFonts::appendText(int index, QStringView text, std::string& out)
+void PdfFonts::appendText(int index, QStringView text, std::string& out)
 {
     Face& face = *faces_[size_t(index)];
-    double width = 0;
-    out += '(';
+    // Written in place: at most two escaped bytes a character, between the parentheses.
+    const size_t start = out.size();
+    out.resize(start + 2 + 4 * size_t(text.size()));
+    char* p = out.data() + start;
+    *p++ = '(';
+    // The bytes a string escapes: "(", ")", "\\" and a carriage return, which a reader would
+    // take for a line end.
+    const auto escaped
+        = [](char byte) { return byte == '(' || byte == ')' || byte == '\\' || byte == '\r'; };
     glyphsOf(face, text, true, [&](quint32 g) {
-        width += advanceOf(face, g);
-        for (const char byte : { char(g >> 8), char(g & 0xFF) }) {
-            if (byte == '(' || byte == ')' || byte == '\\')
-                out += '\\';
-            if (byte == '\r')
-                out += "\\r";
-            else
-                out += byte;
+        const char high = char(g >> 8);
+        const char low = char(g & 0xFF);
+        if (!escaped(high) && !escaped(low)) {
+            p[0] = high;
+            p[1] = low;
+            p += 2;
+            return;
+        }
+        for (const char byte : { high, low }) {
+            if (escaped(byte))
+                *p++ = '\\';
+            *p++ = byte == '\r' ? 'r' : byte;
         }
     });
-    out += ')';
-    return width;
+    *p++ = ')';
+    out.resize(size_t(p - out.data()));
 }
 
 bool PdfFonts::writeAll()

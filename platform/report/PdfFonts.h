@@ -43,11 +43,13 @@ public:
 
     // Whether the face has a glyph for the character.
     bool hasCharacter(int face, char32_t c);
+    // Whether the face has a glyph for every character of the text, and the text no control
+    // character (see TextMeasure::drawsAsIs).
+    bool drawsAsIs(int face, QStringView text);
     // The width of a text in thousandths of the font size.
     double widthOf(int face, QStringView text);
-    // Appends the text as a string of the face's two-byte glyph codes and returns its width
-    // in thousandths of the font size.
-    double appendText(int face, QStringView text, std::string& out);
+    // Appends the text as a string of the face's two-byte glyph codes.
+    void appendText(int face, QStringView text, std::string& out);
 
     // Writes every face used: subset, widths, character map. False when a face cannot be
     // subset.
@@ -59,6 +61,10 @@ private:
     // `use` marks the glyphs used, with their character.
     template <typename Visit> void glyphsOf(Face& face, QStringView text, bool use, Visit visit);
     double advanceOf(Face& face, quint32 glyph);
+    static double measureGlyph(Face& face, quint32 glyph);
+    // The glyph of a character of the basic plane (0 where the face lacks it).
+    static quint32 glyphOf(Face& face, char16_t u);
+    static quint32 lookUpGlyph(Face& face, char16_t u);
 
     PdfFile& file_;
     std::vector<std::unique_ptr<Face>> faces_;

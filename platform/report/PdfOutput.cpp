@@ -55,6 +55,7 @@ public:
     {
         return fonts_.widthOf(face(which), text);
     }
+    bool drawsAsIs(QStringView line) override { return fonts_.drawsAsIs(face_, line); }
 
 private:
     PdfFonts& fonts_;
@@ -274,15 +275,22 @@ void PageWriter::text(const Element& e)
         out_ += "Td ";
         textX_ += dx;
         textY_ += dy;
-        const std::vector<TextRun> runs = runsOf(line.text, measure);
-        for (const TextRun& run : runs) {
-            setFace(measure.face(run.face), size);
-            fonts_.appendText(face_, run.text, out_);
-            out_ += "Tj\n";
-        }
-        if (runs.empty()) {
+        if (measure.drawsAsIs(line.text)) {
+            // One run of the report's font (an empty line too: "()Tj").
             setFace(face, size);
-            out_ += "()Tj\n";
+            fonts_.appendText(face_, line.text, out_);
+            out_ += "Tj\n";
+        } else {
+            const std::vector<TextRun> runs = runsOf(line.text, measure);
+            for (const TextRun& run : runs) {
+                setFace(measure.face(run.face), size);
+                fonts_.appendText(face_, run.text, out_);
+                out_ += "Tj\n";
+            }
+            if (runs.empty()) {
+                setFace(face, size);
+                out_ += "()Tj\n";
+            }
         }
         if (f.underline)
             underlines.push_back({ left, baseline - m.underlinePosition * perUnit, x(line.width) });

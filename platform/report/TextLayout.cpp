@@ -57,6 +57,11 @@ QStringView withoutTrailingSpaces(QStringView s)
     return s;
 }
 
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
 } // namespace
 
 QString fallbackFamily()
@@ -71,9 +76,29 @@ Font fallbackOf(const Font& font)
     return f;
 }
 
+bool TextMeasure::drawsAsIs(QStringView line)
+{
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = line[i].unicode();
+        if (line[i].isHighSurrogate() && i + 1 < n && line[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(line[i], line[i + 1]);
+            ++i;
+        }
+        if (isControl(c) || !hasCharacter(0, c))
+            return false;
+    }
+    return true;
+}
+
 std::vector<TextRun> runsOf(QStringView line, TextMeasure& measure)
 {
     std::vector<TextRun> runs;
+    if (measure.drawsAsIs(line)) {
+        if (!line.isEmpty())
+            runs.push_back({ line.toString(), 0 });
+        return runs;
+    }
     // The characters from `start` on that `face` draws as they stand, not added yet.
     qsizetype start = 0;
     int face = 0;
@@ -97,7 +122,7 @@ std::vector<TextRun> runsOf(QStringView line, TextMeasure& measure)
             c = QChar::surrogateToUcs4(line[i], line[i + 1]);
             length = 2;
         }
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        const bool control = isControl(c);
         const int which = control        ? -1
             : measure.hasCharacter(0, c) ? 0
             : measure.hasCharacter(1, c) ? 1
@@ -121,6 +146,8 @@ std::vector<TextRun> runsOf(QStringView line, TextMeasure& measure)
 
 double widthOf(QStringView line, TextMeasure& measure)
 {
+    if (measure.drawsAsIs(line))
+        return line.isEmpty() ? 0 : measure.widthOf(0, line);
     double width = 0;
     for (const TextRun& run : runsOf(line, measure))
         width += measure.widthOf(run.face, run.text);
@@ -132,10 +159,14 @@ std::vector<QString> linesOf(QStringView text, bool wrap, double limit, TextMeas
     std::vector<QString> lines;
     if (!wrap) {
         QString one = text.toString();
-        one.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        one.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        one.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        lines.push_back(one);
+        const auto breaks
+            = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+        if (std::any_of(text.begin(), text.end(), breaks)) {
+            one.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            one.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            one.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+        lines.push_back(std::move(one));
         return lines;
     }
     for (QStringView line : text.split(QLatin1Char('\n'))) {

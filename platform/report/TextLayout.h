@@ -36,6 +36,9 @@ public:
     virtual ~TextMeasure() = default;
     virtual bool hasCharacter(int face, char32_t c) = 0;
     virtual double widthOf(int face, QStringView text) = 0;
+    // Whether face 0 draws every character of the line as it stands: no control character,
+    // none that the face lacks. Most lines are, and print as one run.
+    virtual bool drawsAsIs(QStringView line);
 };
 
 // A part of a line that one face draws.

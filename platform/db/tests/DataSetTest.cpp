@@ -342,9 +342,12 @@ TEST_F(DataSetTest, CalculatedAndLookupFields)
 TEST_F(DataSetTest, EachRowsCalculatedFieldsComeFromThatRow)
 {
     articles->addCalculatedField(QStringLiteral("ETIQUETTE"));
+    articles->addCalculatedField(QStringLiteral("CODE"));
     articles->onCalcFields = [](DataSet& d) {
         d.setValue(QStringLiteral("ETIQUETTE"),
             d.value(QStringLiteral("ART_LIBELLE")).toString() + QStringLiteral(" !"));
+        // By its place, as readers of many rows do.
+        d.setValue(QStringLiteral("CODE"), d.value(d.fieldIndex(QStringLiteral("ART_PMP"))));
     };
     // Opened with no row current, then read again while the last row is current.
     for (int pass = 0; pass < 2; ++pass) {
@@ -357,11 +360,18 @@ TEST_F(DataSetTest, EachRowsCalculatedFieldsComeFromThatRow)
             articles->open();
         }
         ASSERT_EQ(articles->recordCount(), 4);
-        for (int row = 0; row < articles->recordCount(); ++row)
+        for (int row = 0; row < articles->recordCount(); ++row) {
             EXPECT_EQ(articles->valueAt(row, QStringLiteral("ETIQUETTE")).toString(),
                 articles->valueAt(row, QStringLiteral("ART_LIBELLE")).toString()
                     + QStringLiteral(" !"));
+            EXPECT_EQ(articles->valueAt(row, QStringLiteral("CODE")),
+                articles->valueAt(row, QStringLiteral("ART_PMP")));
+        }
+        EXPECT_EQ(articles->value(articles->fieldIndex(QStringLiteral("ART_LIBELLE"))),
+            articles->value(QStringLiteral("ART_LIBELLE")));
     }
+    EXPECT_THROW(articles->value(-1), Error);
+    EXPECT_THROW(articles->value(int(articles->fieldNames().size())), Error);
 }
 
 TEST_F(DataSetTest, EndingItsTransactionClosesTheDataSet)

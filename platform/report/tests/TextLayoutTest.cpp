@@ -10,6 +10,8 @@
 #include "platform/core/Failure.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/report/Document.h"
+#include "platform/report/PdfFile.h"
+#include "platform/report/PdfFonts.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/Report.h"
 #include "platform/report/SystemPrinter.h"
@@ -100,9 +102,33 @@ TEST(TextLayout, OneRuleBreaksTheLinesAndChoosesTheFaces)
             out << QStringLiteral("%1:%2").arg(r.face).arg(r.text);
         return out.join('|').toStdString();
     };
+    EXPECT_EQ(runs("ABC é"), "0:ABC é");
+    EXPECT_EQ(runs(""), "");
     EXPECT_EQ(runs("A\tB"), "0:A B");
     EXPECT_EQ(runs("A\u20ACB"), "0:A|1:\u20AC|0:B");
     EXPECT_EQ(runs("A\u2713\u2713B\x01"), "0:A|1:\uFFFD\uFFFD|0:B");
+}
+
+TEST(TextLayout, ThePdfFacesTellALineDrawnAsItStandsAsTheRuleDoes)
+{
+    PdfFile file;
+    PdfFonts fonts(file);
+    const int face = fonts.faceOf(Font {});
+    // The rule, character by character.
+    const auto asTheRule = [&](QStringView line) {
+        for (const char32_t c : line.toUcs4())
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0) || !fonts.hasCharacter(face, c))
+                return false;
+        return true;
+    };
+    QStringList lines;
+    for (const char* text : { "", "Crème brûlée 12,50 €", "A\tB", "A\u0085B", "Coche \u2713",
+             "Privé \uE000", "Note \U0001D11E", "Fin\r" })
+        lines << QString::fromUtf8(text);
+    lines << QStringLiteral("Seul ") + QChar(0xD800); // a surrogate without its pair
+    for (const QString& line : lines)
+        EXPECT_EQ(fonts.drawsAsIs(face, line), asTheRule(line)) << line.toStdString();
+    EXPECT_TRUE(fonts.drawsAsIs(face, QStringLiteral("Crème brûlée 12,50 €")));
 }
 
 TEST(TextLayout, ACharacterTheFontLacksPrintsInTheFallbackFaceOrAsAVisibleReplacement)
