@@ -20,11 +20,11 @@
 
 #include "milkswitch/kit/NumberEdit.h"
 #include "platform/db/DataSet.h"
+#include "platform/forms/CollapsiblePanel.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/MainFrame.h"
-#include "platform/forms/SpecialPanel.h"
 
 namespace milkswitch
 {
@@ -62,7 +62,7 @@ TfrmModeleVisu::TfrmModeleVisu(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    // The selection controls on a title panel that cannot be closed.
+    // The selection controls on a collapsible panel that cannot be closed.
     auto* titlePanel = new forms::TSpecialPanel(this);
     titlePanel->setCanClose(false);
     pnSelection = titlePanel;

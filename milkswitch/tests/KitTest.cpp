@@ -13,8 +13,8 @@
 #include "milkswitch/kit/ModeleVisu.h"
 #include "milkswitch/kit/NumberEdit.h"
 #include "milkswitch/kit/Tools.h"
+#include "platform/forms/CollapsiblePanel.h"
 #include "platform/forms/MainFrame.h"
-#include "platform/forms/SpecialPanel.h"
 #include "platform/forms/testing/ModalScript.h"
 #include "platform/testing/Printers.h"
 
@@ -299,7 +299,7 @@ TEST(ModeleVisu, anOpenListIsBroughtForwardInsteadOfOpenedTwice)
     EXPECT_EQ(open(), first);
     EXPECT_EQ(created, 1);
     EXPECT_EQ(main.childCount(), 2);
-    // The selection controls sit on a title panel that cannot be closed.
+    // The selection controls sit on a collapsible panel that cannot be closed.
     auto* panel = dynamic_cast<forms::TSpecialPanel*>(first->pnSelection);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->CanClose());

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/CollapsiblePanel.h"
 #include "platform/forms/EditGrid.h"
 #include "platform/forms/Handler.h"
 #include "platform/forms/Messages.h"
-#include "platform/forms/SpecialPanel.h"
 #include "rights/rightsdesk/Globale.h"
 #include "rights/rightsdesk/ProfileWrites.h"
 #include "rights/rightsdesk/TDm_Main.h"

@@ -1,4 +1,4 @@
-// The title-panel controls driven with the mouse, offscreen.
+// The collapsible panel and its buttons driven with the mouse, offscreen.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "platform/forms/SpecialPanel.h"
+#include "platform/forms/CollapsiblePanel.h"
 
 using namespace forms;
 
@@ -32,7 +32,7 @@ struct PanelOnForm {
 
 } // namespace
 
-TEST(SpecialPanel, CollapsingLeavesABarWithItsTwoButtonsAndExpandingGivesBackItsHeight)
+TEST(CollapsiblePanel, CollapsingLeavesABarWithItsTwoButtonsAndExpandingGivesBackItsHeight)
 {
     PanelOnForm f;
     QSignalSpy collapsed(f.panel, &TSpecialPanel::collapsed);
@@ -64,7 +64,7 @@ TEST(SpecialPanel, CollapsingLeavesABarWithItsTwoButtonsAndExpandingGivesBackIts
     EXPECT_EQ(collapsed.count(), 2);
 }
 
-TEST(SpecialPanel, ADragEndingInTheLowerHalfDocksAtTheBottom)
+TEST(CollapsiblePanel, ADragEndingInTheLowerHalfDocksAtTheBottom)
 {
     struct Case {
         const char* what;
@@ -93,7 +93,7 @@ TEST(SpecialPanel, ADragEndingInTheLowerHalfDocksAtTheBottom)
     }
 }
 
-TEST(SpecialPanel, WithoutBarsOnlyTheTitleStripStartsADrag)
+TEST(CollapsiblePanel, WithoutBarsOnlyTheTitleStripStartsADrag)
 {
     PanelOnForm f;
     f.panel->setShowBars(false);
@@ -106,7 +106,7 @@ TEST(SpecialPanel, WithoutBarsOnlyTheTitleStripStartsADrag)
     EXPECT_EQ(f.panel->y(), 0);
 }
 
-TEST(SpecialPanel, DockingInABoxLayoutMakesThePanelItsFirstOrLastItem)
+TEST(CollapsiblePanel, DockingInABoxLayoutMakesThePanelItsFirstOrLastItem)
 {
     QWidget form;
     auto* box = new QVBoxLayout(&form);
@@ -187,7 +187,7 @@ TEST(CloseButton, AloneItIsItsOwnSender)
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST(SpecialPanel, ResizingMovesTheCloseButtonAndFocusLeavingFiresExit)
+TEST(CollapsiblePanel, ResizingMovesTheCloseButtonAndFocusLeavingFiresExit)
 {
     PanelOnForm f;
     auto* outside = new QLineEdit(&f.form);

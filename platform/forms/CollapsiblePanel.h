@@ -1,5 +1,5 @@
 #pragma once
-// The title-panel controls: TSpecialPanel, a container with a small title strip that the
+// The collapsible panel: TSpecialPanel, a container with a small title strip that the
 // user collapses to a thin bar and expands again, drags up and down inside its parent and
 // drops so that it docks at the top or the bottom, and closes; TExpandButton, the triangle
 // that collapses and expands a panel (usable alone on any widget); TCloseButton, the cross

@@ -1,4 +1,4 @@
-#include "platform/forms/SpecialPanel.h"
+#include "platform/forms/CollapsiblePanel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
