@@ -181,7 +181,8 @@ void DataSet::open()
     for (; !select_->eof(); select_->next()) {
         const int slot = int(rows_.size());
         select_->appendRow(cells_);
-        cells_.resize(cells_.size() + computed);
+        if (computed > 0)
+            cells_.resize(cells_.size() + computed);
         rows_.push_back(slot);
     }
     select_->close();
@@ -747,6 +748,8 @@ void DataSet::removeListener(DataSetListener* l)
 
 void DataSet::notify(DataSetEvent e, const QString& field)
 {
+    if (listeners_.empty())
+        return;
     // A listener may remove others (or itself) while it is told: each is checked first.
     const std::vector<DataSetListener*> listeners = listeners_;
     for (DataSetListener* l : listeners)

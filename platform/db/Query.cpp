@@ -62,93 +62,108 @@ ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, cons
     return id;
 }
 
-// Decodes a column of the output message and appends its value to `out`, built in place.
-void appendValue(std::vector<Value>& out, const Column& col, unsigned offset, unsigned nullOffset,
-    const unsigned char* buf, Firebird::IAttachment* att, Firebird::ITransaction* tra)
+} // namespace
+
+// Decodes the columns of the fetched row and appends their values to `out`, each built in
+// place: one loop over the columns' slots, which hold what the decoding needs of each column.
+// The attachment and transaction are looked up for a blob only.
+void Query::appendDecoded(std::vector<Value>& out) const
 {
-    if (*reinterpret_cast<const short*>(buf + nullOffset)) {
-        out.emplace_back();
-        return;
-    }
-    const unsigned type = col.type;
-    const int scale = col.scale;
-    const unsigned length = col.length;
-    const unsigned char* p = buf + offset;
-    auto scaled = [&](qint64 units) {
-        if (scale < 0) {
-            out.emplace_back(Numeric { units, -scale });
-            return;
+    const unsigned char* const buf = outBuffer_.data();
+    // Room for the whole row first, growing as the vector would: no value is moved midway.
+    if (out.capacity() - out.size() < slots_.size())
+        out.reserve(std::max(out.size() + slots_.size(), 2 * out.capacity()));
+    for (const Slot& slot : slots_) {
+        if (*reinterpret_cast<const short*>(buf + slot.nullOffset)) {
+            out.emplace_back();
+            continue;
         }
-        qint64 v = units;
-        for (int k = 0; k < scale; ++k)
-            v *= 10;
-        out.emplace_back(v);
-    };
-    switch (type) {
-    case SQL_TEXT: {
-        // The padding is trimmed off the bytes: one string built, of the right size.
-        const char* text = reinterpret_cast<const char*>(p);
-        unsigned n = length;
-        while (n > 0 && text[n - 1] == ' ')
-            --n;
-        out.emplace_back(QString::fromUtf8(text, n));
-        return;
-    }
-    case SQL_VARYING: {
-        const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
-        out.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
-        return;
-    }
-    case SQL_SHORT:
-        return scaled(*reinterpret_cast<const short*>(p));
-    case SQL_LONG:
-        return scaled(*reinterpret_cast<const int*>(p));
-    case SQL_INT64:
-        return scaled(*reinterpret_cast<const qint64*>(p));
-    case SQL_FLOAT:
-        out.emplace_back(double(*reinterpret_cast<const float*>(p)));
-        return;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        out.emplace_back(*reinterpret_cast<const double*>(p));
-        return;
-    case SQL_BOOLEAN:
-        out.emplace_back(qint64(*p ? 1 : 0));
-        return;
-    case SQL_TIMESTAMP: {
-        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
-        unsigned y, mo, d, h, mi, s, frac;
-        fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
-        fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
-        out.emplace_back(LocalTimestamp {
-            QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10)) });
-        return;
-    }
-    case SQL_TYPE_DATE: {
-        unsigned y, mo, d;
-        fb::util()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &mo, &d);
-        out.emplace_back(QDate(int(y), int(mo), int(d)));
-        return;
-    }
-    case SQL_TYPE_TIME: {
-        unsigned h, mi, s, frac;
-        fb::util()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &frac);
-        out.emplace_back(
-            QTime(int(h), int(mi), int(s), int(frac / 10)).toString(QStringLiteral("HH:mm:ss")));
-        return;
-    }
-    case SQL_BLOB: {
-        const QByteArray data = readBlob(att, tra, *reinterpret_cast<const ISC_QUAD*>(p));
-        if (col.subType == 1)
-            out.emplace_back(QString::fromUtf8(data));
-        else
-            out.emplace_back(data);
-        return;
-    }
-    default:
-        fail(Error::BadValue, QStringLiteral("Type de colonne non géré : %1").arg(type));
+        const unsigned char* const p = buf + slot.offset;
+        const int scale = slot.scale;
+        const auto scaled = [&out, scale](qint64 units) {
+            if (scale == 0)
+                out.emplace_back(units);
+            else if (scale < 0)
+                out.emplace_back(Numeric { units, -scale });
+            else {
+                for (int k = 0; k < scale; ++k)
+                    units *= 10;
+                out.emplace_back(units);
+            }
+        };
+        switch (slot.type) {
+        case SQL_TEXT: {
+            // The padding is trimmed off the bytes: one string built, of the right size.
+            const char* text = reinterpret_cast<const char*>(p);
+            unsigned n = slot.length;
+            while (n > 0 && text[n - 1] == ' ')
+                --n;
+            out.emplace_back(QString::fromUtf8(text, n));
+            break;
+        }
+        case SQL_VARYING: {
+            const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
+            out.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+            break;
+        }
+        case SQL_SHORT:
+            scaled(*reinterpret_cast<const short*>(p));
+            break;
+        case SQL_LONG:
+            scaled(*reinterpret_cast<const int*>(p));
+            break;
+        case SQL_INT64:
+            scaled(*reinterpret_cast<const qint64*>(p));
+            break;
+        case SQL_FLOAT:
+            out.emplace_back(double(*reinterpret_cast<const float*>(p)));
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            out.emplace_back(*reinterpret_cast<const double*>(p));
+            break;
+        case SQL_BOOLEAN:
+            out.emplace_back(qint64(*p ? 1 : 0));
+            break;
+        case SQL_TIMESTAMP: {
+            const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
+            unsigned y, mo, d, h, mi, s, frac;
+            fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
+            fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
+            out.emplace_back(LocalTimestamp {
+                QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10)) });
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            unsigned y, mo, d;
+            fb::util()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &mo, &d);
+            out.emplace_back(QDate(int(y), int(mo), int(d)));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            unsigned h, mi, s, frac;
+            fb::util()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &frac);
+            out.emplace_back(QTime(int(h), int(mi), int(s), int(frac / 10))
+                                 .toString(QStringLiteral("HH:mm:ss")));
+            break;
+        }
+        case SQL_BLOB: {
+            const QByteArray data = readBlob(database_->handle(),
+                transaction_->handleFor(*database_), *reinterpret_cast<const ISC_QUAD*>(p));
+            if (slot.textBlob)
+                out.emplace_back(QString::fromUtf8(data));
+            else
+                out.emplace_back(data);
+            break;
+        }
+        default:
+            fail(Error::BadValue, QStringLiteral("Type de colonne non géré : %1").arg(slot.type));
+        }
     }
 }
+
+namespace
+{
 
 template <typename Int> Int checkedUnits(const Value& v, int scale)
 {
@@ -344,7 +359,8 @@ void Query::prepare()
         c.length = outMeta_->getLength(&st, i);
         c.subType = outMeta_->getSubType(&st, i);
         c.nullable = outMeta_->isNullable(&st, i);
-        const Slot slot { outMeta_->getOffset(&st, i), outMeta_->getNullOffset(&st, i) };
+        const Slot slot { outMeta_->getOffset(&st, i), outMeta_->getNullOffset(&st, i), c.type,
+            c.length, c.scale, c.type == SQL_BLOB && c.subType == 1 };
         st.check();
         columns_.push_back(c);
         slots_.push_back(slot);
@@ -683,11 +699,8 @@ void Query::decodeRow() const
     if (!rowPending_)
         return;
     rowPending_ = false;
-    row_.reserve(columns_.size());
-    Firebird::ITransaction* tra = transaction_->handleFor(*database_);
-    for (unsigned i = 0; i < columns_.size(); ++i)
-        appendValue(row_, columns_[i], slots_[i].offset, slots_[i].nullOffset, outBuffer_.data(),
-            database_->handle(), tra);
+    row_.reserve(slots_.size());
+    appendDecoded(row_);
 }
 
 void Query::appendRow(std::vector<Value>& out)
@@ -697,10 +710,7 @@ void Query::appendRow(std::vector<Value>& out)
             QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
     if (rowPending_) {
         rowPending_ = false;
-        Firebird::ITransaction* tra = transaction_->handleFor(*database_);
-        for (unsigned i = 0; i < columns_.size(); ++i)
-            appendValue(out, columns_[i], slots_[i].offset, slots_[i].nullOffset, outBuffer_.data(),
-                database_->handle(), tra);
+        appendDecoded(out);
         return;
     }
     out.insert(

@@ -153,10 +153,16 @@ private:
     std::vector<QByteArray> inTexts_;
     std::vector<unsigned char> outBuffer_;
     std::vector<Column> columns_;
+    // Where each column lies in the output message and how it is decoded.
     struct Slot {
         unsigned offset, nullOffset;
+        unsigned type; // without the nullable bit
+        unsigned length;
+        int scale;
+        bool textBlob;
     };
-    std::vector<Slot> slots_; // where each column lies in the output message
+    std::vector<Slot> slots_;
+    void appendDecoded(std::vector<Value>& out) const;
     mutable std::vector<Value> row_;
     mutable bool rowPending_ = false; // the output message holds a row not yet decoded
     std::unique_ptr<fb::Status> fetchStatus_; // one for every fetch of the query
