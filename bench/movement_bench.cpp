@@ -2,7 +2,9 @@
 // against the floor of the same updates made by one server-side block through Firebird's
 // own interfaces, run in alternating pairs in one process; the median of the pairs' ratios
 // (with its spread) is the figure to watch. Both sides prepare their statements outside the
-// timed part; the commit is not timed either.
+// timed part; the commit is not timed either. The replay's side is the whole modification:
+// its locking reads and the writes of the entry, the article and the establishment (about ten
+// statements, a fixed cost that weighs at small k), then the pass over the later rows.
 //
 // Both sides stand in the same place: one attachment, a transaction of the save's kind
 // (read committed) each. A read-committed transaction of the embedded engine (classic mode)
@@ -95,7 +97,10 @@ using bench::cpuSeconds;
 
 // The floor: the cheapest server-side pass doing the replay's updates, one block walking the
 // k later rows through its cursor, prepared once, through Firebird's own interfaces on the
-// replay's attachment, in a save's transaction.
+// replay's attachment, in a save's transaction. Like any pass that does not know the rows
+// beforehand, it carries the running stock by each row's signed quantity, read from the row
+// (its kind and quantity); it writes every row, without the replay's check for a stock
+// that did not change.
 class FloorPass
 {
 public:
@@ -110,11 +115,16 @@ public:
         stmt_ = d.handle()->prepare(&st, prepared.handle(), 0,
             "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) "
             "AS DECLARE RUNNING DOUBLE PRECISION; DECLARE M_BEFORE DOUBLE PRECISION; "
+            "DECLARE M_CHANGE DOUBLE PRECISION; "
             "BEGIN RUNNING = P_STOCK; "
-            "FOR SELECT MVT_STOCKINI FROM MOUVEMENT WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST "
-            "ORDER BY MVT_ID INTO :M_BEFORE AS CURSOR LATER DO BEGIN "
+            "FOR SELECT MVT_STOCKINI, CASE WHEN MVT_TYPE = _WIN1252 'S' THEN -MVT_QUANTITE "
+            "WHEN MVT_TYPE = _WIN1252 'E' THEN MVT_QUANTITE WHEN MVT_TYPE = _WIN1252 'C' THEN "
+            "CASE WHEN MVT_TYPECORR IN (_WIN1252 'E', _WIN1252 'P') THEN MVT_QUANTITE "
+            "WHEN MVT_TYPECORR IN (_WIN1252 'S', _WIN1252 'M') THEN -MVT_QUANTITE ELSE 0 END "
+            "ELSE 0 END AS M_CHANGE FROM MOUVEMENT WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST "
+            "ORDER BY MVT_ID INTO :M_BEFORE, :M_CHANGE AS CURSOR LATER DO BEGIN "
             "UPDATE MOUVEMENT SET MVT_STOCKINI = :RUNNING WHERE CURRENT OF LATER; "
-            "RUNNING = RUNNING - 1; END END",
+            "RUNNING = RUNNING + M_CHANGE; END END",
             1, 0);
         prepared.commit();
         in_ = stmt_->getInputMetadata(&st);

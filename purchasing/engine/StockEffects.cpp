@@ -218,11 +218,13 @@ int runningStockSign(const QString& type, const QString& correctionType)
 
 QString runningStockSignSql(const QString& type, const QString& correctionType)
 {
+    // The literals are in the columns' character set: against a literal of the connection's
+    // (UTF8), the engine would convert the row's value for each comparison.
     QString sql = QStringLiteral("CASE");
     for (const RunningStockRule& r : RunningStock) {
-        sql += QStringLiteral(" WHEN %1 = '%2'").arg(type, QLatin1String(r.type));
+        sql += QStringLiteral(" WHEN %1 = _WIN1252 '%2'").arg(type, QLatin1String(r.type));
         if (r.correctionType)
-            sql += QStringLiteral(" AND %1 = '%2'")
+            sql += QStringLiteral(" AND %1 = _WIN1252 '%2'")
                        .arg(correctionType, QLatin1String(r.correctionType));
         sql += QStringLiteral(" THEN %1").arg(r.sign);
     }
