@@ -168,7 +168,6 @@ void DataSet::open()
     }
 
     rows_.clear();
-    cells_.clear();
     originals_.clear();
     editBuffer_.clear();
     insertSlot_ = -1;
@@ -177,14 +176,30 @@ void DataSet::open()
     lookupIndex_.clear();
     // Each row's values are decoded into the next slot: the values read are the row's own
     // until it changes (see keepOriginal). Its calculated and lookup fields follow, empty.
+    // The store still holds the values of the rows read before (a close keeps them): each
+    // row read replaces the old values in its place, so that the memory of the old texts
+    // goes to the new ones as they are read, and what is left over goes at the end.
     const size_t computed = fields_.size() - size_t(dbFieldCount_);
-    for (; !select_->eof(); select_->next()) {
-        const int slot = int(rows_.size());
-        select_->appendRow(cells_);
-        if (computed > 0)
-            cells_.resize(cells_.size() + computed);
-        rows_.push_back(slot);
+    size_t written = 0;
+    try {
+        for (; !select_->eof(); select_->next()) {
+            const int slot = int(rows_.size());
+            select_->writeRow(cells_, written);
+            written += size_t(dbFieldCount_);
+            for (size_t i = 0; i < computed; ++i, ++written) {
+                if (written < cells_.size())
+                    cells_[written] = Value();
+                else
+                    cells_.emplace_back();
+            }
+            rows_.push_back(slot);
+        }
+    } catch (...) {
+        // A fetch that failed leaves the dataset closed, without rows.
+        rows_.clear();
+        throw;
     }
+    cells_.erase(cells_.begin() + std::ptrdiff_t(written), cells_.end());
     select_->close();
     state_ = DataSetState::Browse;
     if (!lookups_.empty() || (onCalcFields && !calculated_.isEmpty()))
@@ -204,7 +219,7 @@ void DataSet::close()
     if (select_)
         select_->close();
     rows_.clear();
-    cells_.clear();
+    // The values stay, to be replaced by the next open's (see open).
     originals_.clear();
     pending_.clear();
     applied_.clear();

@@ -26,26 +26,6 @@ bool isTextType(unsigned t)
     return t == SQL_TEXT || t == SQL_VARYING;
 }
 
-QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)
-{
-    fb::Status st;
-    Firebird::IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
-    st.check();
-    QByteArray data;
-    char chunk[16384];
-    for (;;) {
-        unsigned got = 0;
-        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
-        if (r == Firebird::IStatus::RESULT_NO_DATA)
-            break;
-        st.check();
-        data.append(chunk, got);
-    }
-    blob->close(&st);
-    st.check();
-    return data;
-}
-
 ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, const QByteArray& data)
 {
     fb::Status st;
@@ -61,109 +41,6 @@ ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, cons
     st.check();
     return id;
 }
-
-} // namespace
-
-// Decodes the columns of the fetched row and appends their values to `out`, each built in
-// place: one loop over the columns' slots, which hold what the decoding needs of each column.
-// The attachment and transaction are looked up for a blob only.
-void Query::appendDecoded(std::vector<Value>& out) const
-{
-    const unsigned char* const buf = outBuffer_.data();
-    // Room for the whole row first, growing as the vector would: no value is moved midway.
-    if (out.capacity() - out.size() < slots_.size())
-        out.reserve(std::max(out.size() + slots_.size(), 2 * out.capacity()));
-    for (const Slot& slot : slots_) {
-        if (*reinterpret_cast<const short*>(buf + slot.nullOffset)) {
-            out.emplace_back();
-            continue;
-        }
-        const unsigned char* const p = buf + slot.offset;
-        const int scale = slot.scale;
-        const auto scaled = [&out, scale](qint64 units) {
-            if (scale == 0)
-                out.emplace_back(units);
-            else if (scale < 0)
-                out.emplace_back(Numeric { units, -scale });
-            else {
-                for (int k = 0; k < scale; ++k)
-                    units *= 10;
-                out.emplace_back(units);
-            }
-        };
-        switch (slot.type) {
-        case SQL_TEXT: {
-            // The padding is trimmed off the bytes: one string built, of the right size.
-            const char* text = reinterpret_cast<const char*>(p);
-            unsigned n = slot.length;
-            while (n > 0 && text[n - 1] == ' ')
-                --n;
-            out.emplace_back(QString::fromUtf8(text, n));
-            break;
-        }
-        case SQL_VARYING: {
-            const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
-            out.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
-            break;
-        }
-        case SQL_SHORT:
-            scaled(*reinterpret_cast<const short*>(p));
-            break;
-        case SQL_LONG:
-            scaled(*reinterpret_cast<const int*>(p));
-            break;
-        case SQL_INT64:
-            scaled(*reinterpret_cast<const qint64*>(p));
-            break;
-        case SQL_FLOAT:
-            out.emplace_back(double(*reinterpret_cast<const float*>(p)));
-            break;
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            out.emplace_back(*reinterpret_cast<const double*>(p));
-            break;
-        case SQL_BOOLEAN:
-            out.emplace_back(qint64(*p ? 1 : 0));
-            break;
-        case SQL_TIMESTAMP: {
-            const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
-            unsigned y, mo, d, h, mi, s, frac;
-            fb::util()->decodeDate(ts->timestamp_date, &y, &mo, &d);
-            fb::util()->decodeTime(ts->timestamp_time, &h, &mi, &s, &frac);
-            out.emplace_back(LocalTimestamp {
-                QDate(int(y), int(mo), int(d)), QTime(int(h), int(mi), int(s), int(frac / 10)) });
-            break;
-        }
-        case SQL_TYPE_DATE: {
-            unsigned y, mo, d;
-            fb::util()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &mo, &d);
-            out.emplace_back(QDate(int(y), int(mo), int(d)));
-            break;
-        }
-        case SQL_TYPE_TIME: {
-            unsigned h, mi, s, frac;
-            fb::util()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &frac);
-            out.emplace_back(QTime(int(h), int(mi), int(s), int(frac / 10))
-                                 .toString(QStringLiteral("HH:mm:ss")));
-            break;
-        }
-        case SQL_BLOB: {
-            const QByteArray data = readBlob(database_->handle(),
-                transaction_->handleFor(*database_), *reinterpret_cast<const ISC_QUAD*>(p));
-            if (slot.textBlob)
-                out.emplace_back(QString::fromUtf8(data));
-            else
-                out.emplace_back(data);
-            break;
-        }
-        default:
-            fail(Error::BadValue, QStringLiteral("Type de colonne non géré : %1").arg(slot.type));
-        }
-    }
-}
-
-namespace
-{
 
 template <typename Int> Int checkedUnits(const Value& v, int scale)
 {
@@ -700,21 +577,26 @@ void Query::decodeRow() const
         return;
     rowPending_ = false;
     row_.reserve(slots_.size());
-    appendDecoded(row_);
+    writeDecoded(row_, 0);
 }
 
-void Query::appendRow(std::vector<Value>& out)
+void Query::writeRow(std::vector<Value>& out, size_t at)
 {
     if (eof_ || (!rowPending_ && row_.size() != columns_.size()))
         fail(Error::NoCurrentRow,
             QStringLiteral("%1 : pas d'enregistrement courant").arg(componentName_));
     if (rowPending_) {
         rowPending_ = false;
-        appendDecoded(out);
+        writeDecoded(out, at);
         return;
     }
-    out.insert(
-        out.end(), std::make_move_iterator(row_.begin()), std::make_move_iterator(row_.end()));
+    for (Value& v : row_) {
+        if (at < out.size())
+            out[at] = std::move(v);
+        else
+            out.push_back(std::move(v));
+        ++at;
+    }
     row_.clear();
 }
 

@@ -107,17 +107,18 @@ public:
         decodeRow();
         return row_;
     }
-    // Appends the current row's values (fieldCount() of them) to `out`, leaving the query's
-    // row empty: for readers that keep every row.
-    void appendRow(std::vector<Value>& out);
+    // Writes the current row's values (fieldCount() of them) into out[at] onwards, replacing
+    // the values there and appending past the end, and leaves the query's row empty: for
+    // readers that keep every row, and reuse the store of the rows they read before.
+    void writeRow(std::vector<Value>& out, size_t at);
 
     void transactionEnding() override;
     void transactionGone() override;
     void attachmentClosing() override;
 
 private:
-    // A fetched row is decoded when it is first read (field, row, appendRow), so that
-    // appendRow decodes straight into its reader's store.
+    // A fetched row is decoded when it is first read (field, row, writeRow), so that
+    // writeRow decodes straight into its reader's store.
     void readRow();
     void decodeRow() const;
     void run(bool keepCursor);
@@ -162,7 +163,7 @@ private:
         bool textBlob;
     };
     std::vector<Slot> slots_;
-    void appendDecoded(std::vector<Value>& out) const;
+    void writeDecoded(std::vector<Value>& out, size_t at) const;
     mutable std::vector<Value> row_;
     mutable bool rowPending_ = false; // the output message holds a row not yet decoded
     std::unique_ptr<fb::Status> fetchStatus_; // one for every fetch of the query

@@ -92,20 +92,23 @@ bool Numeric::operator==(const Numeric& o) const
 
 Value::Value(const QDate& v)
 {
-    if (v.isValid())
-        v_ = v;
+    if (v.isValid()) {
+        new (&s_.date) QDate(v);
+        kind_ = Kind::Date;
+    }
 }
 
 Value::Value(const QDateTime& v)
+    : Value(v.isValid() ? LocalTimestamp { v.date(), v.time() } : LocalTimestamp {})
 {
-    if (v.isValid())
-        v_ = LocalTimestamp { v.date(), v.time() };
 }
 
 Value::Value(const LocalTimestamp& v)
 {
-    if (v.date.isValid() && v.time.isValid())
-        v_ = v;
+    if (v.date.isValid() && v.time.isValid()) {
+        new (&s_.timestamp) LocalTimestamp(v);
+        kind_ = Kind::Timestamp;
+    }
 }
 
 qint64 Value::toInt64() const
@@ -114,19 +117,19 @@ qint64 Value::toInt64() const
     case Kind::Null:
         return 0;
     case Kind::Integer:
-        return std::get<qint64>(v_);
+        return s_.integer;
     case Kind::Numeric:
-        return std::get<Numeric>(v_).rescaled(0).units;
+        return s_.numeric.rescaled(0).units;
     case Kind::Double:
-        return std::llround(std::get<double>(v_));
+        return std::llround(s_.real);
     case Kind::Text: {
         bool ok = false;
-        const qint64 i = std::get<QString>(v_).trimmed().toLongLong(&ok);
+        const qint64 i = s_.text.trimmed().toLongLong(&ok);
         if (ok)
             return i;
-        if (const auto d = parseDouble(std::get<QString>(v_)))
+        if (const auto d = parseDouble(s_.text))
             return std::llround(*d);
-        fail(Error::BadValue, QStringLiteral("Valeur entière invalide : ") + std::get<QString>(v_));
+        fail(Error::BadValue, QStringLiteral("Valeur entière invalide : ") + s_.text);
     }
     default:
         fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
@@ -139,16 +142,15 @@ double Value::toDouble() const
     case Kind::Null:
         return 0.0;
     case Kind::Integer:
-        return double(std::get<qint64>(v_));
+        return double(s_.integer);
     case Kind::Numeric:
-        return std::get<Numeric>(v_).toDouble();
+        return s_.numeric.toDouble();
     case Kind::Double:
-        return std::get<double>(v_);
+        return s_.real;
     case Kind::Text:
-        if (const auto d = parseDouble(std::get<QString>(v_)))
+        if (const auto d = parseDouble(s_.text))
             return *d;
-        fail(Error::BadValue,
-            QStringLiteral("Valeur numérique invalide : ") + std::get<QString>(v_));
+        fail(Error::BadValue, QStringLiteral("Valeur numérique invalide : ") + s_.text);
     default:
         fail(Error::BadValue, QStringLiteral("Valeur non numérique"));
     }
@@ -160,9 +162,9 @@ Numeric Value::toNumeric(int scale) const
     case Kind::Null:
         return { 0, scale };
     case Kind::Integer:
-        return Numeric { std::get<qint64>(v_), 0 }.rescaled(scale);
+        return Numeric { s_.integer, 0 }.rescaled(scale);
     case Kind::Numeric:
-        return std::get<Numeric>(v_).rescaled(scale);
+        return s_.numeric.rescaled(scale);
     default:
         return Numeric::fromDouble(toDouble(), scale);
     }
@@ -174,24 +176,24 @@ QString Value::toString() const
     case Kind::Null:
         return {};
     case Kind::Integer:
-        return QString::number(std::get<qint64>(v_));
+        return QString::number(s_.integer);
     case Kind::Numeric:
-        return std::get<Numeric>(v_).toString();
+        return s_.numeric.toString();
     case Kind::Double:
-        return QString::number(std::get<double>(v_), 'g', 15);
+        return QString::number(s_.real, 'g', 15);
     case Kind::Text:
-        return std::get<QString>(v_);
+        return s_.text;
     case Kind::Date:
-        return std::get<QDate>(v_).toString(QStringLiteral("dd/MM/yyyy"));
+        return s_.date.toString(QStringLiteral("dd/MM/yyyy"));
     case Kind::Timestamp: {
-        const LocalTimestamp& t = std::get<LocalTimestamp>(v_);
+        const LocalTimestamp& t = s_.timestamp;
         const QString day = t.date.toString(QStringLiteral("dd/MM/yyyy"));
         return t.time == QTime(0, 0)
             ? day
             : day + QLatin1Char(' ') + t.time.toString(QStringLiteral("HH:mm:ss"));
     }
     case Kind::Blob:
-        return QString::fromUtf8(std::get<QByteArray>(v_));
+        return QString::fromUtf8(s_.blob);
     }
     return {};
 }
@@ -200,13 +202,13 @@ QDate Value::toDate() const
 {
     switch (kind()) {
     case Kind::Date:
-        return std::get<QDate>(v_);
+        return s_.date;
     case Kind::Timestamp:
-        return std::get<LocalTimestamp>(v_).date;
+        return s_.timestamp.date;
     case Kind::Text:
-        if (const auto d = parseDate(std::get<QString>(v_)))
+        if (const auto d = parseDate(s_.text))
             return *d;
-        fail(Error::BadValue, QStringLiteral("Date invalide : ") + std::get<QString>(v_));
+        fail(Error::BadValue, QStringLiteral("Date invalide : ") + s_.text);
     case Kind::Null:
         return {};
     default:
@@ -223,7 +225,7 @@ QDateTime Value::toDateTime() const
 LocalTimestamp Value::toTimestamp() const
 {
     if (kind() == Kind::Timestamp)
-        return std::get<LocalTimestamp>(v_);
+        return s_.timestamp;
     const QDate d = toDate();
     return { d, d.isValid() ? QTime(0, 0) : QTime() };
 }
@@ -231,7 +233,7 @@ LocalTimestamp Value::toTimestamp() const
 QByteArray Value::toBytes() const
 {
     if (kind() == Kind::Blob)
-        return std::get<QByteArray>(v_);
+        return s_.blob;
     return toString().toUtf8();
 }
 
@@ -241,19 +243,19 @@ QVariant Value::toVariant() const
     case Kind::Null:
         return {};
     case Kind::Integer:
-        return QVariant(std::get<qint64>(v_));
+        return QVariant(s_.integer);
     case Kind::Numeric:
-        return QVariant(std::get<Numeric>(v_).toDouble());
+        return QVariant(s_.numeric.toDouble());
     case Kind::Double:
-        return QVariant(std::get<double>(v_));
+        return QVariant(s_.real);
     case Kind::Text:
-        return QVariant(std::get<QString>(v_));
+        return QVariant(s_.text);
     case Kind::Date:
-        return QVariant(std::get<QDate>(v_));
+        return QVariant(s_.date);
     case Kind::Timestamp:
         return QVariant(toDateTime());
     case Kind::Blob:
-        return QVariant(std::get<QByteArray>(v_));
+        return QVariant(s_.blob);
     }
     return {};
 }
@@ -295,8 +297,7 @@ bool Value::operator==(const Value& o) const
         if (kind() == Kind::Double || o.kind() == Kind::Double)
             return toDouble() == o.toDouble();
         const auto exact = [](const Value& x) {
-            return x.kind() == Kind::Integer ? Numeric { std::get<qint64>(x.v_), 0 }
-                                             : std::get<Numeric>(x.v_);
+            return x.kind() == Kind::Integer ? Numeric { x.s_.integer, 0 } : x.s_.numeric;
         };
         return exact(*this) == exact(o);
     }

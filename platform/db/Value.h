@@ -5,8 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
+#include <new>
 #include <optional>
-#include <variant>
+#include <utility>
 
 namespace db
 {
@@ -35,47 +37,58 @@ struct LocalTimestamp {
 };
 
 // One value crossing the data layer. NULL is the empty value.
+//
+// A tagged union rather than a std::variant: a dataset builds, copies and frees its values by
+// the hundred thousand, and here only a text or a blob has anything to free, which the
+// destructor sees inline.
 class Value
 {
 public:
-    enum class Kind { Null, Integer, Numeric, Double, Text, Date, Timestamp, Blob };
+    enum class Kind : unsigned char { Null, Integer, Numeric, Double, Text, Date, Timestamp, Blob };
 
     Value() = default;
     Value(std::nullopt_t) { }
     Value(int v)
-        : v_(qint64(v))
+        : kind_(Kind::Integer)
     {
+        s_.integer = v;
     }
     Value(qint64 v)
-        : v_(v)
+        : kind_(Kind::Integer)
     {
+        s_.integer = v;
     }
     Value(double v)
-        : v_(v)
+        : kind_(Kind::Double)
     {
+        s_.real = v;
     }
     Value(Numeric v)
-        : v_(v)
+        : kind_(Kind::Numeric)
     {
+        new (&s_.numeric) Numeric(v);
     }
     Value(const QString& v)
-        : v_(v)
+        : kind_(Kind::Text)
     {
+        new (&s_.text) QString(v);
     }
     Value(QString&& v)
-        : v_(std::move(v))
+        : kind_(Kind::Text)
     {
+        new (&s_.text) QString(std::move(v));
     }
     Value(const char* v)
-        : v_(QString::fromUtf8(v))
+        : Value(QString::fromUtf8(v))
     {
     }
     Value(const QDate& v);
     Value(const QDateTime& v);
     Value(const LocalTimestamp& v);
     Value(const QByteArray& blob)
-        : v_(blob)
+        : kind_(Kind::Blob)
     {
+        new (&s_.blob) QByteArray(blob);
     }
     template <typename T> Value(const std::optional<T>& v)
     {
@@ -83,8 +96,28 @@ public:
             *this = Value(*v);
     }
 
-    Kind kind() const { return Kind(v_.index()); }
-    bool isNull() const { return v_.index() == 0; }
+    Value(const Value& o) { copyFrom(o); }
+    Value(Value&& o) noexcept { moveFrom(std::move(o)); }
+    Value& operator=(const Value& o)
+    {
+        if (this != &o) {
+            release();
+            copyFrom(o);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept
+    {
+        if (this != &o) {
+            release();
+            moveFrom(std::move(o));
+        }
+        return *this;
+    }
+    ~Value() { release(); }
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
 
     // Conversions. A NULL gives 0, an empty text, an invalid date.
     qint64 toInt64() const;
@@ -105,9 +138,57 @@ public:
     bool operator!=(const Value& o) const { return !(*this == o); }
 
 private:
-    std::variant<std::monostate, qint64, Numeric, double, QString, QDate, LocalTimestamp,
-        QByteArray>
-        v_;
+    // The member named by kind_ is the one alive; the others are bytes.
+    union Storage {
+        Storage()
+            : bytes {}
+        {
+        }
+        ~Storage() { }
+        qint64 integer;
+        Numeric numeric;
+        double real;
+        QString text;
+        QDate date;
+        LocalTimestamp timestamp;
+        QByteArray blob;
+        unsigned char bytes[sizeof(QString)];
+    };
+    static_assert(sizeof(Storage) == sizeof(QString));
+
+    void release()
+    {
+        if (kind_ == Kind::Text)
+            s_.text.~QString();
+        else if (kind_ == Kind::Blob)
+            s_.blob.~QByteArray();
+        kind_ = Kind::Null;
+    }
+    // Into a released value. The other kinds hold plain bytes, copied as such.
+    void copyFrom(const Value& o)
+    {
+        if (o.kind_ == Kind::Text)
+            new (&s_.text) QString(o.s_.text);
+        else if (o.kind_ == Kind::Blob)
+            new (&s_.blob) QByteArray(o.s_.blob);
+        else
+            std::memcpy(static_cast<void*>(&s_), static_cast<const void*>(&o.s_), sizeof s_);
+        kind_ = o.kind_;
+    }
+    // As a moved std::variant: `o` keeps its kind, its text or blob left empty.
+    void moveFrom(Value&& o) noexcept
+    {
+        if (o.kind_ == Kind::Text)
+            new (&s_.text) QString(std::move(o.s_.text));
+        else if (o.kind_ == Kind::Blob)
+            new (&s_.blob) QByteArray(std::move(o.s_.blob));
+        else
+            std::memcpy(static_cast<void*>(&s_), static_cast<const void*>(&o.s_), sizeof s_);
+        kind_ = o.kind_;
+    }
+
+    Kind kind_ = Kind::Null;
+    Storage s_;
 };
 
 } // namespace db

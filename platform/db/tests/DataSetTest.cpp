@@ -412,6 +412,72 @@ TEST_F(DataSetTest, AStatementCanBeReplacedAndRestored)
     EXPECT_EQ(articles->recordCount(), 4);
 }
 
+// Each open reads its rows over the store of the rows before: whatever their number, their
+// columns and their kinds, the rows read are the statement's, and none of the old is left.
+TEST_F(DataSetTest, EachOpenHasItsOwnRowsWhateverTheRowsBefore)
+{
+    const struct {
+        const char* sql;
+        int rows;
+    } opens[] = {
+        { "SELECT ART_ID, ART_LIBELLE, UNI_ID, TVA_ID, ART_STOCKQTE, ART_PMP FROM ARTICLE "
+          "ORDER BY ART_LIBELLE COLLATE PXW_INTL",
+            4 },
+        { "SELECT ART_LIBELLE FROM ARTICLE WHERE ART_LIBELLE STARTING WITH 'C'", 1 },
+        { "SELECT ART_PMP, CAST(NULL AS VARCHAR(10)) AS RIEN, ART_LIBELLE, ART_ID, "
+          "CAST('2024-02-01' AS DATE) AS JOUR FROM ARTICLE ORDER BY ART_ID DESC",
+            4 },
+        { "SELECT ART_ID, ART_LIBELLE FROM ARTICLE WHERE ART_ID < 0", 0 },
+        { "SELECT ART_LIBELLE, ART_LIBELLE || ' bis' AS DEUX FROM ARTICLE ORDER BY ART_ID", 4 },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& o : opens) {
+            SCOPED_TRACE(o.sql);
+            articles->setSelectSql(QString::fromUtf8(o.sql));
+            articles->open();
+            std::vector<std::vector<Value>> expected;
+            Query q(*read, QString::fromUtf8(o.sql));
+            for (q.open(); !q.eof(); q.next())
+                expected.push_back(q.row());
+            q.close();
+            ASSERT_EQ(articles->recordCount(), o.rows);
+            ASSERT_EQ(int(expected.size()), o.rows);
+            for (int row = 0; row < o.rows; ++row)
+                for (int field = 0; field < q.fieldCount(); ++field) {
+                    const Value v = articles->valueAt(row, field);
+                    EXPECT_EQ(v.kind(), expected[size_t(row)][size_t(field)].kind());
+                    EXPECT_EQ(v, expected[size_t(row)][size_t(field)]);
+                }
+            EXPECT_EQ(int(articles->fieldNames().size()), q.fieldCount());
+            // A row appended after a reopen takes a slot of its own.
+            articles->append();
+            articles->cancel();
+            EXPECT_EQ(articles->recordCount(), o.rows);
+            articles->close();
+        }
+    }
+}
+
+// A fetch that fails halfway leaves the dataset closed and without rows; the next open reads
+// its rows whole.
+TEST_F(DataSetTest, AFetchThatFailsHalfwayLeavesNoRows)
+{
+    articles->open();
+    articles->close();
+    articles->setSelectSql(
+        QStringLiteral("SELECT ART_ID, ART_LIBELLE, CAST(CASE WHEN ART_LIBELLE STARTING WITH "
+                       "'Œ' THEN 'x' ELSE '1' END AS INTEGER) AS N FROM ARTICLE "
+                       "ORDER BY ART_LIBELLE COLLATE PXW_INTL"));
+    EXPECT_THROW(articles->open(), Error);
+    EXPECT_FALSE(articles->active());
+    EXPECT_EQ(articles->recordCount(), 0);
+    articles->restoreDesignSql();
+    articles->open();
+    ASSERT_EQ(articles->recordCount(), 4);
+    EXPECT_EQ(articles->valueAt(3, QStringLiteral("ART_LIBELLE")).toString(),
+        QStringLiteral("Œufs frais"));
+}
+
 TEST_F(DataSetTest, AnEmptyResultHasNoCurrentRow)
 {
     articles->setSelectSql(
