@@ -32,23 +32,24 @@ QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC
 
 } // namespace
 
-// Decodes the columns of the fetched row into out[at], out[at + 1]…: a value already there
-// is replaced (its text freed just after the new one is made, so that the allocator hands
-// the same memory to the next row), past the end the value is appended, built in place. One
-// loop over the columns' slots, which hold what the decoding needs of each column. The
-// attachment and transaction are looked up for a blob only.
+// Decodes the columns of the fetched row into out[at], out[at + 1]…, the vector grown as
+// needed: a value already there is replaced, its text freed just after the new one is made,
+// so that the allocator hands the same memory to the next row. One loop over the columns'
+// slots, which hold what the decoding needs of each column. The attachment and transaction
+// are looked up for a blob only.
 void Query::writeDecoded(std::vector<Value>& out, size_t at) const
 {
     const unsigned char* const buf = outBuffer_.data();
     // Room for the whole row first, growing as the vector would: no value is moved midway.
-    if (at + slots_.size() > out.capacity())
-        out.reserve(std::max(at + slots_.size(), 2 * out.capacity()));
-    const auto put = [&out, &at](auto&&... v) {
-        if (at < out.size())
-            out[at] = Value(std::forward<decltype(v)>(v)...);
-        else
-            out.emplace_back(std::forward<decltype(v)>(v)...);
-        ++at;
+    const size_t end = at + slots_.size();
+    if (end > out.capacity())
+        out.reserve(std::max(end, 2 * out.capacity()));
+    if (end > out.size())
+        out.resize(end);
+    Value* cell = out.data() + at;
+    const auto put = [&cell](auto&&... v) __attribute__((always_inline))
+    {
+        *cell++ = Value(std::forward<decltype(v)>(v)...);
     };
     for (const Slot& slot : slots_) {
         if (*reinterpret_cast<const short*>(buf + slot.nullOffset)) {
