@@ -48,7 +48,9 @@ TEST_F(appgate_Limits, AComparisonOrASearchCostsWhatItReads)
 // whose needle nearly matches everywhere, versions of a million fields.
 TEST_F(appgate_Limits, WorstCaseTextsTakeLinearTime)
 {
-    options.maxSeconds = 1;
+    // Linear work here is a few hundred milliseconds of processor time, more on a machine
+    // whose every core runs tests; work out of proportion to the texts would take hours.
+    options.maxSeconds = 5;
     const Outcome r = run(QStringLiteral("VAR H\nVAR N\nVAR P\nVAR Q\nVAR V\nVAR C\n"
                                          "H = REPLICATE(\"a\", 1000000)\n"
                                          "N = \"b\" + REPLICATE(\"a\", 20000)\n"
