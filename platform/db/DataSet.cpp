@@ -1,5 +1,7 @@
 #include "platform/db/DataSet.h"
 
+#include <numeric>
+
 #include "platform/db/Error.h"
 
 namespace db
@@ -181,25 +183,22 @@ void DataSet::open()
     // goes to the new ones as they are read, and what is left over goes at the end.
     const size_t computed = fields_.size() - size_t(dbFieldCount_);
     size_t written = 0;
-    try {
-        for (; !select_->eof(); select_->next()) {
-            const int slot = int(rows_.size());
-            select_->writeRow(cells_, written);
-            written += size_t(dbFieldCount_);
-            for (size_t i = 0; i < computed; ++i, ++written) {
-                if (written < cells_.size())
-                    cells_[written] = Value();
-                else
-                    cells_.emplace_back();
-            }
-            rows_.push_back(slot);
+    int count = 0;
+    for (; !select_->eof(); select_->next(), ++count) {
+        select_->writeRow(cells_, written);
+        written += size_t(dbFieldCount_);
+        for (size_t i = 0; i < computed; ++i, ++written) {
+            if (written < cells_.size())
+                cells_[written] = Value();
+            else
+                cells_.emplace_back();
         }
-    } catch (...) {
-        // A fetch that failed leaves the dataset closed, without rows.
-        rows_.clear();
-        throw;
     }
     cells_.erase(cells_.begin() + std::ptrdiff_t(written), cells_.end());
+    // The rows in the order read, each in its slot. A fetch that failed has left the dataset
+    // closed, without rows.
+    rows_.resize(size_t(count));
+    std::iota(rows_.begin(), rows_.end(), 0);
     select_->close();
     state_ = DataSetState::Browse;
     if (!lookups_.empty() || (onCalcFields && !calculated_.isEmpty()))
@@ -295,7 +294,8 @@ void DataSet::setCurrent(int row)
     if (row == current_)
         return;
     current_ = row;
-    notify(DataSetEvent::Scrolled);
+    if (!listeners_.empty())
+        notify(DataSetEvent::Scrolled);
 }
 
 void DataSet::first()
