@@ -29,6 +29,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/testing/TestDatabases.h"
 #include "purchasing/engine/MovementEngine.h"
+#include "purchasing/engine/StockEffects.h"
 
 namespace
 {
@@ -99,8 +100,8 @@ using bench::cpuSeconds;
 // k later rows through its cursor, prepared once, through Firebird's own interfaces on the
 // replay's attachment, in a save's transaction. Like any pass that does not know the rows
 // beforehand, it carries the running stock by each row's signed quantity, read from the row
-// (its kind and quantity); it writes every row, without the replay's check for a stock
-// that did not change.
+// (its kind and quantity, signed by the stock rule's one expression); it writes every row,
+// without the replay's check for a stock that did not change.
 class FloorPass
 {
 public:
@@ -112,20 +113,20 @@ public:
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         db::Transaction prepared(d);
         prepared.ensureActive();
-        stmt_ = d.handle()->prepare(&st, prepared.handle(), 0,
-            "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) "
-            "AS DECLARE RUNNING DOUBLE PRECISION; DECLARE M_BEFORE DOUBLE PRECISION; "
-            "DECLARE M_CHANGE DOUBLE PRECISION; "
+        const QByteArray sql = QStringLiteral(
+            "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, "
+            "P_STOCK DOUBLE PRECISION = ?) AS DECLARE RUNNING DOUBLE PRECISION; "
+            "DECLARE M_BEFORE DOUBLE PRECISION; DECLARE M_CHANGE DOUBLE PRECISION; "
             "BEGIN RUNNING = P_STOCK; "
-            "FOR SELECT MVT_STOCKINI, CASE WHEN MVT_TYPE = _WIN1252 'S' THEN -MVT_QUANTITE "
-            "WHEN MVT_TYPE = _WIN1252 'E' THEN MVT_QUANTITE WHEN MVT_TYPE = _WIN1252 'C' THEN "
-            "CASE WHEN MVT_TYPECORR IN (_WIN1252 'E', _WIN1252 'P') THEN MVT_QUANTITE "
-            "WHEN MVT_TYPECORR IN (_WIN1252 'S', _WIN1252 'M') THEN -MVT_QUANTITE ELSE 0 END "
-            "ELSE 0 END AS M_CHANGE FROM MOUVEMENT WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST "
-            "ORDER BY MVT_ID INTO :M_BEFORE, :M_CHANGE AS CURSOR LATER DO BEGIN "
+            "FOR SELECT MVT_STOCKINI, (%1) * MVT_QUANTITE AS M_CHANGE FROM MOUVEMENT "
+            "WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST ORDER BY MVT_ID "
+            "INTO :M_BEFORE, :M_CHANGE AS CURSOR LATER DO BEGIN "
             "UPDATE MOUVEMENT SET MVT_STOCKINI = :RUNNING WHERE CURRENT OF LATER; "
-            "RUNNING = RUNNING + M_CHANGE; END END",
-            1, 0);
+            "RUNNING = RUNNING + M_CHANGE; END END")
+                                   .arg(purchasing::runningStockSignSql(
+                                       QStringLiteral("MVT_TYPE"), QStringLiteral("MVT_TYPECORR")))
+                                   .toUtf8();
+        stmt_ = d.handle()->prepare(&st, prepared.handle(), 0, sql.constData(), 1, 0);
         prepared.commit();
         in_ = stmt_->getInputMetadata(&st);
         buf_.assign(in_->getMessageLength(&st), 0);

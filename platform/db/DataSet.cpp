@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "platform/db/Error.h"
@@ -187,11 +188,11 @@ void DataSet::open()
     for (; !select_->eof(); select_->next(), ++count) {
         select_->writeRow(cells_, written);
         written += size_t(dbFieldCount_);
-        for (size_t i = 0; i < computed; ++i, ++written) {
-            if (written < cells_.size())
-                cells_[written] = Value();
-            else
-                cells_.emplace_back();
+        if (computed > 0) {
+            if (written + computed > cells_.size())
+                cells_.resize(written + computed);
+            std::fill_n(cells_.begin() + std::ptrdiff_t(written), computed, Value());
+            written += computed;
         }
     }
     cells_.erase(cells_.begin() + std::ptrdiff_t(written), cells_.end());

@@ -590,13 +590,9 @@ void Query::writeRow(std::vector<Value>& out, size_t at)
         writeDecoded(out, at);
         return;
     }
-    for (Value& v : row_) {
-        if (at < out.size())
-            out[at] = std::move(v);
-        else
-            out.push_back(std::move(v));
-        ++at;
-    }
+    if (at + row_.size() > out.size())
+        out.resize(at + row_.size());
+    std::move(row_.begin(), row_.end(), out.begin() + std::ptrdiff_t(at));
     row_.clear();
 }
 

@@ -121,6 +121,8 @@ private:
     // writeRow decodes straight into its reader's store.
     void readRow();
     void decodeRow() const;
+    // Decodes the fetched row into out[at] onwards (QueryRows.cpp).
+    void writeDecoded(std::vector<Value>& out, size_t at) const;
     void run(bool keepCursor);
     void runStatement(bool keepCursor);
     // The parameters' message: its layout is made once per prepared statement and made
@@ -163,7 +165,6 @@ private:
         bool textBlob;
     };
     std::vector<Slot> slots_;
-    void writeDecoded(std::vector<Value>& out, size_t at) const;
     mutable std::vector<Value> row_;
     mutable bool rowPending_ = false; // the output message holds a row not yet decoded
     std::unique_ptr<fb::Status> fetchStatus_; // one for every fetch of the query
