@@ -25,15 +25,58 @@ Firebird::IUtil* util()
     return master()->getUtilInterface();
 }
 
+namespace
+{
+
+// Each call to the engine takes a status, which the master makes on the heap: a thread keeps
+// the ones its calls ended with for its next calls. Plain thread-local data, readable until
+// the thread ends (a status ended after the thread's cleanup, by a static object, is freed).
+constexpr int SpareCount = 8;
+thread_local Firebird::IStatus* spare[SpareCount];
+thread_local int spareHeld = 0;
+thread_local bool spareClosed = false;
+
+struct SpareCleanup {
+    bool armed = false;
+    ~SpareCleanup()
+    {
+        while (spareHeld > 0)
+            spare[--spareHeld]->dispose();
+        spareClosed = true;
+    }
+};
+thread_local SpareCleanup spareCleanup;
+
+Firebird::IStatus* takeStatus()
+{
+    if (spareHeld == 0)
+        return master()->getStatus();
+    Firebird::IStatus* s = spare[--spareHeld];
+    s->init();
+    return s;
+}
+
+void giveStatus(Firebird::IStatus* s)
+{
+    if (spareClosed || spareHeld == SpareCount) {
+        s->dispose();
+        return;
+    }
+    spareCleanup.armed = true; // made with the thread's first spare, so that it frees them
+    spare[spareHeld++] = s;
+}
+
+} // namespace
+
 Status::Status()
-    : status_(master()->getStatus())
+    : status_(takeStatus())
     , wrapper_(status_)
 {
 }
 
 Status::~Status()
 {
-    status_->dispose();
+    giveStatus(status_);
 }
 
 bool Status::failed() const

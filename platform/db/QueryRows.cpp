@@ -33,10 +33,11 @@ QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC
 } // namespace
 
 // Decodes the columns of the fetched row into out[at], out[at + 1]…, the vector grown as
-// needed: a value already there is replaced, its text freed just after the new one is made,
-// so that the allocator hands the same memory to the next row. One loop over the columns'
-// slots, which hold what the decoding needs of each column. The attachment and transaction
-// are looked up for a blob only.
+// needed: a value already there is replaced. A text is read into the text already there when
+// that one has room; otherwise the new one is made just before the old one is freed, so that
+// the allocator hands the same memory to the next row. One loop over the columns' slots,
+// which hold what the decoding needs of each column. The attachment and transaction are
+// looked up for a blob only.
 void Query::writeDecoded(std::vector<Value>& out, size_t at) const
 {
     const unsigned char* const buf = outBuffer_.data();
@@ -76,12 +77,12 @@ void Query::writeDecoded(std::vector<Value>& out, size_t at) const
             unsigned n = slot.length;
             while (n > 0 && text[n - 1] == ' ')
                 --n;
-            put(QString::fromUtf8(text, n));
+            (cell++)->assignUtf8(text, n);
             break;
         }
         case SQL_VARYING: {
             const unsigned short n = *reinterpret_cast<const unsigned short*>(p);
-            put(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n));
+            (cell++)->assignUtf8(reinterpret_cast<const char*>(p + 2), n);
             break;
         }
         case SQL_SHORT:

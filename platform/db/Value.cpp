@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QStringDecoder>
+
 #include "platform/core/DecimalDigits.h"
 #include "platform/db/Error.h"
 
@@ -88,6 +90,22 @@ bool Numeric::operator==(const Numeric& o) const
 {
     const int s = std::max(scale, o.scale);
     return rescaled(s).units == o.rescaled(s).units;
+}
+
+void Value::assignUtf8(const char* utf8, qsizetype n)
+{
+    // UTF-16 takes at most as many code units as UTF-8 takes bytes (an invalid byte gives one
+    // replacement character), so a text of n units' room takes any n bytes.
+    if (kind_ != Kind::Text || !s_.text.isDetached() || s_.text.capacity() < n) {
+        *this = Value(QString::fromUtf8(utf8, n));
+        return;
+    }
+    // Stateless, a leading byte-order mark dropped, as QString::fromUtf8 reads.
+    thread_local QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString& text = s_.text;
+    text.resize(n);
+    QChar* const begin = text.data();
+    text.truncate(decoder.appendToBuffer(begin, QByteArrayView(utf8, n)) - begin);
 }
 
 Value::Value(const QDate& v)

@@ -116,6 +116,11 @@ public:
     }
     ~Value() { release(); }
 
+    // Holds the text of the `n` UTF-8 bytes at `utf8`, as QString::fromUtf8 reads them. A value
+    // that holds a text of its own with room enough (a row read over the row before) takes
+    // the new text into it, without asking the allocator.
+    void assignUtf8(const char* utf8, qsizetype n);
+
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
 

@@ -64,8 +64,8 @@ double MovementEngine::Impl::previousStock(qint64 articleId, qint64 id)
     return s;
 }
 
-// One pass on the server: one block walks the rows in movement order and writes each stock
-// before that changed.
+// One pass on the server: one block walks the rows in movement order and writes the stocks
+// before from the first that changed on.
 void MovementEngine::Impl::replay(qint64 articleId, qint64 from, double stock)
 {
     db::Query& block = query(ReplayBlock);

@@ -111,21 +111,29 @@ const char* const Sql[StmtCount] = {
 };
 
 // The replay in one round trip: the block walks the article's movements from P_FIRST on, in
-// movement order, carries the running stock from P_STOCK by each row's signed quantity
-// (worked out by the cursor's statement, which reads the row anyway), and writes each stock
-// before that changed through its cursor (the rows written are behind the cursor, and their
-// pages still in the cache).
+// movement order, carrying the running stock from P_STOCK by each row's signed quantity
+// (worked out by the cursor's statement, which reads the row anyway). It passes over the rows
+// whose stock before holds already; from the first that does not, every later stock follows
+// from it, and a second cursor writes each row's stock before without comparing (the rows
+// written are behind the cursor, and their pages still in the cache).
 QString replayBlockSql()
 {
     return QStringLiteral(
         "EXECUTE BLOCK (P_ART INTEGER = ?, P_FIRST INTEGER = ?, P_STOCK DOUBLE PRECISION = ?) AS "
         "DECLARE RUNNING DOUBLE PRECISION; DECLARE M_CHANGE DOUBLE PRECISION; "
         "DECLARE M_BEFORE TYPE OF COLUMN MOUVEMENT.MVT_STOCKINI; "
+        "DECLARE M_ID TYPE OF COLUMN MOUVEMENT.MVT_ID; "
+        "DECLARE WRITE_FROM TYPE OF COLUMN MOUVEMENT.MVT_ID; "
         "BEGIN RUNNING = P_STOCK; "
-        "FOR SELECT MVT_STOCKINI, (%1) * MVT_QUANTITE AS M_CHANGE FROM MOUVEMENT "
+        "FOR SELECT MVT_ID, MVT_STOCKINI, (%1) * MVT_QUANTITE AS M_CHANGE FROM MOUVEMENT "
         "WHERE ART_ID = :P_ART AND MVT_ID >= :P_FIRST ORDER BY MVT_ID "
-        "INTO :M_BEFORE, :M_CHANGE AS CURSOR LATER DO BEGIN "
-        "IF (M_BEFORE IS DISTINCT FROM RUNNING) THEN "
+        "INTO :M_ID, :M_BEFORE, :M_CHANGE DO BEGIN "
+        "IF (M_BEFORE IS DISTINCT FROM RUNNING) THEN BEGIN WRITE_FROM = M_ID; LEAVE; END "
+        "RUNNING = RUNNING + M_CHANGE; END "
+        "IF (WRITE_FROM IS NOT NULL) THEN "
+        "FOR SELECT (%1) * MVT_QUANTITE AS M_CHANGE FROM MOUVEMENT "
+        "WHERE ART_ID = :P_ART AND MVT_ID >= :WRITE_FROM ORDER BY MVT_ID "
+        "INTO :M_CHANGE AS CURSOR LATER DO BEGIN "
         "UPDATE MOUVEMENT SET MVT_STOCKINI = :RUNNING WHERE CURRENT OF LATER; "
         "RUNNING = RUNNING + M_CHANGE; END END")
         .arg(runningStockSignSql(QStringLiteral("MVT_TYPE"), QStringLiteral("MVT_TYPECORR")));

@@ -43,8 +43,9 @@ struct WorkingState;
 //     StockEffects.h, and writes them back with one UPDATE per row;
 //  3. writes its MOUVEMENT rows and replays the running stock (MVT_STOCKINI) of the
 //     article's later movements where the table asks for it: one block run on the server
-//     walks the rows in movement order and writes each value that changed through its
-//     cursor, with the signs of StockEffects.h. The weighted average price is not replayed.
+//     walks the rows in movement order and writes the values from the first that changed on
+//     through its cursor, with the signs of StockEffects.h. The weighted average price is not
+//     replayed.
 //
 // MVT_ID: drawn by the table's BEFORE INSERT trigger from GEN_MOUVEMENT_ID and read back
 // with RETURNING. Every operation holds the establishment's row lock before it inserts, so

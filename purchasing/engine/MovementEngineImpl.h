@@ -100,8 +100,8 @@ struct MovementEngine::Impl {
     static Movement reversalOf(const Movement& c, const QDate& date, double stockBefore);
     // Stock after the article's last movement before `id` (0 when there is none).
     double previousStock(qint64 articleId, qint64 id);
-    // One pass on the server: one block walks the rows in movement order and writes each
-    // stock before that changed.
+    // One pass on the server: one block walks the rows in movement order and writes the
+    // stocks before from the first that changed on.
     void replay(qint64 articleId, qint64 from, double stock);
     // The replays the steps ask for, one per article from the earliest row asked.
     void replayAfter(const std::vector<detail::Step>& steps);

@@ -81,4 +81,42 @@ TEST(ValueTest, InvalidDatesAndAbsentOptionalsAreNull)
     EXPECT_EQ(Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4))).kind(), Value::Kind::Timestamp);
 }
 
+// A text read from UTF-8 over any value before it reads as QString::fromUtf8 reads the same
+// bytes, whether it took the room of the text before (its own, with room enough) or a new
+// text; a copy of the value before, taken earlier, keeps its characters.
+TEST(ValueTest, ATextReadOverAnotherReadsAsTheBytesSay)
+{
+    const QByteArray texts[]
+        = { QByteArray(), QByteArray("Lait"), QByteArray("Crème fraîche, œufs, n° 12"),
+              QByteArray("\xF0\x9F\x8D\x8E pomme"), QByteArray("\xEF\xBB\xBFmarqué"),
+              QByteArray("coup\xFF\xC3 tronqué\xE2\x82"), QByteArray(300, 'x') };
+    std::vector<Value> before = oneOfEachKind();
+    for (const QByteArray& t : texts)
+        before.push_back(Value(QString::fromUtf8(t) + QStringLiteral("…")));
+    for (const Value& old : before) {
+        for (const QByteArray& t : texts) {
+            for (const bool copied : { false, true }) {
+                SCOPED_TRACE(old.toString().toStdString() + " <- " + t.toStdString()
+                    + (copied ? " (copied)" : ""));
+                const QString oldText = old.toString();
+                // The value before with a text of its own, or shared with a copy.
+                Value v = old.kind() == Value::Kind::Text
+                    ? Value(QString(oldText.constData(), oldText.size()))
+                    : old;
+                const Value kept = copied ? v : Value();
+                const QChar* const room
+                    = v.kind() == Value::Kind::Text ? v.toString().constData() : nullptr;
+                v.assignUtf8(t.constData(), t.size());
+                EXPECT_EQ(v.kind(), Value::Kind::Text);
+                EXPECT_EQ(v.toString(), QString::fromUtf8(t));
+                if (copied) {
+                    EXPECT_EQ(kept, old);
+                } else if (room && oldText.size() >= t.size()) {
+                    EXPECT_EQ(v.toString().constData(), room); // no new text made
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -97,6 +97,50 @@ TEST(RunningStock, TheReplayBlockWritesWhatTheEngineRuleGivesForEveryKindOfMovem
         beforeOther);
 }
 
+// Wherever the stocks before stop holding (at once, midway, at the last row, on a NULL) and
+// whatever the rows after it hold, every row ends with its running stock.
+TEST(RunningStock, TheReplayBlockMendsTheRowsFromTheFirstThatDoesNotHold)
+{
+    constexpr double Start = 10, Unset = -1;
+    const struct {
+        const char* name;
+        std::vector<double> held; // Unset: NULL
+    } cases[] = {
+        { "every row holds", { 10, 9, 8, 7, 6 } },
+        { "the first does not", { 0, 9, 8, 7, 6 } },
+        { "midway", { 10, 9, 0, 0, 0 } },
+        { "the last only", { 10, 9, 8, 7, 5 } },
+        { "a NULL, then rows that hold", { 10, Unset, 8, 7, 6 } },
+        { "rows that hold among wrong ones", { 10, 0, 8, 0, 6 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::StockDb s;
+        const qint64 article = s.insertArticle(QStringLiteral("Lait"), {});
+        std::vector<qint64> ids;
+        for (const double held : c.held) {
+            Movement m;
+            m.date = QDate(2024, 2, 1);
+            m.articleId = article;
+            m.type = QStringLiteral("S");
+            m.quantity = 1;
+            m.stockBefore = held;
+            ids.push_back(s.insertHistory(m));
+            if (held == Unset)
+                s.exec(
+                    QStringLiteral("UPDATE MOUVEMENT SET MVT_STOCKINI = NULL WHERE MVT_ID = :ID"),
+                    { { QStringLiteral("ID"), ids.back() } });
+        }
+        runReplayBlock(s, article, ids.front(), Start);
+        for (size_t n = 0; n < ids.size(); ++n)
+            EXPECT_EQ(
+                s.number(QStringLiteral("SELECT MVT_STOCKINI FROM MOUVEMENT WHERE MVT_ID = :ID"),
+                    { { QStringLiteral("ID"), ids[n] } }),
+                Start - double(n))
+                << "row " << n;
+    }
+}
+
 // The signs the table gives, as the rule reads them.
 TEST(RunningStock, EachKindHasItsSign)
 {
