@@ -249,10 +249,6 @@ void Query::prepare()
     inTexts_.assign(inCount, QByteArray());
     for (unsigned i = 0; i < inCount; ++i)
         inSlots_[i].type = baseType(inDescribed_, i);
-    // The message laid now, with the texts' first room: a statement prepared ahead of its run
-    // (before a save takes its locks) then runs without asking the engine for a layout.
-    if (inCount > 0)
-        layInputMessage();
 }
 
 void Query::unprepare()
