@@ -101,7 +101,7 @@ using bench::cpuSeconds;
 // replay's attachment, in a save's transaction. Like any pass that does not know the rows
 // beforehand, it carries the running stock by each row's signed quantity, read from the row
 // (its kind and quantity, signed by the stock rule's one expression); it writes every row,
-// without the replay's check for a stock that did not change.
+// where the replay first passes over the rows whose stock before holds.
 class FloorPass
 {
 public:
